@@ -1,0 +1,44 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "catalogue/ArticleRecord.h"
+#include "catalogue/ArticleTables.h"
+#include "catalogue/FileIo.h"
+
+namespace kwo {
+
+// Sort modes of the article list.
+enum SortMode : int { ByTitle = 1, BySurname = 2, ByAuthorName = 3, ByIssueAndPage = 4 };
+
+// Which table the list was last sorted by. The keys are the mode's table itself rather than a
+// copy of it: the tables change only at a load, and every load is followed by a new sort.
+struct SortKeyTable {
+    int Mode = ByTitle;
+};
+
+// The program-wide state of the catalogue. The program owns one; tests make their own.
+struct Catalogue {
+    std::string WorkingDir;
+    std::string CataloguePath;
+    ArticleRecord RecordBuffer{};  // all zero bytes until a record is read or written
+
+    ArticleTables Articles;
+    std::vector<std::int32_t> Order;  // display position -> record number, from 1
+    SortKeyTable SortKeys;
+    int SortDescending = 0;
+    std::array<int, 4> HeaderToggles{};  // title, surname, forename, issue
+
+    int EditMode = 0;  // 0 add, 1 change, 2 delete
+    std::int64_t EditPosition = 0;
+    std::string SearchText;
+    int SearchField = 0;
+    std::int32_t HighestIssue = 1;
+
+    FileIo* Io = &SystemFileIo();
+};
+
+}  // namespace kwo

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <cstddef>
+
+namespace kwo {
+
+// The operating system's file calls that the catalogue makes. Every call goes through this
+// layer so that a test can make one of them fail where nothing else could (a read error in the
+// middle of a file, a full disk at a chosen write). Same contract as the POSIX calls: -1 and
+// errno on failure.
+class FileIo {
+public:
+    virtual ~FileIo() = default;
+    virtual int Open(const char* path, int flags, mode_t mode);
+    virtual ssize_t Read(int fd, void* buffer, std::size_t count);
+    virtual ssize_t Write(int fd, const void* buffer, std::size_t count);
+    virtual off_t Seek(int fd, off_t offset, int whence);
+    virtual int Stat(int fd, struct stat* info);
+    virtual int Sync(int fd);
+    virtual int Close(int fd);
+    virtual int Rename(const char* from, const char* to);
+    virtual int Unlink(const char* path);
+};
+
+// The plain operating-system calls, shared by every catalogue that is not given another layer.
+FileIo& SystemFileIo();
+
+}  // namespace kwo

@@ -1,0 +1,149 @@
+#include "catalogue/LoadCatalogue.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <limits>
+#include <vector>
+
+#include "catalogue/CatalogueError.h"
+#include "catalogue/RecordFile.h"
+
+namespace kwo {
+namespace {
+
+constexpr std::string_view StarterMessage =
+    "Datafile 'catalog.kwc' is missing.\n"
+    "\n"
+    "A new data file containing one\n"
+    "dummy entry has been created.";
+
+// Records read per call while loading: large blocks keep the system calls few.
+constexpr std::size_t RecordsPerBlock = 8192;
+
+bool FileExists(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0;
+}
+
+template <std::size_t N>
+void AssignJoined(ShortText<N>& field, std::string_view first, std::string_view second,
+                  std::string_view third) {
+    char joined[N];
+    std::size_t used = 0;
+    for (std::string_view part : {first, second, third}) {
+        const std::size_t taken = std::min(part.size(), N - used);
+        std::copy_n(part.data(), taken, joined + used);
+        used += taken;
+    }
+    field.assign({joined, used});
+}
+
+// Reads every record of the file at CataloguePath into new tables and puts them in place.
+void ReadCatalogueFile(Catalogue& catalogue) {
+    RecordFile file = RecordFile::OpenExisting(*catalogue.Io, catalogue.CataloguePath);
+    const std::int64_t size = file.SizeInRecords();
+    if (size > std::numeric_limits<std::int32_t>::max() - 30) {
+        throw CatalogueError("The catalogue file is too large");
+    }
+    const auto count = static_cast<std::int32_t>(size);
+
+    ArticleTables tables;
+    tables.ArticleCount = count;
+    tables.Resize(static_cast<std::size_t>(count) + 30);
+
+    ArticleRecord lastRead = catalogue.RecordBuffer;
+    std::vector<ArticleRecord> block(std::min<std::size_t>(RecordsPerBlock, count));
+    std::size_t n = 0;
+    while (n < static_cast<std::size_t>(count)) {
+        const std::size_t chunk = std::min(block.size(), static_cast<std::size_t>(count) - n);
+        file.ReadMany({block.data(), chunk});
+        for (std::size_t i = 0; i < chunk; ++i) {
+            FillArticleEntry(tables, ++n, block[i]);
+        }
+        lastRead = block[chunk - 1];
+    }
+    file.Close();
+
+    catalogue.Articles = std::move(tables);
+    catalogue.Order.assign(static_cast<std::size_t>(count) + 30, 0);
+    catalogue.RecordBuffer = lastRead;
+}
+
+void WriteStarterFile(Catalogue& catalogue) {
+    RecordFile file = RecordFile::Create(*catalogue.Io, catalogue.CataloguePath);
+    ArticleRecord& record = catalogue.RecordBuffer;
+    record.title.assign("Dummy Title");
+    record.forename.assign("Forename");
+    record.surname.assign("Surname");
+    record.page.assign("1");
+    record.year.assign("2016");
+    record.issue.assign("1");
+    file.Write(record);
+    file.Close();
+}
+
+}  // namespace
+
+std::string CataloguePathFor(const std::string& workingDir) {
+    std::string path = workingDir;
+    path += '/';
+    path += CatalogueFileName;
+    return path;
+}
+
+std::string_view Trimmed(std::string_view text) {
+    auto isBlank = [](char c) { return static_cast<unsigned char>(c) <= 32; };
+    while (!text.empty() && isBlank(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && isBlank(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+std::string DigitKey(std::string_view text) {
+    std::string digits;
+    for (char c : text) {
+        if (c >= '0' && c <= '9') {
+            digits += c;
+        }
+    }
+    if (digits.size() == 1) {
+        digits.insert(0, "00");
+    } else if (digits.size() == 2) {
+        digits.insert(0, "0");
+    }
+    return digits;
+}
+
+void FillArticleEntry(ArticleTables& tables, std::size_t n, const ArticleRecord& record) {
+    tables.Titles[n].assign(Trimmed(record.title.view()));
+    tables.Forenames[n].assign(Trimmed(record.forename.view()));
+    tables.Surnames[n].assign(Trimmed(record.surname.view()));
+    tables.Pages[n].assign(record.page.view());
+    tables.Years[n].assign(record.year.view());
+    tables.Issues[n].assign(record.issue.view());
+    AssignJoined(tables.IssuePageKeys[n], DigitKey(record.issue.view()),
+                 DigitKey(record.page.view()), {});
+    const std::string_view forename = tables.Forenames[n].view();
+    const std::string_view surname = tables.Surnames[n].view();
+    if (forename.empty()) {
+        tables.AuthorNames[n].assign(surname);
+    } else {
+        AssignJoined(tables.AuthorNames[n], forename, " ", surname);
+    }
+}
+
+void LoadCatalogue(Catalogue& catalogue, Prompts& prompts) {
+    catalogue.CataloguePath = CataloguePathFor(catalogue.WorkingDir);
+    if (!FileExists(catalogue.CataloguePath)) {
+        WriteStarterFile(catalogue);
+        ReadCatalogueFile(catalogue);
+        prompts.InformationMessage(StarterMessage);
+    }
+    ReadCatalogueFile(catalogue);
+}
+
+}  // namespace kwo

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "catalogue/ArticleRecord.h"
+#include "catalogue/ArticleTables.h"
+#include "catalogue/Catalogue.h"
+#include "catalogue/Prompts.h"
+
+namespace kwo {
+
+inline constexpr std::string_view CatalogueFileName = "catalog.kwc";
+
+// The catalogue file in the given folder.
+std::string CataloguePathFor(const std::string& workingDir);
+
+// Reads the whole catalogue file into the article tables, after writing the starter file when
+// none exists. The new tables replace the old ones only once the whole file has been read, so a
+// load that fails leaves the catalogue in memory as the previous load left it.
+void LoadCatalogue(Catalogue& catalogue, Prompts& prompts);
+
+// Removes the bytes 0 to 32 (control characters and the blank) from both ends.
+std::string_view Trimmed(std::string_view text);
+
+// The digits of the text in order, "00" or "0" put in front of one or two digits.
+std::string DigitKey(std::string_view text);
+
+// Fills entry n of the tables from a record read from the file.
+void FillArticleEntry(ArticleTables& tables, std::size_t n, const ArticleRecord& record);
+
+}  // namespace kwo

@@ -1,0 +1,131 @@
+#include "catalogue/RecordFile.h"
+
+#include <fcntl.h>
+
+#include <cerrno>
+
+#include "catalogue/CatalogueError.h"
+
+namespace kwo {
+namespace {
+
+constexpr mode_t NewFileMode = 0666;  // narrowed by the user's umask
+
+}  // namespace
+
+RecordFile RecordFile::OpenExisting(FileIo& io, const std::string& path) {
+    const int fd = io.Open(path.c_str(), O_RDWR | O_CLOEXEC, 0);
+    if (fd < 0) {
+        ThrowForErrno(errno);
+    }
+    return RecordFile(io, fd);
+}
+
+RecordFile RecordFile::Create(FileIo& io, const std::string& path) {
+    const int fd = io.Open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, NewFileMode);
+    if (fd < 0) {
+        ThrowForErrno(errno);
+    }
+    return RecordFile(io, fd);
+}
+
+RecordFile::RecordFile(RecordFile&& other) noexcept
+    : io_(other.io_), fd_(other.fd_), position_(other.position_) {
+    other.fd_ = -1;
+}
+
+RecordFile::~RecordFile() {
+    if (fd_ >= 0) {
+        io_->Close(fd_);
+    }
+}
+
+std::int64_t RecordFile::SizeInRecords() {
+    struct stat info {};
+    if (io_->Stat(fd_, &info) != 0) {
+        ThrowForErrno(errno);
+    }
+    return static_cast<std::int64_t>(info.st_size) / static_cast<std::int64_t>(RecordSize);
+}
+
+void RecordFile::Seek(std::int64_t position) {
+    const auto offset = static_cast<off_t>(position * static_cast<std::int64_t>(RecordSize));
+    if (io_->Seek(fd_, offset, SEEK_SET) < 0) {
+        ThrowForErrno(errno);
+    }
+    position_ = position;
+}
+
+bool RecordFile::AtEnd() { return position_ >= SizeInRecords(); }
+
+void RecordFile::ReadExactly(void* buffer, std::size_t bytes) {
+    auto* out = static_cast<char*>(buffer);
+    while (bytes > 0) {
+        const ssize_t got = io_->Read(fd_, out, bytes);
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            ThrowForErrno(errno);
+        }
+        if (got == 0) {
+            throw CatalogueError("Read beyond end of file");
+        }
+        out += got;
+        bytes -= static_cast<std::size_t>(got);
+    }
+}
+
+void RecordFile::WriteExactly(const void* buffer, std::size_t bytes) {
+    const auto* in = static_cast<const char*>(buffer);
+    while (bytes > 0) {
+        const ssize_t put = io_->Write(fd_, in, bytes);
+        if (put < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            ThrowForErrno(errno);
+        }
+        if (put == 0) {
+            ThrowForErrno(ENOSPC);
+        }
+        in += put;
+        bytes -= static_cast<std::size_t>(put);
+    }
+}
+
+void RecordFile::Read(ArticleRecord& record) {
+    ReadExactly(&record, RecordSize);
+    ++position_;
+}
+
+void RecordFile::ReadMany(std::span<ArticleRecord> records) {
+    ReadExactly(records.data(), records.size() * RecordSize);
+    position_ += static_cast<std::int64_t>(records.size());
+}
+
+void RecordFile::Write(const ArticleRecord& record) {
+    WriteExactly(&record, RecordSize);
+    ++position_;
+}
+
+void RecordFile::WriteMany(std::span<const ArticleRecord> records) {
+    WriteExactly(records.data(), records.size() * RecordSize);
+    position_ += static_cast<std::int64_t>(records.size());
+}
+
+void RecordFile::Sync() {
+    if (io_->Sync(fd_) != 0) {
+        ThrowForErrno(errno);
+    }
+}
+
+void RecordFile::Close() {
+    const int fd = fd_;
+    fd_ = -1;
+    if (io_->Close(fd) != 0) {
+        ThrowForErrno(errno);
+    }
+}
+
+}  // namespace kwo

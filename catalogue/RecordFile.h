@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "catalogue/ArticleRecord.h"
+#include "catalogue/FileIo.h"
+
+namespace kwo {
+
+// A file of 124-byte records, open for one command. Every operation is checked as it returns
+// and throws a CatalogueError with the user's message on failure. A remnant of fewer than 124
+// bytes at the end is not a record: it is neither counted nor read.
+class RecordFile {
+public:
+    // Opens an existing file for reading and writing at record 0 (also when only loading, so a
+    // catalogue that cannot be written is refused at once).
+    static RecordFile OpenExisting(FileIo& io, const std::string& path);
+    // Creates the file, or empties an existing one, for reading and writing.
+    static RecordFile Create(FileIo& io, const std::string& path);
+
+    RecordFile(RecordFile&& other) noexcept;
+    RecordFile& operator=(RecordFile&&) = delete;
+    RecordFile(const RecordFile&) = delete;
+    RecordFile& operator=(const RecordFile&) = delete;
+    ~RecordFile();  // closes a file still open, unchecked: only reached when a command failed
+
+    std::int64_t SizeInRecords();
+    void Seek(std::int64_t position);
+    std::int64_t Position() const { return position_; }
+    bool AtEnd();
+    void Read(ArticleRecord& record);
+    // Reads records.size() records from the current position in one call.
+    void ReadMany(std::span<ArticleRecord> records);
+    void Write(const ArticleRecord& record);
+    void WriteMany(std::span<const ArticleRecord> records);
+    // Flushes what was written to the disk.
+    void Sync();
+    void Close();
+
+private:
+    RecordFile(FileIo& io, int fd) : io_(&io), fd_(fd) {}
+    void ReadExactly(void* buffer, std::size_t bytes);
+    void WriteExactly(const void* buffer, std::size_t bytes);
+
+    FileIo* io_;
+    int fd_;
+    std::int64_t position_ = 0;
+};
+
+}  // namespace kwo

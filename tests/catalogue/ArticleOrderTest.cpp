@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "catalogue/ArticleOrder.h"
+#include "catalogue/AsciiCase.h"
+#include "catalogue/LoadCatalogue.h"
+#include "tests/support/CatalogueFixtures.h"
+
+namespace kwo {
+namespace {
+
+using test::Article;
+using test::RecordingList;
+
+// A catalogue filled straight from articles, as a load from a file would fill it.
+Catalogue MakeCatalogue(const std::vector<Article>& articles) {
+    Catalogue catalogue;
+    ArticleTables& t = catalogue.Articles;
+    t.ArticleCount = static_cast<std::int32_t>(articles.size());
+    t.Resize(articles.size() + 30);
+    for (std::size_t i = 0; i < articles.size(); ++i) {
+        FillArticleEntry(t, i + 1, test::MakeRecord(articles[i]));
+    }
+    catalogue.Order.assign(articles.size() + 30, 0);
+    return catalogue;
+}
+
+std::vector<Article> Titled(const std::vector<std::string>& titles) {
+    std::vector<Article> articles;
+    for (const std::string& title : titles) {
+        articles.push_back({title, "", "Same", "1", "2000", "1"});
+    }
+    return articles;
+}
+
+std::vector<std::int32_t> Shown(const std::vector<std::string>& titles, int mode, int descending) {
+    Catalogue catalogue = MakeCatalogue(Titled(titles));
+    catalogue.SortDescending = descending;
+    RecordingList list;
+    ShowArticleList(catalogue, list, mode);
+    return list.DataRows();
+}
+
+using Rows = std::vector<std::int32_t>;
+
+TEST(ShowArticleList, CaseFoldedTitlesInBothDirections) {
+    const std::vector<std::string> titles = {"Ice", "apple", "ICE", "Zebra"};
+    EXPECT_EQ(Shown(titles, ByTitle, 0), (Rows{2, 3, 1, 4}));
+    EXPECT_EQ(Shown(titles, ByTitle, 1), (Rows{4, 3, 1, 2}));
+}
+
+TEST(ShowArticleList, EqualKeysComeOutInTheProceduresOrder) {
+    for (int descending : {0, 1}) {
+        SCOPED_TRACE(descending);
+        EXPECT_EQ(Shown({"Same", "SAME"}, ByTitle, descending), (Rows{2, 1}));
+        EXPECT_EQ(Shown({"Same", "same", "SAME"}, ByTitle, descending), (Rows{3, 2, 1}));
+        EXPECT_EQ(Shown({"a", "a", "a", "a"}, ByTitle, descending), (Rows{3, 4, 1, 2}));
+    }
+}
+
+TEST(ShowArticleList, ABeginningSortsFirstAndBytesAreUnsigned) {
+    EXPECT_EQ(Shown({"Ice Ages", "Ice"}, ByTitle, 0), (Rows{2, 1}));
+    EXPECT_EQ(Shown({"\xC9" "cole", "Zoo", "[x", "_y", "9"}, ByTitle, 0), (Rows{5, 2, 3, 4, 1}));
+}
+
+TEST(ShowArticleList, IssueAndPageKeys) {
+    Catalogue catalogue = MakeCatalogue({{"a", "", "", "12", "2000", "8"},
+                                         {"b", "", "", "5", "2000", "12"},
+                                         {"c", "", "", "5", "2000", "x"},
+                                         {"d", "", "", "105", "2000", "84"},
+                                         {"e", "", "", "3", "2000", "8"}});
+    RecordingList list;
+    ShowArticleList(catalogue, list, ByIssueAndPage);
+    EXPECT_EQ(list.DataRows(), (Rows{3, 5, 1, 2, 4}));
+}
+
+TEST(ShowArticleList, AuthorModesAndRowTexts) {
+    Catalogue catalogue = MakeCatalogue({{"t1", "Zoe", "Adams", "3", "2016", "8"},
+                                         {"t2", "Adam", "Zola", "12", "2020", "9"},
+                                         {"t3", "", "ESA", "1", "2001", " 8"}});
+    RecordingList list;
+    ShowArticleList(catalogue, list, BySurname);
+    EXPECT_EQ(list.DataRows(), (Rows{1, 3, 2}));
+    ShowArticleList(catalogue, list, ByAuthorName);
+    EXPECT_EQ(list.DataRows(), (Rows{2, 3, 1}));
+    EXPECT_EQ(list.fills, 2);
+    EXPECT_FALSE(list.busy);
+    EXPECT_EQ(RowText(catalogue.Articles, 3, 2),
+              (std::array<std::string, 5>{"2", "t3", "ESA", "1", "KWOQ 8, 2001"}));
+}
+
+TEST(ShowArticleList, EmptyAndSingleCatalogues) {
+    Catalogue empty = MakeCatalogue({});
+    RecordingList list;
+    ShowArticleList(empty, list, ByTitle);
+    EXPECT_EQ(list.records.size(), 1U);  // the heading row alone
+    EXPECT_EQ(Shown({"Only"}, ByTitle, 1), (Rows{1}));
+}
+
+// The list's quicksort written out plainly, upper-casing the keys at every comparison.
+void ReferenceSortRange(std::vector<std::int32_t>& order, const std::vector<std::string>& keys,
+                        std::int32_t lo, std::int32_t hi, bool descending) {
+    auto k = [&](std::int32_t p) { return UpperCased(keys[static_cast<std::size_t>(order[p])]); };
+    const std::string pivot = k((lo + hi) / 2);
+    std::int32_t i = lo;
+    std::int32_t j = hi;
+    do {
+        if (descending) {
+            while (k(i) > pivot) ++i;
+            while (pivot > k(j)) --j;
+        } else {
+            while (k(i) < pivot) ++i;
+            while (pivot < k(j)) --j;
+        }
+        if (i <= j) {
+            std::swap(order[i], order[j]);
+            ++i;
+            --j;
+        }
+    } while (i <= j);
+    if (lo < j) ReferenceSortRange(order, keys, lo, j, descending);
+    if (i < hi) ReferenceSortRange(order, keys, i, hi, descending);
+}
+
+// Keys from a small alphabet, so that many are equal or equal after upper-casing, some shorter
+// than eight bytes and some sharing long beginnings.
+std::vector<std::string> RandomKeys(std::size_t count, std::mt19937& random) {
+    const std::string alphabet = "aAbB \xE9\xC9";
+    std::uniform_int_distribution<std::size_t> length(0, 12);
+    std::uniform_int_distribution<std::size_t> letter(0, alphabet.size() - 1);
+    std::vector<std::string> keys(count + 1);
+    for (std::size_t n = 1; n <= count; ++n) {
+        const std::size_t size = length(random);
+        keys[n] = size > 9 ? "Common beginning " : "";
+        for (std::size_t c = 0; c < size % 10; ++c) {
+            keys[n] += alphabet[letter(random)];
+        }
+    }
+    return keys;
+}
+
+TEST(SortArticles, MatchesThePlainProcedureOnRandomKeys) {
+    std::mt19937 random(20241224);
+    for (std::size_t count : {1U, 2U, 3U, 7U, 100U, 1000U, 100000U}) {
+        const std::vector<std::string> keys = RandomKeys(count, random);
+        std::vector<Article> articles;
+        for (std::size_t n = 1; n <= count; ++n) {
+            articles.push_back({keys[n], "", keys[n], "1", "2000", "1"});
+        }
+        Catalogue catalogue = MakeCatalogue(articles);
+        for (int descending : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << count << " keys, descending " << descending);
+            catalogue.SortKeys.Mode = BySurname;  // surnames keep the keys untrimmed up to 25
+            SortArticles(catalogue, static_cast<std::int32_t>(count), descending);
+
+            std::vector<std::string> surnames(count + 1);
+            for (std::size_t n = 1; n <= count; ++n) {
+                surnames[n] = std::string(catalogue.Articles.Surnames[n].view());
+            }
+            std::vector<std::int32_t> expected(count + 1);
+            for (std::size_t n = 1; n <= count; ++n) {
+                expected[n] = static_cast<std::int32_t>(n);
+            }
+            ReferenceSortRange(expected, surnames, 1, static_cast<std::int32_t>(count),
+                               descending != 0);
+            EXPECT_TRUE(std::equal(expected.begin() + 1, expected.end(), catalogue.Order.begin() + 1));
+        }
+    }
+}
+
+}  // namespace
+}  // namespace kwo

@@ -1,0 +1,259 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <string>
+
+#include "catalogue/ArticleOrder.h"
+#include "catalogue/CatalogueError.h"
+#include "catalogue/LoadCatalogue.h"
+#include "tests/support/CatalogueFixtures.h"
+#include "tests/support/TestFolder.h"
+
+namespace kwo {
+namespace {
+
+using test::Article;
+using test::ScriptedPrompts;
+using test::TestFolder;
+
+class LoadCatalogueTest : public ::testing::Test {
+protected:
+    LoadCatalogueTest() { catalogue.WorkingDir = folder.str(); }
+
+    std::filesystem::path CatalogueFile() const { return folder.path() / "catalog.kwc"; }
+    void WriteArticles(const std::vector<Article>& articles) {
+        test::WriteCatalogueFile(CatalogueFile(), articles);
+    }
+    std::string LoadFailure() {
+        try {
+            LoadCatalogue(catalogue, prompts);
+        } catch (const CatalogueError& e) {
+            return e.what();
+        }
+        return "";
+    }
+
+    TestFolder folder;
+    Catalogue catalogue;
+    ScriptedPrompts prompts;
+};
+
+TEST_F(LoadCatalogueTest, MissingFileBecomesTheStarterFileWithOneMessage) {
+    LoadCatalogue(catalogue, prompts);
+
+    std::vector<unsigned char> expected(RecordSize, 0);
+    auto put = [&expected](std::size_t offset, std::string_view text) {
+        expected[offset] = static_cast<unsigned char>(text.size());
+        std::copy(text.begin(), text.end(), expected.begin() + static_cast<long>(offset) + 1);
+    };
+    put(0, "Dummy Title");
+    put(59, "Forename");
+    put(85, "Surname");
+    put(111, "1");
+    put(115, "2016");
+    put(120, "1");
+    EXPECT_EQ(test::ReadFileBytes(CatalogueFile()), expected);
+
+    ASSERT_EQ(prompts.shown.size(), 1U);
+    EXPECT_EQ(prompts.shown[0].kind, "information");
+    EXPECT_EQ(prompts.shown[0].text,
+              "Datafile 'catalog.kwc' is missing.\n\nA new data file containing one\n"
+              "dummy entry has been created.");
+    EXPECT_EQ(catalogue.CataloguePath, folder.str() + "/catalog.kwc");
+    ASSERT_EQ(catalogue.Articles.ArticleCount, 1);
+    EXPECT_EQ(RowText(catalogue.Articles, 1, 1),
+              (std::array<std::string, 5>{"1", "Dummy Title", "Forename Surname", "1", "KWOQ1, 2016"}));
+}
+
+TEST_F(LoadCatalogueTest, EmptyFileIsAnEmptyCatalogueWithoutMessage) {
+    WriteArticles({});
+    LoadCatalogue(catalogue, prompts);
+    EXPECT_EQ(catalogue.Articles.ArticleCount, 0);
+    EXPECT_EQ(catalogue.Articles.Titles.size(), 30U);
+    EXPECT_EQ(catalogue.Order.size(), 30U);
+    EXPECT_TRUE(prompts.shown.empty());
+    EXPECT_EQ(std::filesystem::file_size(CatalogueFile()), 0U);
+}
+
+TEST_F(LoadCatalogueTest, RemnantUnderOneRecordIsIgnored) {
+    WriteArticles({{"First"}, {"Second"}});
+    auto bytes = test::ReadFileBytes(CatalogueFile());
+    bytes.push_back(40);  // a length byte that would claim a third title
+    bytes.push_back('X');
+    test::WriteFileBytes(CatalogueFile(), bytes);
+
+    LoadCatalogue(catalogue, prompts);
+    EXPECT_EQ(catalogue.Articles.ArticleCount, 2);
+    EXPECT_EQ(catalogue.Articles.Titles[2].view(), "Second");
+    EXPECT_TRUE(catalogue.Articles.Titles[3].empty());
+    EXPECT_EQ(catalogue.Articles.Titles.size(), 32U);
+}
+
+TEST_F(LoadCatalogueTest, RecordThreeIsReadFromOffset248) {
+    WriteArticles({{"One"}, {"Two"}, {"Three", "Ann", "Lee", "7", "2019", "31"}});
+    LoadCatalogue(catalogue, prompts);
+    const ArticleTables& t = catalogue.Articles;
+    EXPECT_EQ(t.Titles[3].view(), "Three");
+    EXPECT_EQ(t.AuthorNames[3].view(), "Ann Lee");
+    EXPECT_EQ(t.IssuePageKeys[3].view(), "031007");
+    // The record buffer keeps the last record read.
+    EXPECT_EQ(catalogue.RecordBuffer.title.view(), "Three");
+}
+
+struct TrimCase {
+    std::string stored;
+    std::string held;
+};
+
+TEST_F(LoadCatalogueTest, TitlesAndNamesAreTrimmedOfBytesUpTo32) {
+    const std::vector<TrimCase> cases = {
+        {"  Ice Ages  ", "Ice Ages"},
+        {std::string("\x01\tIce\x1f\r\n", 7), "Ice"},
+        {std::string("\0Ice\0", 5), "Ice"},
+        {"Sea  Ice", "Sea  Ice"},
+        {"     ", ""},
+        {"\xA0" "Caf\xE9\xA0", "\xA0" "Caf\xE9\xA0"},  // bytes of 128 and above stay
+    };
+    std::vector<Article> articles;
+    for (const TrimCase& c : cases) {
+        articles.push_back({c.stored, c.stored, c.stored, "1", "2000", "1"});
+    }
+    WriteArticles(articles);
+    LoadCatalogue(catalogue, prompts);
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(catalogue.Articles.Titles[i + 1].view(), cases[i].held);
+        EXPECT_EQ(catalogue.Articles.Forenames[i + 1].view(), cases[i].held.substr(0, 25));
+        EXPECT_EQ(catalogue.Articles.Surnames[i + 1].view(), cases[i].held.substr(0, 25));
+    }
+}
+
+TEST_F(LoadCatalogueTest, PageYearAndIssueStayAsStored) {
+    WriteArticles({{"T", "", "Space Agency", " 5", " 200", " 8"}, {"T", "   ", "Smith", "12", "2016", "8"}});
+    LoadCatalogue(catalogue, prompts);
+    const ArticleTables& t = catalogue.Articles;
+    EXPECT_EQ(t.Pages[1].view(), " 5");
+    EXPECT_EQ(t.Years[1].view(), " 200");
+    EXPECT_EQ(t.Issues[1].view(), " 8");
+    EXPECT_EQ(t.IssuePageKeys[1].view(), "008005");
+    EXPECT_EQ(IssueLabel(t, 1), "KWOQ 8,  200");
+    EXPECT_EQ(t.AuthorNames[1].view(), "Space Agency");
+    EXPECT_EQ(t.AuthorNames[2].view(), "Smith");  // a forename of blanks counts as empty
+    EXPECT_EQ(IssueLabel(t, 2), "KWOQ8, 2016");
+}
+
+TEST_F(LoadCatalogueTest, LengthByteOf200CountsAsTheCapacity) {
+    WriteArticles({{"Short", "Ann", "Lee", "7", "2019", "3"}});
+    auto bytes = test::ReadFileBytes(CatalogueFile());
+    bytes[0] = 200;
+    bytes[59] = 200;
+    bytes[120] = 200;
+    test::WriteFileBytes(CatalogueFile(), bytes);
+    LoadCatalogue(catalogue, prompts);
+    EXPECT_EQ(catalogue.Articles.Titles[1].view(), "Short");  // the blanks after it are trimmed
+    EXPECT_EQ(catalogue.Articles.Forenames[1].view(), "Ann");
+    EXPECT_EQ(catalogue.Articles.Issues[1].view(), "3  ");
+}
+
+TEST_F(LoadCatalogueTest, FullForenameAndSurnameLoseTheSurnamesLastLetter) {
+    const std::string forename(25, 'F');
+    const std::string surname = std::string(24, 'S') + "Z";
+    WriteArticles({{"T", forename, surname, "1", "2000", "1"}});
+    LoadCatalogue(catalogue, prompts);
+    EXPECT_EQ(catalogue.Articles.AuthorNames[1].view(), forename + " " + std::string(24, 'S'));
+}
+
+TEST(DigitKey, KeepsDigitsAndPadsOneOrTwo) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"7", "007"}, {"84", "084"}, {"105", "105"}, {" 8", "008"}, {"8a", "008"},
+        {"1a2", "012"}, {"", ""}, {"abc", ""}, {"1234", "1234"}, {"\xB9", ""},
+    };
+    for (const auto& [text, key] : cases) {
+        EXPECT_EQ(DigitKey(text), key) << text;
+    }
+}
+
+TEST_F(LoadCatalogueTest, LoadingTwiceGivesIdenticalTables) {
+    WriteArticles({{"B", "x", "y", "1", "2", "3"}, {"A", "", "z", "", "", ""}});
+    LoadCatalogue(catalogue, prompts);
+    const ArticleTables first = catalogue.Articles;
+    LoadCatalogue(catalogue, prompts);
+    for (std::int32_t n = 1; n <= 2; ++n) {
+        EXPECT_EQ(RowText(first, n, n), RowText(catalogue.Articles, n, n));
+        EXPECT_EQ(first.IssuePageKeys[static_cast<std::size_t>(n)].view(),
+                  catalogue.Articles.IssuePageKeys[static_cast<std::size_t>(n)].view());
+    }
+}
+
+TEST_F(LoadCatalogueTest, MissingFolderShowsNoStarterMessage) {
+    catalogue.WorkingDir = folder.str() + "/gone";
+    EXPECT_EQ(LoadFailure(), "File not found");
+    EXPECT_TRUE(prompts.shown.empty());
+}
+
+TEST_F(LoadCatalogueTest, FolderThatCannotTakeANewFile) {
+    std::filesystem::create_directory("locked");
+    std::filesystem::permissions("locked", std::filesystem::perms::owner_read |
+                                               std::filesystem::perms::owner_exec |
+                                               std::filesystem::perms::others_read |
+                                               std::filesystem::perms::others_exec);
+    catalogue.WorkingDir = folder.str() + "/locked";
+    const std::string outcome = test::RunUnprivileged([this] {
+        const std::string failure = LoadFailure();
+        return failure + "|" + std::to_string(prompts.shown.size());
+    });
+    EXPECT_EQ(outcome, "File access denied|0");
+    EXPECT_FALSE(std::filesystem::exists("locked/catalog.kwc"));
+}
+
+TEST_F(LoadCatalogueTest, CatalogueThatCannotBeOpenedForWritingFailsEveryLoad) {
+    WriteArticles({{"Ice"}});
+    std::filesystem::permissions(CatalogueFile(), std::filesystem::perms::owner_read |
+                                                      std::filesystem::perms::others_read);
+    const std::string outcome = test::RunUnprivileged([this] {
+        return LoadFailure() + "|" + std::to_string(catalogue.Articles.ArticleCount);
+    });
+    EXPECT_EQ(outcome, "File access denied|0");
+}
+
+// Fails the chosen read call with an input/output error.
+class FailingReadIo : public FileIo {
+public:
+    explicit FailingReadIo(int failingCall) : failingCall_(failingCall) {}
+    ssize_t Read(int fd, void* buffer, std::size_t count) override {
+        if (++calls_ == failingCall_) {
+            errno = EIO;
+            return -1;
+        }
+        return FileIo::Read(fd, buffer, count);
+    }
+
+private:
+    int failingCall_;
+    int calls_ = 0;
+};
+
+TEST_F(LoadCatalogueTest, LoadFailingPartwayKeepsThePreviousCatalogue) {
+    WriteArticles({{"Kept One"}, {"Kept Two"}});
+    LoadCatalogue(catalogue, prompts);
+    test::RecordingList list;
+    ShowArticleList(catalogue, list, ByTitle);
+    const std::vector<std::int32_t> orderBefore = catalogue.Order;
+
+    std::vector<Article> many(20000, Article{"Replaced"});
+    WriteArticles(many);
+    FailingReadIo io(2);  // the first block reads, the second fails
+    catalogue.Io = &io;
+    EXPECT_EQ(LoadFailure(), std::strerror(EIO));
+
+    EXPECT_EQ(catalogue.Articles.ArticleCount, 2);
+    EXPECT_EQ(catalogue.Articles.Titles[1].view(), "Kept One");
+    EXPECT_EQ(catalogue.Articles.Titles.size(), 32U);
+    EXPECT_EQ(catalogue.Order, orderBefore);
+}
+
+}  // namespace
+}  // namespace kwo

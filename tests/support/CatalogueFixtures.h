@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "catalogue/ArticleListView.h"
+#include "catalogue/ArticleRecord.h"
+#include "catalogue/Prompts.h"
+
+namespace kwo::test {
+
+struct Article {
+    std::string title{}, forename{}, surname{}, page{}, year{}, issue{};
+};
+
+// A record as a save writes it: blanks after every text.
+ArticleRecord MakeRecord(const Article& article);
+void WriteCatalogueFile(const std::filesystem::path& path, const std::vector<Article>& articles);
+
+// Message boxes answered from a script; every box shown is kept in order.
+class ScriptedPrompts : public Prompts {
+public:
+    struct Shown {
+        std::string kind;  // "plain", "information", "confirm", "warning"
+        std::string text;
+    };
+
+    void PlainMessage(std::string_view text) override;
+    void InformationMessage(std::string_view text) override;
+    bool ConfirmQuestion(std::string_view text) override;
+    bool WarningQuestion(std::string_view text) override;
+
+    std::vector<bool> answers;  // given to the questions in order; missing answers are No
+    std::vector<Shown> shown;
+
+private:
+    bool NextAnswer();
+    std::size_t nextAnswer_ = 0;
+};
+
+// A list that keeps what it was told.
+class RecordingList : public ArticleListView {
+public:
+    void BeginFill(std::int32_t rowCount) override;
+    void EndFill() override;
+    void ScrollToTop() override { ++scrolls; }
+    void SetRowCount(std::int32_t rowCount) override;
+    void SetRows(std::int32_t firstRow, std::span<const std::int32_t> records) override;
+
+    // records[p] is the record shown in row p; 0 for an empty row and for the heading row.
+    std::vector<std::int32_t> records{0};
+    int fills = 0;
+    int scrolls = 0;
+    bool busy = false;
+
+    std::vector<std::int32_t> DataRows() const { return {records.begin() + 1, records.end()}; }
+};
+
+}  // namespace kwo::test
