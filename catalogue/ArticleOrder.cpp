@@ -1,5 +1,6 @@
 #include "catalogue/ArticleOrder.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -8,56 +9,107 @@
 namespace kwo {
 namespace {
 
-// A position of Order while it is being sorted, with the first eight upper-cased bytes of its
-// key beside it, so that most comparisons touch no other memory.
-struct SortItem {
-    std::uint32_t high;  // key bytes 0 to 3, big-endian, zero after the end of the key
-    std::uint32_t low;   // key bytes 4 to 7
-    std::int32_t record;
+// The upper-cased keys of a range, each distinct key once, in the order first met. Interning
+// walks the key table in record order, which touches memory in sequence.
+class DistinctKeys {
+public:
+    explicit DistinctKeys(std::size_t expected) : slots_(TableSizeFor(expected), Empty) {}
+
+    // The number of the key, the same for every key equal to it.
+    std::uint32_t Intern(std::string_view key) {
+        char upper[256];
+        for (std::size_t i = 0; i < key.size(); ++i) {
+            upper[i] = AsciiUpper(key[i]);
+        }
+        const std::string_view folded(upper, key.size());
+        std::size_t slot = Hash(folded) & (slots_.size() - 1);
+        while (slots_[slot] != Empty) {
+            if (Key(slots_[slot]) == folded) {
+                return slots_[slot];
+            }
+            slot = (slot + 1) & (slots_.size() - 1);
+        }
+        const auto id = static_cast<std::uint32_t>(starts_.size());
+        starts_.push_back(static_cast<std::uint32_t>(bytes_.size()));
+        bytes_.append(folded);
+        slots_[slot] = id;
+        if (starts_.size() * 2 > slots_.size()) {
+            Grow();
+        }
+        return id;
+    }
+
+    // rank[id] for every key: its place among the distinct keys in byte order.
+    std::vector<std::uint32_t> Ranks() const {
+        std::vector<std::uint32_t> ids(starts_.size());
+        for (std::uint32_t id = 0; id < ids.size(); ++id) {
+            ids[id] = id;
+        }
+        std::sort(ids.begin(), ids.end(),
+                  [this](std::uint32_t a, std::uint32_t b) { return Key(a) < Key(b); });
+        std::vector<std::uint32_t> rank(ids.size());
+        for (std::uint32_t place = 0; place < ids.size(); ++place) {
+            rank[ids[place]] = place;
+        }
+        return rank;
+    }
+
+private:
+    static constexpr std::uint32_t Empty = 0xFFFFFFFFU;
+
+    static std::size_t TableSizeFor(std::size_t keys) {
+        std::size_t size = 64;
+        while (size < keys * 2) {
+            size *= 2;
+        }
+        return size;
+    }
+
+    static std::uint64_t Hash(std::string_view text) {
+        std::uint64_t hash = 14695981039346656037ULL;  // FNV-1a
+        for (char c : text) {
+            hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
+        }
+        return hash ^ (hash >> 29);
+    }
+
+    std::string_view Key(std::uint32_t id) const {
+        const std::size_t end = id + 1 < starts_.size() ? starts_[id + 1] : bytes_.size();
+        return std::string_view(bytes_).substr(starts_[id], end - starts_[id]);
+    }
+
+    void Grow() {
+        std::vector<std::uint32_t> larger(slots_.size() * 2, Empty);
+        for (std::uint32_t id = 0; id < starts_.size(); ++id) {
+            std::size_t slot = Hash(Key(id)) & (larger.size() - 1);
+            while (larger[slot] != Empty) {
+                slot = (slot + 1) & (larger.size() - 1);
+            }
+            larger[slot] = id;
+        }
+        slots_ = std::move(larger);
+    }
+
+    std::string bytes_;
+    std::vector<std::uint32_t> starts_;
+    std::vector<std::uint32_t> slots_;
 };
 
-constexpr std::size_t PrefixBytes = 8;
-
-template <typename Table>
-SortItem MakeItem(const Table& keys, std::int32_t record) {
-    const std::string_view key = keys[static_cast<std::size_t>(record)].view();
-    std::uint64_t prefix = 0;
-    for (std::size_t i = 0; i < PrefixBytes; ++i) {
-        const auto byte = i < key.size() ? static_cast<unsigned char>(AsciiUpper(key[i])) : 0U;
-        prefix = (prefix << 8) | byte;
-    }
-    return {static_cast<std::uint32_t>(prefix >> 32), static_cast<std::uint32_t>(prefix), record};
-}
-
-// The same result as comparing the whole upper-cased keys. Equal prefixes mean the shorter key,
-// when one is under eight bytes, begins the other (its missing bytes are matched by zeros).
-template <typename Table>
-int CompareItems(const Table& keys, const SortItem& a, const SortItem& b) {
-    if (a.high != b.high) {
-        return a.high < b.high ? -1 : 1;
-    }
-    if (a.low != b.low) {
-        return a.low < b.low ? -1 : 1;
-    }
-    const std::string_view x = keys[static_cast<std::size_t>(a.record)].view();
-    const std::string_view y = keys[static_cast<std::size_t>(b.record)].view();
-    if (x.size() >= PrefixBytes && y.size() >= PrefixBytes) {
-        return CompareUpperCased(x.substr(PrefixBytes), y.substr(PrefixBytes));
-    }
-    if (x.size() == y.size()) {
-        return 0;
-    }
-    return x.size() < y.size() ? -1 : 1;
-}
+// A position of Order while it is being sorted: the record and the rank of its upper-cased key
+// among the distinct keys. Ranks compare exactly as the keys do, equal keys included, so the
+// quicksort takes the same steps on them as on the texts.
+struct SortItem {
+    std::uint32_t rank;
+    std::int32_t record;
+};
 
 // The quicksort of the list. It recurses into the smaller part and loops over the larger, so
 // the stack stays shallow on any input; the parts are disjoint, so the order that results is
 // the one that sorting them in turn gives.
-template <bool Descending, typename Table>
-void SortItems(const Table& keys, std::vector<SortItem>& items, std::int64_t lo, std::int64_t hi) {
-    auto before = [&keys](const SortItem& a, const SortItem& b) {
-        const int order = CompareItems(keys, a, b);
-        return Descending ? order > 0 : order < 0;
+template <bool Descending>
+void SortItems(std::vector<SortItem>& items, std::int64_t lo, std::int64_t hi) {
+    auto before = [](const SortItem& a, const SortItem& b) {
+        return Descending ? a.rank > b.rank : a.rank < b.rank;
     };
     while (lo < hi) {
         const SortItem pivot = items[static_cast<std::size_t>((lo + hi) / 2)];
@@ -78,12 +130,12 @@ void SortItems(const Table& keys, std::vector<SortItem>& items, std::int64_t lo,
         } while (i <= j);
         if (j - lo < hi - i) {
             if (lo < j) {
-                SortItems<Descending>(keys, items, lo, j);
+                SortItems<Descending>(items, lo, j);
             }
             lo = i;
         } else {
             if (i < hi) {
-                SortItems<Descending>(keys, items, i, hi);
+                SortItems<Descending>(items, i, hi);
             }
             hi = j;
         }
@@ -96,18 +148,26 @@ void SortOrderRange(std::vector<std::int32_t>& order, const Table& keys, std::in
     if (lo >= hi) {
         return;
     }
-    std::vector<SortItem> items;
-    items.reserve(static_cast<std::size_t>(hi - lo + 1));
-    for (std::int32_t p = lo; p <= hi; ++p) {
-        items.push_back(MakeItem(keys, order[static_cast<std::size_t>(p)]));
+    const auto count = static_cast<std::size_t>(hi - lo + 1);
+    std::vector<SortItem> items(count);
+    {
+        DistinctKeys distinct(std::min<std::size_t>(count, 1U << 16));
+        for (std::size_t k = 0; k < count; ++k) {
+            const std::int32_t record = order[static_cast<std::size_t>(lo) + k];
+            items[k] = {distinct.Intern(keys[static_cast<std::size_t>(record)].view()), record};
+        }
+        const std::vector<std::uint32_t> rank = distinct.Ranks();
+        for (SortItem& item : items) {
+            item.rank = rank[item.rank];
+        }
     }
-    const auto last = static_cast<std::int64_t>(items.size()) - 1;
+    const auto last = static_cast<std::int64_t>(count) - 1;
     if (descending) {
-        SortItems<true>(keys, items, 0, last);
+        SortItems<true>(items, 0, last);
     } else {
-        SortItems<false>(keys, items, 0, last);
+        SortItems<false>(items, 0, last);
     }
-    for (std::size_t k = 0; k < items.size(); ++k) {
+    for (std::size_t k = 0; k < count; ++k) {
         order[static_cast<std::size_t>(lo) + k] = items[k].record;
     }
 }

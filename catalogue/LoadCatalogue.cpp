@@ -110,10 +110,8 @@ std::string DigitKey(std::string_view text) {
             digits += c;
         }
     }
-    if (digits.size() == 1) {
-        digits.insert(0, "00");
-    } else if (digits.size() == 2) {
-        digits.insert(0, "0");
+    if (digits.size() == 1 || digits.size() == 2) {
+        return std::string(3 - digits.size(), '0') + digits;
     }
     return digits;
 }
