@@ -4,96 +4,11 @@
 #include <utility>
 #include <vector>
 
-#include "catalogue/AsciiCase.h"
+#include "catalogue/KeyRanks.h"
+#include "catalogue/Parallel.h"
 
 namespace kwo {
 namespace {
-
-// The upper-cased keys of a range, each distinct key once, in the order first met. Interning
-// walks the key table in record order, which touches memory in sequence.
-class DistinctKeys {
-public:
-    explicit DistinctKeys(std::size_t expected) : slots_(TableSizeFor(expected), Empty) {}
-
-    // The number of the key, the same for every key equal to it.
-    std::uint32_t Intern(std::string_view key) {
-        char upper[256];
-        for (std::size_t i = 0; i < key.size(); ++i) {
-            upper[i] = AsciiUpper(key[i]);
-        }
-        const std::string_view folded(upper, key.size());
-        std::size_t slot = Hash(folded) & (slots_.size() - 1);
-        while (slots_[slot] != Empty) {
-            if (Key(slots_[slot]) == folded) {
-                return slots_[slot];
-            }
-            slot = (slot + 1) & (slots_.size() - 1);
-        }
-        const auto id = static_cast<std::uint32_t>(starts_.size());
-        starts_.push_back(static_cast<std::uint32_t>(bytes_.size()));
-        bytes_.append(folded);
-        slots_[slot] = id;
-        if (starts_.size() * 2 > slots_.size()) {
-            Grow();
-        }
-        return id;
-    }
-
-    // rank[id] for every key: its place among the distinct keys in byte order.
-    std::vector<std::uint32_t> Ranks() const {
-        std::vector<std::uint32_t> ids(starts_.size());
-        for (std::uint32_t id = 0; id < ids.size(); ++id) {
-            ids[id] = id;
-        }
-        std::sort(ids.begin(), ids.end(),
-                  [this](std::uint32_t a, std::uint32_t b) { return Key(a) < Key(b); });
-        std::vector<std::uint32_t> rank(ids.size());
-        for (std::uint32_t place = 0; place < ids.size(); ++place) {
-            rank[ids[place]] = place;
-        }
-        return rank;
-    }
-
-private:
-    static constexpr std::uint32_t Empty = 0xFFFFFFFFU;
-
-    static std::size_t TableSizeFor(std::size_t keys) {
-        std::size_t size = 64;
-        while (size < keys * 2) {
-            size *= 2;
-        }
-        return size;
-    }
-
-    static std::uint64_t Hash(std::string_view text) {
-        std::uint64_t hash = 14695981039346656037ULL;  // FNV-1a
-        for (char c : text) {
-            hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
-        }
-        return hash ^ (hash >> 29);
-    }
-
-    std::string_view Key(std::uint32_t id) const {
-        const std::size_t end = id + 1 < starts_.size() ? starts_[id + 1] : bytes_.size();
-        return std::string_view(bytes_).substr(starts_[id], end - starts_[id]);
-    }
-
-    void Grow() {
-        std::vector<std::uint32_t> larger(slots_.size() * 2, Empty);
-        for (std::uint32_t id = 0; id < starts_.size(); ++id) {
-            std::size_t slot = Hash(Key(id)) & (larger.size() - 1);
-            while (larger[slot] != Empty) {
-                slot = (slot + 1) & (larger.size() - 1);
-            }
-            larger[slot] = id;
-        }
-        slots_ = std::move(larger);
-    }
-
-    std::string bytes_;
-    std::vector<std::uint32_t> starts_;
-    std::vector<std::uint32_t> slots_;
-};
 
 // A position of Order while it is being sorted: the record and the rank of its upper-cased key
 // among the distinct keys. Ranks compare exactly as the keys do, equal keys included, so the
@@ -103,31 +18,39 @@ struct SortItem {
     std::int32_t record;
 };
 
-// The quicksort of the list. It recurses into the smaller part and loops over the larger, so
-// the stack stays shallow on any input; the parts are disjoint, so the order that results is
-// the one that sorting them in turn gives.
+// One pass of the list's quicksort over items[lo..hi]: the pivot is the middle item's rank,
+// taken once; both scans stop at an item equal to it. Afterwards items[lo..j] and items[i..hi]
+// are left to sort, and they do not overlap.
+template <bool Descending>
+std::pair<std::int64_t, std::int64_t> Partition(std::vector<SortItem>& items, std::int64_t lo,
+                                                std::int64_t hi) {
+    auto before = [](std::uint32_t a, std::uint32_t b) { return Descending ? a > b : a < b; };
+    const std::uint32_t pivot = items[static_cast<std::size_t>((lo + hi) / 2)].rank;
+    std::int64_t i = lo;
+    std::int64_t j = hi;
+    do {
+        while (before(items[static_cast<std::size_t>(i)].rank, pivot)) {
+            ++i;
+        }
+        while (before(pivot, items[static_cast<std::size_t>(j)].rank)) {
+            --j;
+        }
+        if (i <= j) {
+            std::swap(items[static_cast<std::size_t>(i)], items[static_cast<std::size_t>(j)]);
+            ++i;
+            --j;
+        }
+    } while (i <= j);
+    return {i, j};
+}
+
+// The list's quicksort. It recurses into the smaller part and loops over the larger, so the
+// stack stays shallow on any input; the parts are disjoint, so the order that results is the
+// one that sorting them in turn gives.
 template <bool Descending>
 void SortItems(std::vector<SortItem>& items, std::int64_t lo, std::int64_t hi) {
-    auto before = [](const SortItem& a, const SortItem& b) {
-        return Descending ? a.rank > b.rank : a.rank < b.rank;
-    };
     while (lo < hi) {
-        const SortItem pivot = items[static_cast<std::size_t>((lo + hi) / 2)];
-        std::int64_t i = lo;
-        std::int64_t j = hi;
-        do {
-            while (before(items[static_cast<std::size_t>(i)], pivot)) {
-                ++i;
-            }
-            while (before(pivot, items[static_cast<std::size_t>(j)])) {
-                --j;
-            }
-            if (i <= j) {
-                std::swap(items[static_cast<std::size_t>(i)], items[static_cast<std::size_t>(j)]);
-                ++i;
-                --j;
-            }
-        } while (i <= j);
+        const auto [i, j] = Partition<Descending>(items, lo, hi);
         if (j - lo < hi - i) {
             if (lo < j) {
                 SortItems<Descending>(items, lo, j);
@@ -142,6 +65,25 @@ void SortItems(std::vector<SortItem>& items, std::int64_t lo, std::int64_t hi) {
     }
 }
 
+// The same sort, with the two parts of the first pass sorted at once: they are disjoint, so
+// the result is the same.
+template <bool Descending>
+void SortItemsInParallel(std::vector<SortItem>& items, std::int64_t lo, std::int64_t hi) {
+    constexpr std::int64_t WorthAThread = 65536;
+    if (hi - lo < WorthAThread || PartCount(2, 1) < 2) {
+        SortItems<Descending>(items, lo, hi);
+        return;
+    }
+    const auto [i, j] = Partition<Descending>(items, lo, hi);
+    RunInParts(2, 1, [&, i = i, j = j](std::size_t part, std::size_t, std::size_t) {
+        if (part == 0) {
+            SortItems<Descending>(items, lo, j);
+        } else {
+            SortItems<Descending>(items, i, hi);
+        }
+    });
+}
+
 template <typename Table>
 void SortOrderRange(std::vector<std::int32_t>& order, const Table& keys, std::int32_t lo,
                     std::int32_t hi, bool descending) {
@@ -149,23 +91,20 @@ void SortOrderRange(std::vector<std::int32_t>& order, const Table& keys, std::in
         return;
     }
     const auto count = static_cast<std::size_t>(hi - lo + 1);
+    const std::span<const std::int32_t> records(order.data() + lo, count);
+    std::vector<std::uint32_t> ranks(count);
+    RankKeys(ranks, [&](std::size_t k) { return keys[static_cast<std::size_t>(records[k])].view(); });
     std::vector<SortItem> items(count);
-    {
-        DistinctKeys distinct(std::min<std::size_t>(count, 1U << 16));
-        for (std::size_t k = 0; k < count; ++k) {
-            const std::int32_t record = order[static_cast<std::size_t>(lo) + k];
-            items[k] = {distinct.Intern(keys[static_cast<std::size_t>(record)].view()), record};
-        }
-        const std::vector<std::uint32_t> rank = distinct.Ranks();
-        for (SortItem& item : items) {
-            item.rank = rank[item.rank];
-        }
+    for (std::size_t k = 0; k < count; ++k) {
+        items[k] = {ranks[k], records[k]};
     }
+    ranks = {};
+
     const auto last = static_cast<std::int64_t>(count) - 1;
     if (descending) {
-        SortItems<true>(items, 0, last);
+        SortItemsInParallel<true>(items, 0, last);
     } else {
-        SortItems<false>(items, 0, last);
+        SortItemsInParallel<false>(items, 0, last);
     }
     for (std::size_t k = 0; k < count; ++k) {
         order[static_cast<std::size_t>(lo) + k] = items[k].record;

@@ -2,28 +2,56 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "catalogue/ShortText.h"
 
 namespace kwo {
 
+// An allocator that leaves new elements default-initialised (for texts: unwritten), so that
+// sizing a table does not write memory that the load is about to fill anyway.
+template <typename T>
+struct UnwrittenAllocator : std::allocator<T> {
+    template <typename U>
+    struct rebind {
+        using other = UnwrittenAllocator<U>;
+    };
+    UnwrittenAllocator() = default;
+    template <typename U>
+    UnwrittenAllocator(const UnwrittenAllocator<U>&) noexcept {}
+
+    template <typename U>
+    void construct(U* place) noexcept {
+        ::new (static_cast<void*>(place)) U;
+    }
+    template <typename U, typename... Args>
+    void construct(U* place, Args&&... args) {
+        ::new (static_cast<void*>(place)) U(std::forward<Args>(args)...);
+    }
+};
+
+template <std::size_t N>
+using TextTable = std::vector<ShortText<N>, UnwrittenAllocator<ShortText<N>>>;
+
 // The loaded catalogue: parallel tables indexed by record number 1 to ArticleCount (record n
 // lies at file position n - 1). Entry 0 stays empty; every load sizes the tables to
 // ArticleCount + 30 entries, and entries above ArticleCount carry no meaning.
 struct ArticleTables {
     std::int32_t ArticleCount = 0;
-    std::vector<ShortText<58>> Titles;      // trimmed
-    std::vector<ShortText<25>> Forenames;   // trimmed
-    std::vector<ShortText<25>> Surnames;    // trimmed
-    std::vector<ShortText<50>> AuthorNames; // forename, blank, surname; surname alone without forename
-    std::vector<ShortText<3>> Pages;        // as stored
-    std::vector<ShortText<4>> Years;        // as stored
-    std::vector<ShortText<3>> Issues;       // as stored
-    std::vector<ShortText<6>> IssuePageKeys;
+    TextTable<58> Titles;       // trimmed
+    TextTable<25> Forenames;    // trimmed
+    TextTable<25> Surnames;     // trimmed
+    TextTable<50> AuthorNames;  // forename, blank, surname; the surname alone without forename
+    TextTable<3> Pages;         // as stored
+    TextTable<4> Years;         // as stored
+    TextTable<3> Issues;        // as stored
+    TextTable<6> IssuePageKeys;
 
-    // Sizes every table to `entries` entries, all empty.
-    void Resize(std::size_t entries);
+    // Sizes every table to ArticleCount + 30 entries. Entry 0 and the entries above
+    // ArticleCount are empty; entries 1 to ArticleCount are left for the load to fill.
+    void SizeFor(std::int32_t articleCount);
 };
 
 }  // namespace kwo

@@ -9,6 +9,9 @@ namespace kwo {
 
 int FileIo::Open(const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); }
 ssize_t FileIo::Read(int fd, void* buffer, std::size_t count) { return ::read(fd, buffer, count); }
+ssize_t FileIo::ReadAt(int fd, void* buffer, std::size_t count, off_t offset) {
+    return ::pread(fd, buffer, count, offset);
+}
 ssize_t FileIo::Write(int fd, const void* buffer, std::size_t count) {
     return ::write(fd, buffer, count);
 }

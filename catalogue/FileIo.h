@@ -16,6 +16,8 @@ public:
     virtual ~FileIo() = default;
     virtual int Open(const char* path, int flags, mode_t mode);
     virtual ssize_t Read(int fd, void* buffer, std::size_t count);
+    // Reads at an offset without moving the file position; safe from several threads at once.
+    virtual ssize_t ReadAt(int fd, void* buffer, std::size_t count, off_t offset);
     virtual ssize_t Write(int fd, const void* buffer, std::size_t count);
     virtual off_t Seek(int fd, off_t offset, int whence);
     virtual int Stat(int fd, struct stat* info);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "catalogue/CatalogueError.h"
+#include "catalogue/Parallel.h"
 #include "catalogue/RecordFile.h"
 
 namespace kwo {
@@ -20,6 +21,8 @@ constexpr std::string_view StarterMessage =
 
 // Records read per call while loading: large blocks keep the system calls few.
 constexpr std::size_t RecordsPerBlock = 8192;
+// A part of the file that is worth a thread of its own.
+constexpr std::size_t RecordsPerPart = 65536;
 
 bool FileExists(const std::string& path) {
     struct stat info {};
@@ -49,20 +52,23 @@ void ReadCatalogueFile(Catalogue& catalogue) {
     const auto count = static_cast<std::int32_t>(size);
 
     ArticleTables tables;
-    tables.ArticleCount = count;
-    tables.Resize(static_cast<std::size_t>(count) + 30);
+    tables.SizeFor(count);
 
     ArticleRecord lastRead = catalogue.RecordBuffer;
-    std::vector<ArticleRecord> block(std::min<std::size_t>(RecordsPerBlock, count));
-    std::size_t n = 0;
-    while (n < static_cast<std::size_t>(count)) {
-        const std::size_t chunk = std::min(block.size(), static_cast<std::size_t>(count) - n);
-        file.ReadMany({block.data(), chunk});
-        for (std::size_t i = 0; i < chunk; ++i) {
-            FillArticleEntry(tables, ++n, block[i]);
+    // Parts of the file are read and converted at once; each fills its own table entries.
+    RunInParts(static_cast<std::size_t>(count), RecordsPerPart, [&](std::size_t, std::size_t begin, std::size_t end) {
+        std::vector<ArticleRecord> block(std::min(RecordsPerBlock, end - begin));
+        for (std::size_t position = begin; position < end; position += block.size()) {
+            block.resize(std::min(block.size(), end - position));
+            file.ReadManyAt(static_cast<std::int64_t>(position), block);
+            for (std::size_t i = 0; i < block.size(); ++i) {
+                FillArticleEntry(tables, position + i + 1, block[i]);
+            }
         }
-        lastRead = block[chunk - 1];
-    }
+        if (end == static_cast<std::size_t>(count) && !block.empty()) {
+            lastRead = block.back();
+        }
+    });
     file.Close();
 
     catalogue.Articles = std::move(tables);

@@ -11,6 +11,28 @@ namespace {
 
 constexpr mode_t NewFileMode = 0666;  // narrowed by the user's umask
 
+// Reads exactly `bytes` bytes through read(out, left, done), retrying interrupted and short
+// reads; the end of the file before that is an error.
+template <typename ReadCall>
+void ReadFully(char* out, std::size_t bytes, ReadCall read) {
+    off_t done = 0;
+    while (bytes > 0) {
+        const ssize_t got = read(out, bytes, done);
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            ThrowForErrno(errno);
+        }
+        if (got == 0) {
+            throw CatalogueError("Read beyond end of file");
+        }
+        out += got;
+        done += got;
+        bytes -= static_cast<std::size_t>(got);
+    }
+}
+
 }  // namespace
 
 RecordFile RecordFile::OpenExisting(FileIo& io, const std::string& path) {
@@ -59,21 +81,14 @@ void RecordFile::Seek(std::int64_t position) {
 bool RecordFile::AtEnd() { return position_ >= SizeInRecords(); }
 
 void RecordFile::ReadExactly(void* buffer, std::size_t bytes) {
-    auto* out = static_cast<char*>(buffer);
-    while (bytes > 0) {
-        const ssize_t got = io_->Read(fd_, out, bytes);
-        if (got < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            ThrowForErrno(errno);
-        }
-        if (got == 0) {
-            throw CatalogueError("Read beyond end of file");
-        }
-        out += got;
-        bytes -= static_cast<std::size_t>(got);
-    }
+    ReadFully(static_cast<char*>(buffer), bytes,
+              [this](char* out, std::size_t left, off_t) { return io_->Read(fd_, out, left); });
+}
+
+void RecordFile::ReadExactlyAt(void* buffer, std::size_t bytes, off_t offset) const {
+    ReadFully(static_cast<char*>(buffer), bytes, [this, offset](char* out, std::size_t left, off_t done) {
+        return io_->ReadAt(fd_, out, left, offset + done);
+    });
 }
 
 void RecordFile::WriteExactly(const void* buffer, std::size_t bytes) {
@@ -99,9 +114,9 @@ void RecordFile::Read(ArticleRecord& record) {
     ++position_;
 }
 
-void RecordFile::ReadMany(std::span<ArticleRecord> records) {
-    ReadExactly(records.data(), records.size() * RecordSize);
-    position_ += static_cast<std::int64_t>(records.size());
+void RecordFile::ReadManyAt(std::int64_t position, std::span<ArticleRecord> records) const {
+    ReadExactlyAt(records.data(), records.size() * RecordSize,
+                  static_cast<off_t>(position * static_cast<std::int64_t>(RecordSize)));
 }
 
 void RecordFile::Write(const ArticleRecord& record) {

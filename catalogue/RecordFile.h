@@ -31,8 +31,9 @@ public:
     std::int64_t Position() const { return position_; }
     bool AtEnd();
     void Read(ArticleRecord& record);
-    // Reads records.size() records from the current position in one call.
-    void ReadMany(std::span<ArticleRecord> records);
+    // Reads records.size() records from the given position, leaving the current position as it
+    // is; several threads may read different parts of one file at once.
+    void ReadManyAt(std::int64_t position, std::span<ArticleRecord> records) const;
     void Write(const ArticleRecord& record);
     void WriteMany(std::span<const ArticleRecord> records);
     // Flushes what was written to the disk.
@@ -42,6 +43,7 @@ public:
 private:
     RecordFile(FileIo& io, int fd) : io_(&io), fd_(fd) {}
     void ReadExactly(void* buffer, std::size_t bytes);
+    void ReadExactlyAt(void* buffer, std::size_t bytes, off_t offset) const;
     void WriteExactly(const void* buffer, std::size_t bytes);
 
     FileIo* io_;

@@ -15,8 +15,10 @@ struct ShortText {
     static_assert(N <= 255, "the length must fit one byte");
     static constexpr std::size_t Capacity = N;
 
-    std::uint8_t length = 0;
-    char chars[N] = {};
+    // No default values: a table of a million texts is made without writing it twice, and
+    // `ShortText<N> text{}` still gives an empty text with zero filler.
+    std::uint8_t length;
+    char chars[N];
 
     std::size_t size() const { return std::min<std::size_t>(length, N); }
     std::string_view view() const { return {chars, size()}; }

@@ -19,8 +19,7 @@ using test::RecordingList;
 Catalogue MakeCatalogue(const std::vector<Article>& articles) {
     Catalogue catalogue;
     ArticleTables& t = catalogue.Articles;
-    t.ArticleCount = static_cast<std::int32_t>(articles.size());
-    t.Resize(articles.size() + 30);
+    t.SizeFor(static_cast<std::int32_t>(articles.size()));
     for (std::size_t i = 0; i < articles.size(); ++i) {
         FillArticleEntry(t, i + 1, test::MakeRecord(articles[i]));
     }

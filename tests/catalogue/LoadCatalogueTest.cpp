@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <atomic>
 #include <cerrno>
 #include <filesystem>
 #include <string>
@@ -188,6 +189,21 @@ TEST_F(LoadCatalogueTest, LoadingTwiceGivesIdenticalTables) {
     }
 }
 
+TEST_F(LoadCatalogueTest, LargeCatalogueReadInPartsKeepsRecordOrder) {
+    std::vector<Article> articles;
+    for (int n = 1; n <= 150000; ++n) {
+        articles.push_back({std::to_string(n), "", "", "", "", ""});
+    }
+    WriteArticles(articles);
+    LoadCatalogue(catalogue, prompts);
+    ASSERT_EQ(catalogue.Articles.ArticleCount, 150000);
+    for (std::size_t n = 1; n <= 150000; ++n) {
+        ASSERT_EQ(catalogue.Articles.Titles[n].view(), std::to_string(n));
+    }
+    EXPECT_TRUE(catalogue.Articles.Titles[150001].empty());
+    EXPECT_EQ(catalogue.RecordBuffer.title.view(), "150000");
+}
+
 TEST_F(LoadCatalogueTest, MissingFolderShowsNoStarterMessage) {
     catalogue.WorkingDir = folder.str() + "/gone";
     EXPECT_EQ(LoadFailure(), "File not found");
@@ -223,17 +239,17 @@ TEST_F(LoadCatalogueTest, CatalogueThatCannotBeOpenedForWritingFailsEveryLoad) {
 class FailingReadIo : public FileIo {
 public:
     explicit FailingReadIo(int failingCall) : failingCall_(failingCall) {}
-    ssize_t Read(int fd, void* buffer, std::size_t count) override {
+    ssize_t ReadAt(int fd, void* buffer, std::size_t count, off_t offset) override {
         if (++calls_ == failingCall_) {
             errno = EIO;
             return -1;
         }
-        return FileIo::Read(fd, buffer, count);
+        return FileIo::ReadAt(fd, buffer, count, offset);
     }
 
 private:
     int failingCall_;
-    int calls_ = 0;
+    std::atomic<int> calls_ = 0;
 };
 
 TEST_F(LoadCatalogueTest, LoadFailingPartwayKeepsThePreviousCatalogue) {
@@ -243,9 +259,10 @@ TEST_F(LoadCatalogueTest, LoadFailingPartwayKeepsThePreviousCatalogue) {
     ShowArticleList(catalogue, list, ByTitle);
     const std::vector<std::int32_t> orderBefore = catalogue.Order;
 
-    std::vector<Article> many(20000, Article{"Replaced"});
+    // Large enough to be read in several parts at once, each in several blocks.
+    std::vector<Article> many(300000, Article{"Replaced"});
     WriteArticles(many);
-    FailingReadIo io(2);  // the first block reads, the second fails
+    FailingReadIo io(3);
     catalogue.Io = &io;
     EXPECT_EQ(LoadFailure(), std::strerror(EIO));
 

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "catalogue/Parallel.h"
+
+namespace kwo {
+
+// The distinct upper-cased keys met so far, each once, numbered in the order first met.
+class DistinctKeys {
+public:
+    DistinctKeys();
+
+    // The number of the upper-cased key, the same for every key equal to it after upper-casing.
+    std::uint32_t Intern(std::string_view key);
+    std::size_t size() const { return places_.size(); }
+    std::string_view Key(std::uint32_t id) const;
+
+private:
+    void Grow();
+
+    struct Place {
+        std::uint32_t start;
+        std::uint32_t size;
+    };
+    std::string bytes_;  // every distinct key, upper-cased, one after the other
+    std::vector<Place> places_;
+    std::vector<std::uint32_t> slots_;
+};
+
+// For each part's distinct keys, rank[part][id]: the key's place among all distinct keys of
+// every part in byte order. Keys equal across parts get the same rank.
+std::vector<std::vector<std::uint32_t>> RankDistinctKeys(const std::vector<DistinctKeys>& parts);
+
+inline constexpr std::size_t KeysPerRankingPart = 32768;
+
+// ranks[k] becomes the rank of keyAt(k) upper-cased: ranks compare as the keys compare, equal
+// keys included, so that a sort by rank takes the same steps as a sort by the keys. The keys are
+// walked in order, in parts at once.
+template <typename KeyAt>
+void RankKeys(std::span<std::uint32_t> ranks, const KeyAt& keyAt) {
+    std::vector<DistinctKeys> distinct(PartCount(ranks.size(), KeysPerRankingPart));
+    RunInParts(ranks.size(), KeysPerRankingPart, [&](std::size_t part, std::size_t begin, std::size_t end) {
+        for (std::size_t k = begin; k < end; ++k) {
+            ranks[k] = distinct[part].Intern(keyAt(k));
+        }
+    });
+    const auto rankOfId = RankDistinctKeys(distinct);
+    RunInParts(ranks.size(), KeysPerRankingPart, [&](std::size_t part, std::size_t begin, std::size_t end) {
+        for (std::size_t k = begin; k < end; ++k) {
+            ranks[k] = rankOfId[part][ranks[k]];
+        }
+    });
+}
+
+}  // namespace kwo
