@@ -10,7 +10,7 @@ namespace kwo::bench {
 
 // A list that takes its rows as the grid does: the record of every row, texts made on demand.
 class BenchList : public ArticleListView {
-public:
+  public:
     void BeginFill(std::int32_t rowCount) override { SetRowCount(rowCount); }
     void EndFill() override {}
     void ScrollToTop() override {}
@@ -26,7 +26,7 @@ public:
 
 // Prompts are never expected while measuring.
 class SilentPrompts : public Prompts {
-public:
+  public:
     void PlainMessage(std::string_view) override {}
     void InformationMessage(std::string_view) override {}
     bool ConfirmQuestion(std::string_view) override { return false; }

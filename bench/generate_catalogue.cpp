@@ -13,16 +13,18 @@
 namespace {
 
 const std::vector<std::string> Words = {
-    "Ice",     "Ages",     "Sea",     "Ocean",  "Mars",      "Express",  "Moon",   "Earth",
-    "Climate", "Storm",    "Desert",  "Forest", "River",     "Delta",    "Volcano", "Glacier",
-    "Aurora",  "Satellite", "Orbit",  "Image",  "Day",       "Night",    "City",   "Light",
-    "Caf\xE9", "M\xFCller", "\xC9t\xE9", "Fj\xF6rd", "Se\xF1or", "Cr\xE8me", "Na\xEFve", "\xC5land"};
+    "Ice",      "Ages",     "Sea",      "Ocean",     "Mars",      "Express",   "Moon",
+    "Earth",    "Climate",  "Storm",    "Desert",    "Forest",    "River",     "Delta",
+    "Volcano",  "Glacier",  "Aurora",   "Satellite", "Orbit",     "Image",     "Day",
+    "Night",    "City",     "Light",    "Caf\xE9",   "M\xFCller", "\xC9t\xE9", "Fj\xF6rd",
+    "Se\xF1or", "Cr\xE8me", "Na\xEFve", "\xC5land"};
 
-const std::vector<std::string> Forenames = {"John", "Anne", "Jos\xE9", "Fran\xE7oise", "Bj\xF6rn",
-                                            "NASA", "European", "Copernicus", "", "Zo\xEB"};
+const std::vector<std::string> Forenames = {"John",     "Anne",  "Jos\xE9",  "Fran\xE7oise",
+                                            "Bj\xF6rn", "NASA",  "European", "Copernicus",
+                                            "",         "Zo\xEB"};
 const std::vector<std::string> Surnames = {
-    "Smith", "Earth Observatory", "Space Agency", "M\xFCller", "\xC5str\xF6m",
-    "Image of the Day", "Brown", "O'Neill", "Dupr\xE9", "Lee"};
+    "Smith", "Earth Observatory", "Space Agency", "M\xFCller", "\xC5str\xF6m", "Image of the Day",
+    "Brown", "O'Neill",           "Dupr\xE9",     "Lee"};
 
 std::string MakeTitle(std::mt19937& random) {
     std::uniform_int_distribution<std::size_t> wordCount(1, 7);

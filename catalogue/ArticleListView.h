@@ -9,7 +9,7 @@ namespace kwo {
 // number p and the texts of one record (see RowText). The view keeps record numbers only and
 // makes the texts of the rows it paints.
 class ArticleListView {
-public:
+  public:
     virtual ~ArticleListView() = default;
     // Settings before a fill of the full list: busy cursor, first data row at the top, the row
     // count (heading row included), column widths and headings.

@@ -93,7 +93,8 @@ void SortOrderRange(std::vector<std::int32_t>& order, const Table& keys, std::in
     const auto count = static_cast<std::size_t>(hi - lo + 1);
     const std::span<const std::int32_t> records(order.data() + lo, count);
     std::vector<std::uint32_t> ranks(count);
-    RankKeys(ranks, [&](std::size_t k) { return keys[static_cast<std::size_t>(records[k])].view(); });
+    RankKeys(ranks,
+             [&](std::size_t k) { return keys[static_cast<std::size_t>(records[k])].view(); });
     std::vector<SortItem> items(count);
     for (std::size_t k = 0; k < count; ++k) {
         items[k] = {ranks[k], records[k]};
@@ -129,7 +130,7 @@ decltype(auto) WithSortKeyTable(const Catalogue& catalogue, Work&& work) {
 
 // Shows the busy cursor over the list for as long as a fill runs.
 class FillScope {
-public:
+  public:
     FillScope(ArticleListView& list, std::int32_t rowCount) : list_(list) {
         list_.BeginFill(rowCount);
     }
@@ -137,16 +138,15 @@ public:
     FillScope(const FillScope&) = delete;
     FillScope& operator=(const FillScope&) = delete;
 
-private:
+  private:
     ArticleListView& list_;
 };
 
 }  // namespace
 
 std::string_view SortKey(const Catalogue& catalogue, std::int32_t n) {
-    return WithSortKeyTable(catalogue, [n](const auto& keys) {
-        return keys[static_cast<std::size_t>(n)].view();
-    });
+    return WithSortKeyTable(
+        catalogue, [n](const auto& keys) { return keys[static_cast<std::size_t>(n)].view(); });
 }
 
 void SortRange(Catalogue& catalogue, std::int32_t lo, std::int32_t hi, int descending) {

@@ -26,11 +26,11 @@ int CompareUpperCased(std::string_view a, std::string_view b) {
     // Equal bytes are equal after upper-casing too, so only the bytes that differ are folded.
     std::size_t i = 0;
     while (true) {
-        i = static_cast<std::size_t>(
-            std::mismatch(a.begin() + static_cast<long>(i), a.begin() + static_cast<long>(common),
-                          b.begin() + static_cast<long>(i))
-                .first -
-            a.begin());
+        i = static_cast<std::size_t>(std::mismatch(a.begin() + static_cast<long>(i),
+                                                   a.begin() + static_cast<long>(common),
+                                                   b.begin() + static_cast<long>(i))
+                                         .first -
+                                     a.begin());
         if (i == common) {
             break;
         }

@@ -21,6 +21,8 @@ std::string MessageForErrno(int error) {
     }
 }
 
-void ThrowForErrno(int error) { throw CatalogueError(MessageForErrno(error)); }
+void ThrowForErrno(int error) {
+    throw CatalogueError(MessageForErrno(error));
+}
 
 }  // namespace kwo

@@ -8,7 +8,7 @@ namespace kwo {
 // A failed file operation or number conversion. It carries the message the user sees; the
 // interface shows it once, where the command was dispatched, and the command ends there.
 class CatalogueError : public std::runtime_error {
-public:
+  public:
     explicit CatalogueError(const std::string& message) : std::runtime_error(message) {}
 };
 

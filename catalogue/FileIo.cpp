@@ -7,20 +7,36 @@
 
 namespace kwo {
 
-int FileIo::Open(const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); }
-ssize_t FileIo::Read(int fd, void* buffer, std::size_t count) { return ::read(fd, buffer, count); }
+int FileIo::Open(const char* path, int flags, mode_t mode) {
+    return ::open(path, flags, mode);
+}
+ssize_t FileIo::Read(int fd, void* buffer, std::size_t count) {
+    return ::read(fd, buffer, count);
+}
 ssize_t FileIo::ReadAt(int fd, void* buffer, std::size_t count, off_t offset) {
     return ::pread(fd, buffer, count, offset);
 }
 ssize_t FileIo::Write(int fd, const void* buffer, std::size_t count) {
     return ::write(fd, buffer, count);
 }
-off_t FileIo::Seek(int fd, off_t offset, int whence) { return ::lseek(fd, offset, whence); }
-int FileIo::Stat(int fd, struct stat* info) { return ::fstat(fd, info); }
-int FileIo::Sync(int fd) { return ::fsync(fd); }
-int FileIo::Close(int fd) { return ::close(fd); }
-int FileIo::Rename(const char* from, const char* to) { return std::rename(from, to); }
-int FileIo::Unlink(const char* path) { return ::unlink(path); }
+off_t FileIo::Seek(int fd, off_t offset, int whence) {
+    return ::lseek(fd, offset, whence);
+}
+int FileIo::Stat(int fd, struct stat* info) {
+    return ::fstat(fd, info);
+}
+int FileIo::Sync(int fd) {
+    return ::fsync(fd);
+}
+int FileIo::Close(int fd) {
+    return ::close(fd);
+}
+int FileIo::Rename(const char* from, const char* to) {
+    return std::rename(from, to);
+}
+int FileIo::Unlink(const char* path) {
+    return ::unlink(path);
+}
 
 FileIo& SystemFileIo() {
     static FileIo system;

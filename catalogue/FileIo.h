@@ -12,7 +12,7 @@ namespace kwo {
 // middle of a file, a full disk at a chosen write). Same contract as the POSIX calls: -1 and
 // errno on failure.
 class FileIo {
-public:
+  public:
     virtual ~FileIo() = default;
     virtual int Open(const char* path, int flags, mode_t mode);
     virtual ssize_t Read(int fd, void* buffer, std::size_t count);

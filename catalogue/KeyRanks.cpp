@@ -52,7 +52,8 @@ std::uint32_t DistinctKeys::Intern(std::string_view key) {
         slot = (slot + 1) & mask;
     }
     const auto id = static_cast<std::uint32_t>(places_.size());
-    places_.push_back({static_cast<std::uint32_t>(bytes_.size()), static_cast<std::uint32_t>(size)});
+    places_.push_back(
+        {static_cast<std::uint32_t>(bytes_.size()), static_cast<std::uint32_t>(size)});
     bytes_.append(folded);
     slots_[slot] = id;
     if (places_.size() * 2 > slots_.size()) {

@@ -13,7 +13,7 @@ namespace kwo {
 
 // The distinct upper-cased keys met so far, each once, numbered in the order first met.
 class DistinctKeys {
-public:
+  public:
     DistinctKeys();
 
     // The number of the upper-cased key, the same for every key equal to it after upper-casing.
@@ -21,7 +21,7 @@ public:
     std::size_t size() const { return places_.size(); }
     std::string_view Key(std::uint32_t id) const;
 
-private:
+  private:
     void Grow();
 
     struct Place {
@@ -45,17 +45,19 @@ inline constexpr std::size_t KeysPerRankingPart = 32768;
 template <typename KeyAt>
 void RankKeys(std::span<std::uint32_t> ranks, const KeyAt& keyAt) {
     std::vector<DistinctKeys> distinct(PartCount(ranks.size(), KeysPerRankingPart));
-    RunInParts(ranks.size(), KeysPerRankingPart, [&](std::size_t part, std::size_t begin, std::size_t end) {
-        for (std::size_t k = begin; k < end; ++k) {
-            ranks[k] = distinct[part].Intern(keyAt(k));
-        }
-    });
+    RunInParts(ranks.size(), KeysPerRankingPart,
+               [&](std::size_t part, std::size_t begin, std::size_t end) {
+                   for (std::size_t k = begin; k < end; ++k) {
+                       ranks[k] = distinct[part].Intern(keyAt(k));
+                   }
+               });
     const auto rankOfId = RankDistinctKeys(distinct);
-    RunInParts(ranks.size(), KeysPerRankingPart, [&](std::size_t part, std::size_t begin, std::size_t end) {
-        for (std::size_t k = begin; k < end; ++k) {
-            ranks[k] = rankOfId[part][ranks[k]];
-        }
-    });
+    RunInParts(ranks.size(), KeysPerRankingPart,
+               [&](std::size_t part, std::size_t begin, std::size_t end) {
+                   for (std::size_t k = begin; k < end; ++k) {
+                       ranks[k] = rankOfId[part][ranks[k]];
+                   }
+               });
 }
 
 }  // namespace kwo

@@ -56,19 +56,20 @@ void ReadCatalogueFile(Catalogue& catalogue) {
 
     ArticleRecord lastRead = catalogue.RecordBuffer;
     // Parts of the file are read and converted at once; each fills its own table entries.
-    RunInParts(static_cast<std::size_t>(count), RecordsPerPart, [&](std::size_t, std::size_t begin, std::size_t end) {
-        std::vector<ArticleRecord> block(std::min(RecordsPerBlock, end - begin));
-        for (std::size_t position = begin; position < end; position += block.size()) {
-            block.resize(std::min(block.size(), end - position));
-            file.ReadManyAt(static_cast<std::int64_t>(position), block);
-            for (std::size_t i = 0; i < block.size(); ++i) {
-                FillArticleEntry(tables, position + i + 1, block[i]);
-            }
-        }
-        if (end == static_cast<std::size_t>(count) && !block.empty()) {
-            lastRead = block.back();
-        }
-    });
+    RunInParts(static_cast<std::size_t>(count), RecordsPerPart,
+               [&](std::size_t, std::size_t begin, std::size_t end) {
+                   std::vector<ArticleRecord> block(std::min(RecordsPerBlock, end - begin));
+                   for (std::size_t position = begin; position < end; position += block.size()) {
+                       block.resize(std::min(block.size(), end - position));
+                       file.ReadManyAt(static_cast<std::int64_t>(position), block);
+                       for (std::size_t i = 0; i < block.size(); ++i) {
+                           FillArticleEntry(tables, position + i + 1, block[i]);
+                       }
+                   }
+                   if (end == static_cast<std::size_t>(count) && !block.empty()) {
+                       lastRead = block.back();
+                   }
+               });
     file.Close();
 
     catalogue.Articles = std::move(tables);

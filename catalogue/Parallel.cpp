@@ -8,7 +8,8 @@
 namespace kwo {
 
 std::size_t PartCount(std::size_t count, std::size_t minimumPerPart) {
-    const std::size_t processors = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 4);
+    const std::size_t processors =
+        std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 4);
     return std::clamp<std::size_t>(count / std::max<std::size_t>(minimumPerPart, 1), 1, processors);
 }
 

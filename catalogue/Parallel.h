@@ -12,7 +12,8 @@ std::size_t PartCount(std::size_t count, std::size_t minimumPerPart);
 // Runs work(part, begin, end) over consecutive parts of [0, count) at once and returns when all
 // are done; the first failure of any part is rethrown here. The same count and minimum always
 // give the same parts. The parts must touch disjoint data.
-void RunInParts(std::size_t count, std::size_t minimumPerPart,
-                const std::function<void(std::size_t part, std::size_t begin, std::size_t end)>& work);
+void RunInParts(
+    std::size_t count, std::size_t minimumPerPart,
+    const std::function<void(std::size_t part, std::size_t begin, std::size_t end)>& work);
 
 }  // namespace kwo

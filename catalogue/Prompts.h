@@ -8,7 +8,7 @@ namespace kwo {
 // own bytes (Windows-1252). A question returns true only for an explicit Yes: No, Esc or
 // closing the box all count as not Yes.
 class Prompts {
-public:
+  public:
     virtual ~Prompts() = default;
     // No icon, one OK button, the program's title as caption.
     virtual void PlainMessage(std::string_view text) = 0;

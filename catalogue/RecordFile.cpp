@@ -78,7 +78,9 @@ void RecordFile::Seek(std::int64_t position) {
     position_ = position;
 }
 
-bool RecordFile::AtEnd() { return position_ >= SizeInRecords(); }
+bool RecordFile::AtEnd() {
+    return position_ >= SizeInRecords();
+}
 
 void RecordFile::ReadExactly(void* buffer, std::size_t bytes) {
     ReadFully(static_cast<char*>(buffer), bytes,
@@ -86,9 +88,10 @@ void RecordFile::ReadExactly(void* buffer, std::size_t bytes) {
 }
 
 void RecordFile::ReadExactlyAt(void* buffer, std::size_t bytes, off_t offset) const {
-    ReadFully(static_cast<char*>(buffer), bytes, [this, offset](char* out, std::size_t left, off_t done) {
-        return io_->ReadAt(fd_, out, left, offset + done);
-    });
+    ReadFully(static_cast<char*>(buffer), bytes,
+              [this, offset](char* out, std::size_t left, off_t done) {
+                  return io_->ReadAt(fd_, out, left, offset + done);
+              });
 }
 
 void RecordFile::WriteExactly(const void* buffer, std::size_t bytes) {

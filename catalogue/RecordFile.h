@@ -13,7 +13,7 @@ namespace kwo {
 // and throws a CatalogueError with the user's message on failure. A remnant of fewer than 124
 // bytes at the end is not a record: it is neither counted nor read.
 class RecordFile {
-public:
+  public:
     // Opens an existing file for reading and writing at record 0 (also when only loading, so a
     // catalogue that cannot be written is refused at once).
     static RecordFile OpenExisting(FileIo& io, const std::string& path);
@@ -40,7 +40,7 @@ public:
     void Sync();
     void Close();
 
-private:
+  private:
     RecordFile(FileIo& io, int fd) : io_(&io), fd_(fd) {}
     void ReadExactly(void* buffer, std::size_t bytes);
     void ReadExactlyAt(void* buffer, std::size_t bytes, off_t offset) const;

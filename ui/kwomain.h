@@ -11,10 +11,10 @@ namespace kwo {
 class TMainForm : public QMainWindow {
     Q_OBJECT
 
-public:
+  public:
     explicit TMainForm(Catalogue& catalogue, QWidget* parent = nullptr);
 
-private:
+  private:
     Catalogue& catalogue_;
 };
 

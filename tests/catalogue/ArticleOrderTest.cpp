@@ -62,7 +62,11 @@ TEST(ShowArticleList, EqualKeysComeOutInTheProceduresOrder) {
 
 TEST(ShowArticleList, ABeginningSortsFirstAndBytesAreUnsigned) {
     EXPECT_EQ(Shown({"Ice Ages", "Ice"}, ByTitle, 0), (Rows{2, 1}));
-    EXPECT_EQ(Shown({"\xC9" "cole", "Zoo", "[x", "_y", "9"}, ByTitle, 0), (Rows{5, 2, 3, 4, 1}));
+    EXPECT_EQ(Shown({"\xC9"
+                     "cole",
+                     "Zoo", "[x", "_y", "9"},
+                    ByTitle, 0),
+              (Rows{5, 2, 3, 4, 1}));
 }
 
 TEST(ShowArticleList, IssueAndPageKeys) {
@@ -108,11 +112,15 @@ void ReferenceSortRange(std::vector<std::int32_t>& order, const std::vector<std:
     std::int32_t j = hi;
     do {
         if (descending) {
-            while (k(i) > pivot) ++i;
-            while (pivot > k(j)) --j;
+            while (k(i) > pivot)
+                ++i;
+            while (pivot > k(j))
+                --j;
         } else {
-            while (k(i) < pivot) ++i;
-            while (pivot < k(j)) --j;
+            while (k(i) < pivot)
+                ++i;
+            while (pivot < k(j))
+                --j;
         }
         if (i <= j) {
             std::swap(order[i], order[j]);
@@ -120,8 +128,10 @@ void ReferenceSortRange(std::vector<std::int32_t>& order, const std::vector<std:
             --j;
         }
     } while (i <= j);
-    if (lo < j) ReferenceSortRange(order, keys, lo, j, descending);
-    if (i < hi) ReferenceSortRange(order, keys, i, hi, descending);
+    if (lo < j)
+        ReferenceSortRange(order, keys, lo, j, descending);
+    if (i < hi)
+        ReferenceSortRange(order, keys, i, hi, descending);
 }
 
 // Keys from a small alphabet, so that many are equal or equal after upper-casing, some shorter
@@ -165,7 +175,8 @@ TEST(SortArticles, MatchesThePlainProcedureOnRandomKeys) {
             }
             ReferenceSortRange(expected, surnames, 1, static_cast<std::int32_t>(count),
                                descending != 0);
-            EXPECT_TRUE(std::equal(expected.begin() + 1, expected.end(), catalogue.Order.begin() + 1));
+            EXPECT_TRUE(
+                std::equal(expected.begin() + 1, expected.end(), catalogue.Order.begin() + 1));
         }
     }
 }

@@ -21,7 +21,7 @@ using test::ScriptedPrompts;
 using test::TestFolder;
 
 class LoadCatalogueTest : public ::testing::Test {
-protected:
+  protected:
     LoadCatalogueTest() { catalogue.WorkingDir = folder.str(); }
 
     std::filesystem::path CatalogueFile() const { return folder.path() / "catalog.kwc"; }
@@ -65,8 +65,9 @@ TEST_F(LoadCatalogueTest, MissingFileBecomesTheStarterFileWithOneMessage) {
               "dummy entry has been created.");
     EXPECT_EQ(catalogue.CataloguePath, folder.str() + "/catalog.kwc");
     ASSERT_EQ(catalogue.Articles.ArticleCount, 1);
-    EXPECT_EQ(RowText(catalogue.Articles, 1, 1),
-              (std::array<std::string, 5>{"1", "Dummy Title", "Forename Surname", "1", "KWOQ1, 2016"}));
+    EXPECT_EQ(
+        RowText(catalogue.Articles, 1, 1),
+        (std::array<std::string, 5>{"1", "Dummy Title", "Forename Surname", "1", "KWOQ1, 2016"}));
 }
 
 TEST_F(LoadCatalogueTest, EmptyFileIsAnEmptyCatalogueWithoutMessage) {
@@ -116,7 +117,10 @@ TEST_F(LoadCatalogueTest, TitlesAndNamesAreTrimmedOfBytesUpTo32) {
         {std::string("\0Ice\0", 5), "Ice"},
         {"Sea  Ice", "Sea  Ice"},
         {"     ", ""},
-        {"\xA0" "Caf\xE9\xA0", "\xA0" "Caf\xE9\xA0"},  // bytes of 128 and above stay
+        {"\xA0"
+         "Caf\xE9\xA0",
+         "\xA0"
+         "Caf\xE9\xA0"},  // bytes of 128 and above stay
     };
     std::vector<Article> articles;
     for (const TrimCase& c : cases) {
@@ -133,7 +137,8 @@ TEST_F(LoadCatalogueTest, TitlesAndNamesAreTrimmedOfBytesUpTo32) {
 }
 
 TEST_F(LoadCatalogueTest, PageYearAndIssueStayAsStored) {
-    WriteArticles({{"T", "", "Space Agency", " 5", " 200", " 8"}, {"T", "   ", "Smith", "12", "2016", "8"}});
+    WriteArticles(
+        {{"T", "", "Space Agency", " 5", " 200", " 8"}, {"T", "   ", "Smith", "12", "2016", "8"}});
     LoadCatalogue(catalogue, prompts);
     const ArticleTables& t = catalogue.Articles;
     EXPECT_EQ(t.Pages[1].view(), " 5");
@@ -169,8 +174,8 @@ TEST_F(LoadCatalogueTest, FullForenameAndSurnameLoseTheSurnamesLastLetter) {
 
 TEST(DigitKey, KeepsDigitsAndPadsOneOrTwo) {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"7", "007"}, {"84", "084"}, {"105", "105"}, {" 8", "008"}, {"8a", "008"},
-        {"1a2", "012"}, {"", ""}, {"abc", ""}, {"1234", "1234"}, {"\xB9", ""},
+        {"7", "007"},   {"84", "084"}, {"105", "105"}, {" 8", "008"},    {"8a", "008"},
+        {"1a2", "012"}, {"", ""},      {"abc", ""},    {"1234", "1234"}, {"\xB9", ""},
     };
     for (const auto& [text, key] : cases) {
         EXPECT_EQ(DigitKey(text), key) << text;
@@ -212,10 +217,9 @@ TEST_F(LoadCatalogueTest, MissingFolderShowsNoStarterMessage) {
 
 TEST_F(LoadCatalogueTest, FolderThatCannotTakeANewFile) {
     std::filesystem::create_directory("locked");
-    std::filesystem::permissions("locked", std::filesystem::perms::owner_read |
-                                               std::filesystem::perms::owner_exec |
-                                               std::filesystem::perms::others_read |
-                                               std::filesystem::perms::others_exec);
+    std::filesystem::permissions(
+        "locked", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
+                      std::filesystem::perms::others_read | std::filesystem::perms::others_exec);
     catalogue.WorkingDir = folder.str() + "/locked";
     const std::string outcome = test::RunUnprivileged([this] {
         const std::string failure = LoadFailure();
@@ -227,17 +231,16 @@ TEST_F(LoadCatalogueTest, FolderThatCannotTakeANewFile) {
 
 TEST_F(LoadCatalogueTest, CatalogueThatCannotBeOpenedForWritingFailsEveryLoad) {
     WriteArticles({{"Ice"}});
-    std::filesystem::permissions(CatalogueFile(), std::filesystem::perms::owner_read |
-                                                      std::filesystem::perms::others_read);
-    const std::string outcome = test::RunUnprivileged([this] {
-        return LoadFailure() + "|" + std::to_string(catalogue.Articles.ArticleCount);
-    });
+    std::filesystem::permissions(
+        CatalogueFile(), std::filesystem::perms::owner_read | std::filesystem::perms::others_read);
+    const std::string outcome = test::RunUnprivileged(
+        [this] { return LoadFailure() + "|" + std::to_string(catalogue.Articles.ArticleCount); });
     EXPECT_EQ(outcome, "File access denied|0");
 }
 
 // Fails the chosen read call with an input/output error.
 class FailingReadIo : public FileIo {
-public:
+  public:
     explicit FailingReadIo(int failingCall) : failingCall_(failingCall) {}
     ssize_t ReadAt(int fd, void* buffer, std::size_t count, off_t offset) override {
         if (++calls_ == failingCall_) {
@@ -247,7 +250,7 @@ public:
         return FileIo::ReadAt(fd, buffer, count, offset);
     }
 
-private:
+  private:
     int failingCall_;
     std::atomic<int> calls_ = 0;
 };

@@ -23,7 +23,8 @@ TEST(ArticleRecord, BlankRecordFillsEveryFieldWithBlanksAtFullLength) {
     ArticleRecord record{};
     BlankRecord(record);
     std::string expected(RecordSize, ' ');
-    for (auto [offset, length] : {std::pair{0, 58}, {59, 25}, {85, 25}, {111, 3}, {115, 4}, {120, 3}}) {
+    for (auto [offset, length] :
+         {std::pair{0, 58}, {59, 25}, {85, 25}, {111, 3}, {115, 4}, {120, 3}}) {
         expected[static_cast<std::size_t>(offset)] = static_cast<char>(length);
     }
     EXPECT_EQ(Bytes(record), expected);

@@ -28,7 +28,9 @@ void WriteCatalogueFile(const std::filesystem::path& path, const std::vector<Art
     }
 }
 
-void ScriptedPrompts::PlainMessage(std::string_view text) { shown.push_back({"plain", std::string(text)}); }
+void ScriptedPrompts::PlainMessage(std::string_view text) {
+    shown.push_back({"plain", std::string(text)});
+}
 
 void ScriptedPrompts::InformationMessage(std::string_view text) {
     shown.push_back({"information", std::string(text)});
@@ -55,7 +57,9 @@ void RecordingList::BeginFill(std::int32_t rowCount) {
     SetRowCount(rowCount);
 }
 
-void RecordingList::EndFill() { busy = false; }
+void RecordingList::EndFill() {
+    busy = false;
+}
 
 void RecordingList::SetRowCount(std::int32_t rowCount) {
     records.resize(static_cast<std::size_t>(rowCount), 0);

@@ -22,7 +22,7 @@ void WriteCatalogueFile(const std::filesystem::path& path, const std::vector<Art
 
 // Message boxes answered from a script; every box shown is kept in order.
 class ScriptedPrompts : public Prompts {
-public:
+  public:
     struct Shown {
         std::string kind;  // "plain", "information", "confirm", "warning"
         std::string text;
@@ -36,14 +36,14 @@ public:
     std::vector<bool> answers;  // given to the questions in order; missing answers are No
     std::vector<Shown> shown;
 
-private:
+  private:
     bool NextAnswer();
     std::size_t nextAnswer_ = 0;
 };
 
 // A list that keeps what it was told.
 class RecordingList : public ArticleListView {
-public:
+  public:
     void BeginFill(std::int32_t rowCount) override;
     void EndFill() override;
     void ScrollToTop() override { ++scrolls; }

@@ -10,7 +10,7 @@ namespace kwo::test {
 // A fresh temporary folder that is the current directory while the object lives. It is open
 // to every user, so that a check run without privileges can work in it.
 class TestFolder {
-public:
+  public:
     TestFolder();
     ~TestFolder();
     TestFolder(const TestFolder&) = delete;
@@ -19,7 +19,7 @@ public:
     const std::filesystem::path& path() const { return path_; }
     std::string str() const { return path_.string(); }
 
-private:
+  private:
     std::filesystem::path path_;
     std::filesystem::path previous_;
 };

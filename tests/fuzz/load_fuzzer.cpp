@@ -1,0 +1,92 @@
+// Loads arbitrary bytes as a catalogue file and lists it in every order and direction,
+// checking that every list is a whole, correctly ordered permutation of the records.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "catalogue/ArticleOrder.h"
+#include "catalogue/AsciiCase.h"
+#include "catalogue/LoadCatalogue.h"
+
+namespace {
+
+class NoPrompts : public kwo::Prompts {
+  public:
+    void PlainMessage(std::string_view) override {}
+    void InformationMessage(std::string_view) override {}
+    bool ConfirmQuestion(std::string_view) override { return false; }
+    bool WarningQuestion(std::string_view) override { return false; }
+};
+
+class CheckedList : public kwo::ArticleListView {
+  public:
+    void BeginFill(std::int32_t rowCount) override {
+        rows.assign(static_cast<std::size_t>(rowCount), 0);
+    }
+    void EndFill() override {}
+    void ScrollToTop() override {}
+    void SetRowCount(std::int32_t rowCount) override {
+        rows.resize(static_cast<std::size_t>(rowCount));
+    }
+    void SetRows(std::int32_t firstRow, std::span<const std::int32_t> records) override {
+        std::copy(records.begin(), records.end(), rows.begin() + firstRow);
+    }
+    std::vector<std::int32_t> rows;
+};
+
+const std::string& Folder() {
+    static const std::string folder = [] {
+        std::string pattern = (std::filesystem::temp_directory_path() / "kwo-fuzz-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            std::abort();
+        }
+        return pattern;
+    }();
+    return folder;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    {
+        std::ofstream out(Folder() + "/catalog.kwc", std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    }
+    kwo::Catalogue catalogue;
+    catalogue.WorkingDir = Folder();
+    NoPrompts prompts;
+    kwo::LoadCatalogue(catalogue, prompts);
+    const std::int32_t count = catalogue.Articles.ArticleCount;
+    if (count != static_cast<std::int32_t>(size / kwo::RecordSize)) {
+        std::abort();
+    }
+    for (int descending : {0, 1}) {
+        catalogue.SortDescending = descending;
+        for (int mode = kwo::ByTitle; mode <= kwo::ByIssueAndPage; ++mode) {
+            CheckedList list;
+            kwo::ShowArticleList(catalogue, list, mode);
+            std::vector<bool> seen(static_cast<std::size_t>(count) + 1);
+            for (std::int32_t p = 1; p <= count; ++p) {
+                const std::int32_t record = list.rows[static_cast<std::size_t>(p)];
+                if (record < 1 || record > count || seen[static_cast<std::size_t>(record)]) {
+                    std::abort();
+                }
+                seen[static_cast<std::size_t>(record)] = true;
+                if (p > 1) {
+                    const int order = kwo::CompareUpperCased(
+                        kwo::SortKey(catalogue, list.rows[static_cast<std::size_t>(p) - 1]),
+                        kwo::SortKey(catalogue, record));
+                    if (descending ? order < 0 : order > 0) {
+                        std::abort();
+                    }
+                }
+                (void)kwo::RowText(catalogue.Articles, record, p);
+            }
+        }
+    }
+    return 0;
+}
