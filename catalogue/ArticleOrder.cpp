@@ -90,7 +90,7 @@ void SortOrderRange(std::vector<std::int32_t>& order, const Table& keys, std::in
     if (lo >= hi) {
         return;
     }
-    const auto count = static_cast<std::size_t>(hi - lo + 1);
+    const auto count = static_cast<std::size_t>(hi) - static_cast<std::size_t>(lo) + 1;
     const std::span<const std::int32_t> records(order.data() + lo, count);
     std::vector<std::uint32_t> ranks(count);
     RankKeys(ranks,
