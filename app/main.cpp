@@ -1,12 +1,52 @@
+// The program entry: one copy per login, then the main window and the About box, then the
+// event loop until the main window closes.
 #include <QApplication>
+#include <QMessageBox>
+#include <cstdio>
 
 #include "catalogue/Catalogue.h"
+#include "ui/Details.h"
+#include "ui/QtDialogs.h"
+#include "ui/SingleInstance.h"
 #include "ui/kwomain.h"
 
-int main(int argc, char* argv[]) {
+namespace {
+
+// The platform's report of a failed system call: the error's code and text.
+int ReportGuardFailure(int argc, char* argv[], const kwo::SingleInstanceGuard& guard) {
+    const QString report = QStringLiteral("System Error.  Code: %1.\n%2.")
+                               .arg(guard.errorCode())
+                               .arg(QString::fromLocal8Bit(guard.errorText().c_str()));
+    std::fprintf(stderr, "%s\n", report.toLocal8Bit().constData());
     QApplication application(argc, argv);
+    QMessageBox::critical(nullptr, QString::fromLatin1(kwo::ProgramTitle), report);
+    return 1;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    const kwo::SingleInstanceGuard guard;
+    switch (guard.outcome()) {
+        case kwo::SingleInstanceGuard::Outcome::AlreadyRunning:
+            return 0;
+        case kwo::SingleInstanceGuard::Outcome::Failed:
+            return ReportGuardFailure(argc, argv, guard);
+        case kwo::SingleInstanceGuard::Outcome::First:
+            break;
+    }
+
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("VORoduve"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/voroduve.png")));
+
     kwo::Catalogue catalogue;
-    kwo::TMainForm mainForm(catalogue);
-    mainForm.show();
+    kwo::QtDialogs dialogs;
+    kwo::TMainForm MainForm(catalogue, dialogs);
+    dialogs.SetParent(&MainForm);
+    kwo::TProgDetails ProgDetails(&MainForm);
+    MainForm.SetAboutBox(&ProgDetails);
+
+    MainForm.show();
     return QApplication::exec();
 }

@@ -1,11 +1,250 @@
 #include "ui/kwomain.h"
 
-namespace kwo {
+#include <QApplication>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QMenuBar>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <filesystem>
+#include <new>
 
-TMainForm::TMainForm(Catalogue& catalogue, QWidget* parent)
-    : QMainWindow(parent), catalogue_(catalogue) {
-    setWindowTitle(QStringLiteral("KWO Quarterly Article Index - version 2.38"));
-    setFixedSize(820, 740);
+#include "catalogue/ArticleOrder.h"
+#include "catalogue/CatalogueError.h"
+#include "catalogue/HeadingClick.h"
+#include "catalogue/LoadCatalogue.h"
+#include "ui/ArticleGrid.h"
+#include "ui/Details.h"
+#include "ui/Dialogs.h"
+#include "ui/MenuShortcuts.h"
+#include "ui/ScreenPlacement.h"
+
+namespace kwo {
+namespace {
+
+constexpr const char* Caption = "KWO Quarterly Article Index - version 2.38";
+constexpr const char* HelpFileName = "voroduve.chm";
+
+QFont FormFont() {
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(13);
+    return font;
+}
+
+}  // namespace
+
+TMainForm::TMainForm(Catalogue& catalogue, Dialogs& dialogs, QWidget* parent)
+    : QMainWindow(parent), catalogue_(catalogue), dialogs_(dialogs) {
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setWindowIcon(QIcon(QStringLiteral(":/images/voroduve.png")));
+    setFont(FormFont());
+    setBackgroundRole(QPalette::Button);
+    setFixedSize(OuterWidth, OuterHeight);
+
+    clientArea_ = new QWidget(this);
+    auto* layout = new QVBoxLayout(clientArea_);
+    layout->setContentsMargins(0, 0, 0, 0);
+    BookList = new ArticleGrid(catalogue_.Articles, clientArea_);
+    layout->addWidget(BookList);
+    setCentralWidget(clientArea_);
+    connect(BookList, &ArticleGrid::MouseDown, this, &TMainForm::BookListMouseDown);
+
+    shortcuts_ = new MenuShortcuts(this);
+    shortcuts_->Serve(this);
+    qApp->installEventFilter(shortcuts_);
+    BuildMenu();
+
+    FormCreate();
+}
+
+TMainForm::~TMainForm() { qApp->removeEventFilter(shortcuts_); }
+
+void TMainForm::SetAboutBox(TProgDetails* aboutBox) {
+    aboutBox_ = aboutBox;
+    shortcuts_->Serve(aboutBox);
+}
+
+void TMainForm::BuildMenu() {
+    MainMenu1 = menuBar();
+    auto item = [this](QMenu* menu, const QString& caption, void (TMainForm::*handler)()) {
+        QAction* action = menu->addAction(caption);
+        connect(action, &QAction::triggered, this, [this, handler] { Run([this, handler] { (this->*handler)(); }); });
+        return action;
+    };
+
+    m_file = MainMenu1->addMenu(QStringLiteral("File      "));
+    m_exit = item(m_file, QStringLiteral("E&xit Program"), &TMainForm::m_exitClick);
+
+    m_sort = MainMenu1->addMenu(QStringLiteral("&Sort      "));
+    m_title = item(m_sort, QStringLiteral("Article &Title"), &TMainForm::m_titleClick);
+    m_author = item(m_sort, QStringLiteral("Author (by surname)"), &TMainForm::m_authorClick);
+    m_author2 = item(m_sort, QStringLiteral("&Author (by forename)"), &TMainForm::m_author2Click);
+    m_issue = item(m_sort, QStringLiteral("Quarterly"), &TMainForm::m_issueClick);
+
+    m_search = MainMenu1->addMenu(QStringLiteral("&Keyword Search      "));
+    connect(m_search, &QMenu::aboutToShow, this, [this] { Run([this] { m_searchClick(); }); });
+    m_find001 = item(m_search, QStringLiteral("&Title"), &TMainForm::m_find001Click);
+    m_find002 = item(m_search, QStringLiteral("&Author"), &TMainForm::m_find002Click);
+    m_find003 = item(m_search, QStringLiteral("&Year"), &TMainForm::m_find003Click);
+    m_find004 = item(m_search, QStringLiteral("&Issue No"), &TMainForm::m_find004Click);
+
+    m_edit001 = MainMenu1->addMenu(QStringLiteral("&Edit Database      "));
+    m_add = item(m_edit001, QStringLiteral("&Add a New Entry"), &TMainForm::m_addClick);
+    m_change = item(m_edit001, QStringLiteral("&Change an Entry"), &TMainForm::m_changeClick);
+    m_delt = item(m_edit001, QStringLiteral("&Delete an Entry"), &TMainForm::m_deltClick);
+
+    PrinttoFile = MainMenu1->addMenu(QStringLiteral("Print to File      "));
+    connect(PrinttoFile, &QMenu::aboutToShow, this, [this] { Run([this] { PrinttoFileClick(); }); });
+    SaveBackup1 = PrinttoFile->addAction(QString());
+
+    m_help = MainMenu1->addMenu(QStringLiteral("&Help"));
+    m_contents = item(m_help, QStringLiteral("&Contents"), &TMainForm::m_contentsClick);
+    m_keys = item(m_help, QStringLiteral("&Shortcuts"), &TMainForm::m_keysClick);
+    m_about = item(m_help, QStringLiteral("&About"), &TMainForm::m_aboutClick);
+    N1 = m_help->addSeparator();
+    Savebackup = item(m_help, QStringLiteral("Backup data"), &TMainForm::SavebackupClick);
+
+    Savebackup2 = MainMenu1->addAction(QString());
+
+    AddShortcut(m_exit, Qt::CTRL | Qt::Key_X);
+    AddShortcut(m_title, Qt::Key_F5);
+    AddShortcut(m_author, Qt::Key_F6);
+    AddShortcut(m_author2, Qt::Key_F7);
+    AddShortcut(m_issue, Qt::Key_F8);
+    AddShortcut(m_find001, Qt::Key_F9, [this] { m_searchClick(); });
+    AddShortcut(m_find002, Qt::Key_F10, [this] { m_searchClick(); });
+    AddShortcut(m_add, Qt::CTRL | Qt::Key_A);
+    AddShortcut(m_change, Qt::CTRL | Qt::Key_C);
+    AddShortcut(m_delt, Qt::CTRL | Qt::Key_D);
+    AddShortcut(m_contents, Qt::Key_F1);
+}
+
+// The menu shows the key beside its item; the key itself is served by MenuShortcuts, which runs
+// the bar entry's own command first, as opening its drop-down would.
+void TMainForm::AddShortcut(QAction* item, const QKeySequence& key, std::function<void()> barCommand) {
+    item->setShortcut(key);
+    item->setShortcutContext(Qt::WidgetShortcut);
+    shortcuts_->Add(key, [this, item, barCommand] {
+        if (barCommand) {
+            Run(barCommand);
+        }
+        item->trigger();
+    });
+}
+
+void TMainForm::Run(const std::function<void()>& command) {
+    try {
+        command();
+    } catch (const CatalogueError& failure) {
+        dialogs_.ErrorBox(failure.what());
+    } catch (const std::bad_alloc&) {
+        dialogs_.ErrorBox("Out of memory");
+    }
+}
+
+void TMainForm::RecordWorkingDir() {
+    std::error_code error;
+    const std::filesystem::path current = std::filesystem::current_path(error);
+    if (error) {
+        throw CatalogueError(MessageForErrno(error.value()));
+    }
+    catalogue_.WorkingDir = current.string();
+}
+
+void TMainForm::FormCreate() {
+    Run([this] {
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            move(CentredPosition(screen->size(), QSize(OuterWidth, OuterHeight)));
+        }
+        setWindowTitle(QString::fromLatin1(Caption));
+        catalogue_.HeaderToggles = {0, 0, 0, 0};
+        setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
+        RecordWorkingDir();
+        LoadCatalogue(catalogue_, dialogs_);
+        ShowArticleList(catalogue_, *BookList, ByTitle);
+    });
+}
+
+void TMainForm::FormActivate() {
+    Run([this] { RecordWorkingDir(); });
+}
+
+bool TMainForm::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate) {
+        FormActivate();
+    }
+    return QMainWindow::event(event);
+}
+
+// The window's outer size is fixed at 820 by 740, frame included: once the frame's size is
+// known, the client size is set to what is left.
+void TMainForm::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!outerSizeFitted_) {
+        outerSizeFitted_ = true;
+        const QSize frame = frameGeometry().size() - geometry().size();
+        setFixedSize(OuterWidth - frame.width(), OuterHeight - frame.height());
+    }
+}
+
+void TMainForm::m_exitClick() { close(); }
+void TMainForm::m_titleClick() { ShowArticleList(catalogue_, *BookList, ByTitle); }
+void TMainForm::m_authorClick() { ShowArticleList(catalogue_, *BookList, BySurname); }
+void TMainForm::m_author2Click() { ShowArticleList(catalogue_, *BookList, ByAuthorName); }
+void TMainForm::m_issueClick() { ShowArticleList(catalogue_, *BookList, ByIssueAndPage); }
+
+void TMainForm::m_searchClick() {}
+void TMainForm::m_find001Click() {}
+void TMainForm::m_find002Click() {}
+void TMainForm::m_find003Click() {}
+void TMainForm::m_find004Click() {}
+void TMainForm::m_addClick() {}
+void TMainForm::m_changeClick() {}
+void TMainForm::m_deltClick() {}
+void TMainForm::PrinttoFileClick() {}
+void TMainForm::SavebackupClick() {}
+
+void TMainForm::m_contentsClick() {
+    help_.HtmlHelpA(this, HelpFileName, HtmlHelp::DisplayTopic, 0);
+}
+
+QString TMainForm::ShortcutListText() {
+    const char* lines[] = {
+        "F1        - Display HELP file",
+        "F5        - Sort display by Article Title",
+        "F6        - Sort display by Author surnames",
+        "F7        - Sort display by Quarterly issue",
+        "F8        - Keyword search (title)",
+        "F9        - Keyword search (author)",
+        "Ctrl-A    - Add a new entry to database",
+        "Ctrl-C    - Change an entry",
+        "Ctrl-D    - Delete an entry",
+        "Ctrl-X    - Exit program",
+    };
+    QString text;
+    for (const char* line : lines) {
+        text += QString::fromLatin1(line) + QChar('\n');
+    }
+    return text;
+}
+
+void TMainForm::m_keysClick() { dialogs_.ShortcutList(ShortcutListText().toStdString()); }
+
+void TMainForm::m_aboutClick() {
+    if (aboutBox_ != nullptr) {
+        aboutBox_->show();
+        aboutBox_->raise();
+        aboutBox_->activateWindow();
+    }
+}
+
+void TMainForm::BookListMouseDown(Qt::MouseButton, int x, int y) {
+    Run([this, x, y] {
+        if (const int mode = PressHeading(catalogue_, x, y)) {
+            ShowArticleList(catalogue_, *BookList, mode);
+        }
+    });
 }
 
 }  // namespace kwo

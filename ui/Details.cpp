@@ -1,0 +1,116 @@
+#include "ui/Details.h"
+
+#include <QFrame>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+
+#include "ui/ScreenPlacement.h"
+
+namespace kwo {
+namespace {
+
+constexpr const char* ContactAddress = "kwo-index@example.org";
+constexpr const char* CreditLine = "Compiled for the editors of KWO Quarterly.";
+
+QFont PixelFont(const QString& family, int pixels, bool bold = false, bool italic = false) {
+    QFont font(family);
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    font.setItalic(italic);
+    return font;
+}
+
+QLabel* CentredLabel(QWidget* parent, QRect place) {
+    auto* label = new QLabel(parent);
+    label->setGeometry(place);
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    return label;
+}
+
+}  // namespace
+
+TProgDetails::TProgDetails(QWidget* owner) : QWidget(owner, Qt::Window) {
+    setWindowTitle(QStringLiteral("About KWO Index"));
+    setFixedSize(297, 219);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setFont(PixelFont(QStringLiteral("MS Sans Serif"), 10));
+    setBackgroundRole(QPalette::Button);
+    setAutoFillBackground(true);
+
+    Panel1 = new QFrame(this);
+    Panel1->setGeometry(7, 7, 282, 182);
+    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    Panel1->setLineWidth(1);
+
+    Image1 = new QLabel(Panel1);
+    Image1->setGeometry(13, 7, 40, 40);
+    Image1->setAlignment(Qt::AlignCenter);
+    Image1->setPixmap(QPixmap(QStringLiteral(":/images/voroduve.png")));
+
+    progname = CentredLabel(Panel1, {60, 13, 213, 20});
+    progname->setFont(PixelFont(QStringLiteral("MS Sans Serif"), 11, true));
+    progname->setWordWrap(true);
+    Version = CentredLabel(Panel1, {68, 31, 205, 13});
+    Date = CentredLabel(Panel1, {68, 47, 205, 13});
+    Info = CentredLabel(Panel1, {11, 72, 262, 81});
+    Info->setWordWrap(true);
+    Info->setAutoFillBackground(true);
+    Info->setBackgroundRole(QPalette::Button);
+    email = CentredLabel(Panel1, {4, 163, 269, 13});
+    email->setFont(PixelFont(QStringLiteral("Arial"), 12, false, true));
+    QPalette navy = email->palette();
+    navy.setColor(QPalette::WindowText, QColor(0, 0, 128));
+    email->setPalette(navy);
+
+    Button1 = new QPushButton(QStringLiteral("&Close"), this);
+    Button1->setGeometry(130, 193, 52, 21);
+    connect(Button1, &QPushButton::clicked, this, &TProgDetails::Button1Click);
+
+    FormCreate();
+}
+
+QString TProgDetails::InformationText() {
+    return QStringLiteral("This program interrogates a database of KWO Quarterly ") +
+           QStringLiteral("contents, and allows you to sort them by Article Title ") + QChar('\n') +
+           QStringLiteral("Author and Issue Number.") + QChar('\n') + QChar('\n') +
+           QString::fromLatin1(CreditLine) + QChar('\n') + QStringLiteral("All issues - ") +
+           QStringLiteral("2004 to 2024");
+}
+
+void TProgDetails::FormCreate() {
+    progname->setText(QStringLiteral("KWO Quarterly Article Index"));
+    Version->setText(QStringLiteral("version 2.38"));
+    Date->setText(QStringLiteral("December 24, 2024"));
+    email->setText(QString::fromLatin1(ContactAddress));
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        move(CentredPosition(screen->size(), frameGeometry().size()));
+    }
+    Info->setText(InformationText());
+}
+
+void TProgDetails::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    Button1->setFocus(Qt::OtherFocusReason);
+}
+
+// Enter and the space bar press the focused button; Esc does nothing here.
+void TProgDetails::keyPressEvent(QKeyEvent* event) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && Button1->hasFocus()) {
+        Button1->click();
+        return;
+    }
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void TProgDetails::Button1Click() { close(); }
+
+}  // namespace kwo

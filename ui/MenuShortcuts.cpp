@@ -1,0 +1,52 @@
+#include "ui/MenuShortcuts.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+
+namespace kwo {
+
+void MenuShortcuts::Add(const QKeySequence& key, std::function<void()> command) {
+    entries_.push_back({key, std::move(command)});
+}
+
+const MenuShortcuts::Entry* MenuShortcuts::Find(QObject* watched, QEvent* event) const {
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride) {
+        return nullptr;
+    }
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (widget == nullptr || QApplication::activeModalWidget() != nullptr ||
+        QApplication::activePopupWidget() != nullptr) {
+        return nullptr;
+    }
+    QWidget* window = widget->window();
+    const bool served = std::any_of(windows_.begin(), windows_.end(),
+                                    [window](const QPointer<QWidget>& w) { return w == window; });
+    if (!served) {
+        return nullptr;
+    }
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const QKeySequence pressed(key->keyCombination());
+    for (const Entry& entry : entries_) {
+        if (entry.key == pressed) {
+            return &entry;
+        }
+    }
+    return nullptr;
+}
+
+bool MenuShortcuts::eventFilter(QObject* watched, QEvent* event) {
+    const Entry* entry = Find(watched, event);
+    if (entry == nullptr) {
+        return QObject::eventFilter(watched, event);
+    }
+    if (event->type() == QEvent::ShortcutOverride) {
+        // Claimed, so that no control takes the key as its own shortcut.
+        event->accept();
+        return true;
+    }
+    const std::function<void()> command = entry->command;  // the command may change the table
+    command();
+    return true;
+}
+
+}  // namespace kwo

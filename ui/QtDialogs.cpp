@@ -1,0 +1,67 @@
+#include "ui/QtDialogs.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "ui/TextCodec.h"
+
+namespace kwo {
+namespace {
+
+int ShowBox(QWidget* parent, QMessageBox::Icon icon, const QString& caption, std::string_view text,
+            QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton,
+            QMessageBox::StandardButton escapeButton) {
+    QMessageBox box(icon, caption, ToDisplayText(text), buttons, parent);
+    box.setDefaultButton(defaultButton);
+    box.setEscapeButton(escapeButton);
+    if (QAbstractButton* yes = box.button(QMessageBox::Yes)) {
+        yes->setText(QObject::tr("&Yes"));
+    }
+    if (QAbstractButton* no = box.button(QMessageBox::No)) {
+        no->setText(QObject::tr("&No"));
+    }
+    return box.exec();
+}
+
+// Yes only when the user chose Yes; the close box counts as No.
+bool AskYesNo(QWidget* parent, QMessageBox::Icon icon, const QString& caption, std::string_view text) {
+    QMessageBox box(icon, caption, ToDisplayText(text), QMessageBox::NoButton, parent);
+    QPushButton* yes = box.addButton(QObject::tr("&Yes"), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(QObject::tr("&No"), QMessageBox::NoRole);
+    box.setDefaultButton(yes);
+    box.setEscapeButton(no);
+    box.exec();
+    return box.clickedButton() == yes;
+}
+
+}  // namespace
+
+void QtDialogs::PlainMessage(std::string_view text) {
+    ShowBox(parent_, QMessageBox::NoIcon, QString::fromLatin1(ProgramTitle), text, QMessageBox::Ok,
+            QMessageBox::Ok, QMessageBox::Ok);
+}
+
+void QtDialogs::InformationMessage(std::string_view text) {
+    ShowBox(parent_, QMessageBox::Information, QObject::tr("Information"), text, QMessageBox::Ok,
+            QMessageBox::Ok, QMessageBox::Ok);
+}
+
+bool QtDialogs::ConfirmQuestion(std::string_view text) {
+    return AskYesNo(parent_, QMessageBox::Question, QObject::tr("Confirm"), text);
+}
+
+bool QtDialogs::WarningQuestion(std::string_view text) {
+    return AskYesNo(parent_, QMessageBox::Warning, QObject::tr("Warning"), text);
+}
+
+void QtDialogs::ErrorBox(std::string_view message) {
+    ShowBox(parent_, QMessageBox::Critical, QString::fromLatin1(ProgramTitle), message, QMessageBox::Ok,
+            QMessageBox::Ok, QMessageBox::Ok);
+}
+
+void QtDialogs::ShortcutList(std::string_view text) {
+    ShowBox(parent_, QMessageBox::Information, QObject::tr("Information"), text, QMessageBox::Cancel,
+            QMessageBox::Cancel, QMessageBox::Cancel);
+}
+
+}  // namespace kwo

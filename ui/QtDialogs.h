@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include "ui/Dialogs.h"
+
+namespace kwo {
+
+inline constexpr const char* ProgramTitle = "KWO Quarterly Article Index";
+
+// The message boxes, shown modal over the program's windows.
+class QtDialogs : public Dialogs {
+public:
+    void SetParent(QWidget* parent) { parent_ = parent; }
+
+    void PlainMessage(std::string_view text) override;
+    void InformationMessage(std::string_view text) override;
+    bool ConfirmQuestion(std::string_view text) override;
+    bool WarningQuestion(std::string_view text) override;
+    void ErrorBox(std::string_view message) override;
+    void ShortcutList(std::string_view text) override;
+
+private:
+    QPointer<QWidget> parent_;
+};
+
+}  // namespace kwo

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+
+namespace kwo {
+
+// The fixed name that every copy of the program locks, so that one copy runs per login.
+inline constexpr const char* SingleInstanceName = "6F1C2A4E-9B3D-4E7A-8C21-5D0B7E93A4F6";
+
+// The per-user lock of the single-instance guard. The operating system releases it when the
+// process ends, crash included; the program never releases it itself.
+class SingleInstanceGuard {
+public:
+    enum class Outcome { First, AlreadyRunning, Failed };
+
+    // Takes the lock file in `folder`, or, when folder is empty, in $XDG_RUNTIME_DIR or else
+    // the temporary folder with the user's id in the name.
+    explicit SingleInstanceGuard(const std::string& folder = {});
+    ~SingleInstanceGuard();
+    SingleInstanceGuard(const SingleInstanceGuard&) = delete;
+    SingleInstanceGuard& operator=(const SingleInstanceGuard&) = delete;
+
+    Outcome outcome() const { return outcome_; }
+    // For Failed: the system's error number and its text.
+    int errorCode() const { return errorCode_; }
+    std::string errorText() const;
+    const std::string& lockPath() const { return path_; }
+
+private:
+    Outcome outcome_ = Outcome::Failed;
+    int errorCode_ = 0;
+    int fd_ = -1;
+    std::string path_;
+};
+
+}  // namespace kwo
