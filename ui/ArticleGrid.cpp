@@ -80,7 +80,8 @@ QString ArticleGrid::CellText(int column, std::int32_t row) const {
         return {};
     }
     if (row == 0) {
-        return headingsSet_ ? QString::fromLatin1(Headings[static_cast<std::size_t>(column)]) : QString();
+        return headingsSet_ ? QString::fromLatin1(Headings[static_cast<std::size_t>(column)])
+                            : QString();
     }
     const std::int32_t record = RecordAt(row);
     if (record == 0) {
@@ -167,12 +168,15 @@ void ArticleGrid::mousePressEvent(QMouseEvent* event) {
 }
 
 // The second press of a double click is a press of its own.
-void ArticleGrid::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(event); }
+void ArticleGrid::mouseDoubleClickEvent(QMouseEvent* event) {
+    mousePressEvent(event);
+}
 
 void ArticleGrid::paintEvent(QPaintEvent* event) {
     QPainter painter(viewport());
     const QRect dirty = event->rect();
-    const std::int32_t lastRow = std::min<std::int32_t>(RowCount() - 1, topRow_ + VisibleDataRows());
+    const std::int32_t lastRow =
+        std::min<std::int32_t>(RowCount() - 1, topRow_ + VisibleDataRows());
     std::vector<std::int32_t> rowsInView{0};
     for (std::int32_t row = topRow_; row <= lastRow; ++row) {
         rowsInView.push_back(row);
@@ -192,7 +196,9 @@ void ArticleGrid::DrawCell(QPainter& painter, int column, std::int32_t row, cons
     QFont font = this->font();
     font.setBold(false);
     const int width = QFontMetrics(font).horizontalAdvance(text);
-    const int offset = (column == 0 || column == 3) ? ColumnWidths[static_cast<std::size_t>(column)] - width - 10 : 5;
+    const int offset = (column == 0 || column == 3)
+                           ? ColumnWidths[static_cast<std::size_t>(column)] - width - 10
+                           : 5;
 
     QColor textColour = TextColour;
     QColor background = palette().color(QPalette::Button);
@@ -210,7 +216,8 @@ void ArticleGrid::DrawCell(QPainter& painter, int column, std::int32_t row, cons
     painter.fillRect(rect, background);
     painter.setFont(font);
     painter.setPen(textColour);
-    painter.drawText(QPoint(rect.left() + offset, rect.top() + 2 + QFontMetrics(font).ascent()), text);
+    painter.drawText(QPoint(rect.left() + offset, rect.top() + 2 + QFontMetrics(font).ascent()),
+                     text);
     // The raised edge of a fixed cell.
     painter.setPen(palette().color(QPalette::Light));
     painter.drawLine(rect.topLeft(), rect.topRight());

@@ -17,7 +17,7 @@ namespace kwo {
 class ArticleGrid : public QAbstractScrollArea, public ArticleListView {
     Q_OBJECT
 
-public:
+  public:
     static constexpr int RowHeight = 17;
     static constexpr std::array<int, 6> ColumnWidths = {40, 400, 200, 40, 96, 0};
 
@@ -38,11 +38,11 @@ public:
     // The cell's rectangle in the grid's coordinates, for the rows now in view.
     QRect CellRect(int column, std::int32_t row) const;
 
-signals:
+  signals:
     // Any mouse button pressed at (x, y) of the grid; the heading row begins at y = 0.
     void MouseDown(Qt::MouseButton button, int x, int y);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -50,7 +50,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
 
-private:
+  private:
     void DrawCell(QPainter& painter, int column, std::int32_t row, const QRect& rect);
     int VisibleDataRows() const;
     void UpdateScrollBar();

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include "ui/Resources.h"
 #include "ui/ScreenPlacement.h"
 
 namespace kwo {
@@ -33,6 +34,7 @@ QLabel* CentredLabel(QWidget* parent, QRect place) {
 }  // namespace
 
 TProgDetails::TProgDetails(QWidget* owner) : QWidget(owner, Qt::Window) {
+    RegisterInterfaceResources();
     setWindowTitle(QStringLiteral("About KWO Index"));
     setFixedSize(297, 219);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -111,6 +113,8 @@ void TProgDetails::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
 }
 
-void TProgDetails::Button1Click() { close(); }
+void TProgDetails::Button1Click() {
+    close();
+}
 
 }  // namespace kwo

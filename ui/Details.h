@@ -13,7 +13,7 @@ namespace kwo {
 class TProgDetails : public QWidget {
     Q_OBJECT
 
-public:
+  public:
     explicit TProgDetails(QWidget* owner = nullptr);
 
     QLabel* progname;
@@ -27,11 +27,11 @@ public:
 
     static QString InformationText();
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
-private:
+  private:
     void FormCreate();
     void Button1Click();
 };

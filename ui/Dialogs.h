@@ -9,7 +9,7 @@ namespace kwo {
 // Every message box the program shows: the catalogue's prompts and the interface's own boxes.
 // The program shows real boxes; tests answer them from a script.
 class Dialogs : public Prompts {
-public:
+  public:
     // A failed command: the program's title as caption, error icon, OK.
     virtual void ErrorBox(std::string_view message) = 0;
     // The shortcut list: caption "Information", the only button "Cancel".

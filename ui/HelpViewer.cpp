@@ -3,6 +3,7 @@
 #include <chm_lib.h>
 
 #include <QCoreApplication>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QUrl>
@@ -21,8 +22,10 @@ constexpr const char* HelpScheme = "chm";
 QString TopicFromSystemFile(const QByteArray& system) {
     qsizetype at = 4;
     while (at + 4 <= system.size()) {
-        const auto code = static_cast<quint16>(static_cast<quint8>(system[at]) | static_cast<quint8>(system[at + 1]) << 8);
-        const auto length = static_cast<quint16>(static_cast<quint8>(system[at + 2]) | static_cast<quint8>(system[at + 3]) << 8);
+        const auto code = static_cast<quint16>(static_cast<quint8>(system[at]) |
+                                               static_cast<quint8>(system[at + 1]) << 8);
+        const auto length = static_cast<quint16>(static_cast<quint8>(system[at + 2]) |
+                                                 static_cast<quint8>(system[at + 3]) << 8);
         at += 4;
         if (at + length > system.size()) {
             break;
@@ -44,7 +47,8 @@ QUrl TopicUrl(const QString& topic) {
 
 }  // namespace
 
-ChmArchive::ChmArchive(const QString& path) : file_(chm_open(QFile::encodeName(path).constData())) {}
+ChmArchive::ChmArchive(const QString& path)
+    : file_(chm_open(QFile::encodeName(path).constData())) {}
 
 ChmArchive::~ChmArchive() {
     if (file_ != nullptr) {
@@ -62,8 +66,9 @@ QByteArray ChmArchive::Read(const QString& path) const {
         return {};
     }
     QByteArray bytes(static_cast<qsizetype>(unit.length), Qt::Uninitialized);
-    const auto got = chm_retrieve_object(file_, &unit, reinterpret_cast<unsigned char*>(bytes.data()), 0,
-                                         static_cast<LONGINT64>(unit.length));
+    const auto got =
+        chm_retrieve_object(file_, &unit, reinterpret_cast<unsigned char*>(bytes.data()), 0,
+                            static_cast<LONGINT64>(unit.length));
     bytes.resize(got > 0 ? static_cast<qsizetype>(got) : 0);
     return bytes;
 }
@@ -89,11 +94,21 @@ QVariant HelpBrowser::loadResource(int type, const QUrl& name) {
             return bytes;
         }
         if (type == QTextDocument::HtmlResource) {
-            return QStringLiteral("<p>The help page %1 is missing from the help file.</p>").arg(name.path().toHtmlEscaped());
+            return QStringLiteral("<p>The help page %1 is missing from the help file.</p>")
+                .arg(name.path().toHtmlEscaped());
         }
         return {};
     }
     return QTextBrowser::loadResource(type, name);
+}
+
+void HelpBrowser::doSetSource(const QUrl& name, QTextDocument::ResourceType type) {
+    if (name.scheme() == QLatin1String("http") || name.scheme() == QLatin1String("https") ||
+        name.scheme() == QLatin1String("mailto")) {
+        QDesktopServices::openUrl(name);
+        return;
+    }
+    QTextBrowser::doSetSource(name, type);
 }
 
 QString HtmlHelp::FindHelpFile(const QString& bareName) {
@@ -113,16 +128,16 @@ void HtmlHelp::HtmlHelpA(QWidget* caller, const char* file, unsigned command, st
         window_ = new HelpBrowser(caller);
         window_->setWindowFlags(Qt::Window);
         window_->setWindowTitle(QStringLiteral("KWO Quarterly Article Index - Help"));
-        window_->setOpenExternalLinks(true);
         window_->resize(640, 560);
     }
     const QString name = QString::fromLocal8Bit(file);
     const QString path = FindHelpFile(name);
     auto archive = path.isEmpty() ? nullptr : std::make_shared<ChmArchive>(path);
     if (archive == nullptr || !archive->isOpen()) {
-        window_->setHtml(QStringLiteral("<h3>Help is not available</h3><p>The help file <b>%1</b> %2.</p>")
-                             .arg(name.toHtmlEscaped(),
-                                  path.isEmpty() ? QStringLiteral("could not be found") : QStringLiteral("could not be read")));
+        window_->setHtml(
+            QStringLiteral("<h3>Help is not available</h3><p>The help file <b>%1</b> %2.</p>")
+                .arg(name.toHtmlEscaped(), path.isEmpty() ? QStringLiteral("could not be found")
+                                                          : QStringLiteral("could not be read")));
     } else if (command == DisplayTopic && data == 0) {
         const QString topic = archive->DefaultTopic();
         window_->Show(std::move(archive), topic);

@@ -13,7 +13,7 @@ namespace kwo {
 
 // A compiled help file, read with chmlib.
 class ChmArchive {
-public:
+  public:
     explicit ChmArchive(const QString& path);
     ~ChmArchive();
     ChmArchive(const ChmArchive&) = delete;
@@ -25,20 +25,22 @@ public:
     // The topic the file opens with, as a path inside the archive.
     QString DefaultTopic() const;
 
-private:
+  private:
     chmFile* file_ = nullptr;
 };
 
 // The help window: shows pages of one help file and follows their links and pictures.
 class HelpBrowser : public QTextBrowser {
-public:
+  public:
     explicit HelpBrowser(QWidget* parent = nullptr) : QTextBrowser(parent) {}
     void Show(std::shared_ptr<ChmArchive> archive, const QString& topic);
 
-protected:
+  protected:
     QVariant loadResource(int type, const QUrl& name) override;
+    // Pages of the help file open here; web and mail links go to the desktop's own programs.
+    void doSetSource(const QUrl& name, QTextDocument::ResourceType type) override;
 
-private:
+  private:
     std::shared_ptr<ChmArchive> archive_;
 };
 
@@ -46,7 +48,7 @@ private:
 // program's own folder, then the installed data folder) and shows its default topic in a help
 // window of its own. A file that cannot be found or read is reported in that window.
 class HtmlHelp {
-public:
+  public:
     static constexpr unsigned DisplayTopic = 0;
 
     // The result is not used by the program: every outcome is shown in the help window.
@@ -55,7 +57,7 @@ public:
     static QString FindHelpFile(const QString& bareName);
     HelpBrowser* Window() const { return window_; }
 
-private:
+  private:
     QPointer<HelpBrowser> window_;
 };
 

@@ -13,16 +13,16 @@ namespace kwo {
 // control sees the key (Ctrl+C in an edit box is a menu command, not a copy), and never while a
 // message box, a dialog or an open menu has the keyboard.
 class MenuShortcuts : public QObject {
-public:
+  public:
     explicit MenuShortcuts(QObject* parent = nullptr) : QObject(parent) {}
 
     void Add(const QKeySequence& key, std::function<void()> command);
     void Serve(QWidget* window) { windows_.emplace_back(window); }
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     struct Entry {
         QKeySequence key;
         std::function<void()> command;

@@ -24,7 +24,8 @@ int ShowBox(QWidget* parent, QMessageBox::Icon icon, const QString& caption, std
 }
 
 // Yes only when the user chose Yes; the close box counts as No.
-bool AskYesNo(QWidget* parent, QMessageBox::Icon icon, const QString& caption, std::string_view text) {
+bool AskYesNo(QWidget* parent, QMessageBox::Icon icon, const QString& caption,
+              std::string_view text) {
     QMessageBox box(icon, caption, ToDisplayText(text), QMessageBox::NoButton, parent);
     QPushButton* yes = box.addButton(QObject::tr("&Yes"), QMessageBox::YesRole);
     QPushButton* no = box.addButton(QObject::tr("&No"), QMessageBox::NoRole);
@@ -55,13 +56,13 @@ bool QtDialogs::WarningQuestion(std::string_view text) {
 }
 
 void QtDialogs::ErrorBox(std::string_view message) {
-    ShowBox(parent_, QMessageBox::Critical, QString::fromLatin1(ProgramTitle), message, QMessageBox::Ok,
-            QMessageBox::Ok, QMessageBox::Ok);
+    ShowBox(parent_, QMessageBox::Critical, QString::fromLatin1(ProgramTitle), message,
+            QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 void QtDialogs::ShortcutList(std::string_view text) {
-    ShowBox(parent_, QMessageBox::Information, QObject::tr("Information"), text, QMessageBox::Cancel,
-            QMessageBox::Cancel, QMessageBox::Cancel);
+    ShowBox(parent_, QMessageBox::Information, QObject::tr("Information"), text,
+            QMessageBox::Cancel, QMessageBox::Cancel, QMessageBox::Cancel);
 }
 
 }  // namespace kwo

@@ -11,7 +11,7 @@ inline constexpr const char* ProgramTitle = "KWO Quarterly Article Index";
 
 // The message boxes, shown modal over the program's windows.
 class QtDialogs : public Dialogs {
-public:
+  public:
     void SetParent(QWidget* parent) { parent_ = parent; }
 
     void PlainMessage(std::string_view text) override;
@@ -21,7 +21,7 @@ public:
     void ErrorBox(std::string_view message) override;
     void ShortcutList(std::string_view text) override;
 
-private:
+  private:
     QPointer<QWidget> parent_;
 };
 

@@ -25,8 +25,7 @@ std::string DefaultLockPath() {
 }  // namespace
 
 SingleInstanceGuard::SingleInstanceGuard(const std::string& folder)
-    : path_(folder.empty() ? DefaultLockPath()
-                           : folder + "/" + SingleInstanceName + ".lock") {
+    : path_(folder.empty() ? DefaultLockPath() : folder + "/" + SingleInstanceName + ".lock") {
     fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd_ < 0) {
         errorCode_ = errno;
@@ -48,6 +47,8 @@ SingleInstanceGuard::~SingleInstanceGuard() {
     }
 }
 
-std::string SingleInstanceGuard::errorText() const { return std::strerror(errorCode_); }
+std::string SingleInstanceGuard::errorText() const {
+    return std::strerror(errorCode_);
+}
 
 }  // namespace kwo

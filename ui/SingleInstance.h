@@ -10,7 +10,7 @@ inline constexpr const char* SingleInstanceName = "6F1C2A4E-9B3D-4E7A-8C21-5D0B7
 // The per-user lock of the single-instance guard. The operating system releases it when the
 // process ends, crash included; the program never releases it itself.
 class SingleInstanceGuard {
-public:
+  public:
     enum class Outcome { First, AlreadyRunning, Failed };
 
     // Takes the lock file in `folder`, or, when folder is empty, in $XDG_RUNTIME_DIR or else
@@ -26,7 +26,7 @@ public:
     std::string errorText() const;
     const std::string& lockPath() const { return path_; }
 
-private:
+  private:
     Outcome outcome_ = Outcome::Failed;
     int errorCode_ = 0;
     int fd_ = -1;

@@ -13,9 +13,11 @@ constexpr const char* CatalogueEncoding = "windows-1252";
 QString ToDisplayText(std::string_view catalogueBytes) {
     QStringDecoder decoder(CatalogueEncoding);
     if (!decoder.isValid()) {
-        return QString::fromLatin1(catalogueBytes.data(), static_cast<qsizetype>(catalogueBytes.size()));
+        return QString::fromLatin1(catalogueBytes.data(),
+                                   static_cast<qsizetype>(catalogueBytes.size()));
     }
-    return decoder.decode(QByteArrayView(catalogueBytes.data(), static_cast<qsizetype>(catalogueBytes.size())));
+    return decoder.decode(
+        QByteArrayView(catalogueBytes.data(), static_cast<qsizetype>(catalogueBytes.size())));
 }
 
 std::string ToCatalogueBytes(const QString& text) {
@@ -27,7 +29,8 @@ std::string ToCatalogueBytes(const QString& text) {
     for (qsizetype i = 0; i < text.size();) {
         const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
         const QStringView character = QStringView(text).mid(i, length);
-        const QByteArray encoded = encoder.isValid() ? encoder.encode(character) : character.toLatin1();
+        const QByteArray encoded =
+            encoder.isValid() ? encoder.encode(character) : character.toLatin1();
         const bool held = !encoder.hasError() && encoded.size() == 1 &&
                           (encoded.at(0) != '\x1a' || character == u"\x1a");
         if (held) {

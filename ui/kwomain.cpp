@@ -17,6 +17,7 @@
 #include "ui/Details.h"
 #include "ui/Dialogs.h"
 #include "ui/MenuShortcuts.h"
+#include "ui/Resources.h"
 #include "ui/ScreenPlacement.h"
 
 namespace kwo {
@@ -35,6 +36,7 @@ QFont FormFont() {
 
 TMainForm::TMainForm(Catalogue& catalogue, Dialogs& dialogs, QWidget* parent)
     : QMainWindow(parent), catalogue_(catalogue), dialogs_(dialogs) {
+    RegisterInterfaceResources();
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setWindowIcon(QIcon(QStringLiteral(":/images/voroduve.png")));
@@ -58,7 +60,9 @@ TMainForm::TMainForm(Catalogue& catalogue, Dialogs& dialogs, QWidget* parent)
     FormCreate();
 }
 
-TMainForm::~TMainForm() { qApp->removeEventFilter(shortcuts_); }
+TMainForm::~TMainForm() {
+    qApp->removeEventFilter(shortcuts_);
+}
 
 void TMainForm::SetAboutBox(TProgDetails* aboutBox) {
     aboutBox_ = aboutBox;
@@ -69,7 +73,8 @@ void TMainForm::BuildMenu() {
     MainMenu1 = menuBar();
     auto item = [this](QMenu* menu, const QString& caption, void (TMainForm::*handler)()) {
         QAction* action = menu->addAction(caption);
-        connect(action, &QAction::triggered, this, [this, handler] { Run([this, handler] { (this->*handler)(); }); });
+        connect(action, &QAction::triggered, this,
+                [this, handler] { Run([this, handler] { (this->*handler)(); }); });
         return action;
     };
 
@@ -95,7 +100,8 @@ void TMainForm::BuildMenu() {
     m_delt = item(m_edit001, QStringLiteral("&Delete an Entry"), &TMainForm::m_deltClick);
 
     PrinttoFile = MainMenu1->addMenu(QStringLiteral("Print to File      "));
-    connect(PrinttoFile, &QMenu::aboutToShow, this, [this] { Run([this] { PrinttoFileClick(); }); });
+    connect(PrinttoFile, &QMenu::aboutToShow, this,
+            [this] { Run([this] { PrinttoFileClick(); }); });
     SaveBackup1 = PrinttoFile->addAction(QString());
 
     m_help = MainMenu1->addMenu(QStringLiteral("&Help"));
@@ -122,7 +128,8 @@ void TMainForm::BuildMenu() {
 
 // The menu shows the key beside its item; the key itself is served by MenuShortcuts, which runs
 // the bar entry's own command first, as opening its drop-down would.
-void TMainForm::AddShortcut(QAction* item, const QKeySequence& key, std::function<void()> barCommand) {
+void TMainForm::AddShortcut(QAction* item, const QKeySequence& key,
+                            std::function<void()> barCommand) {
     item->setShortcut(key);
     item->setShortcutContext(Qt::WidgetShortcut);
     shortcuts_->Add(key, [this, item, barCommand] {
@@ -188,11 +195,21 @@ void TMainForm::showEvent(QShowEvent* event) {
     }
 }
 
-void TMainForm::m_exitClick() { close(); }
-void TMainForm::m_titleClick() { ShowArticleList(catalogue_, *BookList, ByTitle); }
-void TMainForm::m_authorClick() { ShowArticleList(catalogue_, *BookList, BySurname); }
-void TMainForm::m_author2Click() { ShowArticleList(catalogue_, *BookList, ByAuthorName); }
-void TMainForm::m_issueClick() { ShowArticleList(catalogue_, *BookList, ByIssueAndPage); }
+void TMainForm::m_exitClick() {
+    close();
+}
+void TMainForm::m_titleClick() {
+    ShowArticleList(catalogue_, *BookList, ByTitle);
+}
+void TMainForm::m_authorClick() {
+    ShowArticleList(catalogue_, *BookList, BySurname);
+}
+void TMainForm::m_author2Click() {
+    ShowArticleList(catalogue_, *BookList, ByAuthorName);
+}
+void TMainForm::m_issueClick() {
+    ShowArticleList(catalogue_, *BookList, ByIssueAndPage);
+}
 
 void TMainForm::m_searchClick() {}
 void TMainForm::m_find001Click() {}
@@ -229,7 +246,9 @@ QString TMainForm::ShortcutListText() {
     return text;
 }
 
-void TMainForm::m_keysClick() { dialogs_.ShortcutList(ShortcutListText().toStdString()); }
+void TMainForm::m_keysClick() {
+    dialogs_.ShortcutList(ShortcutListText().toStdString());
+}
 
 void TMainForm::m_aboutClick() {
     if (aboutBox_ != nullptr) {

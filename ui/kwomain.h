@@ -24,7 +24,7 @@ class TProgDetails;
 class TMainForm : public QMainWindow {
     Q_OBJECT
 
-public:
+  public:
     static constexpr int OuterWidth = 820;
     static constexpr int OuterHeight = 740;
 
@@ -65,11 +65,11 @@ public:
     ArticleGrid* BookList;
     HtmlHelp& Help() { return help_; }
 
-protected:
+  protected:
     bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
-private:
+  private:
     void FormCreate();
     void FormActivate();
     void BuildMenu();

@@ -1,0 +1,41 @@
+#include <filesystem>
+
+#include "tests/ui/MainWindowFixture.h"
+#include "ui/HelpViewer.h"
+
+namespace kwo::test {
+namespace {
+
+TEST_F(MainWindowTest, F1ShowsTheDefaultTopicAndFollowsLinks) {
+    std::filesystem::copy_file(VORODUVE_HELP_FILE, folder.path() / "voroduve.chm");
+    Open();
+    QTest::keyClick(form->BookList, Qt::Key_F1);
+    HelpBrowser* help = form->Help().Window();
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_EQ(help->source().path(), "/index.htm");
+    EXPECT_TRUE(help->toPlainText().contains("catalog.kwc"));
+    // The first link of the contents page, followed from the keyboard.
+    QApplication::setActiveWindow(help);
+    help->setFocus();
+    QTest::keyClick(help, Qt::Key_Tab);
+    QTest::keyClick(help, Qt::Key_Return);
+    EXPECT_EQ(help->source().path(), "/list.htm");
+    EXPECT_TRUE(help->toPlainText().contains("Title of Article"));
+}
+
+TEST_F(MainWindowTest, MissingHelpFileIsReportedInTheHelpWindow) {
+    Open();
+    if (!HtmlHelp::FindHelpFile("voroduve.chm").isEmpty()) {
+        GTEST_SKIP() << "a help file is installed on this machine";
+    }
+    form->m_contents->trigger();
+    HelpBrowser* help = form->Help().Window();
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->toPlainText().contains("could not be found"));
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
+}  // namespace
+}  // namespace kwo::test

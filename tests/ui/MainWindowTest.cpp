@@ -1,0 +1,214 @@
+#include <QKeySequence>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSignalSpy>
+
+#include "tests/ui/MainWindowFixture.h"
+#include "ui/Details.h"
+#include "ui/ScreenPlacement.h"
+
+namespace kwo::test {
+namespace {
+
+using Rows = std::vector<std::int32_t>;
+
+TEST(ScreenPlacement, CentresByTruncatingHalves) {
+    EXPECT_EQ(CentredPosition({1024, 768}, {820, 740}), QPoint(102, 14));
+    EXPECT_EQ(CentredPosition({800, 600}, {820, 740}), QPoint(-10, -70));
+    EXPECT_EQ(CentredPosition({799, 600}, {820, 740}).x(), -10);
+}
+
+TEST_F(MainWindowTest, StartsWithTheCatalogueInTitleOrder) {
+    Open();
+    EXPECT_EQ(form->windowTitle(), "KWO Quarterly Article Index - version 2.38");
+    EXPECT_EQ(form->frameGeometry().size(), QSize(820, 740));
+    EXPECT_EQ(catalogue.WorkingDir, folder.str());
+    EXPECT_EQ(Shown(), (Rows{2, 3, 1, 4}));
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_F(MainWindowTest, MenuBarCaptionsAndShortcuts) {
+    Open();
+    struct Item {
+        QAction* action;
+        const char* caption;
+        QKeySequence key;
+    };
+    const Item items[] = {
+        {form->m_exit, "E&xit Program", QKeySequence(Qt::CTRL | Qt::Key_X)},
+        {form->m_title, "Article &Title", QKeySequence(Qt::Key_F5)},
+        {form->m_author, "Author (by surname)", QKeySequence(Qt::Key_F6)},
+        {form->m_author2, "&Author (by forename)", QKeySequence(Qt::Key_F7)},
+        {form->m_issue, "Quarterly", QKeySequence(Qt::Key_F8)},
+        {form->m_find001, "&Title", QKeySequence(Qt::Key_F9)},
+        {form->m_find002, "&Author", QKeySequence(Qt::Key_F10)},
+        {form->m_find003, "&Year", QKeySequence()},
+        {form->m_find004, "&Issue No", QKeySequence()},
+        {form->m_add, "&Add a New Entry", QKeySequence(Qt::CTRL | Qt::Key_A)},
+        {form->m_change, "&Change an Entry", QKeySequence(Qt::CTRL | Qt::Key_C)},
+        {form->m_delt, "&Delete an Entry", QKeySequence(Qt::CTRL | Qt::Key_D)},
+        {form->SaveBackup1, "", QKeySequence()},
+        {form->m_contents, "&Contents", QKeySequence(Qt::Key_F1)},
+        {form->m_keys, "&Shortcuts", QKeySequence()},
+        {form->m_about, "&About", QKeySequence()},
+        {form->Savebackup, "Backup data", QKeySequence()},
+    };
+    for (const Item& item : items) {
+        EXPECT_EQ(item.action->text(), QString::fromLatin1(item.caption));
+        EXPECT_EQ(item.action->shortcut(), item.key) << item.caption;
+    }
+    EXPECT_TRUE(form->N1->isSeparator());
+
+    QStringList bar;
+    for (QAction* entry : form->MainMenu1->actions()) {
+        bar << entry->text();
+    }
+    EXPECT_EQ(bar, (QStringList{"File      ", "&Sort      ", "&Keyword Search      ",
+                                "&Edit Database      ", "Print to File      ", "&Help", ""}));
+    EXPECT_EQ(form->Savebackup2->menu(), nullptr);
+}
+
+TEST_F(MainWindowTest, SortKeysListInEachOrderInTheLastHeadingDirection) {
+    Open();
+    struct Press {
+        Qt::Key key;
+        int mode;
+    };
+    for (const Press& press : {Press{Qt::Key_F6, BySurname},
+                               {Qt::Key_F7, ByAuthorName},
+                               {Qt::Key_F8, ByIssueAndPage},
+                               {Qt::Key_F5, ByTitle}}) {
+        QTest::keyClick(form->BookList, press.key);
+        EXPECT_EQ(catalogue.SortKeys.Mode, press.mode);
+        EXPECT_EQ(catalogue.SortDescending, 0);
+    }
+    QTest::mousePress(form->BookList->viewport(), Qt::LeftButton, {}, QPoint(100, 5));
+    EXPECT_EQ(Shown(), (Rows{4, 3, 1, 2}));  // title, descending
+    QTest::keyClick(form->BookList, Qt::Key_F6);
+    EXPECT_EQ(catalogue.SortKeys.Mode, BySurname);
+    EXPECT_EQ(Shown(), (Rows{2, 4, 3, 1}));  // Zola, Moss, ESA, Adams
+}
+
+TEST_F(MainWindowTest, HeadingPressesWithAnyButton) {
+    Open();
+    struct Press {
+        Qt::MouseButton button;
+        QPoint at;
+        int mode;
+        int descending;
+    };
+    const Press presses[] = {
+        {Qt::RightButton, {100, 5}, ByTitle, 1},
+        {Qt::LeftButton, {100, 16}, ByTitle, 1},
+        {Qt::MiddleButton, {450, 15}, BySurname, 0},
+        {Qt::LeftButton, {763, 2}, BySurname, 0},
+        {Qt::LeftButton, {657, 2}, ByIssueAndPage, 0},
+        {Qt::LeftButton, {657, 2}, ByIssueAndPage, 1},
+        {Qt::LeftButton, {300, 40}, ByIssueAndPage, 1},  // a data row: nothing
+    };
+    for (const Press& press : presses) {
+        QTest::mousePress(form->BookList->viewport(), press.button, {}, press.at);
+        EXPECT_EQ(catalogue.SortKeys.Mode, press.mode) << press.at.x() << "," << press.at.y();
+        EXPECT_EQ(catalogue.SortDescending, press.descending)
+            << press.at.x() << "," << press.at.y();
+    }
+}
+
+TEST_F(MainWindowTest, DoubleClickOnTheTitleHeadingFromStartEndsAscending) {
+    Open();
+    // A double click arrives as a press, a release, a double-click press and a release.
+    QTest::mouseClick(form->BookList->viewport(), Qt::LeftButton, {}, QPoint(100, 5));
+    QTest::mouseDClick(form->BookList->viewport(), Qt::LeftButton, {}, QPoint(100, 5));
+    QTest::mouseRelease(form->BookList->viewport(), Qt::LeftButton, {}, QPoint(100, 5));
+    EXPECT_EQ(catalogue.SortDescending, 0);
+    EXPECT_EQ(Shown(), (Rows{2, 3, 1, 4}));
+}
+
+TEST_F(MainWindowTest, ShortcutsWinOverAnEditBox) {
+    Open();
+    auto* box = new QLineEdit(form->centralWidget());
+    box->setText(QStringLiteral("typed"));
+    box->show();
+    box->setFocus();
+    box->selectAll();
+    QSignalSpy change(form->m_change, &QAction::triggered);
+    QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(change.count(), 1);
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(box->selectedText(), QString("typed"));  // still all selected, not re-selected text
+    QTest::keyClick(box, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(box->text(), QString("typed"));  // not cut
+    EXPECT_FALSE(form->isVisible());           // the program ends
+}
+
+TEST_F(MainWindowTest, ShortcutListText) {
+    Open();
+    form->m_keys->trigger();
+    ASSERT_EQ(dialogs.shown.size(), 1U);
+    EXPECT_EQ(dialogs.shown[0].kind, "shortcuts");
+    EXPECT_EQ(dialogs.shown[0].text,
+              "F1        - Display HELP file\n"
+              "F5        - Sort display by Article Title\n"
+              "F6        - Sort display by Author surnames\n"
+              "F7        - Sort display by Quarterly issue\n"
+              "F8        - Keyword search (title)\n"
+              "F9        - Keyword search (author)\n"
+              "Ctrl-A    - Add a new entry to database\n"
+              "Ctrl-C    - Change an entry\n"
+              "Ctrl-D    - Delete an entry\n"
+              "Ctrl-X    - Exit program\n");
+}
+
+TEST_F(MainWindowTest, AboutTwiceLeavesOneBoxAndItsShortcutsStillWork) {
+    Open();
+    TProgDetails about(form.get());
+    form->SetAboutBox(&about);
+    form->m_about->trigger();
+    form->m_about->trigger();
+    int boxes = 0;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        boxes += qobject_cast<TProgDetails*>(window) != nullptr && window->isVisible() ? 1 : 0;
+    }
+    EXPECT_EQ(boxes, 1);
+
+    QTest::mousePress(form->BookList->viewport(), Qt::LeftButton, {}, QPoint(100, 5));
+    ASSERT_EQ(catalogue.SortDescending, 1);
+    QTest::keyClick(about.Button1, Qt::Key_F6);  // F6 with the focus in the About box
+    EXPECT_EQ(catalogue.SortKeys.Mode, BySurname);
+    EXPECT_TRUE(about.isVisible());
+}
+
+TEST_F(MainWindowTest, FailedFirstLoadShowsTheErrorAndTheWindowStillOpens) {
+    std::filesystem::remove(folder.path() / "catalog.kwc");
+    std::filesystem::create_directory(folder.path() / "catalog.kwc");
+    Open();
+    ASSERT_EQ(dialogs.shown.size(), 1U);
+    EXPECT_EQ(dialogs.shown[0].kind, "error");
+    EXPECT_EQ(dialogs.shown[0].text, std::strerror(EISDIR));
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->BookList->RowCount(), 2);  // the list was never filled
+}
+
+TEST_F(MainWindowTest, StarterMessageComesBeforeTheWindowShows) {
+    std::filesystem::remove(folder.path() / "catalog.kwc");
+    Open();
+    ASSERT_EQ(dialogs.shown.size(), 1U);
+    EXPECT_EQ(dialogs.shown[0].kind, "information");
+    EXPECT_FALSE(dialogs.shown[0].windowOnScreen);
+    EXPECT_EQ(form->BookList->CellText(1, 1), "Dummy Title");
+    EXPECT_EQ(form->BookList->CellText(4, 1), "KWOQ1, 2016");
+}
+
+TEST_F(MainWindowTest, ActivationRecordsTheWorkingFolder) {
+    Open();
+    std::filesystem::create_directory("elsewhere");
+    std::filesystem::current_path("elsewhere");
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(form.get(), &activate);
+    EXPECT_EQ(catalogue.WorkingDir, folder.str() + "/elsewhere");
+}
+
+}  // namespace
+}  // namespace kwo::test

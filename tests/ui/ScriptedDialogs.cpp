@@ -1,0 +1,26 @@
+#include "tests/ui/ScriptedDialogs.h"
+
+#include <QApplication>
+#include <QWidget>
+
+namespace kwo::test {
+
+void ScriptedDialogs::Record(const char* kind, std::string_view text) {
+    bool onScreen = false;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        onScreen = onScreen || window->isVisible();
+    }
+    shown.push_back({kind, std::string(text), onScreen});
+}
+
+bool ScriptedDialogs::ConfirmQuestion(std::string_view text) {
+    Record("confirm", text);
+    return nextAnswer_ < answers.size() && answers[nextAnswer_++];
+}
+
+bool ScriptedDialogs::WarningQuestion(std::string_view text) {
+    Record("warning", text);
+    return nextAnswer_ < answers.size() && answers[nextAnswer_++];
+}
+
+}  // namespace kwo::test

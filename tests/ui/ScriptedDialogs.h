@@ -1,0 +1,32 @@
+#pragma once
+
+#include "tests/support/CatalogueFixtures.h"
+#include "ui/Dialogs.h"
+
+namespace kwo::test {
+
+// The program's message boxes answered from a script; what was shown is kept in order, with
+// whether a window of the program was on the screen at that moment.
+class ScriptedDialogs : public Dialogs {
+  public:
+    void PlainMessage(std::string_view text) override { Record("plain", text); }
+    void InformationMessage(std::string_view text) override { Record("information", text); }
+    bool ConfirmQuestion(std::string_view text) override;
+    bool WarningQuestion(std::string_view text) override;
+    void ErrorBox(std::string_view message) override { Record("error", message); }
+    void ShortcutList(std::string_view text) override { Record("shortcuts", text); }
+
+    struct Shown {
+        std::string kind;
+        std::string text;
+        bool windowOnScreen;
+    };
+    std::vector<bool> answers;
+    std::vector<Shown> shown;
+
+  private:
+    void Record(const char* kind, std::string_view text);
+    std::size_t nextAnswer_ = 0;
+};
+
+}  // namespace kwo::test
