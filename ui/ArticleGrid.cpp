@@ -103,7 +103,6 @@ int ArticleGrid::VisibleDataRows() const {
 void ArticleGrid::UpdateScrollBar() {
     const int dataRows = RowCount() - 1;
     QScrollBar* bar = verticalScrollBar();
-    const QSignalBlocker quiet(bar);
     bar->setRange(0, std::max(0, dataRows - VisibleDataRows()));
     bar->setPageStep(VisibleDataRows());
     bar->setSingleStep(1);
@@ -116,9 +115,12 @@ void ArticleGrid::scrollContentsBy(int, int) {
     viewport()->update();
 }
 
-void ArticleGrid::resizeEvent(QResizeEvent* event) {
-    QAbstractScrollArea::resizeEvent(event);
-    UpdateScrollBar();
+// The number of rows in view follows the viewport, which the scroll bar itself narrows.
+bool ArticleGrid::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::Resize) {
+        UpdateScrollBar();
+    }
+    return QAbstractScrollArea::viewportEvent(event);
 }
 
 void ArticleGrid::MoveCurrentRow(std::int32_t row) {
