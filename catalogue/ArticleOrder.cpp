@@ -22,7 +22,7 @@ struct SortItem {
 // taken once; both scans stop at an item equal to it. Afterwards items[lo..j] and items[i..hi]
 // are left to sort, and they do not overlap.
 template <bool Descending>
-std::pair<std::int64_t, std::int64_t> Partition(std::vector<SortItem>& items, std::int64_t lo,
+std::pair<std::int64_t, std::int64_t> Partition(TableOf<SortItem>& items, std::int64_t lo,
                                                 std::int64_t hi) {
     auto before = [](std::uint32_t a, std::uint32_t b) { return Descending ? a > b : a < b; };
     const std::uint32_t pivot = items[static_cast<std::size_t>((lo + hi) / 2)].rank;
@@ -48,7 +48,7 @@ std::pair<std::int64_t, std::int64_t> Partition(std::vector<SortItem>& items, st
 // stack stays shallow on any input; the parts are disjoint, so the order that results is the
 // one that sorting them in turn gives.
 template <bool Descending>
-void SortItems(std::vector<SortItem>& items, std::int64_t lo, std::int64_t hi) {
+void SortItems(TableOf<SortItem>& items, std::int64_t lo, std::int64_t hi) {
     while (lo < hi) {
         const auto [i, j] = Partition<Descending>(items, lo, hi);
         if (j - lo < hi - i) {
@@ -68,7 +68,7 @@ void SortItems(std::vector<SortItem>& items, std::int64_t lo, std::int64_t hi) {
 // The same sort, with the two parts of the first pass sorted at once: they are disjoint, so
 // the result is the same.
 template <bool Descending>
-void SortItemsInParallel(std::vector<SortItem>& items, std::int64_t lo, std::int64_t hi) {
+void SortItemsInParallel(TableOf<SortItem>& items, std::int64_t lo, std::int64_t hi) {
     constexpr std::int64_t WorthAThread = 65536;
     if (hi - lo < WorthAThread || PartCount(2, 1) < 2) {
         SortItems<Descending>(items, lo, hi);
@@ -85,17 +85,17 @@ void SortItemsInParallel(std::vector<SortItem>& items, std::int64_t lo, std::int
 }
 
 template <typename Table>
-void SortOrderRange(std::vector<std::int32_t>& order, const Table& keys, std::int32_t lo,
+void SortOrderRange(TableOf<std::int32_t>& order, const Table& keys, std::int32_t lo,
                     std::int32_t hi, bool descending) {
     if (lo >= hi) {
         return;
     }
     const auto count = static_cast<std::size_t>(hi) - static_cast<std::size_t>(lo) + 1;
     const std::span<const std::int32_t> records(order.data() + lo, count);
-    std::vector<std::uint32_t> ranks(count);
+    TableOf<std::uint32_t> ranks(count);
     RankKeys(ranks,
              [&](std::size_t k) { return keys[static_cast<std::size_t>(records[k])].view(); });
-    std::vector<SortItem> items(count);
+    TableOf<SortItem> items(count);
     for (std::size_t k = 0; k < count; ++k) {
         items[k] = {ranks[k], records[k]};
     }

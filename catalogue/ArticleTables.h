@@ -2,38 +2,15 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
-#include <utility>
 #include <vector>
 
 #include "catalogue/ShortText.h"
+#include "catalogue/TableAllocator.h"
 
 namespace kwo {
 
-// An allocator that leaves new elements default-initialised (for texts: unwritten), so that
-// sizing a table does not write memory that the load is about to fill anyway.
-template <typename T>
-struct UnwrittenAllocator : std::allocator<T> {
-    template <typename U>
-    struct rebind {
-        using other = UnwrittenAllocator<U>;
-    };
-    UnwrittenAllocator() = default;
-    template <typename U>
-    UnwrittenAllocator(const UnwrittenAllocator<U>&) noexcept {}
-
-    template <typename U>
-    void construct(U* place) noexcept {
-        ::new (static_cast<void*>(place)) U;
-    }
-    template <typename U, typename... Args>
-    void construct(U* place, Args&&... args) {
-        ::new (static_cast<void*>(place)) U(std::forward<Args>(args)...);
-    }
-};
-
 template <std::size_t N>
-using TextTable = std::vector<ShortText<N>, UnwrittenAllocator<ShortText<N>>>;
+using TextTable = std::vector<ShortText<N>, TableAllocator<ShortText<N>>>;
 
 // The loaded catalogue: parallel tables indexed by record number 1 to ArticleCount (record n
 // lies at file position n - 1). Entry 0 stays empty; every load sizes the tables to

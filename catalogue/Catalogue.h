@@ -8,6 +8,7 @@
 #include "catalogue/ArticleRecord.h"
 #include "catalogue/ArticleTables.h"
 #include "catalogue/FileIo.h"
+#include "catalogue/TableAllocator.h"
 
 namespace kwo {
 
@@ -27,7 +28,7 @@ struct Catalogue {
     ArticleRecord RecordBuffer{};  // all zero bytes until a record is read or written
 
     ArticleTables Articles;
-    std::vector<std::int32_t> Order;  // display position -> record number, from 1
+    TableOf<std::int32_t> Order;  // display position -> record number, from 1
     SortKeyTable SortKeys;
     int SortDescending = 0;
     std::array<int, 4> HeaderToggles{};  // title, surname, forename, issue

@@ -112,8 +112,11 @@ void HelpBrowser::doSetSource(const QUrl& name, QTextDocument::ResourceType type
 }
 
 QString HtmlHelp::FindHelpFile(const QString& bareName) {
+    // The data folder of the installation the program runs from, and the one it was built for.
+    const QString installedBeside =
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../share/voroduve"));
     const QStringList folders = {QDir::currentPath(), QCoreApplication::applicationDirPath(),
-                                 QString::fromUtf8(KWO_HELP_INSTALL_DIR)};
+                                 installedBeside, QString::fromUtf8(KWO_HELP_INSTALL_DIR)};
     for (const QString& folder : folders) {
         const QFileInfo candidate(QDir(folder), bareName);
         if (candidate.isFile()) {

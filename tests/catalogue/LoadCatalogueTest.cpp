@@ -260,7 +260,7 @@ TEST_F(LoadCatalogueTest, LoadFailingPartwayKeepsThePreviousCatalogue) {
     LoadCatalogue(catalogue, prompts);
     test::RecordingList list;
     ShowArticleList(catalogue, list, ByTitle);
-    const std::vector<std::int32_t> orderBefore = catalogue.Order;
+    const auto orderBefore = catalogue.Order;
 
     // Large enough to be read in several parts at once, each in several blocks.
     std::vector<Article> many(300000, Article{"Replaced"});

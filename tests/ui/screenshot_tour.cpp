@@ -94,7 +94,8 @@ int main(int argc, char* argv[]) {
     {
         kwo::Catalogue catalogue;
         std::unique_ptr<kwo::TMainForm> first;
-        ShootMessage(QStringLiteral("starter-message"), [&] { first = std::make_unique<kwo::TMainForm>(catalogue, dialogs); });
+        ShootMessage(QStringLiteral("starter-message"),
+                     [&] { first = std::make_unique<kwo::TMainForm>(catalogue, dialogs); });
         first->show();
         Shoot(QStringLiteral("starter-main"));
     }

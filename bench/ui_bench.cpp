@@ -1,0 +1,137 @@
+// Figures of the main window on the catalogue in KWO_BENCH_DATA (offscreen), beside the
+// catalogue-only load and sort measured in the same run.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QTest>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "bench/BenchList.h"
+#include "catalogue/ArticleOrder.h"
+#include "catalogue/LoadCatalogue.h"
+#include "ui/ArticleGrid.h"
+#include "ui/Dialogs.h"
+#include "ui/kwomain.h"
+
+namespace {
+
+class SilentDialogs : public kwo::Dialogs {
+  public:
+    void PlainMessage(std::string_view) override {}
+    void InformationMessage(std::string_view) override {}
+    bool ConfirmQuestion(std::string_view) override { return false; }
+    bool WarningQuestion(std::string_view) override { return false; }
+    void ErrorBox(std::string_view) override { std::abort(); }
+    void ShortcutList(std::string_view) override {}
+};
+
+std::string DataFolder() {
+    const char* folder = std::getenv("KWO_BENCH_DATA");
+    return folder != nullptr ? folder : std::filesystem::current_path().string();
+}
+
+void PaintList(kwo::TMainForm& form) {
+    form.BookList->viewport()->repaint();
+}
+
+// A window is painted only once the platform has exposed it.
+void ShowExposed(QWidget& window) {
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window)) {
+        std::abort();
+    }
+}
+
+void LoadSortCatalogueOnly(benchmark::State& state) {
+    kwo::bench::SilentPrompts prompts;
+    for (auto _ : state) {
+        kwo::Catalogue catalogue;
+        catalogue.WorkingDir = DataFolder();
+        kwo::bench::BenchList list;
+        kwo::LoadCatalogue(catalogue, prompts);
+        kwo::ShowArticleList(catalogue, list, kwo::ByTitle);
+        state.PauseTiming();
+        catalogue = {};
+        list = {};
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(LoadSortCatalogueOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// From the start of the main window's creation to the first list painted.
+void StartToPaintedList(benchmark::State& state) {
+    std::filesystem::current_path(DataFolder());
+    SilentDialogs dialogs;
+    for (auto _ : state) {
+        kwo::Catalogue catalogue;
+        auto form = std::make_unique<kwo::TMainForm>(catalogue, dialogs);
+        ShowExposed(*form);
+        PaintList(*form);
+        state.PauseTiming();
+        form.reset();
+        catalogue = {};
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(StartToPaintedList)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A sort key from its press to the list painted again.
+void SortKeyToPaintedList(benchmark::State& state) {
+    std::filesystem::current_path(DataFolder());
+    SilentDialogs dialogs;
+    kwo::Catalogue catalogue;
+    kwo::TMainForm form(catalogue, dialogs);
+    ShowExposed(form);
+    PaintList(form);
+    const auto key = static_cast<Qt::Key>(state.range(0));
+    for (auto _ : state) {
+        QTest::keyClick(form.BookList, key);
+        PaintList(form);
+    }
+}
+BENCHMARK(SortKeyToPaintedList)
+    ->Arg(Qt::Key_F5)
+    ->Arg(Qt::Key_F6)
+    ->Arg(Qt::Key_F7)
+    ->Arg(Qt::Key_F8)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// One page down and the rows painted, on a list of the given number of rows.
+void ScrollPage(benchmark::State& state) {
+    const auto rows = static_cast<std::int32_t>(state.range(0));
+    kwo::ArticleTables tables;
+    tables.SizeFor(rows);
+    for (std::int32_t n = 1; n <= rows; ++n) {
+        kwo::FillArticleEntry(tables, static_cast<std::size_t>(n), kwo::ArticleRecord{});
+    }
+    kwo::ArticleGrid grid(tables);
+    grid.resize(800, 680);
+    ShowExposed(grid);
+    std::vector<std::int32_t> records(static_cast<std::size_t>(rows));
+    for (std::int32_t n = 1; n <= rows; ++n) {
+        records[static_cast<std::size_t>(n - 1)] = n;
+    }
+    grid.BeginFill(rows + 1);
+    grid.SetRows(1, records);
+    grid.EndFill();
+    for (auto _ : state) {
+        QTest::keyClick(&grid, grid.TopRow() + 80 >= rows ? Qt::Key_Home : Qt::Key_PageDown);
+        grid.viewport()->repaint();
+    }
+}
+BENCHMARK(ScrollPage)->Arg(100)->Arg(1000000)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
