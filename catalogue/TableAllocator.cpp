@@ -17,7 +17,7 @@ void PreferHugePages(void* block, std::size_t bytes) {
     const std::uintptr_t last = (start + bytes) & ~(HugePage - 1);
     if (last > first) {
         // Only advice: where the system cannot follow it, ordinary pages serve as well.
-        ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+        ::madvise(static_cast<char*>(block) + (first - start), last - first, MADV_HUGEPAGE);
     }
 }
 
