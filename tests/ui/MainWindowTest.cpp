@@ -2,6 +2,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 
@@ -141,6 +142,18 @@ TEST_F(MainWindowTest, ShortcutsWinOverAnEditBox) {
     QTest::keyClick(box, Qt::Key_X, Qt::ControlModifier);
     EXPECT_EQ(box->text(), QString("typed"));  // not cut
     EXPECT_FALSE(form->isVisible());           // the program ends
+}
+
+TEST_F(MainWindowTest, ShortcutsRestWhileAMessageBoxIsOpen) {
+    Open();
+    QMessageBox box(QMessageBox::Information, "Information", "open", QMessageBox::Ok, form.get());
+    box.setWindowModality(Qt::ApplicationModal);
+    box.show();
+    QTest::keyClick(form->BookList, Qt::Key_F6);
+    EXPECT_EQ(catalogue.SortKeys.Mode, ByTitle);
+    box.close();
+    QTest::keyClick(form->BookList, Qt::Key_F6);
+    EXPECT_EQ(catalogue.SortKeys.Mode, BySurname);
 }
 
 TEST_F(MainWindowTest, ShortcutListText) {
