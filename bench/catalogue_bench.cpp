@@ -9,6 +9,7 @@
 #include "bench/BenchList.h"
 #include "catalogue/ArticleOrder.h"
 #include "catalogue/LoadCatalogue.h"
+#include "catalogue/SearchArticles.h"
 
 namespace {
 
@@ -49,6 +50,33 @@ void AnchorSort(benchmark::State& state) {
     RunAnchor(state, "LC_ALL=C sort -f -t'\t' -k1,1 '" + DataFolder() + "/catalog.tsv' >/dev/null");
 }
 BENCHMARK(AnchorSort)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A common word of the generated titles.
+constexpr const char* SearchWord = "Ice";
+
+// A title search over the loaded catalogue in title order, every matching row written.
+void Search(benchmark::State& state) {
+    kwo::bench::SilentPrompts prompts;
+    kwo::Catalogue catalogue;
+    catalogue.WorkingDir = DataFolder();
+    kwo::bench::BenchList list;
+    kwo::LoadCatalogue(catalogue, prompts);
+    kwo::ShowArticleList(catalogue, list, kwo::ByTitle);
+    catalogue.SearchText = SearchWord;
+    for (auto _ : state) {
+        kwo::SearchArticles(catalogue, list, prompts, kwo::InTitle);
+        benchmark::DoNotOptimize(list.rows.data());
+    }
+    state.counters["matches"] = static_cast<double>(list.rows.size() - 1);
+}
+BENCHMARK(Search)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The count goes to a file: GNU grep writing to /dev/null stops at the first match.
+void AnchorGrep(benchmark::State& state) {
+    RunAnchor(state, std::string("LC_ALL=C grep -ciF ") + SearchWord + " '" + DataFolder() +
+                         "/catalog.tsv' >'" + DataFolder() + "/grep.out'");
+}
+BENCHMARK(AnchorGrep)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -1,0 +1,109 @@
+#include "catalogue/SearchArticles.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "catalogue/ArticleOrder.h"
+#include "catalogue/AsciiCase.h"
+#include "catalogue/Parallel.h"
+#include "catalogue/TableAllocator.h"
+
+namespace kwo {
+namespace {
+
+constexpr std::size_t RecordsPerSearchPart = 65536;
+
+bool ContainsUpperCased(std::string_view text, std::string_view upperPhrase) {
+    if (upperPhrase.size() > text.size()) {
+        return false;
+    }
+    if (upperPhrase.empty()) {
+        return true;
+    }
+    const char first = upperPhrase.front();
+    const std::size_t lastStart = text.size() - upperPhrase.size();
+    for (std::size_t i = 0; i <= lastStart; ++i) {
+        if (AsciiUpper(text[i]) != first) {
+            continue;
+        }
+        std::size_t j = 1;
+        while (j < upperPhrase.size() && AsciiUpper(text[i + j]) == upperPhrase[j]) {
+            ++j;
+        }
+        if (j == upperPhrase.size()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool EqualsUpperCased(std::string_view text, std::string_view upperPhrase) {
+    return text.size() == upperPhrase.size() &&
+           std::equal(text.begin(), text.end(), upperPhrase.begin(),
+                      [](char a, char b) { return AsciiUpper(a) == b; });
+}
+
+bool MatchesUpperCased(int field, std::string_view text, std::string_view upperPhrase) {
+    return field == InIssue ? EqualsUpperCased(text, upperPhrase)
+                            : ContainsUpperCased(text, upperPhrase);
+}
+
+// Marks, by record number, the records whose field matches. The tables are walked in record
+// order, which reads memory in sequence, in parts at once.
+template <typename FieldTable>
+TableOf<std::uint8_t> MarkMatches(const FieldTable& texts, std::int32_t count, int field,
+                                  std::string_view upperPhrase) {
+    TableOf<std::uint8_t> marked(static_cast<std::size_t>(count) + 1);
+    marked[0] = 0;
+    RunInParts(static_cast<std::size_t>(count), RecordsPerSearchPart,
+               [&](std::size_t, std::size_t begin, std::size_t end) {
+                   for (std::size_t n = begin + 1; n <= end; ++n) {
+                       marked[n] = MatchesUpperCased(field, texts[n].view(), upperPhrase) ? 1 : 0;
+                   }
+               });
+    return marked;
+}
+
+TableOf<std::uint8_t> MarkMatches(const ArticleTables& tables, int field, std::string_view upperPhrase) {
+    switch (field) {
+        case InAuthor:
+            return MarkMatches(tables.AuthorNames, tables.ArticleCount, field, upperPhrase);
+        case InYear:
+            return MarkMatches(tables.Years, tables.ArticleCount, field, upperPhrase);
+        case InIssue:
+            return MarkMatches(tables.Issues, tables.ArticleCount, field, upperPhrase);
+        default:
+            return MarkMatches(tables.Titles, tables.ArticleCount, field, upperPhrase);
+    }
+}
+
+}  // namespace
+
+bool FieldMatches(int field, std::string_view text, std::string_view phrase) {
+    return MatchesUpperCased(field, text, UpperCased(phrase));
+}
+
+void SearchArticles(Catalogue& catalogue, ArticleListView& list, Prompts& prompts, int field) {
+    const std::int32_t count = catalogue.Articles.ArticleCount;
+    list.ScrollToTop();
+    list.SetRowCount(count + 1);
+
+    const std::string phrase = UpperCased(catalogue.SearchText);
+    const TableOf<std::uint8_t> marked = MarkMatches(catalogue.Articles, field, phrase);
+    std::vector<std::int32_t> matches;
+    for (std::int32_t p = 1; p <= count; ++p) {
+        const std::int32_t record = catalogue.Order[static_cast<std::size_t>(p)];
+        if (marked[static_cast<std::size_t>(record)] != 0) {
+            matches.push_back(record);
+        }
+    }
+    list.SetRows(1, matches);
+    list.SetRowCount(static_cast<std::int32_t>(matches.size()) + 1);
+
+    if (matches.empty()) {
+        prompts.PlainMessage("No matches found");
+        ShowArticleList(catalogue, list, ByTitle);
+    }
+}
+
+}  // namespace kwo
