@@ -64,7 +64,8 @@ TableOf<std::uint8_t> MarkMatches(const FieldTable& texts, std::int32_t count, i
     return marked;
 }
 
-TableOf<std::uint8_t> MarkMatches(const ArticleTables& tables, int field, std::string_view upperPhrase) {
+TableOf<std::uint8_t> MarkMatches(const ArticleTables& tables, int field,
+                                  std::string_view upperPhrase) {
     switch (field) {
         case InAuthor:
             return MarkMatches(tables.AuthorNames, tables.ArticleCount, field, upperPhrase);

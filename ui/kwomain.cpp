@@ -19,6 +19,7 @@
 #include "ui/MenuShortcuts.h"
 #include "ui/Resources.h"
 #include "ui/ScreenPlacement.h"
+#include "ui/SearchBox.h"
 
 namespace kwo {
 namespace {
@@ -51,6 +52,8 @@ TMainForm::TMainForm(Catalogue& catalogue, Dialogs& dialogs, QWidget* parent)
     layout->addWidget(BookList);
     setCentralWidget(clientArea_);
     connect(BookList, &ArticleGrid::MouseDown, this, &TMainForm::BookListMouseDown);
+    const auto run = [this](const std::function<void()>& command) { Run(command); };
+    ibox = new TSearchBox(clientArea_, catalogue_, *BookList, dialogs_, run);
 
     shortcuts_ = new MenuShortcuts(this);
     shortcuts_->Serve(this);
@@ -174,7 +177,11 @@ void TMainForm::FormCreate() {
 }
 
 void TMainForm::FormActivate() {
-    Run([this] { RecordWorkingDir(); });
+    Run([this] {
+        RecordWorkingDir();
+        const QColor panelGrey(200, 200, 200);
+        ibox->SetBackground(panelGrey);
+    });
 }
 
 bool TMainForm::event(QEvent* event) {
@@ -211,11 +218,22 @@ void TMainForm::m_issueClick() {
     ShowArticleList(catalogue_, *BookList, ByIssueAndPage);
 }
 
-void TMainForm::m_searchClick() {}
-void TMainForm::m_find001Click() {}
-void TMainForm::m_find002Click() {}
-void TMainForm::m_find003Click() {}
-void TMainForm::m_find004Click() {}
+// Opening the search menu, by mouse, keyboard or a search key, starts from an empty phrase.
+void TMainForm::m_searchClick() {
+    catalogue_.SearchText.clear();
+}
+void TMainForm::m_find001Click() {
+    ibox->m_find001Click();
+}
+void TMainForm::m_find002Click() {
+    ibox->m_find002Click();
+}
+void TMainForm::m_find003Click() {
+    ibox->m_find003Click();
+}
+void TMainForm::m_find004Click() {
+    ibox->m_find004Click();
+}
 void TMainForm::m_addClick() {}
 void TMainForm::m_changeClick() {}
 void TMainForm::m_deltClick() {}

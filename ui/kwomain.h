@@ -15,6 +15,7 @@ namespace kwo {
 
 class ArticleGrid;
 class Dialogs;
+class TSearchBox;
 class MenuShortcuts;
 class TProgDetails;
 
@@ -62,7 +63,9 @@ class TMainForm : public QMainWindow {
     QAction* Savebackup;
     QAction* Savebackup2;
 
+    // The list and, above it in this order, the panels that lie over it.
     ArticleGrid* BookList;
+    TSearchBox* ibox;
     HtmlHelp& Help() { return help_; }
 
   protected:

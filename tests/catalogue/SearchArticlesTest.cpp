@@ -26,7 +26,7 @@ Catalogue MakeCatalogue(const std::vector<Article>& articles) {
 
 // Remembers how many rows the list had when a message was shown.
 class ListWatchingPrompts : public ScriptedPrompts {
-public:
+  public:
     explicit ListWatchingPrompts(const RecordingList& list) : list_(list) {}
     void PlainMessage(std::string_view text) override {
         rowsAtMessage = list_.records.size();
@@ -34,19 +34,22 @@ public:
     }
     std::size_t rowsAtMessage = 0;
 
-private:
+  private:
     const RecordingList& list_;
 };
 
 class SearchArticlesTest : public ::testing::Test {
-protected:
+  protected:
     SearchArticlesTest()
         : catalogue(MakeCatalogue({
               {"Ice Ages", "John", "Smith", "10", "2006", "8"},
               {"SEA ICE", "", "Space Agency", "11", "2000", "08"},
               {"Practice", "Anne", "Lee", "12", "2009", " 8"},
               {"Ice-age", "Zoe", "Smithers", "13", "1999", "18"},
-              {"Caf\xE9 Society", "", "\xC9" "cole", "14", "2010", "9"},
+              {"Caf\xE9 Society", "",
+               "\xC9"
+               "cole",
+               "14", "2010", "9"},
           })),
           prompts(list) {
         ShowArticleList(catalogue, list, ByTitle);  // 5, 1, 4, 3, 2
@@ -70,16 +73,16 @@ TEST_F(SearchArticlesTest, MatchesInTheCurrentOrder) {
         Rows rows;
     };
     const std::vector<Case> cases = {
-        {InTitle, "ice", {1, 4, 3, 2}},       // Ice Ages, Ice-age, Practice, SEA ICE
-        {InTitle, "ICE AGE", {1}},            // not Ice-age
-        {InTitle, "ice ", {1}},               // the blank must be there
-        {InTitle, "\xE9", {5}},               // é matches é
-        {InAuthor, "n smi", {1}},             // John Smith, blank included
-        {InAuthor, "SPACE agency", {2}},      // a surname alone
-        {InAuthor, "th", {1, 4}},             // Smith, Smithers
-        {InYear, "200", {1, 3, 2}},           // 2006, 2009, 2000 in title order
+        {InTitle, "ice", {1, 4, 3, 2}},   // Ice Ages, Ice-age, Practice, SEA ICE
+        {InTitle, "ICE AGE", {1}},        // not Ice-age
+        {InTitle, "ice ", {1}},           // the blank must be there
+        {InTitle, "\xE9", {5}},           // é matches é
+        {InAuthor, "n smi", {1}},         // John Smith, blank included
+        {InAuthor, "SPACE agency", {2}},  // a surname alone
+        {InAuthor, "th", {1, 4}},         // Smith, Smithers
+        {InYear, "200", {1, 3, 2}},       // 2006, 2009, 2000 in title order
         {InYear, "06", {1}},
-        {InIssue, "8", {1}},                  // not 08, " 8" or 18
+        {InIssue, "8", {1}},  // not 08, " 8" or 18
         {InIssue, "08", {2}},
         {InIssue, " 8", {3}},
     };
@@ -121,8 +124,9 @@ TEST_F(SearchArticlesTest, LeavesTheOrderAndSortStateAlone) {
 TEST(SearchArticles, TenMatchesOfFiveHundredGiveElevenRows) {
     std::vector<Article> articles;
     for (int n = 1; n <= 500; ++n) {
-        articles.push_back({n % 50 == 0 ? "Glacier " + std::to_string(n) : "Desert " + std::to_string(n), "",
-                            "", "1", "2000", "1"});
+        articles.push_back(
+            {n % 50 == 0 ? "Glacier " + std::to_string(n) : "Desert " + std::to_string(n), "", "",
+             "1", "2000", "1"});
     }
     Catalogue catalogue = MakeCatalogue(articles);
     RecordingList list;
@@ -149,7 +153,8 @@ TEST(SearchArticles, EmptyCatalogueSaysNoMatches) {
 TEST(SearchArticles, LargeCatalogueSearchedInPartsKeepsTheOrder) {
     std::vector<Article> articles;
     for (int n = 1; n <= 200000; ++n) {
-        articles.push_back({(n % 7 == 0 ? "Ice " : "Sand ") + std::to_string(n), "", "", "", "", ""});
+        articles.push_back(
+            {(n % 7 == 0 ? "Ice " : "Sand ") + std::to_string(n), "", "", "", "", ""});
     }
     Catalogue catalogue = MakeCatalogue(articles);
     catalogue.SortDescending = 1;
@@ -162,7 +167,8 @@ TEST(SearchArticles, LargeCatalogueSearchedInPartsKeepsTheOrder) {
     ASSERT_EQ(rows.size(), 200000U / 7);
     for (std::size_t i = 1; i < rows.size(); ++i) {
         ASSERT_GT(CompareUpperCased(catalogue.Articles.Titles[rows[i - 1]].view(),
-                                    catalogue.Articles.Titles[rows[i]].view()), 0);
+                                    catalogue.Articles.Titles[rows[i]].view()),
+                  0);
     }
 }
 

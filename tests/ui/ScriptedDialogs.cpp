@@ -11,6 +11,9 @@ void ScriptedDialogs::Record(const char* kind, std::string_view text) {
         onScreen = onScreen || window->isVisible();
     }
     shown.push_back({kind, std::string(text), onScreen});
+    if (whileShown) {
+        whileShown();
+    }
 }
 
 bool ScriptedDialogs::ConfirmQuestion(std::string_view text) {

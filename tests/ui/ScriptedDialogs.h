@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "tests/support/CatalogueFixtures.h"
 #include "ui/Dialogs.h"
 
@@ -23,6 +25,8 @@ class ScriptedDialogs : public Dialogs {
     };
     std::vector<bool> answers;
     std::vector<Shown> shown;
+    // Runs as each box is shown, to look at the program while the box is open.
+    std::function<void()> whileShown;
 
   private:
     void Record(const char* kind, std::string_view text);

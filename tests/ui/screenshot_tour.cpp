@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTest>
@@ -18,6 +19,7 @@
 #include "ui/ArticleGrid.h"
 #include "ui/Details.h"
 #include "ui/QtDialogs.h"
+#include "ui/SearchBox.h"
 #include "ui/kwomain.h"
 
 namespace {
@@ -114,6 +116,16 @@ int main(int argc, char* argv[]) {
     Shoot(QStringLiteral("main-title-descending"));
     QTest::mousePress(mainForm.BookList->viewport(), Qt::LeftButton, {}, QPoint(700, 5));
     Shoot(QStringLiteral("main-by-issue"));
+
+    QTest::keyClick(mainForm.BookList, Qt::Key_F9);
+    QTest::keyClicks(mainForm.ibox->istring, QStringLiteral("ice"));
+    Shoot(QStringLiteral("search-box"));
+    QTest::keyClick(mainForm.ibox->istring, Qt::Key_Return);
+    Shoot(QStringLiteral("search-results"));
+    mainForm.m_find004->trigger();
+    QTest::keyClicks(mainForm.ibox->istring, QStringLiteral("99"));
+    ShootMessage(QStringLiteral("search-no-match"),
+                 [&] { QTest::keyClick(mainForm.ibox->istring, Qt::Key_Return); });
 
     mainForm.m_about->trigger();
     Shoot(QStringLiteral("about"));

@@ -1,0 +1,133 @@
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "catalogue/SearchArticles.h"
+#include "tests/ui/MainWindowFixture.h"
+#include "ui/SearchBox.h"
+
+namespace kwo::test {
+namespace {
+
+using Rows = std::vector<std::int32_t>;
+
+class SearchBoxTest : public MainWindowTest {
+  protected:
+    TSearchBox& Box() { return *form->ibox; }
+    void Type(const QString& phrase) { QTest::keyClicks(Box().istring, phrase); }
+};
+
+TEST_F(SearchBoxTest, EachCommandOpensTheBoxForItsField) {
+    Open();
+    struct Case {
+        QAction* command;
+        const char* heading;
+        const char* hint;
+        int field;
+    };
+    const Case cases[] = {
+        {form->m_find001, "KWO Article Title Search", "Enter Word or Phrase for Search", InTitle},
+        {form->m_find002, "Author Search", "Enter Word or Phrase for Search", InAuthor},
+        {form->m_find003, "Year Search", "Enter full year - eg 2006", InYear},
+        {form->m_find004, "Issue Search", "Enter Issue Number only - eg 8", InIssue},
+        {form->m_find001, "KWO Article Title Search", "Enter Word or Phrase for Search", InTitle},
+    };
+    for (const Case& c : cases) {
+        Box().istring->setText("typed before");
+        Box().move(0, 0);
+        c.command->trigger();
+        EXPECT_TRUE(Box().isVisible());
+        EXPECT_EQ(Box().geometry(), QRect(250, 120, 257, 291));
+        EXPECT_EQ(Box().ibx0->text(), c.heading);
+        EXPECT_EQ(Box().ibx1->text(), c.hint);
+        EXPECT_EQ(Box().istring->text(), "");
+        EXPECT_TRUE(Box().istring->hasFocus());
+        EXPECT_EQ(catalogue.SearchField, c.field);
+    }
+}
+
+TEST_F(SearchBoxTest, OkOnAnEmptyPhraseDoesNothing) {
+    Open();
+    form->m_find001->trigger();
+    QTest::mouseClick(Box().iok, Qt::LeftButton);
+    EXPECT_TRUE(Box().isVisible());
+    EXPECT_EQ(Shown(), (Rows{2, 3, 1, 4}));
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_F(SearchBoxTest, EnterSearchesOnceAndCloses) {
+    Open();
+    form->m_find001->trigger();
+    Type("ice");
+    QTest::keyClick(Box().istring, Qt::Key_Return);
+    EXPECT_FALSE(Box().isVisible());
+    EXPECT_EQ(Shown(), (Rows{3, 1}));
+    EXPECT_EQ(catalogue.SearchText, "ice");
+
+    form->m_find001->trigger();
+    Type("nothing like it");
+    QTest::keyClick(Box().istring, Qt::Key_Enter);
+    EXPECT_EQ(dialogs.shown.size(), 1U);  // one search, one message
+}
+
+TEST_F(SearchBoxTest, NoMatchIsToldWhileTheBoxIsOpenThenTheWholeListComesBack) {
+    Open();
+    form->m_find004->trigger();
+    Type("99");
+    bool boxOpen = false;
+    std::int32_t rowsWhileShown = -1;
+    dialogs.whileShown = [&] {
+        boxOpen = Box().isVisible();
+        rowsWhileShown = form->BookList->RowCount();
+    };
+    QTest::mouseClick(Box().iok, Qt::LeftButton);
+    ASSERT_EQ(dialogs.shown.size(), 1U);
+    EXPECT_EQ(dialogs.shown[0].kind, "plain");
+    EXPECT_EQ(dialogs.shown[0].text, "No matches found");
+    EXPECT_TRUE(boxOpen);
+    EXPECT_EQ(rowsWhileShown, 1);
+    EXPECT_FALSE(Box().isVisible());
+    EXPECT_EQ(Shown(), (Rows{2, 3, 1, 4}));
+}
+
+TEST_F(SearchBoxTest, CancelAfterASearchKeepsTheMatches) {
+    Open();
+    form->m_find003->trigger();
+    Type("2016");
+    QTest::mouseClick(Box().iok, Qt::LeftButton);
+    EXPECT_EQ(Shown(), (Rows{1, 4}));
+    form->m_find002->trigger();
+    Type("zzz");
+    QTest::mouseClick(Box().icancel, Qt::LeftButton);
+    EXPECT_FALSE(Box().isVisible());
+    EXPECT_EQ(Shown(), (Rows{1, 4}));
+    EXPECT_EQ(catalogue.SearchText, "2016");
+    EXPECT_EQ(catalogue.SearchField, InAuthor);
+}
+
+TEST_F(SearchBoxTest, F9WhileTheYearSearchIsOpenStartsATitleSearchAfresh) {
+    Open();
+    form->m_find003->trigger();
+    Type("2016");
+    catalogue.SearchText = "left over";
+    QTest::keyClick(Box().istring, Qt::Key_F9);
+    EXPECT_EQ(Box().ibx0->text(), "KWO Article Title Search");
+    EXPECT_EQ(Box().ibx1->text(), "Enter Word or Phrase for Search");
+    EXPECT_EQ(Box().istring->text(), "");
+    EXPECT_EQ(catalogue.SearchField, InTitle);
+    EXPECT_EQ(catalogue.SearchText, "");  // the menu's own command ran first
+}
+
+TEST_F(SearchBoxTest, ActivationGreysTheBoxAndPhrasesKeepWindows1252Letters) {
+    Open();
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(form.get(), &activate);
+    EXPECT_EQ(Box().palette().color(QPalette::Button), QColor(200, 200, 200));
+    form->m_find001->trigger();
+    Box().istring->setText(QString::fromUtf8("caf\u00e9 \u20ac \u4e2d"));
+    QTest::mouseClick(Box().iok, Qt::LeftButton);
+    EXPECT_EQ(catalogue.SearchText, "caf\xE9 \x80 ?");  // é and € held, a letter it lacks as ?
+}
+
+}  // namespace
+}  // namespace kwo::test

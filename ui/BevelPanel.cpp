@@ -1,0 +1,66 @@
+#include "ui/BevelPanel.h"
+
+#include <QPainter>
+
+namespace kwo {
+namespace {
+
+// Draws a bevel `width` pixels wide just inside `area` and returns the area inside it.
+QRect DrawBevel(QPainter& painter, QRect area, BevelPanel::Bevel bevel, int width,
+                const QPalette& palette) {
+    if (bevel == BevelPanel::Bevel::None) {
+        return area;
+    }
+    const QColor topLeft =
+        palette.color(bevel == BevelPanel::Bevel::Raised ? QPalette::Light : QPalette::Dark);
+    const QColor bottomRight =
+        palette.color(bevel == BevelPanel::Bevel::Raised ? QPalette::Dark : QPalette::Light);
+    for (int i = 0; i < width; ++i) {
+        painter.setPen(topLeft);
+        painter.drawLine(area.topLeft(), area.topRight());
+        painter.drawLine(area.topLeft(), area.bottomLeft());
+        painter.setPen(bottomRight);
+        painter.drawLine(area.bottomLeft(), area.bottomRight());
+        painter.drawLine(area.topRight(), area.bottomRight());
+        area.adjust(1, 1, -1, -1);
+    }
+    return area;
+}
+
+}  // namespace
+
+BevelPanel::BevelPanel(QWidget* parent, Style style) : QWidget(parent), style_(style) {
+    setAutoFillBackground(true);
+    setBackgroundRole(QPalette::Button);
+}
+
+void BevelPanel::SetCaption(const QString& caption) {
+    caption_ = caption;
+    update();
+}
+
+void BevelPanel::SetBackground(const QColor& colour) {
+    QPalette shades = palette();
+    shades.setColor(QPalette::Button, colour);
+    shades.setColor(QPalette::Window, colour);
+    setPalette(shades);
+}
+
+void BevelPanel::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    QRect area = rect();
+    if (style_.singleBorder) {
+        painter.setPen(Qt::black);
+        painter.drawRect(area.adjusted(0, 0, -1, -1));
+        area.adjust(1, 1, -1, -1);
+    }
+    area = DrawBevel(painter, area, style_.outer, style_.bevelWidth, palette());
+    area.adjust(style_.borderWidth, style_.borderWidth, -style_.borderWidth, -style_.borderWidth);
+    DrawBevel(painter, area, style_.inner, style_.bevelWidth, palette());
+    if (!caption_.isEmpty()) {
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.drawText(rect(), Qt::AlignCenter, caption_);
+    }
+}
+
+}  // namespace kwo
