@@ -15,12 +15,16 @@ class FileIo {
   public:
     virtual ~FileIo() = default;
     virtual int Open(const char* path, int flags, mode_t mode);
+    // Creates and opens a new file of a unique name, read and write, as mkostemp: the trailing
+    // XXXXXX of pathTemplate become the name's own letters.
+    virtual int OpenUnique(char* pathTemplate);
     virtual ssize_t Read(int fd, void* buffer, std::size_t count);
     // Reads at an offset without moving the file position; safe from several threads at once.
     virtual ssize_t ReadAt(int fd, void* buffer, std::size_t count, off_t offset);
     virtual ssize_t Write(int fd, const void* buffer, std::size_t count);
     virtual off_t Seek(int fd, off_t offset, int whence);
     virtual int Stat(int fd, struct stat* info);
+    virtual int ChangeMode(int fd, mode_t mode);
     virtual int Sync(int fd);
     virtual int Close(int fd);
     virtual int Rename(const char* from, const char* to);

@@ -20,6 +20,9 @@ class RecordFile {
     // Creates the file, or empties an existing one, for reading and writing.
     static RecordFile Create(FileIo& io, const std::string& path);
 
+    // Takes over a file already open for reading and writing.
+    static RecordFile Adopt(FileIo& io, int fd) { return RecordFile(io, fd); }
+
     RecordFile(RecordFile&& other) noexcept;
     RecordFile& operator=(RecordFile&&) = delete;
     RecordFile(const RecordFile&) = delete;
@@ -29,6 +32,7 @@ class RecordFile {
     std::int64_t SizeInRecords();
     void Seek(std::int64_t position);
     std::int64_t Position() const { return position_; }
+    int Descriptor() const { return fd_; }
     bool AtEnd();
     void Read(ArticleRecord& record);
     // Reads records.size() records from the given position, leaving the current position as it

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "catalogue/Catalogue.h"
+#include "catalogue/Prompts.h"
+
+namespace kwo {
+
+// The six texts of the entry editor, as catalogue bytes, exactly as typed.
+struct EntryTexts {
+    std::string title;
+    std::string forename;
+    std::string surname;  // or the organisation's name
+    std::string page;
+    std::string year;
+    std::string issue;
+};
+
+// The checks of an entry before it is saved. 0 when it may be saved, else the number of the
+// first check that stopped it: 1 title, 2 page, 3 year, 4 issue missing (each told in a plain
+// message), 5 surname, 6 forename missing (each a question; Yes lets the entry through). One
+// message at most. Only a text with no characters at all counts as missing.
+int ValidateEntry(const EntryTexts& entry, Prompts& prompts);
+
+// Checks the entry and, when it passes, writes it to the catalogue file and flushes it to the
+// disk: over the record at EditPosition when the editor was filled by a pick for change and the
+// mode still is change, otherwise after the last record (EditPosition becomes that place).
+// The record is assembled in RecordBuffer: blanks, then each text cut to its field.
+// Returns the result of ValidateEntry; nothing is written unless it is 0.
+int SaveEntry(Catalogue& catalogue, Prompts& prompts, const EntryTexts& entry);
+
+// Removes the record at a 0-based position from the catalogue file. The file's own records,
+// all but that one, are copied into a new file beside it, which is flushed to the disk and then
+// renamed over the catalogue in one step: at every moment the catalogue is either the old file
+// or the new one, whole. On failure the catalogue is left as it was and the new file removed.
+void DeleteRecord(Catalogue& catalogue, std::int64_t position);
+
+// The confirmation asked before an article is deleted.
+std::string DeleteQuestion(std::string_view title);
+
+}  // namespace kwo

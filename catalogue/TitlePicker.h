@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "catalogue/ShortText.h"
+
+namespace kwo {
+
+// The item the pick list jumps to for the text typed so far: the last title whose beginning,
+// lower-cased, equals the typed text lower-cased (a text longer than a title never matches it),
+// or -1 when none does. The 26 ASCII letters alone are lower-cased.
+std::int64_t PrefixJumpTarget(std::span<const ShortText<58>> titles, std::string_view typed);
+
+}  // namespace kwo

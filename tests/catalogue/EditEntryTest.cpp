@@ -1,0 +1,304 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <csignal>
+#include <filesystem>
+
+#include "catalogue/CatalogueError.h"
+#include "catalogue/EditEntry.h"
+#include "catalogue/LoadCatalogue.h"
+#include "tests/support/CatalogueFixtures.h"
+#include "tests/support/TestFolder.h"
+
+namespace kwo {
+namespace {
+
+using test::Article;
+using test::ScriptedPrompts;
+using test::TestFolder;
+using Bytes = std::vector<unsigned char>;
+
+EntryTexts Entry(const Article& a) { return {a.title, a.forename, a.surname, a.page, a.year, a.issue}; }
+
+const Article Full{"Ice", "Ann", "Lee", "7", "2016", "8"};
+
+TEST(ValidateEntry, FirstFailingCheckAloneIsReported) {
+    struct Case {
+        Article entry;
+        bool answer;
+        const char* kind;
+        const char* message;
+        int result;
+    };
+    const Case cases[] = {
+        {Full, false, "", "", 0},
+        {{"", "", "", "", "", ""}, true, "plain", "Article Title is missing", 1},
+        {{"Ice", "Ann", "", "", "2016", "8"}, true, "plain", "Page number is missing", 2},
+        {{"Ice", "Ann", "Lee", "7", "", ""}, true, "plain", "Year of issue is missing", 3},
+        {{"Ice", "Ann", "Lee", "7", "2016", ""}, true, "plain", "Issue No is missing", 4},
+        {{"Ice", "", "", "7", "2016", "8"}, true, "confirm", "Author's Surname missing - Continue?", 0},
+        {{"Ice", "", "", "7", "2016", "8"}, false, "confirm", "Author's Surname missing - Continue?", 5},
+        {{"Ice", "", "Lee", "7", "2016", "8"}, true, "confirm", "Author's Forename is missing - Continue?", 0},
+        {{"Ice", "", "Lee", "7", "2016", "8"}, false, "confirm", "Author's Forename is missing - Continue?", 6},
+        {{" ", " ", " ", " ", " ", " "}, false, "", "", 0},  // blanks are not missing
+    };
+    for (const Case& c : cases) {
+        ScriptedPrompts prompts;
+        prompts.answers = {c.answer};
+        EXPECT_EQ(ValidateEntry(Entry(c.entry), prompts), c.result) << c.message;
+        if (*c.kind == '\0') {
+            EXPECT_TRUE(prompts.shown.empty());
+        } else {
+            ASSERT_EQ(prompts.shown.size(), 1U) << c.message;
+            EXPECT_EQ(prompts.shown[0].kind, c.kind);
+            EXPECT_EQ(prompts.shown[0].text, c.message);
+        }
+    }
+}
+
+TEST(DeleteQuestion, NamesTheTitleOnASecondLine) {
+    EXPECT_EQ(DeleteQuestion("Ice Ages"), "You are CERTAIN that you wish to DELETE\nthe article Ice Ages");
+}
+
+class EditEntryTest : public ::testing::Test {
+protected:
+    EditEntryTest() {
+        test::WriteCatalogueFile(File(), {{"One", "A", "Aa", "1", "2001", "1"},
+                                          {"Two", "B", "Bb", "2", "2002", "2"},
+                                          {"Three", "C", "Cc", "3", "2003", "3"}});
+        catalogue.WorkingDir = folder.str();
+        LoadCatalogue(catalogue, prompts);
+        original = test::ReadFileBytes(File());
+    }
+
+    std::filesystem::path File() const { return folder.path() / "catalog.kwc"; }
+    Bytes Records(const Bytes& bytes, std::size_t first, std::size_t count) const {
+        return {bytes.begin() + static_cast<long>(first * RecordSize),
+                bytes.begin() + static_cast<long>((first + count) * RecordSize)};
+    }
+    std::vector<std::string> OtherFiles() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+            if (entry.path().filename() != "catalog.kwc") {
+                names.push_back(entry.path().filename().string());
+            }
+        }
+        return names;
+    }
+    std::string Failure(const std::function<void()>& command) {
+        try {
+            command();
+        } catch (const CatalogueError& e) {
+            return e.what();
+        }
+        return "";
+    }
+
+    TestFolder folder;
+    Catalogue catalogue;
+    ScriptedPrompts prompts;
+    Bytes original;
+};
+
+TEST_F(EditEntryTest, AddModeAppendsEachEntryInOrder) {
+    for (const char* title : {"Four", "Five", "Six"}) {
+        Article entry = Full;
+        entry.title = title;
+        EXPECT_EQ(SaveEntry(catalogue, prompts, Entry(entry)), 0);
+    }
+    const Bytes bytes = test::ReadFileBytes(File());
+    ASSERT_EQ(bytes.size(), 6 * RecordSize);
+    EXPECT_EQ(Records(bytes, 0, 3), original);
+    EXPECT_EQ(catalogue.EditPosition, 5);
+    const ArticleRecord expected = test::MakeRecord({"Six", "Ann", "Lee", "7", "2016", "8"});
+    EXPECT_EQ(Records(bytes, 5, 1), Bytes(reinterpret_cast<const unsigned char*>(&expected),
+                                          reinterpret_cast<const unsigned char*>(&expected) + RecordSize));
+    EXPECT_EQ(catalogue.Articles.ArticleCount, 3);  // the tables wait for the next load
+}
+
+TEST_F(EditEntryTest, PickedEntryIsWrittenBackInPlace) {
+    catalogue.EditMode = 1;
+    catalogue.EditorFilledForChange = true;
+    catalogue.EditPosition = 1;
+    Article changed = Full;
+    changed.title = std::string(70, 'T');
+    EXPECT_EQ(SaveEntry(catalogue, prompts, Entry(changed)), 0);
+    const Bytes bytes = test::ReadFileBytes(File());
+    ASSERT_EQ(bytes.size(), original.size());
+    EXPECT_EQ(Records(bytes, 0, 1), Records(original, 0, 1));
+    EXPECT_EQ(Records(bytes, 2, 1), Records(original, 2, 1));
+    LoadCatalogue(catalogue, prompts);
+    EXPECT_EQ(catalogue.Articles.Titles[2].view(), std::string(58, 'T'));
+}
+
+TEST_F(EditEntryTest, OnlyAPickForChangeIsOverwritten) {
+    struct Case {
+        int mode;
+        bool picked;
+    };
+    for (const Case c : {Case{1, false}, {2, false}, {2, true}, {0, true}}) {
+        catalogue.EditMode = c.mode;
+        catalogue.EditorFilledForChange = c.picked;
+        catalogue.EditPosition = 0;
+        const auto before = std::filesystem::file_size(File());
+        EXPECT_EQ(SaveEntry(catalogue, prompts, Entry(Full)), 0);
+        EXPECT_EQ(std::filesystem::file_size(File()), before + RecordSize) << c.mode << c.picked;
+        EXPECT_EQ(Records(test::ReadFileBytes(File()), 0, 1), Records(original, 0, 1));
+    }
+}
+
+TEST_F(EditEntryTest, FailedCheckWritesNothing) {
+    catalogue.EditMode = 1;
+    catalogue.EditorFilledForChange = true;
+    Article untitled = Full;
+    untitled.title.clear();
+    EXPECT_EQ(SaveEntry(catalogue, prompts, Entry(untitled)), 1);
+    EXPECT_EQ(test::ReadFileBytes(File()), original);
+}
+
+TEST_F(EditEntryTest, ReadOnlyCatalogueRefusesTheSave) {
+    std::filesystem::permissions(File(), std::filesystem::perms::owner_read | std::filesystem::perms::others_read);
+    const std::string outcome =
+        test::RunUnprivileged([this] { return Failure([this] { SaveEntry(catalogue, prompts, Entry(Full)); }); });
+    EXPECT_EQ(outcome, "File access denied");
+    EXPECT_EQ(test::ReadFileBytes(File()), original);
+}
+
+TEST_F(EditEntryTest, DeletingKeepsTheOtherRecordsAndTheirBytes) {
+    std::filesystem::permissions(File(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                                             std::filesystem::perms::group_read);
+    DeleteRecord(catalogue, 0);
+    EXPECT_EQ(test::ReadFileBytes(File()), Records(original, 1, 2));
+    EXPECT_EQ(std::filesystem::status(File()).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                  std::filesystem::perms::group_read);
+    EXPECT_TRUE(OtherFiles().empty());
+
+    DeleteRecord(catalogue, 1);
+    DeleteRecord(catalogue, 0);
+    EXPECT_EQ(std::filesystem::file_size(File()), 0U);
+}
+
+TEST_F(EditEntryTest, DeletingAfterAddsKeepsTheNewEntriesAndDropsARemnant) {
+    for (const char* title : {"Four", "Five", "Six"}) {
+        Article entry = Full;
+        entry.title = title;
+        SaveEntry(catalogue, prompts, Entry(entry));
+    }
+    const Bytes withAdds = test::ReadFileBytes(File());
+    Bytes withRemnant = withAdds;
+    withRemnant.push_back('x');
+    test::WriteFileBytes(File(), withRemnant);
+    DeleteRecord(catalogue, 1);  // "Two", picked from the tables of three
+    Bytes expected = Records(withAdds, 0, 1);
+    const Bytes rest = Records(withAdds, 2, 4);
+    expected.insert(expected.end(), rest.begin(), rest.end());
+    EXPECT_EQ(test::ReadFileBytes(File()), expected);
+    LoadCatalogue(catalogue, prompts);
+    EXPECT_EQ(catalogue.Articles.Titles[5].view(), "Six");
+}
+
+// Fails one chosen call of the file layer.
+class FailingIo : public FileIo {
+public:
+    enum class Call { Write, Rename };
+    FailingIo(Call call, int nth, int error) : call_(call), nth_(nth), error_(error) {}
+    ssize_t Write(int fd, const void* buffer, std::size_t count) override {
+        if (call_ == Call::Write && ++seen_ == nth_) {
+            errno = error_;
+            return -1;
+        }
+        return FileIo::Write(fd, buffer, count);
+    }
+    int Rename(const char* from, const char* to) override {
+        if (call_ == Call::Rename) {
+            errno = error_;
+            return -1;
+        }
+        return FileIo::Rename(from, to);
+    }
+
+private:
+    Call call_;
+    int nth_;
+    int error_;
+    int seen_ = 0;
+};
+
+TEST_F(EditEntryTest, FailedDeleteLeavesTheCatalogueAndNoTemporaryFile) {
+    struct Case {
+        FailingIo::Call call;
+        int nth;
+        int error;
+        std::string message;
+    };
+    const Case cases[] = {
+        {FailingIo::Call::Write, 1, ENOSPC, "Disk full"},
+        {FailingIo::Call::Write, 2, EDQUOT, "Disk full"},
+        {FailingIo::Call::Rename, 1, EBUSY, std::strerror(EBUSY)},
+    };
+    for (const Case& c : cases) {
+        FailingIo io(c.call, c.nth, c.error);
+        catalogue.Io = &io;
+        EXPECT_EQ(Failure([this] { DeleteRecord(catalogue, 1); }), c.message);
+        EXPECT_EQ(test::ReadFileBytes(File()), original);
+        EXPECT_TRUE(OtherFiles().empty());
+    }
+}
+
+// Ends the process at once, as a crash or a power cut would, at the chosen call.
+class DyingIo : public FileIo {
+public:
+    enum class When { DuringCopy, AfterRename };
+    explicit DyingIo(When when) : when_(when) {}
+    ssize_t Write(int fd, const void* buffer, std::size_t count) override {
+        if (when_ == When::DuringCopy && ++writes_ == 2) {
+            ::raise(SIGKILL);
+        }
+        return FileIo::Write(fd, buffer, count);
+    }
+    int Rename(const char* from, const char* to) override {
+        const int result = FileIo::Rename(from, to);
+        if (when_ == When::AfterRename) {
+            ::raise(SIGKILL);
+        }
+        return result;
+    }
+
+private:
+    When when_;
+    int writes_ = 0;
+};
+
+TEST_F(EditEntryTest, DeleteKilledHalfwayLeavesAWholeCatalogue) {
+    // Large enough to be copied in several blocks.
+    std::vector<Article> many(20000, Article{"Many", "A", "B", "1", "2000", "1"});
+    many[5].title = "Picked";
+    test::WriteCatalogueFile(File(), many);
+    const Bytes before = test::ReadFileBytes(File());
+    Bytes after = Records(before, 0, 5);
+    const Bytes rest = Records(before, 6, many.size() - 6);
+    after.insert(after.end(), rest.begin(), rest.end());
+
+    for (DyingIo::When when : {DyingIo::When::DuringCopy, DyingIo::When::AfterRename}) {
+        test::WriteFileBytes(File(), before);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            DyingIo io(when);
+            catalogue.Io = &io;
+            DeleteRecord(catalogue, 5);
+            ::_exit(0);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        EXPECT_EQ(test::ReadFileBytes(File()), when == DyingIo::When::DuringCopy ? before : after);
+    }
+}
+
+}  // namespace
+}  // namespace kwo
