@@ -39,7 +39,7 @@ void SyncFolder(FileIo& io, const std::string& folder) {
 
 // A new file of a unique name in a folder; removed again unless Keep() is called.
 class TemporaryFile {
-public:
+  public:
     TemporaryFile(FileIo& io, const std::string& folder) : io_(io) {
         std::string pattern = folder + "/.catalog.kwc.XXXXXX";
         const int fd = io.OpenUnique(pattern.data());
@@ -62,7 +62,7 @@ public:
     const std::string& path() const { return path_; }
     void Keep() { kept_ = true; }
 
-private:
+  private:
     FileIo& io_;
     std::string path_;
     std::optional<RecordFile> file_;

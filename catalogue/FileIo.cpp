@@ -13,7 +13,9 @@ namespace kwo {
 int FileIo::Open(const char* path, int flags, mode_t mode) {
     return ::open(path, flags, mode);
 }
-int FileIo::OpenUnique(char* pathTemplate) { return ::mkostemp(pathTemplate, O_CLOEXEC); }
+int FileIo::OpenUnique(char* pathTemplate) {
+    return ::mkostemp(pathTemplate, O_CLOEXEC);
+}
 ssize_t FileIo::Read(int fd, void* buffer, std::size_t count) {
     return ::read(fd, buffer, count);
 }
@@ -29,7 +31,9 @@ off_t FileIo::Seek(int fd, off_t offset, int whence) {
 int FileIo::Stat(int fd, struct stat* info) {
     return ::fstat(fd, info);
 }
-int FileIo::ChangeMode(int fd, mode_t mode) { return ::fchmod(fd, mode); }
+int FileIo::ChangeMode(int fd, mode_t mode) {
+    return ::fchmod(fd, mode);
+}
 int FileIo::Sync(int fd) {
     return ::fsync(fd);
 }

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -11,12 +12,15 @@
 
 #include "catalogue/ArticleOrder.h"
 #include "catalogue/CatalogueError.h"
+#include "catalogue/EditEntry.h"
 #include "catalogue/HeadingClick.h"
 #include "catalogue/LoadCatalogue.h"
 #include "ui/ArticleGrid.h"
 #include "ui/Details.h"
 #include "ui/Dialogs.h"
+#include "ui/EditorPanel.h"
 #include "ui/MenuShortcuts.h"
+#include "ui/PickList.h"
 #include "ui/Resources.h"
 #include "ui/ScreenPlacement.h"
 #include "ui/SearchBox.h"
@@ -54,6 +58,10 @@ TMainForm::TMainForm(Catalogue& catalogue, Dialogs& dialogs, QWidget* parent)
     connect(BookList, &ArticleGrid::MouseDown, this, &TMainForm::BookListMouseDown);
     const auto run = [this](const std::function<void()>& command) { Run(command); };
     ibox = new TSearchBox(clientArea_, catalogue_, *BookList, dialogs_, run);
+    picklist = new TPickList(clientArea_, catalogue_, [this](std::int32_t position) {
+        Run([this, position] { listbox1DblClick(position); });
+    });
+    Editor = new TEditor(clientArea_, catalogue_, dialogs_, run, [this] { ReloadByAuthorName(); });
 
     shortcuts_ = new MenuShortcuts(this);
     shortcuts_->Serve(this);
@@ -181,6 +189,7 @@ void TMainForm::FormActivate() {
         RecordWorkingDir();
         const QColor panelGrey(200, 200, 200);
         ibox->SetBackground(panelGrey);
+        Editor->SetBackground(panelGrey);
     });
 }
 
@@ -234,9 +243,55 @@ void TMainForm::m_find003Click() {
 void TMainForm::m_find004Click() {
     ibox->m_find004Click();
 }
-void TMainForm::m_addClick() {}
-void TMainForm::m_changeClick() {}
-void TMainForm::m_deltClick() {}
+void TMainForm::m_addClick() {
+    catalogue_.EditMode = 0;
+    catalogue_.EditorFilledForChange = false;
+    Editor->ShowForEntry();
+}
+
+void TMainForm::OpenPickList(int editMode) {
+    catalogue_.EditMode = editMode;
+    // The list and the pick list show the titles in the same order.
+    ShowArticleList(catalogue_, *BookList, ByTitle);
+    picklist->Open();
+}
+
+void TMainForm::m_changeClick() {
+    OpenPickList(1);
+    picklist->Compare->setFocus(Qt::OtherFocusReason);
+}
+
+void TMainForm::m_deltClick() {
+    OpenPickList(2);
+}
+
+void TMainForm::listbox1DblClick(std::int32_t position) {
+    picklist->hide();
+    if (position < 1 || position > catalogue_.Articles.ArticleCount) {
+        return;
+    }
+    const std::int32_t record = catalogue_.Order[static_cast<std::size_t>(position)];
+    const ArticleTables& t = catalogue_.Articles;
+    const auto n = static_cast<std::size_t>(record);
+    if (catalogue_.EditMode != 2) {
+        Editor->ShowForEntry();
+        Editor->Fill({std::string(t.Titles[n].view()), std::string(t.Forenames[n].view()),
+                      std::string(t.Surnames[n].view()), std::string(t.Pages[n].view()),
+                      std::string(t.Years[n].view()), std::string(t.Issues[n].view())});
+        catalogue_.EditPosition = record - 1;
+        catalogue_.EditorFilledForChange = catalogue_.EditMode == 1;
+        return;
+    }
+    if (dialogs_.ConfirmQuestion(DeleteQuestion(t.Titles[n].view()))) {
+        DeleteRecord(catalogue_, record - 1);
+        ReloadByAuthorName();
+    }
+}
+
+void TMainForm::ReloadByAuthorName() {
+    LoadCatalogue(catalogue_, dialogs_);
+    ShowArticleList(catalogue_, *BookList, ByAuthorName);
+}
 void TMainForm::PrinttoFileClick() {}
 void TMainForm::SavebackupClick() {}
 

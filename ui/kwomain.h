@@ -16,6 +16,8 @@ namespace kwo {
 class ArticleGrid;
 class Dialogs;
 class TSearchBox;
+class TPickList;
+class TEditor;
 class MenuShortcuts;
 class TProgDetails;
 
@@ -66,6 +68,8 @@ class TMainForm : public QMainWindow {
     // The list and, above it in this order, the panels that lie over it.
     ArticleGrid* BookList;
     TSearchBox* ibox;
+    TPickList* picklist;
+    TEditor* Editor;
     HtmlHelp& Help() { return help_; }
 
   protected:
@@ -100,6 +104,9 @@ class TMainForm : public QMainWindow {
     void m_keysClick();
     void m_aboutClick();
     void BookListMouseDown(Qt::MouseButton button, int x, int y);
+    void listbox1DblClick(std::int32_t position);
+    void OpenPickList(int editMode);
+    void ReloadByAuthorName();
 
     Catalogue& catalogue_;
     Dialogs& dialogs_;

@@ -22,7 +22,9 @@ using test::ScriptedPrompts;
 using test::TestFolder;
 using Bytes = std::vector<unsigned char>;
 
-EntryTexts Entry(const Article& a) { return {a.title, a.forename, a.surname, a.page, a.year, a.issue}; }
+EntryTexts Entry(const Article& a) {
+    return {a.title, a.forename, a.surname, a.page, a.year, a.issue};
+}
 
 const Article Full{"Ice", "Ann", "Lee", "7", "2016", "8"};
 
@@ -40,10 +42,26 @@ TEST(ValidateEntry, FirstFailingCheckAloneIsReported) {
         {{"Ice", "Ann", "", "", "2016", "8"}, true, "plain", "Page number is missing", 2},
         {{"Ice", "Ann", "Lee", "7", "", ""}, true, "plain", "Year of issue is missing", 3},
         {{"Ice", "Ann", "Lee", "7", "2016", ""}, true, "plain", "Issue No is missing", 4},
-        {{"Ice", "", "", "7", "2016", "8"}, true, "confirm", "Author's Surname missing - Continue?", 0},
-        {{"Ice", "", "", "7", "2016", "8"}, false, "confirm", "Author's Surname missing - Continue?", 5},
-        {{"Ice", "", "Lee", "7", "2016", "8"}, true, "confirm", "Author's Forename is missing - Continue?", 0},
-        {{"Ice", "", "Lee", "7", "2016", "8"}, false, "confirm", "Author's Forename is missing - Continue?", 6},
+        {{"Ice", "", "", "7", "2016", "8"},
+         true,
+         "confirm",
+         "Author's Surname missing - Continue?",
+         0},
+        {{"Ice", "", "", "7", "2016", "8"},
+         false,
+         "confirm",
+         "Author's Surname missing - Continue?",
+         5},
+        {{"Ice", "", "Lee", "7", "2016", "8"},
+         true,
+         "confirm",
+         "Author's Forename is missing - Continue?",
+         0},
+        {{"Ice", "", "Lee", "7", "2016", "8"},
+         false,
+         "confirm",
+         "Author's Forename is missing - Continue?",
+         6},
         {{" ", " ", " ", " ", " ", " "}, false, "", "", 0},  // blanks are not missing
     };
     for (const Case& c : cases) {
@@ -61,11 +79,12 @@ TEST(ValidateEntry, FirstFailingCheckAloneIsReported) {
 }
 
 TEST(DeleteQuestion, NamesTheTitleOnASecondLine) {
-    EXPECT_EQ(DeleteQuestion("Ice Ages"), "You are CERTAIN that you wish to DELETE\nthe article Ice Ages");
+    EXPECT_EQ(DeleteQuestion("Ice Ages"),
+              "You are CERTAIN that you wish to DELETE\nthe article Ice Ages");
 }
 
 class EditEntryTest : public ::testing::Test {
-protected:
+  protected:
     EditEntryTest() {
         test::WriteCatalogueFile(File(), {{"One", "A", "Aa", "1", "2001", "1"},
                                           {"Two", "B", "Bb", "2", "2002", "2"},
@@ -115,8 +134,9 @@ TEST_F(EditEntryTest, AddModeAppendsEachEntryInOrder) {
     EXPECT_EQ(Records(bytes, 0, 3), original);
     EXPECT_EQ(catalogue.EditPosition, 5);
     const ArticleRecord expected = test::MakeRecord({"Six", "Ann", "Lee", "7", "2016", "8"});
-    EXPECT_EQ(Records(bytes, 5, 1), Bytes(reinterpret_cast<const unsigned char*>(&expected),
-                                          reinterpret_cast<const unsigned char*>(&expected) + RecordSize));
+    EXPECT_EQ(Records(bytes, 5, 1),
+              Bytes(reinterpret_cast<const unsigned char*>(&expected),
+                    reinterpret_cast<const unsigned char*>(&expected) + RecordSize));
     EXPECT_EQ(catalogue.Articles.ArticleCount, 3);  // the tables wait for the next load
 }
 
@@ -161,15 +181,17 @@ TEST_F(EditEntryTest, FailedCheckWritesNothing) {
 }
 
 TEST_F(EditEntryTest, ReadOnlyCatalogueRefusesTheSave) {
-    std::filesystem::permissions(File(), std::filesystem::perms::owner_read | std::filesystem::perms::others_read);
-    const std::string outcome =
-        test::RunUnprivileged([this] { return Failure([this] { SaveEntry(catalogue, prompts, Entry(Full)); }); });
+    std::filesystem::permissions(
+        File(), std::filesystem::perms::owner_read | std::filesystem::perms::others_read);
+    const std::string outcome = test::RunUnprivileged(
+        [this] { return Failure([this] { SaveEntry(catalogue, prompts, Entry(Full)); }); });
     EXPECT_EQ(outcome, "File access denied");
     EXPECT_EQ(test::ReadFileBytes(File()), original);
 }
 
 TEST_F(EditEntryTest, DeletingKeepsTheOtherRecordsAndTheirBytes) {
-    std::filesystem::permissions(File(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+    std::filesystem::permissions(File(), std::filesystem::perms::owner_read |
+                                             std::filesystem::perms::owner_write |
                                              std::filesystem::perms::group_read);
     DeleteRecord(catalogue, 0);
     EXPECT_EQ(test::ReadFileBytes(File()), Records(original, 1, 2));
@@ -204,7 +226,7 @@ TEST_F(EditEntryTest, DeletingAfterAddsKeepsTheNewEntriesAndDropsARemnant) {
 
 // Fails one chosen call of the file layer.
 class FailingIo : public FileIo {
-public:
+  public:
     enum class Call { Write, Rename };
     FailingIo(Call call, int nth, int error) : call_(call), nth_(nth), error_(error) {}
     ssize_t Write(int fd, const void* buffer, std::size_t count) override {
@@ -222,7 +244,7 @@ public:
         return FileIo::Rename(from, to);
     }
 
-private:
+  private:
     Call call_;
     int nth_;
     int error_;
@@ -252,7 +274,7 @@ TEST_F(EditEntryTest, FailedDeleteLeavesTheCatalogueAndNoTemporaryFile) {
 
 // Ends the process at once, as a crash or a power cut would, at the chosen call.
 class DyingIo : public FileIo {
-public:
+  public:
     enum class When { DuringCopy, AfterRename };
     explicit DyingIo(When when) : when_(when) {}
     ssize_t Write(int fd, const void* buffer, std::size_t count) override {
@@ -269,7 +291,7 @@ public:
         return result;
     }
 
-private:
+  private:
     When when_;
     int writes_ = 0;
 };

@@ -26,9 +26,15 @@ TEST(PrefixJump, LastTitleBeginningWithTheTypedTextWins) {
         std::int64_t descending;
     };
     const Case cases[] = {
-        {"m", 3, 3},              {"mars", 2, 3},        {"mars ", 1, 2},
-        {"MARS E", 1, 2},         {"mz", -1, -1},        {"", 3, 3},
-        {"marsh birds of", -1, -1}, {"moon", 3, 0},      {"\xE9", -1, -1},
+        {"m", 3, 3},
+        {"mars", 2, 3},
+        {"mars ", 1, 2},
+        {"MARS E", 1, 2},
+        {"mz", -1, -1},
+        {"", 3, 3},
+        {"marsh birds of", -1, -1},
+        {"moon", 3, 0},
+        {"\xE9", -1, -1},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(PrefixJumpTarget(ascending, c.typed), c.ascending) << c.typed;

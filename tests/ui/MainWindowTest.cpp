@@ -8,6 +8,8 @@
 
 #include "tests/ui/MainWindowFixture.h"
 #include "ui/Details.h"
+#include "ui/EditorPanel.h"
+#include "ui/PickList.h"
 #include "ui/ScreenPlacement.h"
 
 namespace kwo::test {
@@ -129,19 +131,19 @@ TEST_F(MainWindowTest, DoubleClickOnTheTitleHeadingFromStartEndsAscending) {
 
 TEST_F(MainWindowTest, ShortcutsWinOverAnEditBox) {
     Open();
-    auto* box = new QLineEdit(form->centralWidget());
-    box->setText(QStringLiteral("typed"));
-    box->show();
-    box->setFocus();
+    form->m_add->trigger();
+    QLineEdit* box = form->Editor->T_Title;
+    ASSERT_TRUE(box->hasFocus());
+    QTest::keyClicks(box, "typed");
     box->selectAll();
     QSignalSpy change(form->m_change, &QAction::triggered);
     QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
-    EXPECT_EQ(change.count(), 1);
-    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-    EXPECT_EQ(box->selectedText(), QString("typed"));  // still all selected, not re-selected text
+    EXPECT_EQ(change.count(), 1);  // the change chooser, not a copy
+    EXPECT_TRUE(form->picklist->isVisible());
     QTest::keyClick(box, Qt::Key_X, Qt::ControlModifier);
     EXPECT_EQ(box->text(), QString("typed"));  // not cut
-    EXPECT_FALSE(form->isVisible());           // the program ends
+    EXPECT_FALSE(form->isVisible());           // the program ends, without a question
+    EXPECT_TRUE(dialogs.shown.empty());
 }
 
 TEST_F(MainWindowTest, ShortcutsRestWhileAMessageBoxIsOpen) {

@@ -1,0 +1,164 @@
+#include "ui/PickList.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMouseEvent>
+#include <QPushButton>
+
+#include "catalogue/Catalogue.h"
+#include "catalogue/TitlePicker.h"
+#include "ui/TextCodec.h"
+
+namespace kwo {
+
+void TitleListModel::SetTitles(TableOf<ShortText<58>> titles) {
+    beginResetModel();
+    titles_ = std::move(titles);
+    endResetModel();
+}
+
+int TitleListModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(titles_.size());
+}
+
+QVariant TitleListModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= rowCount()) {
+        return {};
+    }
+    if (role == Qt::DisplayRole) {
+        return ToDisplayText(titles_[static_cast<std::size_t>(index.row())].view());
+    }
+    if (role == Qt::SizeHintRole) {
+        return QSize(0, 16);
+    }
+    return {};
+}
+
+TPickList::TPickList(QWidget* parent, const Catalogue& catalogue, Pick pick)
+    : BevelPanel(parent, {.outer = Bevel::Raised, .bevelWidth = 3, .singleBorder = true}),
+      catalogue_(catalogue),
+      pick_(std::move(pick)) {
+    setObjectName(QStringLiteral("picklist"));
+    setGeometry(261, 100, 287, 393);
+
+    Label7 = new QLabel(QStringLiteral("Article Titles"), this);
+    Label7->setGeometry(16, 12, 255, 19);
+    Label7->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+
+    Panel1 = new BevelPanel(this, {.outer = Bevel::Lowered, .inner = Bevel::Raised});
+    Panel1->setGeometry(10, 42, 261, 57);
+    Label8 = new QLabel(QStringLiteral("Enter the first letter/word of the title"), Panel1);
+    Label8->setGeometry(8, 6, 247, 18);
+    Compare = new QLineEdit(Panel1);
+    Compare->setGeometry(8, 26, 241, 24);
+
+    titles_ = new TitleListModel(this);
+    listbox1 = new QListView(this);
+    listbox1->setGeometry(10, 110, 261, 191);
+    listbox1->setModel(titles_);
+    listbox1->setUniformItemSizes(true);
+    listbox1->setSelectionMode(QAbstractItemView::SingleSelection);
+    listbox1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    listbox1->viewport()->installEventFilter(this);
+
+    Label9 = new QLabel(QStringLiteral("Double-click to select a title"), this);
+    Label9->setGeometry(10, 308, 259, 25);
+    Label9->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    QuitPick = new QPushButton(QStringLiteral("Quit"), this);
+    QuitPick->setGeometry(114, 346, 51, 25);
+
+    setTabOrder(listbox1, QuitPick);
+    setTabOrder(QuitPick, Compare);
+
+    // The program's own change of the text runs the jump too, but only a real change.
+    connect(Compare, &QLineEdit::textChanged, this, &TPickList::CompareChange);
+    // The user moving the selection, by keyboard or mouse, is a click.
+    connect(listbox1->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (!programSelecting_) {
+            listbox1Click();
+        }
+    });
+    // A click on the item that already was selected changes no selection; it still counts as a
+    // click.
+    connect(listbox1, &QListView::clicked, this, [this](const QModelIndex& index) {
+        if (index.row() == selectedAtPress_) {
+            listbox1Click();
+        }
+    });
+    connect(listbox1, &QListView::doubleClicked, this, [this] { listbox1DblClick(); });
+    connect(QuitPick, &QPushButton::clicked, this, &TPickList::QuitPickClick);
+    hide();
+}
+
+bool TPickList::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == listbox1->viewport() && event->type() == QEvent::MouseButtonPress) {
+        selectedAtPress_ = SelectedIndex();
+    }
+    return BevelPanel::eventFilter(watched, event);
+}
+
+void TPickList::Open() {
+    move(261, 100);
+    show();
+    raise();
+    FillTitlePicker();
+}
+
+void TPickList::FillTitlePicker() {
+    const std::int32_t count = catalogue_.Articles.ArticleCount;
+    TableOf<ShortText<58>> titles(static_cast<std::size_t>(count));
+    for (std::int32_t p = 1; p <= count; ++p) {
+        const auto record = static_cast<std::size_t>(catalogue_.Order[static_cast<std::size_t>(p)]);
+        titles[static_cast<std::size_t>(p - 1)] = catalogue_.Articles.Titles[record];
+    }
+    titles_->SetTitles(std::move(titles));
+    if (count > 0) {
+        SelectByProgram(0);
+    }
+}
+
+int TPickList::SelectedIndex() const {
+    const QModelIndexList selected = listbox1->selectionModel()->selectedIndexes();
+    return selected.isEmpty() ? -1 : selected.front().row();
+}
+
+void TPickList::SelectByProgram(int index) {
+    programSelecting_ = true;
+    const QModelIndex item = titles_->index(index);
+    listbox1->selectionModel()->setCurrentIndex(item, QItemSelectionModel::ClearAndSelect);
+    listbox1->scrollTo(item);
+    programSelecting_ = false;
+}
+
+void TPickList::CompareChange() {
+    const std::int64_t target =
+        PrefixJumpTarget(titles_->Titles(), ToCatalogueBytes(Compare->text()));
+    if (target >= 0) {
+        SelectByProgram(static_cast<int>(target));
+    }
+}
+
+void TPickList::listbox1Click() {
+    const int k = SelectedIndex();
+    if (k < 0 || k >= catalogue_.Articles.ArticleCount) {
+        return;
+    }
+    const auto record = static_cast<std::size_t>(catalogue_.Order[static_cast<std::size_t>(k) + 1]);
+    Compare->setText(ToDisplayText(catalogue_.Articles.Titles[record].view()));
+}
+
+void TPickList::listbox1DblClick() {
+    const int k = SelectedIndex();
+    if (k < 0) {
+        return;  // an empty list names no article
+    }
+    pick_(k + 1);
+}
+
+void TPickList::QuitPickClick() {
+    hide();
+}
+
+}  // namespace kwo
