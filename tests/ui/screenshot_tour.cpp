@@ -5,6 +5,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTest>
@@ -19,6 +22,8 @@
 #include "ui/ArticleGrid.h"
 #include "ui/Details.h"
 #include "ui/QtDialogs.h"
+#include "ui/EditorPanel.h"
+#include "ui/PickList.h"
 #include "ui/SearchBox.h"
 #include "ui/kwomain.h"
 
@@ -126,6 +131,29 @@ int main(int argc, char* argv[]) {
     QTest::keyClicks(mainForm.ibox->istring, QStringLiteral("99"));
     ShootMessage(QStringLiteral("search-no-match"),
                  [&] { QTest::keyClick(mainForm.ibox->istring, Qt::Key_Return); });
+
+    mainForm.m_add->trigger();
+    QTest::mouseClick(mainForm.Editor->ESAbutton, Qt::LeftButton);
+    mainForm.Editor->T_Title->setText(QStringLiteral("Comet Tails in Ultraviolet"));
+    mainForm.Editor->T_page->setText(QStringLiteral("12"));
+    mainForm.Editor->T_issue->setText(QStringLiteral("88"));
+    mainForm.Editor->T_year->setText(QStringLiteral("2025"));
+    Shoot(QStringLiteral("editor"));
+    QTest::mouseClick(mainForm.Editor->QuitEdit, Qt::LeftButton);
+
+    mainForm.m_change->trigger();
+    QTest::keyClicks(mainForm.picklist->Compare, QStringLiteral("mars"));
+    Shoot(QStringLiteral("pick-list"));
+    mainForm.picklist->hide();
+    mainForm.m_delt->trigger();
+    mainForm.picklist->Compare->setText(QStringLiteral("delta d"));
+    ShootMessage(QStringLiteral("delete-question"), [&] {
+        const QListView* list = mainForm.picklist->listbox1;
+        const int row = mainForm.picklist->SelectedIndex();
+        const QPoint at = list->visualRect(list->model()->index(row, 0)).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+    });
 
     mainForm.m_about->trigger();
     Shoot(QStringLiteral("about"));
