@@ -8,6 +8,7 @@
 
 #include "bench/BenchList.h"
 #include "catalogue/ArticleOrder.h"
+#include "catalogue/EditEntry.h"
 #include "catalogue/LoadCatalogue.h"
 #include "catalogue/SearchArticles.h"
 
@@ -77,6 +78,43 @@ void AnchorGrep(benchmark::State& state) {
                          "/catalog.tsv' >'" + DataFolder() + "/grep.out'");
 }
 BENCHMARK(AnchorGrep)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Deleting the middle record of the catalogue, then the reload and the list by author name
+// that follow it in the program. Each run works on a fresh copy of the catalogue.
+void DeleteAndReload(benchmark::State& state) {
+    const std::filesystem::path folder = std::filesystem::path(DataFolder()) / "delete";
+    std::filesystem::create_directories(folder);
+    kwo::bench::SilentPrompts prompts;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::filesystem::copy_file(std::filesystem::path(DataFolder()) / "catalog.kwc",
+                                   folder / "catalog.kwc",
+                                   std::filesystem::copy_options::overwrite_existing);
+        kwo::Catalogue catalogue;
+        catalogue.WorkingDir = folder.string();
+        kwo::bench::BenchList list;
+        kwo::LoadCatalogue(catalogue, prompts);
+        state.ResumeTiming();
+
+        kwo::DeleteRecord(catalogue, catalogue.Articles.ArticleCount / 2);
+        kwo::LoadCatalogue(catalogue, prompts);
+        kwo::ShowArticleList(catalogue, list, kwo::ByAuthorName);
+
+        state.PauseTiming();
+        catalogue = {};
+        list = {};
+        state.ResumeTiming();
+    }
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(DeleteAndReload)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void AnchorCopySync(benchmark::State& state) {
+    const std::string folder = DataFolder();
+    RunAnchor(state, "cp '" + folder + "/catalog.kwc' '" + folder + "/copy.kwc' && sync '" + folder +
+                         "/copy.kwc' && rm '" + folder + "/copy.kwc'");
+}
+BENCHMARK(AnchorCopySync)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
