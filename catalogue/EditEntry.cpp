@@ -1,75 +1,10 @@
 #include "catalogue/EditEntry.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
-#include <algorithm>
-#include <cerrno>
-#include <filesystem>
-#include <optional>
-#include <span>
-#include <vector>
-
 #include "catalogue/CatalogueError.h"
 #include "catalogue/RecordFile.h"
+#include "catalogue/ReplaceFile.h"
 
 namespace kwo {
-namespace {
-
-constexpr std::size_t RecordsPerCopyBlock = 8192;
-
-std::string FolderOf(const std::string& path) {
-    const std::string folder = std::filesystem::path(path).parent_path().string();
-    return folder.empty() ? "." : folder;
-}
-
-// Makes a rename in the folder last through a power failure.
-void SyncFolder(FileIo& io, const std::string& folder) {
-    const int fd = io.Open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
-    if (fd < 0) {
-        ThrowForErrno(errno);
-    }
-    const int synced = io.Sync(fd);
-    const int error = errno;
-    io.Close(fd);
-    if (synced != 0) {
-        ThrowForErrno(error);
-    }
-}
-
-// A new file of a unique name in a folder; removed again unless Keep() is called.
-class TemporaryFile {
-  public:
-    TemporaryFile(FileIo& io, const std::string& folder) : io_(io) {
-        std::string pattern = folder + "/.catalog.kwc.XXXXXX";
-        const int fd = io.OpenUnique(pattern.data());
-        if (fd < 0) {
-            ThrowForErrno(errno);
-        }
-        path_ = pattern;
-        file_.emplace(RecordFile::Adopt(io, fd));
-    }
-    ~TemporaryFile() {
-        if (!kept_) {
-            file_.reset();
-            io_.Unlink(path_.c_str());
-        }
-    }
-    TemporaryFile(const TemporaryFile&) = delete;
-    TemporaryFile& operator=(const TemporaryFile&) = delete;
-
-    RecordFile& file() { return *file_; }
-    const std::string& path() const { return path_; }
-    void Keep() { kept_ = true; }
-
-  private:
-    FileIo& io_;
-    std::string path_;
-    std::optional<RecordFile> file_;
-    bool kept_ = false;
-};
-
-}  // namespace
 
 int ValidateEntry(const EntryTexts& entry, Prompts& prompts) {
     if (entry.title.empty()) {
@@ -128,38 +63,12 @@ void DeleteRecord(Catalogue& catalogue, std::int64_t position) {
     FileIo& io = *catalogue.Io;
     RecordFile source = RecordFile::OpenExisting(io, catalogue.CataloguePath);
     const std::int64_t count = source.SizeInRecords();
-    struct stat info {};
-    const std::string folder = FolderOf(catalogue.CataloguePath);
-
-    TemporaryFile target(io, folder);
-    if (::stat(catalogue.CataloguePath.c_str(), &info) == 0 &&
-        io.ChangeMode(target.file().Descriptor(), info.st_mode & 07777) != 0) {
-        ThrowForErrno(errno);
-    }
-    std::vector<ArticleRecord> block(
-        static_cast<std::size_t>(std::clamp<std::int64_t>(count, 1, RecordsPerCopyBlock)));
-    for (std::int64_t at = 0; at < count;) {
-        const auto chunk = static_cast<std::size_t>(
-            std::min<std::int64_t>(static_cast<std::int64_t>(block.size()), count - at));
-        source.ReadManyAt(at, {block.data(), chunk});
-        std::span<const ArticleRecord> kept(block.data(), chunk);
-        if (position >= at && position < at + static_cast<std::int64_t>(chunk)) {
-            const auto skipped = static_cast<std::size_t>(position - at);
-            target.file().WriteMany(kept.first(skipped));
-            target.file().WriteMany(kept.subspan(skipped + 1));
-        } else {
-            target.file().WriteMany(kept);
-        }
-        at += static_cast<std::int64_t>(chunk);
-    }
-    source.Close();
-    target.file().Sync();
-    target.file().Close();
-    if (io.Rename(target.path().c_str(), catalogue.CataloguePath.c_str()) != 0) {
-        ThrowForErrno(errno);
-    }
-    target.Keep();
-    SyncFolder(io, folder);
+    // The file's own records are copied, not the tables: entries saved since the last load
+    // stay, and a remnant after the last whole record is left out.
+    ReplaceFile(io, catalogue.CataloguePath, [&](RecordFile& target) {
+        CopyRecords(source, count, target, position);
+        source.Close();
+    });
 }
 
 std::string DeleteQuestion(std::string_view title) {

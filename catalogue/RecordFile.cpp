@@ -2,7 +2,9 @@
 
 #include <fcntl.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <vector>
 
 #include "catalogue/CatalogueError.h"
 
@@ -10,6 +12,7 @@ namespace kwo {
 namespace {
 
 constexpr mode_t NewFileMode = 0666;  // narrowed by the user's umask
+constexpr std::int64_t RecordsPerCopyBlock = 8192;
 
 // Reads exactly `bytes` bytes through read(out, left, done), retrying interrupted and short
 // reads; the end of the file before that is an error.
@@ -144,6 +147,29 @@ void RecordFile::Close() {
     if (io_->Close(fd) != 0) {
         ThrowForErrno(errno);
     }
+}
+
+ArticleRecord CopyRecords(const RecordFile& source, std::int64_t count, RecordFile& target,
+                          std::int64_t skipped) {
+    std::vector<ArticleRecord> block(
+        static_cast<std::size_t>(std::clamp<std::int64_t>(count, 1, RecordsPerCopyBlock)));
+    ArticleRecord last{};
+    for (std::int64_t at = 0; at < count;) {
+        const auto chunk = static_cast<std::size_t>(
+            std::min<std::int64_t>(static_cast<std::int64_t>(block.size()), count - at));
+        source.ReadManyAt(at, {block.data(), chunk});
+        const std::span<const ArticleRecord> read(block.data(), chunk);
+        if (skipped >= at && skipped < at + static_cast<std::int64_t>(chunk)) {
+            const auto before = static_cast<std::size_t>(skipped - at);
+            target.WriteMany(read.first(before));
+            target.WriteMany(read.subspan(before + 1));
+        } else {
+            target.WriteMany(read);
+        }
+        last = read.back();
+        at += static_cast<std::int64_t>(chunk);
+    }
+    return last;
 }
 
 }  // namespace kwo

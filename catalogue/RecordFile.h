@@ -55,4 +55,9 @@ class RecordFile {
     std::int64_t position_ = 0;
 };
 
+// Copies the records 0 to count - 1 of `source` to the end of `target` in large blocks,
+// leaving out the one at `skipped` (none when it is negative). Returns the last record read.
+ArticleRecord CopyRecords(const RecordFile& source, std::int64_t count, RecordFile& target,
+                          std::int64_t skipped = -1);
+
 }  // namespace kwo

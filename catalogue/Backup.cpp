@@ -1,0 +1,30 @@
+#include "catalogue/Backup.h"
+
+#include <sys/stat.h>
+
+#include "catalogue/RecordFile.h"
+#include "catalogue/ReplaceFile.h"
+
+namespace kwo {
+
+bool IsCatalogueFile(const Catalogue& catalogue, const std::string& target) {
+    struct stat catalogueInfo {};
+    struct stat targetInfo {};
+    return ::stat(catalogue.CataloguePath.c_str(), &catalogueInfo) == 0 &&
+           ::stat(target.c_str(), &targetInfo) == 0 && catalogueInfo.st_dev == targetInfo.st_dev &&
+           catalogueInfo.st_ino == targetInfo.st_ino;
+}
+
+void CopyCatalogue(Catalogue& catalogue, const std::string& target) {
+    RecordFile source = RecordFile::OpenExisting(*catalogue.Io, catalogue.CataloguePath);
+    const std::int64_t count = source.SizeInRecords();
+    ReplaceFile(*catalogue.Io, target, [&](RecordFile& copy) {
+        const ArticleRecord last = CopyRecords(source, count, copy);
+        if (count > 0) {
+            catalogue.RecordBuffer = last;  // every record passes through the buffer
+        }
+    });
+    source.Close();
+}
+
+}  // namespace kwo

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+#include "catalogue/Catalogue.h"
+
+namespace kwo {
+
+// Is `target` the catalogue file itself, by whatever path or link it is named?
+bool IsCatalogueFile(const Catalogue& catalogue, const std::string& target);
+
+// Copies every whole record of the catalogue file to `target`, byte for byte, creating or
+// replacing it. The copy is written beside the target and renamed over it once it is whole
+// and on the disk, so a failure leaves an existing target as it was. The catalogue is opened
+// first: when it cannot be, no target is touched.
+void CopyCatalogue(Catalogue& catalogue, const std::string& target);
+
+}  // namespace kwo

@@ -1,0 +1,206 @@
+#include "catalogue/IssueExport.h"
+
+#include <fcntl.h>
+
+#include <cerrno>
+#include <limits>
+
+#include "catalogue/CatalogueError.h"
+
+namespace kwo {
+namespace {
+
+constexpr std::string_view LineEnd = "\r\n";
+constexpr std::size_t WriteChunk = 1 << 16;
+
+[[noreturn]] void NotAnInteger(std::string_view text) {
+    throw CatalogueError("'" + std::string(text) + "' is not a valid integer value.");
+}
+
+int DigitValue(char c, int base) {
+    int value = 99;
+    if (c >= '0' && c <= '9') {
+        value = c - '0';
+    } else if (c >= 'a' && c <= 'f') {
+        value = c - 'a' + 10;
+    } else if (c >= 'A' && c <= 'F') {
+        value = c - 'A' + 10;
+    }
+    return value < base ? value : -1;
+}
+
+// A text file written through the file layer, every write checked.
+class TextFile {
+  public:
+    TextFile(FileIo& io, const std::string& path) : io_(io) {
+        fd_ = io.Open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        if (fd_ < 0) {
+            ThrowForErrno(errno);
+        }
+    }
+    ~TextFile() {
+        if (fd_ >= 0) {
+            io_.Close(fd_);
+        }
+    }
+    TextFile(const TextFile&) = delete;
+    TextFile& operator=(const TextFile&) = delete;
+
+    void Line(std::string_view text) {
+        pending_ += text;
+        pending_ += LineEnd;
+        if (pending_.size() >= WriteChunk) {
+            Flush();
+        }
+    }
+    void Close() {
+        Flush();
+        const int fd = fd_;
+        fd_ = -1;
+        if (io_.Close(fd) != 0) {
+            ThrowForErrno(errno);
+        }
+    }
+
+  private:
+    void Flush() {
+        std::string_view left = pending_;
+        while (!left.empty()) {
+            const ssize_t put = io_.Write(fd_, left.data(), left.size());
+            if (put < 0 && errno == EINTR) {
+                continue;
+            }
+            if (put <= 0) {
+                ThrowForErrno(put < 0 ? errno : ENOSPC);
+            }
+            left.remove_prefix(static_cast<std::size_t>(put));
+        }
+        pending_.clear();
+    }
+
+    FileIo& io_;
+    int fd_ = -1;
+    std::string pending_;
+};
+
+// Titles and names in the HTML fragment: the three characters that HTML would read as markup
+// are written as entities, so that a page shows them as typed.
+void AppendHtmlText(std::string& out, std::string_view text) {
+    for (char c : text) {
+        switch (c) {
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            default:
+                out += c;
+        }
+    }
+}
+
+}  // namespace
+
+std::int32_t IssueNumber(std::string_view text) {
+    std::size_t at = 0;
+    while (at < text.size() && text[at] == ' ') {
+        ++at;
+    }
+    bool negative = false;
+    if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
+        negative = text[at] == '-';
+        ++at;
+    }
+    int base = 10;
+    const std::string_view rest = text.substr(at);
+    if (rest.starts_with("0x") || rest.starts_with("0X")) {
+        base = 16;
+        at += 2;
+    } else if (rest.starts_with("$") || rest.starts_with("x") || rest.starts_with("X")) {
+        base = 16;
+        at += 1;
+    }
+    if (at >= text.size()) {
+        NotAnInteger(text);
+    }
+    std::int64_t value = 0;
+    for (; at < text.size(); ++at) {
+        const int digit = DigitValue(text[at], base);
+        if (digit < 0) {
+            NotAnInteger(text);
+        }
+        value = value * base + digit;
+        if (value > std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1) {
+            NotAnInteger(text);
+        }
+    }
+    value = negative ? -value : value;
+    if (value > std::numeric_limits<std::int32_t>::max()) {
+        NotAnInteger(text);
+    }
+    return static_cast<std::int32_t>(value);
+}
+
+void FindHighestIssue(Catalogue& catalogue) {
+    catalogue.HighestIssue = 1;
+    const ArticleTables& t = catalogue.Articles;
+    for (std::int32_t r = 1; r <= t.ArticleCount; ++r) {
+        const std::int32_t issue = IssueNumber(t.Issues[static_cast<std::size_t>(r)].view());
+        if (issue > catalogue.HighestIssue) {
+            catalogue.HighestIssue = issue;
+        }
+    }
+}
+
+std::string IssueHeading(std::int32_t issue) {
+    return "KWO Quarterly No " + std::to_string(issue);
+}
+
+std::string ExportFileName(std::int32_t issue, bool asText) {
+    return "KWOQ" + std::to_string(issue) + (asText ? ".txt" : ".htm");
+}
+
+void ExportIssue(const Catalogue& catalogue, std::int32_t n, bool asText) {
+    TextFile file(*catalogue.Io, ExportFileName(n, asText));
+    if (asText) {
+        file.Line(IssueHeading(n));
+        file.Line("");
+    } else {
+        file.Line("<table width=370 bgcolor=#EEEEEE cellpadding=1 cellspacing=0 border=0>");
+        file.Line("<tr><td><b>Contents: KWO Quarterly No " + std::to_string(n) +
+                  "</b></td><td>&nbsp</td></tr>");
+    }
+    const ArticleTables& t = catalogue.Articles;
+    std::string line;
+    for (std::int32_t r = 1; r <= t.ArticleCount; ++r) {
+        const auto i = static_cast<std::size_t>(r);
+        if (IssueNumber(t.Issues[i].view()) != n) {
+            continue;
+        }
+        line.clear();
+        if (asText) {
+            line.append(t.Titles[i].view()).append("\t");
+            line.append(t.Forenames[i].view()).append(" ").append(t.Surnames[i].view());
+            line.append("\t").append(t.Pages[i].view());
+        } else {
+            line = "<tr><td>";
+            AppendHtmlText(line, t.Titles[i].view());
+            line += "</td><td>";
+            AppendHtmlText(line, t.Forenames[i].view());
+            line += ' ';
+            AppendHtmlText(line, t.Surnames[i].view());
+            line += "</td></tr>";
+        }
+        file.Line(line);
+    }
+    if (!asText) {
+        file.Line("</table>");
+    }
+    file.Close();
+}
+
+}  // namespace kwo

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "catalogue/Catalogue.h"
+
+namespace kwo {
+
+// The whole number an issue text stands for: after any leading blanks an optional sign, then
+// decimal digits or, after "$", "x", "X", "0x" or "0X", hexadecimal digits, and nothing else.
+// Anything else throws "'<text>' is not a valid integer value."
+std::int32_t IssueNumber(std::string_view text);
+
+// Sets HighestIssue to the largest issue number of the catalogue, never below 1.
+void FindHighestIssue(Catalogue& catalogue);
+
+// The heading of an issue: "KWO Quarterly No " and the number.
+std::string IssueHeading(std::int32_t issue);
+
+// "KWOQ", the number and ".txt" or ".htm".
+std::string ExportFileName(std::int32_t issue, bool asText);
+
+// Writes the contents of issue n, in the order of the catalogue file, into ExportFileName in
+// the current folder, replacing any file of that name: TAB-separated text or an HTML table.
+// Windows-1252 bytes, CR LF after every line.
+void ExportIssue(const Catalogue& catalogue, std::int32_t n, bool asText);
+
+}  // namespace kwo
