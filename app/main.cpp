@@ -7,6 +7,7 @@
 #include "catalogue/Catalogue.h"
 #include "ui/Details.h"
 #include "ui/QtDialogs.h"
+#include "ui/SaveDialog.h"
 #include "ui/SingleInstance.h"
 #include "ui/kwomain.h"
 
@@ -42,7 +43,8 @@ int main(int argc, char* argv[]) {
 
     kwo::Catalogue catalogue;
     kwo::QtDialogs dialogs;
-    kwo::TMainForm MainForm(catalogue, dialogs);
+    kwo::QtSaveDialog SaveDlg;
+    kwo::TMainForm MainForm(catalogue, dialogs, SaveDlg);
     dialogs.SetParent(&MainForm);
     kwo::TProgDetails ProgDetails(&MainForm);
     MainForm.SetAboutBox(&ProgDetails);

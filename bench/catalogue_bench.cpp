@@ -111,8 +111,8 @@ BENCHMARK(DeleteAndReload)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void AnchorCopySync(benchmark::State& state) {
     const std::string folder = DataFolder();
-    RunAnchor(state, "cp '" + folder + "/catalog.kwc' '" + folder + "/copy.kwc' && sync '" + folder +
-                         "/copy.kwc' && rm '" + folder + "/copy.kwc'");
+    RunAnchor(state, "cp '" + folder + "/catalog.kwc' '" + folder + "/copy.kwc' && sync '" +
+                         folder + "/copy.kwc' && rm '" + folder + "/copy.kwc'");
 }
 BENCHMARK(AnchorCopySync)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -13,6 +13,7 @@
 #include "catalogue/LoadCatalogue.h"
 #include "ui/ArticleGrid.h"
 #include "ui/Dialogs.h"
+#include "ui/SaveDialog.h"
 #include "ui/kwomain.h"
 
 namespace {
@@ -25,6 +26,13 @@ class SilentDialogs : public kwo::Dialogs {
     bool WarningQuestion(std::string_view) override { return false; }
     void ErrorBox(std::string_view) override { std::abort(); }
     void ShortcutList(std::string_view) override {}
+};
+
+class NoSaveDialog : public kwo::SaveDialog {
+  public:
+    std::optional<QString> Execute(QWidget*, const QString&, const QString&) override {
+        return std::nullopt;
+    }
 };
 
 std::string DataFolder() {
@@ -64,9 +72,10 @@ BENCHMARK(LoadSortCatalogueOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 void StartToPaintedList(benchmark::State& state) {
     std::filesystem::current_path(DataFolder());
     SilentDialogs dialogs;
+    NoSaveDialog saveDialog;
     for (auto _ : state) {
         kwo::Catalogue catalogue;
-        auto form = std::make_unique<kwo::TMainForm>(catalogue, dialogs);
+        auto form = std::make_unique<kwo::TMainForm>(catalogue, dialogs, saveDialog);
         ShowExposed(*form);
         PaintList(*form);
         state.PauseTiming();
@@ -81,8 +90,9 @@ BENCHMARK(StartToPaintedList)->Unit(benchmark::kMillisecond)->UseRealTime();
 void SortKeyToPaintedList(benchmark::State& state) {
     std::filesystem::current_path(DataFolder());
     SilentDialogs dialogs;
+    NoSaveDialog saveDialog;
     kwo::Catalogue catalogue;
-    kwo::TMainForm form(catalogue, dialogs);
+    kwo::TMainForm form(catalogue, dialogs, saveDialog);
     ShowExposed(form);
     PaintList(form);
     const auto key = static_cast<Qt::Key>(state.range(0));

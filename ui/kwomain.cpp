@@ -1,6 +1,7 @@
 #include "ui/kwomain.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -11,6 +12,7 @@
 #include <new>
 
 #include "catalogue/ArticleOrder.h"
+#include "catalogue/Backup.h"
 #include "catalogue/CatalogueError.h"
 #include "catalogue/EditEntry.h"
 #include "catalogue/HeadingClick.h"
@@ -19,9 +21,11 @@
 #include "ui/Details.h"
 #include "ui/Dialogs.h"
 #include "ui/EditorPanel.h"
+#include "ui/ExportPanel.h"
 #include "ui/MenuShortcuts.h"
 #include "ui/PickList.h"
 #include "ui/Resources.h"
+#include "ui/SaveDialog.h"
 #include "ui/ScreenPlacement.h"
 #include "ui/SearchBox.h"
 
@@ -39,8 +43,8 @@ QFont FormFont() {
 
 }  // namespace
 
-TMainForm::TMainForm(Catalogue& catalogue, Dialogs& dialogs, QWidget* parent)
-    : QMainWindow(parent), catalogue_(catalogue), dialogs_(dialogs) {
+TMainForm::TMainForm(Catalogue& catalogue, Dialogs& dialogs, SaveDialog& saveDlg, QWidget* parent)
+    : QMainWindow(parent), catalogue_(catalogue), dialogs_(dialogs), SaveDlg(saveDlg) {
     RegisterInterfaceResources();
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -62,6 +66,7 @@ TMainForm::TMainForm(Catalogue& catalogue, Dialogs& dialogs, QWidget* parent)
         Run([this, position] { listbox1DblClick(position); });
     });
     Editor = new TEditor(clientArea_, catalogue_, dialogs_, run, [this] { ReloadByAuthorName(); });
+    Panel2 = new TExportPanel(clientArea_, catalogue_, run);
 
     shortcuts_ = new MenuShortcuts(this);
     shortcuts_->Serve(this);
@@ -292,8 +297,28 @@ void TMainForm::ReloadByAuthorName() {
     LoadCatalogue(catalogue_, dialogs_);
     ShowArticleList(catalogue_, *BookList, ByAuthorName);
 }
-void TMainForm::PrinttoFileClick() {}
-void TMainForm::SavebackupClick() {}
+void TMainForm::PrinttoFileClick() {
+    Panel2->PrinttoFileClick();
+}
+
+void TMainForm::SavebackupClick() {
+    const std::optional<QString> chosen =
+        SaveDlg.Execute(this, QString::fromStdString(catalogue_.WorkingDir),
+                        QString::fromLatin1(CatalogueFileName.data()));
+    if (!chosen) {
+        return;
+    }
+    const std::string target = QFile::encodeName(*chosen).toStdString();
+    if (IsCatalogueFile(catalogue_, target)) {
+        dialogs_.PlainMessage("This is the catalogue itself: a backup must go to another file.");
+        return;
+    }
+    if (std::filesystem::exists(target) &&
+        !dialogs_.WarningQuestion("File exists - Overwrite (Y/N)")) {
+        return;
+    }
+    CopyCatalogue(catalogue_, target);
+}
 
 void TMainForm::m_contentsClick() {
     help_.HtmlHelpA(this, HelpFileName, HtmlHelp::DisplayTopic, 0);

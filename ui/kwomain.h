@@ -18,6 +18,8 @@ class Dialogs;
 class TSearchBox;
 class TPickList;
 class TEditor;
+class TExportPanel;
+class SaveDialog;
 class MenuShortcuts;
 class TProgDetails;
 
@@ -31,7 +33,8 @@ class TMainForm : public QMainWindow {
     static constexpr int OuterWidth = 820;
     static constexpr int OuterHeight = 740;
 
-    TMainForm(Catalogue& catalogue, Dialogs& dialogs, QWidget* parent = nullptr);
+    TMainForm(Catalogue& catalogue, Dialogs& dialogs, SaveDialog& saveDlg,
+              QWidget* parent = nullptr);
     ~TMainForm() override;
 
     void SetAboutBox(TProgDetails* aboutBox);
@@ -70,6 +73,7 @@ class TMainForm : public QMainWindow {
     TSearchBox* ibox;
     TPickList* picklist;
     TEditor* Editor;
+    TExportPanel* Panel2;
     HtmlHelp& Help() { return help_; }
 
   protected:
@@ -110,6 +114,7 @@ class TMainForm : public QMainWindow {
 
     Catalogue& catalogue_;
     Dialogs& dialogs_;
+    SaveDialog& SaveDlg;
     QWidget* clientArea_;
     MenuShortcuts* shortcuts_;
     QPointer<TProgDetails> aboutBox_;

@@ -29,7 +29,7 @@ class MainWindowTest : public ::testing::Test {
     }
 
     void Open() {
-        form = std::make_unique<TMainForm>(catalogue, dialogs);
+        form = std::make_unique<TMainForm>(catalogue, dialogs, saveDialog);
         form->show();
         QApplication::setActiveWindow(form.get());
         QApplication::processEvents();
@@ -46,6 +46,7 @@ class MainWindowTest : public ::testing::Test {
     TestFolder folder;
     Catalogue catalogue;
     ScriptedDialogs dialogs;
+    ScriptedSaveDialog saveDialog;
     std::unique_ptr<TMainForm> form;
 };
 

@@ -4,6 +4,7 @@
 
 #include "tests/support/CatalogueFixtures.h"
 #include "ui/Dialogs.h"
+#include "ui/SaveDialog.h"
 
 namespace kwo::test {
 
@@ -31,6 +32,22 @@ class ScriptedDialogs : public Dialogs {
   private:
     void Record(const char* kind, std::string_view text);
     std::size_t nextAnswer_ = 0;
+};
+
+// The backup's save dialog, answered from a script.
+class ScriptedSaveDialog : public SaveDialog {
+  public:
+    std::optional<QString> Execute(QWidget*, const QString& initialFolder,
+                                   const QString& proposedName) override {
+        ++calls;
+        folder = initialFolder;
+        name = proposedName;
+        return answer;
+    }
+    std::optional<QString> answer;  // nothing: the dialog is cancelled
+    int calls = 0;
+    QString folder;
+    QString name;
 };
 
 }  // namespace kwo::test

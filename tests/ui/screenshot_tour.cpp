@@ -6,9 +6,11 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QListView>
+#include <QListWidget>
+#include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QMessageBox>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -21,9 +23,11 @@
 #include "tests/support/TestFolder.h"
 #include "ui/ArticleGrid.h"
 #include "ui/Details.h"
-#include "ui/QtDialogs.h"
 #include "ui/EditorPanel.h"
+#include "ui/ExportPanel.h"
 #include "ui/PickList.h"
+#include "ui/QtDialogs.h"
+#include "ui/SaveDialog.h"
 #include "ui/SearchBox.h"
 #include "ui/kwomain.h"
 
@@ -63,6 +67,14 @@ void ShootMessage(const QString& name, const std::function<void()>& show) {
     show();
 }
 
+// Chooses an existing file, so that the overwrite warning shows.
+class ChooseExistingFile : public kwo::SaveDialog {
+  public:
+    std::optional<QString> Execute(QWidget*, const QString& folder, const QString&) override {
+        return QDir(folder).filePath(QStringLiteral("backup.kwc"));
+    }
+};
+
 const std::vector<kwo::test::Article> SampleArticles = {
     {"Ice Ages Revisited", "John", "Smith", "4", "2016", "49"},
     {"Sea Ice in the Arctic Summer", "Anne", "M\xFCller", "12", "2016", "49"},
@@ -96,20 +108,22 @@ int main(int argc, char* argv[]) {
 
     kwo::test::TestFolder folder;  // the current folder from here on
     kwo::QtDialogs dialogs;
+    ChooseExistingFile saveDialog;
 
     // A first start in a folder without a catalogue: the starter message, then its window.
     {
         kwo::Catalogue catalogue;
         std::unique_ptr<kwo::TMainForm> first;
-        ShootMessage(QStringLiteral("starter-message"),
-                     [&] { first = std::make_unique<kwo::TMainForm>(catalogue, dialogs); });
+        ShootMessage(QStringLiteral("starter-message"), [&] {
+            first = std::make_unique<kwo::TMainForm>(catalogue, dialogs, saveDialog);
+        });
         first->show();
         Shoot(QStringLiteral("starter-main"));
     }
 
     kwo::test::WriteCatalogueFile(folder.path() / "catalog.kwc", SampleArticles);
     kwo::Catalogue catalogue;
-    kwo::TMainForm mainForm(catalogue, dialogs);
+    kwo::TMainForm mainForm(catalogue, dialogs, saveDialog);
     dialogs.SetParent(&mainForm);
     kwo::TProgDetails about(&mainForm);
     mainForm.SetAboutBox(&about);
@@ -154,6 +168,14 @@ int main(int argc, char* argv[]) {
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
     });
+
+    emit mainForm.PrinttoFile->aboutToShow();
+    mainForm.Panel2->ListBox2->setCurrentRow(48);
+    Shoot(QStringLiteral("export-panel"));
+    mainForm.Panel2->hide();
+
+    kwo::test::WriteCatalogueFile(folder.path() / "backup.kwc", {});
+    ShootMessage(QStringLiteral("overwrite-warning"), [&] { mainForm.Savebackup->trigger(); });
 
     mainForm.m_about->trigger();
     Shoot(QStringLiteral("about"));

@@ -1,0 +1,22 @@
+#include "ui/SaveDialog.h"
+
+#include <QDir>
+#include <QFileDialog>
+
+namespace kwo {
+
+std::optional<QString> QtSaveDialog::Execute(QWidget* parent, const QString& initialFolder,
+                                             const QString& proposedName) {
+    QFileDialog dialog(parent);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setDirectory(initialFolder);
+    dialog.selectFile(QDir(initialFolder).filePath(proposedName));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return std::nullopt;
+    }
+    return dialog.selectedFiles().front();
+}
+
+}  // namespace kwo
