@@ -6,44 +6,23 @@
 #include <filesystem>
 #include <string>
 
-#include "bench/BenchList.h"
+#include "bench/BenchCommon.h"
 #include "catalogue/ArticleOrder.h"
 #include "catalogue/EditEntry.h"
 #include "catalogue/LoadCatalogue.h"
 #include "catalogue/SearchArticles.h"
+#include "tests/support/QuietViews.h"
 
 namespace {
 
-std::string DataFolder() {
-    const char* folder = std::getenv("KWO_BENCH_DATA");
-    return folder != nullptr ? folder : std::filesystem::current_path().string();
-}
+using kwo::bench::DataFolder;
+using kwo::bench::MeasureLoadAndList;
+using kwo::bench::RunAnchor;
+using kwo::test::RowKeepingList;
+using kwo::test::SilentPrompts;
 
-void RunAnchor(benchmark::State& state, const std::string& command) {
-    for (auto _ : state) {
-        if (std::system(command.c_str()) != 0) {
-            state.SkipWithError("the anchor command failed");
-            return;
-        }
-    }
-}
-
-// LoadCatalogue followed by ShowArticleList, every row handed to the list.
 void LoadSort(benchmark::State& state) {
-    const int mode = static_cast<int>(state.range(0));
-    kwo::bench::SilentPrompts prompts;
-    for (auto _ : state) {
-        kwo::Catalogue catalogue;
-        catalogue.WorkingDir = DataFolder();
-        kwo::bench::BenchList list;
-        kwo::LoadCatalogue(catalogue, prompts);
-        kwo::ShowArticleList(catalogue, list, mode);
-        benchmark::DoNotOptimize(list.rows.data());
-        state.PauseTiming();  // the tables are freed outside the figure
-        catalogue = {};
-        list = {};
-        state.ResumeTiming();
-    }
+    MeasureLoadAndList(state, static_cast<int>(state.range(0)));
 }
 BENCHMARK(LoadSort)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -57,10 +36,10 @@ constexpr const char* SearchWord = "Ice";
 
 // A title search over the loaded catalogue in title order, every matching row written.
 void Search(benchmark::State& state) {
-    kwo::bench::SilentPrompts prompts;
+    SilentPrompts prompts;
     kwo::Catalogue catalogue;
     catalogue.WorkingDir = DataFolder();
-    kwo::bench::BenchList list;
+    RowKeepingList list;
     kwo::LoadCatalogue(catalogue, prompts);
     kwo::ShowArticleList(catalogue, list, kwo::ByTitle);
     catalogue.SearchText = SearchWord;
@@ -84,7 +63,7 @@ BENCHMARK(AnchorGrep)->Unit(benchmark::kMillisecond)->UseRealTime();
 void DeleteAndReload(benchmark::State& state) {
     const std::filesystem::path folder = std::filesystem::path(DataFolder()) / "delete";
     std::filesystem::create_directories(folder);
-    kwo::bench::SilentPrompts prompts;
+    SilentPrompts prompts;
     for (auto _ : state) {
         state.PauseTiming();
         std::filesystem::copy_file(std::filesystem::path(DataFolder()) / "catalog.kwc",
@@ -92,7 +71,7 @@ void DeleteAndReload(benchmark::State& state) {
                                    std::filesystem::copy_options::overwrite_existing);
         kwo::Catalogue catalogue;
         catalogue.WorkingDir = folder.string();
-        kwo::bench::BenchList list;
+        RowKeepingList list;
         kwo::LoadCatalogue(catalogue, prompts);
         state.ResumeTiming();
 

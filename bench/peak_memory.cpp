@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "bench/BenchList.h"
 #include "catalogue/ArticleOrder.h"
 #include "catalogue/LoadCatalogue.h"
+#include "tests/support/QuietViews.h"
 
 int main(int argc, char* argv[]) {
     if (argc != 2) {
@@ -17,8 +17,8 @@ int main(int argc, char* argv[]) {
     }
     kwo::Catalogue catalogue;
     catalogue.WorkingDir = argv[1];
-    kwo::bench::SilentPrompts prompts;
-    kwo::bench::BenchList list;
+    kwo::test::SilentPrompts prompts;
+    kwo::test::RowKeepingList list;
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
     kwo::LoadCatalogue(catalogue, prompts);

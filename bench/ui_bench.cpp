@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "bench/BenchList.h"
+#include "bench/BenchCommon.h"
 #include "catalogue/ArticleOrder.h"
 #include "catalogue/LoadCatalogue.h"
 #include "ui/ArticleGrid.h"
@@ -17,6 +17,9 @@
 #include "ui/kwomain.h"
 
 namespace {
+
+using kwo::bench::DataFolder;
+using kwo::bench::MeasureLoadAndList;
 
 class SilentDialogs : public kwo::Dialogs {
   public:
@@ -35,11 +38,6 @@ class NoSaveDialog : public kwo::SaveDialog {
     }
 };
 
-std::string DataFolder() {
-    const char* folder = std::getenv("KWO_BENCH_DATA");
-    return folder != nullptr ? folder : std::filesystem::current_path().string();
-}
-
 void PaintList(kwo::TMainForm& form) {
     form.BookList->viewport()->repaint();
 }
@@ -53,18 +51,7 @@ void ShowExposed(QWidget& window) {
 }
 
 void LoadSortCatalogueOnly(benchmark::State& state) {
-    kwo::bench::SilentPrompts prompts;
-    for (auto _ : state) {
-        kwo::Catalogue catalogue;
-        catalogue.WorkingDir = DataFolder();
-        kwo::bench::BenchList list;
-        kwo::LoadCatalogue(catalogue, prompts);
-        kwo::ShowArticleList(catalogue, list, kwo::ByTitle);
-        state.PauseTiming();
-        catalogue = {};
-        list = {};
-        state.ResumeTiming();
-    }
+    MeasureLoadAndList(state, kwo::ByTitle);
 }
 BENCHMARK(LoadSortCatalogueOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -1,35 +1,21 @@
 #include "ui/Details.h"
 
-#include <QFrame>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 
+#include "ui/BevelPanel.h"
 #include "ui/Resources.h"
 #include "ui/ScreenPlacement.h"
+#include "ui/Widgets.h"
 
 namespace kwo {
 namespace {
 
 constexpr const char* ContactAddress = "kwo-index@example.org";
 constexpr const char* CreditLine = "Compiled for the editors of KWO Quarterly.";
-
-QFont PixelFont(const QString& family, int pixels, bool bold = false, bool italic = false) {
-    QFont font(family);
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    font.setItalic(italic);
-    return font;
-}
-
-QLabel* CentredLabel(QWidget* parent, QRect place) {
-    auto* label = new QLabel(parent);
-    label->setGeometry(place);
-    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    return label;
-}
 
 }  // namespace
 
@@ -44,10 +30,9 @@ TProgDetails::TProgDetails(QWidget* owner) : QWidget(owner, Qt::Window) {
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
 
-    Panel1 = new QFrame(this);
+    Panel1 = new BevelPanel(
+        this, {.outer = BevelPanel::Bevel::Lowered, .inner = BevelPanel::Bevel::Raised});
     Panel1->setGeometry(7, 7, 282, 182);
-    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    Panel1->setLineWidth(1);
 
     Image1 = new QLabel(Panel1);
     Image1->setGeometry(13, 7, 40, 40);

@@ -4,9 +4,10 @@
 
 class QLabel;
 class QPushButton;
-class QFrame;
 
 namespace kwo {
+
+class BevelPanel;
 
 // The About box: name, version, date, what the program does, a credit line, the span of issues
 // covered and a contact address. Created hidden once, centred once, shown and hidden after.
@@ -22,7 +23,7 @@ class TProgDetails : public QWidget {
     QLabel* Info;
     QLabel* email;
     QLabel* Image1;
-    QFrame* Panel1;
+    BevelPanel* Panel1;
     QPushButton* Button1;
 
     static QString InformationText();

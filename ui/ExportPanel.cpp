@@ -8,23 +8,9 @@
 
 #include "catalogue/Catalogue.h"
 #include "catalogue/IssueExport.h"
+#include "ui/Widgets.h"
 
 namespace kwo {
-namespace {
-
-QLabel* CentredLabel(QWidget* parent, QRect place, const QString& text = {}) {
-    auto* label = new QLabel(text, parent);
-    label->setGeometry(place);
-    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    return label;
-}
-
-QFont Bold(QFont font) {
-    font.setBold(true);
-    return font;
-}
-
-}  // namespace
 
 TExportPanel::TExportPanel(QWidget* parent, Catalogue& catalogue, CommandRunner run)
     : BevelPanel(parent, {.outer = Bevel::Lowered, .inner = Bevel::Raised, .bevelWidth = 3}),
@@ -32,12 +18,11 @@ TExportPanel::TExportPanel(QWidget* parent, Catalogue& catalogue, CommandRunner 
       run_(std::move(run)) {
     setObjectName(QStringLiteral("Panel2"));
     setGeometry(285, 144, 232, 337);
-    QFont arial(QStringLiteral("Arial"));
-    arial.setPixelSize(15);
-    setFont(arial);
+    setFont(PixelFont(QStringLiteral("Arial"), 15));
+    const QFont bold = PixelFont(QStringLiteral("Arial"), 15, true);
 
     Label10 = CentredLabel(this, {6, 8, 220, 25}, QStringLiteral("Print contents to file"));
-    Label10->setFont(Bold(arial));
+    Label10->setFont(bold);
     selector = CentredLabel(this, {6, 32, 220, 17});
     RadioButton1 = new QRadioButton(QStringLiteral("Save as TAB separated TEXT file"), this);
     RadioButton1->setGeometry(8, 67, 217, 17);
@@ -52,14 +37,14 @@ TExportPanel::TExportPanel(QWidget* parent, Catalogue& catalogue, CommandRunner 
     ListBox2->viewport()->installEventFilter(this);
 
     Label11 = CentredLabel(this, {32, 260, 169, 17}, QStringLiteral("Double-click to select"));
-    Label11->setFont(Bold(arial));
+    Label11->setFont(bold);
     QPalette maroon = Label11->palette();
     maroon.setColor(QPalette::WindowText, QColor(128, 0, 0));
     Label11->setPalette(maroon);
 
     Button1 = new QPushButton(QStringLiteral("Quit without Saving"), this);
     Button1->setGeometry(32, 288, 169, 33);
-    Button1->setFont(Bold(arial));
+    Button1->setFont(bold);
     connect(Button1, &QPushButton::clicked, this, &TExportPanel::Button1Click);
 
     setTabOrder(Button1, RadioButton1);

@@ -9,18 +9,12 @@
 #include "catalogue/SearchArticles.h"
 #include "ui/Dialogs.h"
 #include "ui/TextCodec.h"
+#include "ui/Widgets.h"
 
 namespace kwo {
 namespace {
 
 constexpr const char* WordHint = "Enter Word or Phrase for Search";
-
-QLabel* CentredLabel(QWidget* parent, QRect place) {
-    auto* label = new QLabel(parent);
-    label->setGeometry(place);
-    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    return label;
-}
 
 }  // namespace
 
@@ -42,9 +36,7 @@ TSearchBox::TSearchBox(QWidget* parent, Catalogue& catalogue, ArticleListView& l
 
     istring = new QLineEdit(this);
     istring->setGeometry(20, 206, 213, 26);
-    QFont phraseFont(QStringLiteral("Arial"));
-    phraseFont.setPixelSize(16);
-    istring->setFont(phraseFont);
+    istring->setFont(PixelFont(QStringLiteral("Arial"), 16));
 
     iok = new QPushButton(QStringLiteral("OK"), this);
     iok->setGeometry(60, 246, 61, 25);

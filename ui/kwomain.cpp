@@ -28,18 +28,13 @@
 #include "ui/SaveDialog.h"
 #include "ui/ScreenPlacement.h"
 #include "ui/SearchBox.h"
+#include "ui/Widgets.h"
 
 namespace kwo {
 namespace {
 
 constexpr const char* Caption = "KWO Quarterly Article Index - version 2.38";
 constexpr const char* HelpFileName = "voroduve.chm";
-
-QFont FormFont() {
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(13);
-    return font;
-}
 
 }  // namespace
 
@@ -49,7 +44,7 @@ TMainForm::TMainForm(Catalogue& catalogue, Dialogs& dialogs, SaveDialog& saveDlg
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setWindowIcon(QIcon(QStringLiteral(":/images/voroduve.png")));
-    setFont(FormFont());
+    setFont(PixelFont(QStringLiteral("Arial"), 13));
     setBackgroundRole(QPalette::Button);
     setFixedSize(OuterWidth, OuterHeight);
 

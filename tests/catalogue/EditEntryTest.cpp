@@ -108,14 +108,6 @@ class EditEntryTest : public ::testing::Test {
         }
         return names;
     }
-    std::string Failure(const std::function<void()>& command) {
-        try {
-            command();
-        } catch (const CatalogueError& e) {
-            return e.what();
-        }
-        return "";
-    }
 
     TestFolder folder;
     Catalogue catalogue;
@@ -184,7 +176,7 @@ TEST_F(EditEntryTest, ReadOnlyCatalogueRefusesTheSave) {
     std::filesystem::permissions(
         File(), std::filesystem::perms::owner_read | std::filesystem::perms::others_read);
     const std::string outcome = test::RunUnprivileged(
-        [this] { return Failure([this] { SaveEntry(catalogue, prompts, Entry(Full)); }); });
+        [this] { return test::FailureOf([this] { SaveEntry(catalogue, prompts, Entry(Full)); }); });
     EXPECT_EQ(outcome, "File access denied");
     EXPECT_EQ(test::ReadFileBytes(File()), original);
 }
@@ -266,7 +258,7 @@ TEST_F(EditEntryTest, FailedDeleteLeavesTheCatalogueAndNoTemporaryFile) {
     for (const Case& c : cases) {
         FailingIo io(c.call, c.nth, c.error);
         catalogue.Io = &io;
-        EXPECT_EQ(Failure([this] { DeleteRecord(catalogue, 1); }), c.message);
+        EXPECT_EQ(test::FailureOf([this] { DeleteRecord(catalogue, 1); }), c.message);
         EXPECT_EQ(test::ReadFileBytes(File()), original);
         EXPECT_TRUE(OtherFiles().empty());
     }

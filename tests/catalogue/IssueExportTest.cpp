@@ -12,16 +12,8 @@ namespace kwo {
 namespace {
 
 using test::Article;
+using test::FailureOf;
 using test::TestFolder;
-
-std::string Failure(const std::function<void()>& command) {
-    try {
-        command();
-    } catch (const CatalogueError& e) {
-        return e.what();
-    }
-    return "";
-}
 
 TEST(IssueNumber, ConvertsAsAWholeNumber) {
     const std::pair<const char*, std::int32_t> valid[] = {
@@ -33,7 +25,7 @@ TEST(IssueNumber, ConvertsAsAWholeNumber) {
     }
     for (const char* text :
          {"", "   ", "8 ", "8a", "0x", "$", "+", "- 8", "1.5", "0x1g", "99999999999"}) {
-        EXPECT_EQ(Failure([text] { IssueNumber(text); }),
+        EXPECT_EQ(FailureOf([text] { IssueNumber(text); }),
                   "'" + std::string(text) + "' is not a valid integer value.")
             << text;
     }
@@ -62,7 +54,7 @@ TEST(FindHighestIssue, LargestNeverBelowOne) {
         EXPECT_EQ(catalogue.HighestIssue, c.highest);
     }
     Catalogue failing = WithIssues({"5", "8 ", "90"});
-    EXPECT_EQ(Failure([&] { FindHighestIssue(failing); }), "'8 ' is not a valid integer value.");
+    EXPECT_EQ(FailureOf([&] { FindHighestIssue(failing); }), "'8 ' is not a valid integer value.");
     EXPECT_EQ(failing.HighestIssue, 5);  // as far as it got
 }
 
@@ -151,11 +143,11 @@ TEST(IssueExport, LongestLineIsWrittenWhole) {
 TEST_F(IssueExportTest, FailuresEndTheExport) {
     Catalogue bad = catalogue;
     bad.Articles.Issues[2].assign("8a");
-    EXPECT_EQ(Failure([&] { ExportIssue(bad, 12, true); }), "'8a' is not a valid integer value.");
+    EXPECT_EQ(FailureOf([&] { ExportIssue(bad, 12, true); }), "'8a' is not a valid integer value.");
 
     std::filesystem::create_directory(folder.path() /
                                       "KWOQ18.htm");  // a name that cannot be a file
-    EXPECT_EQ(Failure([&] { ExportIssue(catalogue, 18, false); }), std::strerror(EISDIR));
+    EXPECT_EQ(FailureOf([&] { ExportIssue(catalogue, 18, false); }), std::strerror(EISDIR));
 }
 
 }  // namespace

@@ -29,12 +29,7 @@ class LoadCatalogueTest : public ::testing::Test {
         test::WriteCatalogueFile(CatalogueFile(), articles);
     }
     std::string LoadFailure() {
-        try {
-            LoadCatalogue(catalogue, prompts);
-        } catch (const CatalogueError& e) {
-            return e.what();
-        }
-        return "";
+        return test::FailureOf([this] { LoadCatalogue(catalogue, prompts); });
     }
 
     TestFolder folder;

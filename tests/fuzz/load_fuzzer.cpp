@@ -11,32 +11,9 @@
 #include "catalogue/ArticleOrder.h"
 #include "catalogue/AsciiCase.h"
 #include "catalogue/LoadCatalogue.h"
+#include "tests/support/QuietViews.h"
 
 namespace {
-
-class NoPrompts : public kwo::Prompts {
-  public:
-    void PlainMessage(std::string_view) override {}
-    void InformationMessage(std::string_view) override {}
-    bool ConfirmQuestion(std::string_view) override { return false; }
-    bool WarningQuestion(std::string_view) override { return false; }
-};
-
-class CheckedList : public kwo::ArticleListView {
-  public:
-    void BeginFill(std::int32_t rowCount) override {
-        rows.assign(static_cast<std::size_t>(rowCount), 0);
-    }
-    void EndFill() override {}
-    void ScrollToTop() override {}
-    void SetRowCount(std::int32_t rowCount) override {
-        rows.resize(static_cast<std::size_t>(rowCount));
-    }
-    void SetRows(std::int32_t firstRow, std::span<const std::int32_t> records) override {
-        std::copy(records.begin(), records.end(), rows.begin() + firstRow);
-    }
-    std::vector<std::int32_t> rows;
-};
 
 const std::string& Folder() {
     static const std::string folder = [] {
@@ -58,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     kwo::Catalogue catalogue;
     catalogue.WorkingDir = Folder();
-    NoPrompts prompts;
+    kwo::test::SilentPrompts prompts;
     kwo::LoadCatalogue(catalogue, prompts);
     const std::int32_t count = catalogue.Articles.ArticleCount;
     if (count != static_cast<std::int32_t>(size / kwo::RecordSize)) {
@@ -67,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int descending : {0, 1}) {
         catalogue.SortDescending = descending;
         for (int mode = kwo::ByTitle; mode <= kwo::ByIssueAndPage; ++mode) {
-            CheckedList list;
+            kwo::test::RowKeepingList list;
             kwo::ShowArticleList(catalogue, list, mode);
             std::vector<bool> seen(static_cast<std::size_t>(count) + 1);
             for (std::int32_t p = 1; p <= count; ++p) {

@@ -1,9 +1,20 @@
 #include "tests/support/CatalogueFixtures.h"
 
 #include <fstream>
+
 #include <stdexcept>
+#include "catalogue/CatalogueError.h"
 
 namespace kwo::test {
+
+std::string FailureOf(const std::function<void()>& command) {
+    try {
+        command();
+    } catch (const CatalogueError& failure) {
+        return failure.what();
+    }
+    return "";
+}
 
 ArticleRecord MakeRecord(const Article& article) {
     ArticleRecord record{};

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,9 @@ namespace kwo::test {
 struct Article {
     std::string title{}, forename{}, surname{}, page{}, year{}, issue{};
 };
+
+// The message of the CatalogueError that command throws, or "" when it throws none.
+std::string FailureOf(const std::function<void()>& command);
 
 // A record as a save writes it: blanks after every text.
 ArticleRecord MakeRecord(const Article& article);
