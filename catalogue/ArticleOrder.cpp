@@ -18,6 +18,9 @@ struct SortItem {
     std::int32_t record;
 };
 
+// How many times the sort is split in two to run on several processors.
+constexpr int ParallelSplits = 3;
+
 // One pass of the list's quicksort over items[lo..hi]: the pivot is the middle item's rank,
 // taken once; both scans stop at an item equal to it. Afterwards items[lo..j] and items[i..hi]
 // are left to sort, and they do not overlap.
@@ -65,23 +68,19 @@ void SortItems(TableOf<SortItem>& items, std::int64_t lo, std::int64_t hi) {
     }
 }
 
-// The same sort, with the two parts of the first pass sorted at once: they are disjoint, so
-// the result is the same.
+// The same sort, with the parts of the first passes sorted at once: they are disjoint, so the
+// result is the same. A pass splits unevenly as often as not, so a few more parts than
+// processors keep them all busy to the end.
 template <bool Descending>
-void SortItemsInParallel(TableOf<SortItem>& items, std::int64_t lo, std::int64_t hi) {
+void SortItemsInParallel(TableOf<SortItem>& items, std::int64_t lo, std::int64_t hi, int splits) {
     constexpr std::int64_t WorthAThread = 65536;
-    if (hi - lo < WorthAThread || PartCount(2, 1) < 2) {
+    if (splits == 0 || hi - lo < WorthAThread) {
         SortItems<Descending>(items, lo, hi);
         return;
     }
     const auto [i, j] = Partition<Descending>(items, lo, hi);
-    RunInParts(2, 1, [&, i = i, j = j](std::size_t part, std::size_t, std::size_t) {
-        if (part == 0) {
-            SortItems<Descending>(items, lo, j);
-        } else {
-            SortItems<Descending>(items, i, hi);
-        }
-    });
+    RunSideBySide([&, j = j] { SortItemsInParallel<Descending>(items, lo, j, splits - 1); },
+                  [&, i = i] { SortItemsInParallel<Descending>(items, i, hi, splits - 1); });
 }
 
 template <typename Table>
@@ -103,9 +102,9 @@ void SortOrderRange(TableOf<std::int32_t>& order, const Table& keys, std::int32_
 
     const auto last = static_cast<std::int64_t>(count) - 1;
     if (descending) {
-        SortItemsInParallel<true>(items, 0, last);
+        SortItemsInParallel<true>(items, 0, last, ParallelSplits);
     } else {
-        SortItemsInParallel<false>(items, 0, last);
+        SortItemsInParallel<false>(items, 0, last, ParallelSplits);
     }
     for (std::size_t k = 0; k < count; ++k) {
         order[static_cast<std::size_t>(lo) + k] = items[k].record;

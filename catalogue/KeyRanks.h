@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -16,21 +17,32 @@ class DistinctKeys {
   public:
     DistinctKeys();
 
-    // The number of the upper-cased key, the same for every key equal to it after upper-casing.
-    std::uint32_t Intern(std::string_view key);
+    static constexpr std::size_t Batch = 32;
+
+    // ids[i] becomes the number of keys[i] upper-cased, the same for every key equal to it
+    // after upper-casing. Up to Batch keys at a time: their table slots are fetched together.
+    void Intern(std::span<const std::string_view> keys, std::uint32_t* ids);
     std::size_t size() const { return places_.size(); }
     std::string_view Key(std::uint32_t id) const;
 
   private:
-    void Grow();
-
     struct Place {
         std::uint32_t start;
         std::uint32_t size;
     };
+    // A slot holds what a lookup needs, so that a key already met costs two memory reads.
+    struct Slot {
+        std::uint32_t id;
+        std::uint32_t tag;  // the hash's upper half
+        Place place;
+    };
+
+    std::uint32_t Probe(std::string_view folded, std::uint64_t hash);
+    void Grow();
+
     std::string bytes_;  // every distinct key, upper-cased, one after the other
     std::vector<Place> places_;
-    std::vector<std::uint32_t> slots_;
+    std::vector<Slot> slots_;
 };
 
 // For each part's distinct keys, rank[part][id]: the key's place among all distinct keys of
@@ -47,8 +59,13 @@ void RankKeys(std::span<std::uint32_t> ranks, const KeyAt& keyAt) {
     std::vector<DistinctKeys> distinct(PartCount(ranks.size(), KeysPerRankingPart));
     RunInParts(ranks.size(), KeysPerRankingPart,
                [&](std::size_t part, std::size_t begin, std::size_t end) {
-                   for (std::size_t k = begin; k < end; ++k) {
-                       ranks[k] = distinct[part].Intern(keyAt(k));
+                   std::string_view batch[DistinctKeys::Batch];
+                   for (std::size_t k = begin; k < end; k += DistinctKeys::Batch) {
+                       const std::size_t count = std::min(DistinctKeys::Batch, end - k);
+                       for (std::size_t i = 0; i < count; ++i) {
+                           batch[i] = keyAt(k + i);
+                       }
+                       distinct[part].Intern({batch, count}, &ranks[k]);
                    }
                });
     const auto rankOfId = RankDistinctKeys(distinct);

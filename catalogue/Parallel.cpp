@@ -43,4 +43,30 @@ void RunInParts(std::size_t count, std::size_t minimumPerPart,
     }
 }
 
+void RunSideBySide(const std::function<void()>& first, const std::function<void()>& second) {
+    if (std::thread::hardware_concurrency() < 2) {
+        first();
+        second();
+        return;
+    }
+    std::exception_ptr failure;
+    std::thread helper([&] {
+        try {
+            first();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    });
+    try {
+        second();
+    } catch (...) {
+        helper.join();
+        throw;
+    }
+    helper.join();
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+}
+
 }  // namespace kwo

@@ -16,4 +16,9 @@ void RunInParts(
     std::size_t count, std::size_t minimumPerPart,
     const std::function<void(std::size_t part, std::size_t begin, std::size_t end)>& work);
 
+// Runs two pieces of work that touch disjoint data, the first on a thread of its own when
+// there is more than one processor, and returns when both are done; a failure of either is
+// rethrown here.
+void RunSideBySide(const std::function<void()>& first, const std::function<void()>& second);
+
 }  // namespace kwo
