@@ -162,7 +162,6 @@ void TEditor::UncheckPresets() {
 void TEditor::ShowForEntry() {
     move(100, 120);
     show();
-    raise();
     T_Title->setFocus(Qt::OtherFocusReason);
 }
 

@@ -65,7 +65,6 @@ bool TExportPanel::eventFilter(QObject* watched, QEvent* event) {
 void TExportPanel::PrinttoFileClick() {
     ListBox2->clear();
     show();
-    raise();
     FindHighestIssue(catalogue_);
     selector->setText(QStringLiteral("Select issue (1 - %1)").arg(catalogue_.HighestIssue));
     QStringList headings;

@@ -102,7 +102,6 @@ bool TPickList::eventFilter(QObject* watched, QEvent* event) {
 void TPickList::Open() {
     move(261, 100);
     show();
-    raise();
     FillTitlePicker();
 }
 

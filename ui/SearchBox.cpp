@@ -56,7 +56,6 @@ TSearchBox::TSearchBox(QWidget* parent, Catalogue& catalogue, ArticleListView& l
 void TSearchBox::OpenSearchBox() {
     move(250, 120);
     show();
-    raise();
     ibx1->setText(QString::fromLatin1(WordHint));
     istring->setFocus(Qt::OtherFocusReason);
     istring->clear();

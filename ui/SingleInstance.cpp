@@ -17,9 +17,12 @@ std::string DefaultLockPath() {
     if (runtime != nullptr && *runtime != '\0' && std::filesystem::is_directory(runtime)) {
         return std::string(runtime) + "/" + SingleInstanceName + ".lock";
     }
-    return (std::filesystem::temp_directory_path() /
-            (std::string(SingleInstanceName) + "-" + std::to_string(::getuid()) + ".lock"))
-        .string();
+    std::error_code unusable;
+    std::filesystem::path folder = std::filesystem::temp_directory_path(unusable);
+    if (unusable) {
+        folder = "/tmp";
+    }
+    return (folder / (std::string(SingleInstanceName) + "-" + std::to_string(::getuid()) + ".lock")).string();
 }
 
 }  // namespace

@@ -56,6 +56,7 @@ TMainForm::TMainForm(Catalogue& catalogue, Dialogs& dialogs, SaveDialog& saveDlg
     setCentralWidget(clientArea_);
     connect(BookList, &ArticleGrid::MouseDown, this, &TMainForm::BookListMouseDown);
     const auto run = [this](const std::function<void()>& command) { Run(command); };
+    // Made in this order, so that each panel lies over the list and the panels made before it.
     ibox = new TSearchBox(clientArea_, catalogue_, *BookList, dialogs_, run);
     picklist = new TPickList(clientArea_, catalogue_, [this](std::int32_t position) {
         Run([this, position] { listbox1DblClick(position); });

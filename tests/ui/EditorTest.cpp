@@ -8,6 +8,7 @@
 #include "tests/ui/MainWindowFixture.h"
 #include "ui/EditorPanel.h"
 #include "ui/PickList.h"
+#include "ui/SearchBox.h"
 
 namespace kwo::test {
 namespace {
@@ -69,6 +70,12 @@ TEST_F(EditorTest, PanelsOpenAtTheirPlaces) {
     EXPECT_EQ(Picker().listbox1->geometry(), QRect(10, 110, 261, 191));
     EXPECT_TRUE(Editor().T_Title->hasFocus());  // deleting leaves the focus where it was
     EXPECT_EQ(catalogue.EditMode, 2);
+
+    // Opened last, the search box still lies under the editor and the pick list.
+    form->m_find001->trigger();
+    const QObjectList stack = Editor().parentWidget()->children();
+    EXPECT_LT(stack.indexOf(form->ibox), stack.indexOf(&Picker()));
+    EXPECT_LT(stack.indexOf(&Picker()), stack.indexOf(&Editor()));
 }
 
 TEST_F(EditorTest, PresetsActWhenTheyBecomeChecked) {
