@@ -196,20 +196,23 @@ void TMainForm::FormActivate() {
 
 bool TMainForm::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate) {
+        FitOuterSize();
         FormActivate();
     }
     return QMainWindow::event(event);
 }
 
-// The window's outer size is fixed at 820 by 740, frame included: once the frame's size is
-// known, the client size is set to what is left.
+// The window's outer size is fixed at 820 by 740, frame included: the client size is what the
+// frame leaves. The window manager may add the frame only after the window is shown, so this
+// is done again when the window is first activated.
+void TMainForm::FitOuterSize() {
+    const QSize frame = frameGeometry().size() - geometry().size();
+    setFixedSize(OuterWidth - frame.width(), OuterHeight - frame.height());
+}
+
 void TMainForm::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
-    if (!outerSizeFitted_) {
-        outerSizeFitted_ = true;
-        const QSize frame = frameGeometry().size() - geometry().size();
-        setFixedSize(OuterWidth - frame.width(), OuterHeight - frame.height());
-    }
+    FitOuterSize();
 }
 
 void TMainForm::m_exitClick() {

@@ -88,6 +88,7 @@ class TMainForm : public QMainWindow {
     // Runs a command; a failure ends it with the error box and the program goes on.
     void Run(const std::function<void()>& command);
     void RecordWorkingDir();
+    void FitOuterSize();
 
     void m_exitClick();
     void m_titleClick();
@@ -119,7 +120,6 @@ class TMainForm : public QMainWindow {
     MenuShortcuts* shortcuts_;
     QPointer<TProgDetails> aboutBox_;
     HtmlHelp help_;
-    bool outerSizeFitted_ = false;
 };
 
 }  // namespace kwo
