@@ -16,11 +16,6 @@ std::string LowerCased(std::string_view text) {
     return result;
 }
 
-int CompareBytes(std::string_view a, std::string_view b) {
-    // std::string_view compares with char_traits<char>, which compares as unsigned char.
-    return a.compare(b);
-}
-
 int CompareUpperCased(std::string_view a, std::string_view b) {
     const std::size_t common = std::min(a.size(), b.size());
     // Equal bytes are equal after upper-casing too, so only the bytes that differ are folded.

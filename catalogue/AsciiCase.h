@@ -17,11 +17,8 @@ constexpr char AsciiLower(char c) {
 std::string UpperCased(std::string_view text);
 std::string LowerCased(std::string_view text);
 
-// Byte-wise comparison as unsigned values, the shorter text first when one begins the other.
-// Returns a negative number, zero or a positive number.
-int CompareBytes(std::string_view a, std::string_view b);
-
-// The same comparison made on the upper-cased texts, without making copies.
+// Compares the upper-cased texts byte by byte as unsigned values, the shorter text first when
+// one begins the other, without making copies. Negative, zero or positive.
 int CompareUpperCased(std::string_view a, std::string_view b);
 
 }  // namespace kwo

@@ -80,10 +80,6 @@ TableOf<std::uint8_t> MarkMatches(const ArticleTables& tables, int field,
 
 }  // namespace
 
-bool FieldMatches(int field, std::string_view text, std::string_view phrase) {
-    return MatchesUpperCased(field, text, UpperCased(phrase));
-}
-
 void SearchArticles(Catalogue& catalogue, ArticleListView& list, Prompts& prompts, int field) {
     const std::int32_t count = catalogue.Articles.ArticleCount;
     list.ScrollToTop();
