@@ -83,6 +83,9 @@ void TMainForm::SetAboutBox(TProgDetails* aboutBox) {
 
 void TMainForm::BuildMenu() {
     MainMenu1 = menuBar();
+    // The bar belongs to the window, blank entries included, also where the desktop offers a
+    // global menu.
+    MainMenu1->setNativeMenuBar(false);
     auto item = [this](QMenu* menu, const QString& caption, void (TMainForm::*handler)()) {
         QAction* action = menu->addAction(caption);
         connect(action, &QAction::triggered, this,
