@@ -62,6 +62,16 @@ TEST_F(ExportPanelTest, DoubleClickExportsTheIssueInTheChosenFormatAndCloses) {
     EXPECT_TRUE(Panel().RadioButton2->isChecked());
 }
 
+TEST_F(ExportPanelTest, AFailedExportLeavesThePanelOpen) {
+    Open();
+    std::filesystem::create_directory(folder.path() / "KWOQ8.txt");
+    OpenPrintMenu();
+    DoubleClickEntry(7);
+    ASSERT_EQ(dialogs.shown.size(), 1U);
+    EXPECT_EQ(dialogs.shown[0].kind, "error");
+    EXPECT_TRUE(Panel().isVisible());
+}
+
 TEST_F(ExportPanelTest, DoubleClickWithNoEntrySelectedExportsIssueZero) {
     Open();
     OpenPrintMenu();
