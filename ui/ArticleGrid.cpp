@@ -75,20 +75,26 @@ std::int32_t ArticleGrid::RecordAt(std::int32_t row) const {
     return row >= 1 && row < RowCount() ? rows_[static_cast<std::size_t>(row)] : 0;
 }
 
-QString ArticleGrid::CellText(int column, std::int32_t row) const {
-    if (column < 0 || column > 4) {
-        return {};
-    }
+std::array<QString, 5> ArticleGrid::RowTexts(std::int32_t row) const {
+    std::array<QString, 5> texts;
     if (row == 0) {
-        return headingsSet_ ? QString::fromLatin1(Headings[static_cast<std::size_t>(column)])
-                            : QString();
+        for (std::size_t column = 0; headingsSet_ && column < texts.size(); ++column) {
+            texts[column] = QString::fromLatin1(Headings[column]);
+        }
+        return texts;
     }
     const std::int32_t record = RecordAt(row);
-    if (record == 0) {
-        return {};
+    if (record != 0) {
+        const auto cells = RowText(tables_, record, row);
+        for (std::size_t column = 0; column < texts.size(); ++column) {
+            texts[column] = ToDisplayText(cells[column]);
+        }
     }
-    const auto texts = RowText(tables_, record, row);
-    return ToDisplayText(texts[static_cast<std::size_t>(column)]);
+    return texts;
+}
+
+QString ArticleGrid::CellText(int column, std::int32_t row) const {
+    return column >= 0 && column < 5 ? RowTexts(row)[static_cast<std::size_t>(column)] : QString();
 }
 
 QRect ArticleGrid::CellRect(int column, std::int32_t row) const {
@@ -184,17 +190,18 @@ void ArticleGrid::paintEvent(QPaintEvent* event) {
         rowsInView.push_back(row);
     }
     for (std::int32_t row : rowsInView) {
+        const std::array<QString, 5> texts = RowTexts(row);
         for (int column = 0; column < 5; ++column) {
             const QRect rect = CellRect(column, row);
             if (rect.intersects(dirty)) {
-                DrawCell(painter, column, row, rect);
+                DrawCell(painter, column, row, rect, texts[static_cast<std::size_t>(column)]);
             }
         }
     }
 }
 
-void ArticleGrid::DrawCell(QPainter& painter, int column, std::int32_t row, const QRect& rect) {
-    const QString text = CellText(column, row);
+void ArticleGrid::DrawCell(QPainter& painter, int column, std::int32_t row, const QRect& rect,
+                           const QString& text) {
     QFont font = this->font();
     font.setBold(false);
     const int width = QFontMetrics(font).horizontalAdvance(text);

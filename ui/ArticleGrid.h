@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractScrollArea>
+#include <QString>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -35,6 +36,8 @@ class ArticleGrid : public QAbstractScrollArea, public ArticleListView {
     // The record shown in a data row, 0 for an empty row.
     std::int32_t RecordAt(std::int32_t row) const;
     QString CellText(int column, std::int32_t row) const;
+    // The five visible cells of a row: the headings for row 0, empty texts for an empty row.
+    std::array<QString, 5> RowTexts(std::int32_t row) const;
     // The cell's rectangle in the grid's coordinates, for the rows now in view.
     QRect CellRect(int column, std::int32_t row) const;
 
@@ -51,7 +54,8 @@ class ArticleGrid : public QAbstractScrollArea, public ArticleListView {
     void scrollContentsBy(int dx, int dy) override;
 
   private:
-    void DrawCell(QPainter& painter, int column, std::int32_t row, const QRect& rect);
+    void DrawCell(QPainter& painter, int column, std::int32_t row, const QRect& rect,
+                  const QString& text);
     int VisibleDataRows() const;
     void UpdateScrollBar();
     void MoveCurrentRow(std::int32_t row);
