@@ -70,5 +70,23 @@ TEST(SingleInstance, SecondCopyEndsAtOnceAndANewOneStartsAfterTheFirst) {
     EXPECT_FALSE(third.process.waitForFinished(3000));
 }
 
+TEST(SingleInstance, AGuardThatCannotBeMadeIsReportedWithItsCodeAndText) {
+    TestFolder folder;
+    std::filesystem::create_directory(folder.path() / "runtime");
+    // A folder where the lock file should be: the lock cannot be opened.
+    std::filesystem::create_directory(folder.path() / "runtime" /
+                                      (std::string(SingleInstanceName) + ".lock"));
+    ProgramRun run(folder, QString::fromStdString((folder.path() / "runtime").string()));
+    ASSERT_TRUE(run.process.waitForStarted(10000));
+    QByteArray report;
+    for (int wait = 0; wait < 100 && !report.contains('\n'); ++wait) {
+        run.process.waitForReadyRead(100);
+        report += run.process.readAllStandardError();
+    }
+    EXPECT_TRUE(report.contains("System Error.  Code: " + QByteArray::number(EISDIR) + "."))
+        << report.constData();
+    EXPECT_TRUE(report.contains(std::strerror(EISDIR))) << report.constData();
+}
+
 }  // namespace
 }  // namespace kwo
