@@ -1,10 +1,13 @@
 #include "catalogue/FileIo.h"
 
+#include "catalogue/CatalogueError.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 
@@ -45,6 +48,24 @@ int FileIo::Rename(const char* from, const char* to) {
 }
 int FileIo::Unlink(const char* path) {
     return ::unlink(path);
+}
+
+void WriteFully(FileIo& io, int fd, const void* buffer, std::size_t count) {
+    const auto* in = static_cast<const char*>(buffer);
+    while (count > 0) {
+        const ssize_t put = io.Write(fd, in, count);
+        if (put < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            ThrowForErrno(errno);
+        }
+        if (put == 0) {
+            ThrowForErrno(ENOSPC);
+        }
+        in += put;
+        count -= static_cast<std::size_t>(put);
+    }
 }
 
 FileIo& SystemFileIo() {

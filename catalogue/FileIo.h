@@ -31,6 +31,10 @@ class FileIo {
     virtual int Unlink(const char* path);
 };
 
+// Writes all `count` bytes through io, retrying interrupted and short writes; a failure throws
+// a CatalogueError with the user's message (a write that makes no progress is a full disk).
+void WriteFully(FileIo& io, int fd, const void* buffer, std::size_t count);
+
 // The plain operating-system calls, shared by every catalogue that is not given another layer.
 FileIo& SystemFileIo();
 

@@ -64,17 +64,7 @@ class TextFile {
 
   private:
     void Flush() {
-        std::string_view left = pending_;
-        while (!left.empty()) {
-            const ssize_t put = io_.Write(fd_, left.data(), left.size());
-            if (put < 0 && errno == EINTR) {
-                continue;
-            }
-            if (put <= 0) {
-                ThrowForErrno(put < 0 ? errno : ENOSPC);
-            }
-            left.remove_prefix(static_cast<std::size_t>(put));
-        }
+        WriteFully(io_, fd_, pending_.data(), pending_.size());
         pending_.clear();
     }
 

@@ -97,24 +97,6 @@ void RecordFile::ReadExactlyAt(void* buffer, std::size_t bytes, off_t offset) co
               });
 }
 
-void RecordFile::WriteExactly(const void* buffer, std::size_t bytes) {
-    const auto* in = static_cast<const char*>(buffer);
-    while (bytes > 0) {
-        const ssize_t put = io_->Write(fd_, in, bytes);
-        if (put < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            ThrowForErrno(errno);
-        }
-        if (put == 0) {
-            ThrowForErrno(ENOSPC);
-        }
-        in += put;
-        bytes -= static_cast<std::size_t>(put);
-    }
-}
-
 void RecordFile::Read(ArticleRecord& record) {
     ReadExactly(&record, RecordSize);
     ++position_;
@@ -126,12 +108,12 @@ void RecordFile::ReadManyAt(std::int64_t position, std::span<ArticleRecord> reco
 }
 
 void RecordFile::Write(const ArticleRecord& record) {
-    WriteExactly(&record, RecordSize);
+    WriteFully(*io_, fd_, &record, RecordSize);
     ++position_;
 }
 
 void RecordFile::WriteMany(std::span<const ArticleRecord> records) {
-    WriteExactly(records.data(), records.size() * RecordSize);
+    WriteFully(*io_, fd_, records.data(), records.size() * RecordSize);
     position_ += static_cast<std::int64_t>(records.size());
 }
 

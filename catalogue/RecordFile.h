@@ -48,7 +48,6 @@ class RecordFile {
     RecordFile(FileIo& io, int fd) : io_(&io), fd_(fd) {}
     void ReadExactly(void* buffer, std::size_t bytes);
     void ReadExactlyAt(void* buffer, std::size_t bytes, off_t offset) const;
-    void WriteExactly(const void* buffer, std::size_t bytes);
 
     FileIo* io_;
     int fd_;
