@@ -1,6 +1,5 @@
 #include "catalogue/EditEntry.h"
 
-#include "catalogue/CatalogueError.h"
 #include "catalogue/RecordFile.h"
 #include "catalogue/ReplaceFile.h"
 

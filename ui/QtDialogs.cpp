@@ -8,19 +8,13 @@
 namespace kwo {
 namespace {
 
-int ShowBox(QWidget* parent, QMessageBox::Icon icon, const QString& caption, std::string_view text,
-            QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton,
-            QMessageBox::StandardButton escapeButton) {
-    QMessageBox box(icon, caption, ToDisplayText(text), buttons, parent);
-    box.setDefaultButton(defaultButton);
-    box.setEscapeButton(escapeButton);
-    if (QAbstractButton* yes = box.button(QMessageBox::Yes)) {
-        yes->setText(QObject::tr("&Yes"));
-    }
-    if (QAbstractButton* no = box.button(QMessageBox::No)) {
-        no->setText(QObject::tr("&No"));
-    }
-    return box.exec();
+// A box with one button, which Enter and Esc both press.
+void ShowBox(QWidget* parent, QMessageBox::Icon icon, const QString& caption, std::string_view text,
+             QMessageBox::StandardButton button) {
+    QMessageBox box(icon, caption, ToDisplayText(text), button, parent);
+    box.setDefaultButton(button);
+    box.setEscapeButton(button);
+    box.exec();
 }
 
 // Yes only when the user chose Yes; the close box counts as No.
@@ -38,13 +32,11 @@ bool AskYesNo(QWidget* parent, QMessageBox::Icon icon, const QString& caption,
 }  // namespace
 
 void QtDialogs::PlainMessage(std::string_view text) {
-    ShowBox(parent_, QMessageBox::NoIcon, QString::fromLatin1(ProgramTitle), text, QMessageBox::Ok,
-            QMessageBox::Ok, QMessageBox::Ok);
+    ShowBox(parent_, QMessageBox::NoIcon, QString::fromLatin1(ProgramTitle), text, QMessageBox::Ok);
 }
 
 void QtDialogs::InformationMessage(std::string_view text) {
-    ShowBox(parent_, QMessageBox::Information, QObject::tr("Information"), text, QMessageBox::Ok,
-            QMessageBox::Ok, QMessageBox::Ok);
+    ShowBox(parent_, QMessageBox::Information, QObject::tr("Information"), text, QMessageBox::Ok);
 }
 
 bool QtDialogs::ConfirmQuestion(std::string_view text) {
@@ -57,12 +49,12 @@ bool QtDialogs::WarningQuestion(std::string_view text) {
 
 void QtDialogs::ErrorBox(std::string_view message) {
     ShowBox(parent_, QMessageBox::Critical, QString::fromLatin1(ProgramTitle), message,
-            QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok);
+            QMessageBox::Ok);
 }
 
 void QtDialogs::ShortcutList(std::string_view text) {
     ShowBox(parent_, QMessageBox::Information, QObject::tr("Information"), text,
-            QMessageBox::Cancel, QMessageBox::Cancel, QMessageBox::Cancel);
+            QMessageBox::Cancel);
 }
 
 }  // namespace kwo
