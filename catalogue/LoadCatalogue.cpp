@@ -19,8 +19,6 @@ constexpr std::string_view StarterMessage =
     "A new data file containing one\n"
     "dummy entry has been created.";
 
-// Records read per call while loading: large blocks keep the system calls few.
-constexpr std::size_t RecordsPerBlock = 8192;
 // A part of the file that is worth a thread of its own.
 constexpr std::size_t RecordsPerPart = 65536;
 

@@ -12,7 +12,6 @@ namespace kwo {
 namespace {
 
 constexpr mode_t NewFileMode = 0666;  // narrowed by the user's umask
-constexpr std::int64_t RecordsPerCopyBlock = 8192;
 
 // Reads exactly `bytes` bytes through read(out, left, done), retrying interrupted and short
 // reads; the end of the file before that is an error.
@@ -133,8 +132,8 @@ void RecordFile::Close() {
 
 ArticleRecord CopyRecords(const RecordFile& source, std::int64_t count, RecordFile& target,
                           std::int64_t skipped) {
-    std::vector<ArticleRecord> block(
-        static_cast<std::size_t>(std::clamp<std::int64_t>(count, 1, RecordsPerCopyBlock)));
+    std::vector<ArticleRecord> block(static_cast<std::size_t>(
+        std::clamp<std::int64_t>(count, 1, static_cast<std::int64_t>(RecordsPerBlock))));
     ArticleRecord last{};
     for (std::int64_t at = 0; at < count;) {
         const auto chunk = static_cast<std::size_t>(

@@ -9,6 +9,9 @@
 
 namespace kwo {
 
+// Records moved per call by the loads and copies: large blocks keep the system calls few.
+inline constexpr std::size_t RecordsPerBlock = 8192;
+
 // A file of 124-byte records, open for one command. Every operation is checked as it returns
 // and throws a CatalogueError with the user's message on failure. A remnant of fewer than 124
 // bytes at the end is not a record: it is neither counted nor read.
