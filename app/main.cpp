@@ -6,6 +6,7 @@
 
 #include "catalogue/Catalogue.h"
 #include "ui/Details.h"
+#include "ui/Fonts.h"
 #include "ui/QtDialogs.h"
 #include "ui/SaveDialog.h"
 #include "ui/SingleInstance.h"
@@ -20,6 +21,7 @@ int ReportGuardFailure(int argc, char* argv[], const kwo::SingleInstanceGuard& g
                                .arg(QString::fromLocal8Bit(guard.errorText().c_str()));
     std::fprintf(stderr, "%s\n", report.toLocal8Bit().constData());
     QApplication application(argc, argv);
+    kwo::UseProgramFonts();
     QMessageBox::critical(nullptr, QString::fromLatin1(kwo::ProgramTitle), report);
     return 1;
 }
@@ -38,6 +40,7 @@ int main(int argc, char* argv[]) {
     }
 
     QApplication application(argc, argv);
+    kwo::UseProgramFonts();
     QApplication::setApplicationName(QStringLiteral("VORoduve"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/voroduve.png")));
 

@@ -13,6 +13,7 @@
 #include "catalogue/LoadCatalogue.h"
 #include "ui/ArticleGrid.h"
 #include "ui/Dialogs.h"
+#include "ui/Fonts.h"
 #include "ui/SaveDialog.h"
 #include "ui/kwomain.h"
 
@@ -127,6 +128,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     QApplication application(argc, argv);
+    kwo::UseProgramFonts();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

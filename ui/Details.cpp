@@ -7,6 +7,7 @@
 #include <QScreen>
 
 #include "ui/BevelPanel.h"
+#include "ui/Fonts.h"
 #include "ui/Resources.h"
 #include "ui/ScreenPlacement.h"
 #include "ui/Widgets.h"
@@ -26,7 +27,7 @@ TProgDetails::TProgDetails(QWidget* owner) : QWidget(owner, Qt::Window) {
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
                    Qt::WindowCloseButtonHint);
-    setFont(PixelFont(QStringLiteral("MS Sans Serif"), 10));
+    setFont(PixelFont(10));
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
 
@@ -40,7 +41,7 @@ TProgDetails::TProgDetails(QWidget* owner) : QWidget(owner, Qt::Window) {
     Image1->setPixmap(QPixmap(QStringLiteral(":/images/voroduve.png")));
 
     progname = CentredLabel(Panel1, {60, 13, 213, 20});
-    progname->setFont(PixelFont(QStringLiteral("MS Sans Serif"), 11, true));
+    progname->setFont(PixelFont(11, true));
     progname->setWordWrap(true);
     Version = CentredLabel(Panel1, {68, 31, 205, 13});
     Date = CentredLabel(Panel1, {68, 47, 205, 13});
@@ -49,7 +50,7 @@ TProgDetails::TProgDetails(QWidget* owner) : QWidget(owner, Qt::Window) {
     Info->setAutoFillBackground(true);
     Info->setBackgroundRole(QPalette::Button);
     email = CentredLabel(Panel1, {4, 163, 269, 13});
-    email->setFont(PixelFont(QStringLiteral("Arial"), 12, false, true));
+    email->setFont(PixelFont(12, false, true));
     QPalette navy = email->palette();
     navy.setColor(QPalette::WindowText, QColor(0, 0, 128));
     email->setPalette(navy);

@@ -11,8 +11,8 @@
 #include "catalogue/Catalogue.h"
 #include "catalogue/EditEntry.h"
 #include "ui/Dialogs.h"
+#include "ui/Fonts.h"
 #include "ui/TextCodec.h"
-#include "ui/Widgets.h"
 
 namespace kwo {
 namespace {
@@ -65,7 +65,7 @@ TEditor::TEditor(QWidget* parent, Catalogue& catalogue, Dialogs& dialogs, Comman
 
     GroupBox1 = new QGroupBox(QStringLiteral("Article Title"), this);
     GroupBox1->setGeometry(10, 10, 540, 61);
-    GroupBox1->setFont(PixelFont(QStringLiteral("Arial"), 13, true));
+    GroupBox1->setFont(PixelFont(13, true));
     T_Title = EditBox(GroupBox1, {8, 24, 521, 24});
     SetTextColour(T_Title, Qt::black);
 
@@ -77,7 +77,7 @@ TEditor::TEditor(QWidget* parent, Catalogue& catalogue, Dialogs& dialogs, Comman
     T_Author01 = EditBox(GroupBox2, {114, 24, 191, 24});
     T_Author02 = EditBox(GroupBox2, {114, 66, 191, 24});
     for (QLineEdit* name : {T_Author01, T_Author02}) {
-        name->setFont(PixelFont(QStringLiteral("Arial"), 13, true));
+        name->setFont(PixelFont(13, true));
         SetTextColour(name, QColor(0, 0, 128));
     }
     presets_ = new QButtonGroup(this);
@@ -94,12 +94,12 @@ TEditor::TEditor(QWidget* parent, Catalogue& catalogue, Dialogs& dialogs, Comman
 
     GroupBox4 = new QGroupBox(this);
     GroupBox4->setGeometry(10, 186, 173, 49);
-    GroupBox4->setFont(PixelFont(QStringLiteral("Arial"), 13, true));
+    GroupBox4->setFont(PixelFont(13, true));
     Label4 = Label(GroupBox4, {10, 18, 86, 16}, QStringLiteral("Issue Number"));
     T_issue = EditBox(GroupBox4, {108, 14, 49, 24});
     GroupBox5 = new QGroupBox(this);
     GroupBox5->setGeometry(10, 234, 175, 51);
-    GroupBox5->setFont(PixelFont(QStringLiteral("Arial"), 13, true));
+    GroupBox5->setFont(PixelFont(13, true));
     Label5 = Label(GroupBox5, {10, 22, 80, 16}, QStringLiteral("Year of Issue"));
     T_year = EditBox(GroupBox5, {108, 18, 51, 24});
     for (QLineEdit* number : {T_issue, T_year}) {

@@ -8,6 +8,7 @@
 
 #include "catalogue/Catalogue.h"
 #include "catalogue/IssueExport.h"
+#include "ui/Fonts.h"
 #include "ui/Widgets.h"
 
 namespace kwo {
@@ -18,8 +19,8 @@ TExportPanel::TExportPanel(QWidget* parent, Catalogue& catalogue, CommandRunner 
       run_(std::move(run)) {
     setObjectName(QStringLiteral("Panel2"));
     setGeometry(285, 144, 232, 337);
-    setFont(PixelFont(QStringLiteral("Arial"), 15));
-    const QFont bold = PixelFont(QStringLiteral("Arial"), 15, true);
+    setFont(PixelFont(15));
+    const QFont bold = PixelFont(15, true);
 
     Label10 = CentredLabel(this, {6, 8, 220, 25}, QStringLiteral("Print contents to file"));
     Label10->setFont(bold);

@@ -8,6 +8,7 @@
 #include "catalogue/Catalogue.h"
 #include "catalogue/SearchArticles.h"
 #include "ui/Dialogs.h"
+#include "ui/Fonts.h"
 #include "ui/TextCodec.h"
 #include "ui/Widgets.h"
 
@@ -36,7 +37,7 @@ TSearchBox::TSearchBox(QWidget* parent, Catalogue& catalogue, ArticleListView& l
 
     istring = new QLineEdit(this);
     istring->setGeometry(20, 206, 213, 26);
-    istring->setFont(PixelFont(QStringLiteral("Arial"), 16));
+    istring->setFont(PixelFont(16));
 
     iok = new QPushButton(QStringLiteral("OK"), this);
     iok->setGeometry(60, 246, 61, 25);

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -22,13 +21,13 @@
 #include "ui/Dialogs.h"
 #include "ui/EditorPanel.h"
 #include "ui/ExportPanel.h"
+#include "ui/Fonts.h"
 #include "ui/MenuShortcuts.h"
 #include "ui/PickList.h"
 #include "ui/Resources.h"
 #include "ui/SaveDialog.h"
 #include "ui/ScreenPlacement.h"
 #include "ui/SearchBox.h"
-#include "ui/Widgets.h"
 
 namespace kwo {
 namespace {
@@ -44,7 +43,7 @@ TMainForm::TMainForm(Catalogue& catalogue, Dialogs& dialogs, SaveDialog& saveDlg
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setWindowIcon(QIcon(QStringLiteral(":/images/voroduve.png")));
-    setFont(PixelFont(QStringLiteral("Arial"), 13));
+    setFont(PixelFont(13));
     setBackgroundRole(QPalette::Button);
     setFixedSize(OuterWidth, OuterHeight);
 
@@ -181,7 +180,7 @@ void TMainForm::FormCreate() {
         }
         setWindowTitle(QString::fromLatin1(Caption));
         catalogue_.HeaderToggles = {0, 0, 0, 0};
-        setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
+        setFont(DesktopFont());
         RecordWorkingDir();
         LoadCatalogue(catalogue_, dialogs_);
         ShowArticleList(catalogue_, *BookList, ByTitle);

@@ -1,5 +1,6 @@
 #include <QImage>
 #include <QScrollBar>
+#include <cstdlib>
 
 #include "tests/ui/MainWindowFixture.h"
 
@@ -10,10 +11,16 @@ QRgb PixelAt(const QImage& image, int x, int y) {
     return image.pixel(x, y) | 0xFF000000U;
 }
 
+// Some pixel of the area is drawn in the colour: within a small margin, as the glyphs' smoothed
+// edges and hinting leave few pixels of the exact colour in small text.
 bool HasPixelOf(const QImage& image, QRect area, QColor colour) {
+    constexpr int Margin = 40;  // well below the 96 that tells navy from black or maroon
     for (int y = area.top(); y <= area.bottom(); ++y) {
         for (int x = area.left(); x <= area.right(); ++x) {
-            if (image.pixelColor(x, y) == colour) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (std::abs(pixel.red() - colour.red()) <= Margin &&
+                std::abs(pixel.green() - colour.green()) <= Margin &&
+                std::abs(pixel.blue() - colour.blue()) <= Margin) {
                 return true;
             }
         }

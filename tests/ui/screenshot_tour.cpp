@@ -25,6 +25,7 @@
 #include "ui/Details.h"
 #include "ui/EditorPanel.h"
 #include "ui/ExportPanel.h"
+#include "ui/Fonts.h"
 #include "ui/PickList.h"
 #include "ui/QtDialogs.h"
 #include "ui/SaveDialog.h"
@@ -102,6 +103,7 @@ const std::vector<kwo::test::Article> SampleArticles = {
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
+    kwo::UseProgramFonts();
     outputFolder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("shots");
     QDir().mkpath(outputFolder);
     outputFolder = QDir(outputFolder).absolutePath();
