@@ -3,13 +3,14 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <cstdio>
+#include <exception>
 
 #include "catalogue/Catalogue.h"
+#include "catalogue/SingleInstance.h"
 #include "ui/Details.h"
 #include "ui/Fonts.h"
 #include "ui/QtDialogs.h"
 #include "ui/SaveDialog.h"
-#include "ui/SingleInstance.h"
 #include "ui/kwomain.h"
 
 namespace {
@@ -26,9 +27,7 @@ int ReportGuardFailure(int argc, char* argv[], const kwo::SingleInstanceGuard& g
     return 1;
 }
 
-}  // namespace
-
-int main(int argc, char* argv[]) {
+int RunProgram(int argc, char* argv[]) {
     const kwo::SingleInstanceGuard guard;
     switch (guard.outcome()) {
         case kwo::SingleInstanceGuard::Outcome::AlreadyRunning:
@@ -54,4 +53,16 @@ int main(int argc, char* argv[]) {
 
     MainForm.show();
     return QApplication::exec();
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    try {
+        return RunProgram(argc, argv);
+    } catch (const std::exception& failure) {
+        // Commands report their own failures; this is one before or outside them.
+        std::fprintf(stderr, "VORoduve: %s\n", failure.what());
+        return 1;
+    }
 }

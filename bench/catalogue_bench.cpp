@@ -75,7 +75,8 @@ void DeleteAndReload(benchmark::State& state) {
         kwo::LoadCatalogue(catalogue, prompts);
         state.ResumeTiming();
 
-        kwo::DeleteRecord(catalogue, catalogue.Articles.ArticleCount / 2);
+        const std::int32_t picked = catalogue.Articles.ArticleCount / 2 + 1;
+        kwo::DeleteRecord(catalogue, picked - 1, kwo::PickRecord(catalogue, picked));
         kwo::LoadCatalogue(catalogue, prompts);
         kwo::ShowArticleList(catalogue, list, kwo::ByAuthorName);
 

@@ -2,6 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <filesystem>
+
+#include "catalogue/CatalogueError.h"
 #include "catalogue/RecordFile.h"
 #include "catalogue/ReplaceFile.h"
 
@@ -25,6 +28,23 @@ void CopyCatalogue(Catalogue& catalogue, const std::string& target) {
         }
     });
     source.Close();
+}
+
+bool BackupCatalogue(Catalogue& catalogue, Prompts& prompts, const std::string& target) {
+    if (IsCatalogueFile(catalogue, target)) {
+        prompts.PlainMessage("This is the catalogue itself: a backup must go to another file.");
+        return false;
+    }
+    std::error_code error;
+    const bool exists = std::filesystem::exists(target, error);
+    if (error) {
+        ThrowForErrno(error.value());
+    }
+    if (exists && !prompts.WarningQuestion("File exists - Overwrite (Y/N)")) {
+        return false;
+    }
+    CopyCatalogue(catalogue, target);
+    return true;
 }
 
 }  // namespace kwo

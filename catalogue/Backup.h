@@ -3,6 +3,7 @@
 #include <string>
 
 #include "catalogue/Catalogue.h"
+#include "catalogue/Prompts.h"
 
 namespace kwo {
 
@@ -14,5 +15,11 @@ bool IsCatalogueFile(const Catalogue& catalogue, const std::string& target);
 // and on the disk, so a failure leaves an existing target as it was. The catalogue is opened
 // first: when it cannot be, no target is touched.
 void CopyCatalogue(Catalogue& catalogue, const std::string& target);
+
+// The backup to a target the user has chosen: the catalogue itself is refused with a message,
+// an existing file is replaced only after a warning question is answered Yes, then the
+// catalogue is copied. Returns whether the copy was made. A target that cannot be examined
+// (a loop of links, a folder that cannot be entered, a name too long) fails with its message.
+bool BackupCatalogue(Catalogue& catalogue, Prompts& prompts, const std::string& target);
 
 }  // namespace kwo

@@ -36,6 +36,7 @@ struct Catalogue {
     int EditMode = 0;  // 0 add, 1 change, 2 delete
     std::int64_t EditPosition = 0;
     bool EditorFilledForChange = false;  // the editor holds an entry picked for change
+    ArticleRecord PickedRecord{};        // the file's bytes of the entry picked for change
     std::string SearchText;
     int SearchField = 0;
     std::int32_t HighestIssue = 1;

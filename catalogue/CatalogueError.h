@@ -12,6 +12,14 @@ class CatalogueError : public std::runtime_error {
     explicit CatalogueError(const std::string& message) : std::runtime_error(message) {}
 };
 
+// The record a command was to overwrite or remove no longer holds the article the user picked:
+// another program changed the file, or the list is older than the file. Nothing was written.
+class CatalogueChanged : public CatalogueError {
+  public:
+    CatalogueChanged()
+        : CatalogueError("The catalogue has changed on disk; the list has been reloaded.") {}
+};
+
 // The user's message for an operating-system error number.
 std::string MessageForErrno(int error);
 

@@ -1,9 +1,89 @@
 #include "catalogue/EditEntry.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "catalogue/CatalogueError.h"
+#include "catalogue/LoadCatalogue.h"
 #include "catalogue/RecordFile.h"
 #include "catalogue/ReplaceFile.h"
 
 namespace kwo {
+namespace {
+
+bool SameBytes(const ArticleRecord& a, const ArticleRecord& b) {
+    return std::memcmp(&a, &b, RecordSize) == 0;
+}
+
+// The record at `position`, or CatalogueChanged when the file has no such record any more.
+ArticleRecord RecordAt(const RecordFile& file, std::int64_t count, std::int64_t position) {
+    if (position < 0 || position >= count) {
+        throw CatalogueChanged();
+    }
+    ArticleRecord record;
+    file.ReadManyAt(position, {&record, 1});
+    return record;
+}
+
+std::string WithoutControlCharacters(std::string text) {
+    for (char& c : text) {
+        if (static_cast<unsigned char>(c) < 32) {
+            c = ' ';
+        }
+    }
+    return text;
+}
+
+// Writes the record after the last one and flushes it; a write or flush that fails leaves the
+// file at its old length, without a part of the new record at its end.
+void Append(FileIo& io, RecordFile& file, std::int64_t position, const ArticleRecord& record) {
+    struct stat before {};
+    if (io.Stat(file.Descriptor(), &before) != 0) {
+        ThrowForErrno(errno);
+    }
+    try {
+        file.Seek(position);
+        file.Write(record);
+        file.Sync();
+    } catch (const CatalogueError&) {
+        io.Truncate(file.Descriptor(), before.st_size);
+        throw;
+    }
+}
+
+// Writes the record over the one at `position` and flushes it; a write or flush that fails puts
+// the old record back, so that a failed change changes nothing.
+void Overwrite(RecordFile& file, std::int64_t position, const ArticleRecord& record,
+               const ArticleRecord& old) {
+    try {
+        file.Seek(position);
+        file.Write(record);
+        file.Sync();
+    } catch (const CatalogueError&) {
+        try {
+            file.Seek(position);
+            file.Write(old);
+        } catch (const CatalogueError&) {
+            // The first failure is the one to report.
+        }
+        throw;
+    }
+}
+
+}  // namespace
+
+ArticleRecord PickRecord(const Catalogue& catalogue, std::int32_t record) {
+    RecordFile file = RecordFile::OpenExisting(*catalogue.Io, catalogue.CataloguePath);
+    const ArticleRecord picked = RecordAt(file, file.SizeInRecords(), record - 1);
+    file.Close();
+    if (record > catalogue.Articles.ArticleCount ||
+        !EntryShowsRecord(catalogue.Articles, static_cast<std::size_t>(record), picked)) {
+        throw CatalogueChanged();
+    }
+    return picked;
+}
 
 int ValidateEntry(const EntryTexts& entry, Prompts& prompts) {
     if (entry.title.empty()) {
@@ -31,7 +111,11 @@ int ValidateEntry(const EntryTexts& entry, Prompts& prompts) {
     return 0;
 }
 
-int SaveEntry(Catalogue& catalogue, Prompts& prompts, const EntryTexts& entry) {
+int SaveEntry(Catalogue& catalogue, Prompts& prompts, const EntryTexts& typed) {
+    const EntryTexts entry{
+        WithoutControlCharacters(typed.title),   WithoutControlCharacters(typed.forename),
+        WithoutControlCharacters(typed.surname), WithoutControlCharacters(typed.page),
+        WithoutControlCharacters(typed.year),    WithoutControlCharacters(typed.issue)};
     ArticleRecord& record = catalogue.RecordBuffer;
     BlankRecord(record);
     record.title.assign(entry.title);
@@ -48,20 +132,27 @@ int SaveEntry(Catalogue& catalogue, Prompts& prompts, const EntryTexts& entry) {
     RecordFile file = RecordFile::OpenExisting(*catalogue.Io, catalogue.CataloguePath);
     // Only an entry picked for change is written back over its record; anything else is new.
     const bool overwrite = catalogue.EditorFilledForChange && catalogue.EditMode == 1;
-    if (!overwrite) {
-        catalogue.EditPosition = file.SizeInRecords();
+    const std::int64_t count = file.SizeInRecords();
+    if (overwrite) {
+        if (!SameBytes(RecordAt(file, count, catalogue.EditPosition), catalogue.PickedRecord)) {
+            throw CatalogueChanged();
+        }
+        Overwrite(file, catalogue.EditPosition, record, catalogue.PickedRecord);
+    } else {
+        catalogue.EditPosition = count;
+        Append(*catalogue.Io, file, count, record);
     }
-    file.Seek(catalogue.EditPosition);
-    file.Write(record);
-    file.Sync();
     file.Close();
     return 0;
 }
 
-void DeleteRecord(Catalogue& catalogue, std::int64_t position) {
+void DeleteRecord(Catalogue& catalogue, std::int64_t position, const ArticleRecord& picked) {
     FileIo& io = *catalogue.Io;
     RecordFile source = RecordFile::OpenExisting(io, catalogue.CataloguePath);
     const std::int64_t count = source.SizeInRecords();
+    if (!SameBytes(RecordAt(source, count, position), picked)) {
+        throw CatalogueChanged();
+    }
     // The file's own records are copied, not the tables: entries saved since the last load
     // stay, and a remnant after the last whole record is left out.
     ReplaceFile(io, catalogue.CataloguePath, [&](RecordFile& target) {

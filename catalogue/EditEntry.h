@@ -24,18 +24,27 @@ struct EntryTexts {
 // message at most. Only a text with no characters at all counts as missing.
 int ValidateEntry(const EntryTexts& entry, Prompts& prompts);
 
+// Reads the record of number `record` (from 1) from the file and checks that it is the article
+// the tables show under that number; returns its bytes. Throws CatalogueChanged when it is not,
+// as when the list is older than the file.
+ArticleRecord PickRecord(const Catalogue& catalogue, std::int32_t record);
+
 // Checks the entry and, when it passes, writes it to the catalogue file and flushes it to the
 // disk: over the record at EditPosition when the editor was filled by a pick for change and the
 // mode still is change, otherwise after the last record (EditPosition becomes that place).
-// The record is assembled in RecordBuffer: blanks, then each text cut to its field.
+// The record is assembled in RecordBuffer: blanks, then each text cut to its field, with every
+// control character a blank (a TAB or line break would break the lines of an export).
+// An overwrite first checks that the record still holds PickedRecord (else CatalogueChanged);
+// an append that fails cuts the file back to its old size.
 // Returns the result of ValidateEntry; nothing is written unless it is 0.
 int SaveEntry(Catalogue& catalogue, Prompts& prompts, const EntryTexts& entry);
 
-// Removes the record at a 0-based position from the catalogue file. The file's own records,
-// all but that one, are copied into a new file beside it, which is flushed to the disk and then
-// renamed over the catalogue in one step: at every moment the catalogue is either the old file
-// or the new one, whole. On failure the catalogue is left as it was and the new file removed.
-void DeleteRecord(Catalogue& catalogue, std::int64_t position);
+// Removes the record at a 0-based position from the catalogue file, once it is found to hold
+// `picked` (else CatalogueChanged, and nothing is written). The file's own records, all but
+// that one, are copied into a new file beside it, which is flushed to the disk and then renamed
+// over the catalogue in one step: at every moment the catalogue is either the old file or the
+// new one, whole. On failure the catalogue is left as it was and the new file removed.
+void DeleteRecord(Catalogue& catalogue, std::int64_t position, const ArticleRecord& picked);
 
 // The confirmation asked before an article is deleted.
 std::string DeleteQuestion(std::string_view title);

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace kwo {
 
@@ -18,6 +19,13 @@ int FileIo::Open(const char* path, int flags, mode_t mode) {
 }
 int FileIo::OpenUnique(char* pathTemplate) {
     return ::mkostemp(pathTemplate, O_CLOEXEC);
+}
+int FileIo::OpenUnnamed(const char* folder, mode_t mode) {
+    return ::open(folder, O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
+}
+int FileIo::Link(int fd, const char* path) {
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path, AT_SYMLINK_FOLLOW);
 }
 ssize_t FileIo::Read(int fd, void* buffer, std::size_t count) {
     return ::read(fd, buffer, count);
@@ -36,6 +44,12 @@ int FileIo::Stat(int fd, struct stat* info) {
 }
 int FileIo::ChangeMode(int fd, mode_t mode) {
     return ::fchmod(fd, mode);
+}
+int FileIo::ChangeOwner(int fd, uid_t owner, gid_t group) {
+    return ::fchown(fd, owner, group);
+}
+int FileIo::Truncate(int fd, off_t size) {
+    return ::ftruncate(fd, size);
 }
 int FileIo::Sync(int fd) {
     return ::fsync(fd);

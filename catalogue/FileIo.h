@@ -18,6 +18,11 @@ class FileIo {
     // Creates and opens a new file of a unique name, read and write, as mkostemp: the trailing
     // XXXXXX of pathTemplate become the name's own letters.
     virtual int OpenUnique(char* pathTemplate);
+    // Opens a new file without a name in `folder`, read and write, as open with O_TMPFILE: it
+    // disappears unless Link gives it one.
+    virtual int OpenUnnamed(const char* folder, mode_t mode);
+    // Gives a file opened by OpenUnnamed the name `path`, which must not exist yet.
+    virtual int Link(int fd, const char* path);
     virtual ssize_t Read(int fd, void* buffer, std::size_t count);
     // Reads at an offset without moving the file position; safe from several threads at once.
     virtual ssize_t ReadAt(int fd, void* buffer, std::size_t count, off_t offset);
@@ -25,6 +30,8 @@ class FileIo {
     virtual off_t Seek(int fd, off_t offset, int whence);
     virtual int Stat(int fd, struct stat* info);
     virtual int ChangeMode(int fd, mode_t mode);
+    virtual int ChangeOwner(int fd, uid_t owner, gid_t group);
+    virtual int Truncate(int fd, off_t size);
     virtual int Sync(int fd);
     virtual int Close(int fd);
     virtual int Rename(const char* from, const char* to);

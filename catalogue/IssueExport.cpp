@@ -1,11 +1,10 @@
 #include "catalogue/IssueExport.h"
 
-#include <fcntl.h>
-
 #include <cerrno>
 #include <limits>
 
 #include "catalogue/CatalogueError.h"
+#include "catalogue/ReplaceFile.h"
 
 namespace kwo {
 namespace {
@@ -29,22 +28,11 @@ int DigitValue(char c, int base) {
     return value < base ? value : -1;
 }
 
-// A text file written through the file layer, every write checked.
-class TextFile {
+// Lines of text written to an open file through the file layer in large blocks, every write
+// checked.
+class TextWriter {
   public:
-    TextFile(FileIo& io, const std::string& path) : io_(io) {
-        fd_ = io.Open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-        if (fd_ < 0) {
-            ThrowForErrno(errno);
-        }
-    }
-    ~TextFile() {
-        if (fd_ >= 0) {
-            io_.Close(fd_);
-        }
-    }
-    TextFile(const TextFile&) = delete;
-    TextFile& operator=(const TextFile&) = delete;
+    TextWriter(FileIo& io, int fd) : io_(io), fd_(fd) {}
 
     void Line(std::string_view text) {
         pending_ += text;
@@ -53,23 +41,14 @@ class TextFile {
             Flush();
         }
     }
-    void Close() {
-        Flush();
-        const int fd = fd_;
-        fd_ = -1;
-        if (io_.Close(fd) != 0) {
-            ThrowForErrno(errno);
-        }
-    }
-
-  private:
     void Flush() {
         WriteFully(io_, fd_, pending_.data(), pending_.size());
         pending_.clear();
     }
 
+  private:
     FileIo& io_;
-    int fd_ = -1;
+    int fd_;
     std::string pending_;
 };
 
@@ -154,8 +133,9 @@ std::string ExportFileName(std::int32_t issue, bool asText) {
     return "KWOQ" + std::to_string(issue) + (asText ? ".txt" : ".htm");
 }
 
-void ExportIssue(const Catalogue& catalogue, std::int32_t n, bool asText) {
-    TextFile file(*catalogue.Io, ExportFileName(n, asText));
+namespace {
+
+void WriteIssueContents(const ArticleTables& t, std::int32_t n, bool asText, TextWriter& file) {
     if (asText) {
         file.Line(IssueHeading(n));
         file.Line("");
@@ -164,7 +144,6 @@ void ExportIssue(const Catalogue& catalogue, std::int32_t n, bool asText) {
         file.Line("<tr><td><b>Contents: KWO Quarterly No " + std::to_string(n) +
                   "</b></td><td>&nbsp</td></tr>");
     }
-    const ArticleTables& t = catalogue.Articles;
     std::string line;
     for (std::int32_t r = 1; r <= t.ArticleCount; ++r) {
         const auto i = static_cast<std::size_t>(r);
@@ -190,7 +169,18 @@ void ExportIssue(const Catalogue& catalogue, std::int32_t n, bool asText) {
     if (!asText) {
         file.Line("</table>");
     }
-    file.Close();
+}
+
+}  // namespace
+
+void ExportIssue(const Catalogue& catalogue, std::int32_t n, bool asText) {
+    // Written beside the previous export and put in its place once whole: a failure (a full
+    // disk, a page that is no number) keeps the previous export.
+    ReplaceFile(*catalogue.Io, ExportFileName(n, asText), [&](RecordFile& out) {
+        TextWriter file(*catalogue.Io, out.Descriptor());
+        WriteIssueContents(catalogue.Articles, n, asText, file);
+        file.Flush();
+    });
 }
 
 }  // namespace kwo

@@ -139,6 +139,15 @@ void FillArticleEntry(ArticleTables& tables, std::size_t n, const ArticleRecord&
     }
 }
 
+bool EntryShowsRecord(const ArticleTables& tables, std::size_t n, const ArticleRecord& record) {
+    return tables.Titles[n].view() == Trimmed(record.title.view()) &&
+           tables.Forenames[n].view() == Trimmed(record.forename.view()) &&
+           tables.Surnames[n].view() == Trimmed(record.surname.view()) &&
+           tables.Pages[n].view() == record.page.view() &&
+           tables.Years[n].view() == record.year.view() &&
+           tables.Issues[n].view() == record.issue.view();
+}
+
 void LoadCatalogue(Catalogue& catalogue, Prompts& prompts) {
     catalogue.CataloguePath = CataloguePathFor(catalogue.WorkingDir);
     if (!FileExists(catalogue.CataloguePath)) {

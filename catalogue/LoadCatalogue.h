@@ -29,4 +29,7 @@ std::string DigitKey(std::string_view text);
 // Fills entry n of the tables from a record read from the file.
 void FillArticleEntry(ArticleTables& tables, std::size_t n, const ArticleRecord& record);
 
+// Does entry n of the tables show that record, as FillArticleEntry would fill it?
+bool EntryShowsRecord(const ArticleTables& tables, std::size_t n, const ArticleRecord& record);
+
 }  // namespace kwo

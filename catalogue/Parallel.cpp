@@ -1,11 +1,36 @@
 #include "catalogue/Parallel.h"
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
+#include <optional>
+#include <system_error>
 #include <thread>
 #include <vector>
 
 namespace kwo {
+namespace {
+
+std::atomic<bool> helpersRefused{false};
+
+// A helper thread running work, or none when the system cannot start another thread: the
+// caller then does the work itself.
+std::optional<std::thread> StartHelper(const std::function<void()>& work) {
+    if (helpersRefused) {
+        return std::nullopt;
+    }
+    try {
+        return std::thread(work);
+    } catch (const std::system_error&) {
+        return std::nullopt;
+    }
+}
+
+}  // namespace
+
+void RefuseHelperThreads(bool refuse) {
+    helpersRefused = refuse;
+}
 
 std::size_t PartCount(std::size_t count, std::size_t minimumPerPart) {
     const std::size_t processors =
@@ -22,6 +47,7 @@ void RunInParts(std::size_t count, std::size_t minimumPerPart,
     }
     std::vector<std::exception_ptr> failures(parts);
     std::vector<std::thread> helpers;
+    std::vector<std::size_t> leftToThisThread{0};
     auto runPart = [&](std::size_t part) {
         try {
             work(part, count * part / parts, count * (part + 1) / parts);
@@ -30,9 +56,15 @@ void RunInParts(std::size_t count, std::size_t minimumPerPart,
         }
     };
     for (std::size_t part = 1; part < parts; ++part) {
-        helpers.emplace_back(runPart, part);
+        if (std::optional<std::thread> helper = StartHelper([&runPart, part] { runPart(part); })) {
+            helpers.push_back(std::move(*helper));
+        } else {
+            leftToThisThread.push_back(part);
+        }
     }
-    runPart(0);
+    for (std::size_t part : leftToThisThread) {
+        runPart(part);
+    }
     for (std::thread& helper : helpers) {
         helper.join();
     }
@@ -50,20 +82,28 @@ void RunSideBySide(const std::function<void()>& first, const std::function<void(
         return;
     }
     std::exception_ptr failure;
-    std::thread helper([&] {
+    const auto runFirst = [&] {
         try {
             first();
         } catch (...) {
             failure = std::current_exception();
         }
-    });
+    };
+    std::optional<std::thread> helper = StartHelper(runFirst);
+    if (!helper) {
+        runFirst();
+    }
     try {
         second();
     } catch (...) {
-        helper.join();
+        if (helper) {
+            helper->join();
+        }
         throw;
     }
-    helper.join();
+    if (helper) {
+        helper->join();
+    }
     if (failure) {
         std::rethrow_exception(failure);
     }

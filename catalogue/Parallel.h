@@ -21,4 +21,8 @@ void RunInParts(
 // rethrown here.
 void RunSideBySide(const std::function<void()>& first, const std::function<void()>& second);
 
+// Makes every later start of a helper thread fail, as when the system has no thread left to
+// give, or lets them start again. The work is then done on the calling thread. For tests.
+void RefuseHelperThreads(bool refuse);
+
 }  // namespace kwo

@@ -71,8 +71,12 @@ void ArticleGrid::SetRows(std::int32_t firstRow, std::span<const std::int32_t> r
     viewport()->update();
 }
 
+// A row written before the tables were last replaced may name a record they no longer hold,
+// until the next fill: such a row shows nothing.
 std::int32_t ArticleGrid::RecordAt(std::int32_t row) const {
-    return row >= 1 && row < RowCount() ? rows_[static_cast<std::size_t>(row)] : 0;
+    const std::int32_t record =
+        row >= 1 && row < RowCount() ? rows_[static_cast<std::size_t>(row)] : 0;
+    return record <= tables_.ArticleCount ? record : 0;
 }
 
 std::array<QString, 5> ArticleGrid::RowTexts(std::int32_t row) const {

@@ -6,11 +6,11 @@
 
 namespace kwo {
 
-// The catalogue keeps Windows-1252 bytes; the interface shows Unicode text. Every conversion
-// between the two goes through here.
+// The catalogue keeps Windows-1252 bytes; the interface shows Unicode text. These convert
+// between the two with the catalogue's own code page table.
 QString ToDisplayText(std::string_view catalogueBytes);
 
-// A character that Windows-1252 cannot hold becomes "?".
+// Each character that Windows-1252 cannot hold becomes "?", that character alone.
 std::string ToCatalogueBytes(const QString& text);
 
 }  // namespace kwo

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 #include <filesystem>
 #include <new>
+#include <system_error>
 
 #include "catalogue/ArticleOrder.h"
 #include "catalogue/Backup.h"
@@ -16,6 +17,7 @@
 #include "catalogue/EditEntry.h"
 #include "catalogue/HeadingClick.h"
 #include "catalogue/LoadCatalogue.h"
+#include "catalogue/ReplaceFile.h"
 #include "ui/ArticleGrid.h"
 #include "ui/Details.h"
 #include "ui/Dialogs.h"
@@ -157,10 +159,20 @@ void TMainForm::AddShortcut(QAction* item, const QKeySequence& key,
 void TMainForm::Run(const std::function<void()>& command) {
     try {
         command();
+    } catch (const CatalogueChanged& changed) {
+        // The list no longer shows the file: show the file as it is now, then say so.
+        Editor->hide();
+        picklist->hide();
+        Run([this] { ReloadByAuthorName(); });
+        dialogs_.PlainMessage(changed.what());
     } catch (const CatalogueError& failure) {
         dialogs_.ErrorBox(failure.what());
     } catch (const std::bad_alloc&) {
         dialogs_.ErrorBox("Out of memory");
+    } catch (const std::system_error& failure) {
+        dialogs_.ErrorBox(MessageForErrno(failure.code().value()));
+    } catch (const std::exception& failure) {
+        dialogs_.ErrorBox(failure.what());
     }
 }
 
@@ -182,6 +194,9 @@ void TMainForm::FormCreate() {
         catalogue_.HeaderToggles = {0, 0, 0, 0};
         setFont(DesktopFont());
         RecordWorkingDir();
+        // Only this copy of the program writes here: a new version of the catalogue that a
+        // copy ended before it was put in place is of no use.
+        RemoveLeftTemporaries(CataloguePathFor(catalogue_.WorkingDir));
         LoadCatalogue(catalogue_, dialogs_);
         ShowArticleList(catalogue_, *BookList, ByTitle);
     });
@@ -279,6 +294,7 @@ void TMainForm::listbox1DblClick(std::int32_t position) {
     const std::int32_t record = catalogue_.Order[static_cast<std::size_t>(position)];
     const ArticleTables& t = catalogue_.Articles;
     const auto n = static_cast<std::size_t>(record);
+    const ArticleRecord picked = PickRecord(catalogue_, record);
     if (catalogue_.EditMode != 2) {
         Editor->ShowForEntry();
         Editor->Fill({std::string(t.Titles[n].view()), std::string(t.Forenames[n].view()),
@@ -286,10 +302,11 @@ void TMainForm::listbox1DblClick(std::int32_t position) {
                       std::string(t.Years[n].view()), std::string(t.Issues[n].view())});
         catalogue_.EditPosition = record - 1;
         catalogue_.EditorFilledForChange = catalogue_.EditMode == 1;
+        catalogue_.PickedRecord = picked;
         return;
     }
     if (dialogs_.ConfirmQuestion(DeleteQuestion(t.Titles[n].view()))) {
-        DeleteRecord(catalogue_, record - 1);
+        DeleteRecord(catalogue_, record - 1, picked);
         ReloadByAuthorName();
     }
 }
@@ -309,16 +326,7 @@ void TMainForm::SavebackupClick() {
     if (!chosen) {
         return;
     }
-    const std::string target = QFile::encodeName(*chosen).toStdString();
-    if (IsCatalogueFile(catalogue_, target)) {
-        dialogs_.PlainMessage("This is the catalogue itself: a backup must go to another file.");
-        return;
-    }
-    if (std::filesystem::exists(target) &&
-        !dialogs_.WarningQuestion("File exists - Overwrite (Y/N)")) {
-        return;
-    }
-    CopyCatalogue(catalogue_, target);
+    BackupCatalogue(catalogue_, dialogs_, QFile::encodeName(*chosen).toStdString());
 }
 
 void TMainForm::m_contentsClick() {

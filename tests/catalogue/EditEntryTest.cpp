@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 
 #include "catalogue/CatalogueError.h"
@@ -99,6 +100,13 @@ class EditEntryTest : public ::testing::Test {
         return {bytes.begin() + static_cast<long>(first * RecordSize),
                 bytes.begin() + static_cast<long>((first + count) * RecordSize)};
     }
+    // The record at a position of the file, as a pick reads it.
+    ArticleRecord OnDisk(std::int64_t position) const {
+        const Bytes bytes = test::ReadFileBytes(File());
+        ArticleRecord record{};
+        std::memcpy(&record, bytes.data() + position * RecordSize, RecordSize);
+        return record;
+    }
     std::vector<std::string> OtherFiles() const {
         std::vector<std::string> names;
         for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
@@ -136,6 +144,7 @@ TEST_F(EditEntryTest, PickedEntryIsWrittenBackInPlace) {
     catalogue.EditMode = 1;
     catalogue.EditorFilledForChange = true;
     catalogue.EditPosition = 1;
+    catalogue.PickedRecord = PickRecord(catalogue, 2);
     Article changed = Full;
     changed.title = std::string(70, 'T');
     EXPECT_EQ(SaveEntry(catalogue, prompts, Entry(changed)), 0);
@@ -185,15 +194,15 @@ TEST_F(EditEntryTest, DeletingKeepsTheOtherRecordsAndTheirBytes) {
     std::filesystem::permissions(File(), std::filesystem::perms::owner_read |
                                              std::filesystem::perms::owner_write |
                                              std::filesystem::perms::group_read);
-    DeleteRecord(catalogue, 0);
+    DeleteRecord(catalogue, 0, OnDisk(0));
     EXPECT_EQ(test::ReadFileBytes(File()), Records(original, 1, 2));
     EXPECT_EQ(std::filesystem::status(File()).permissions() & std::filesystem::perms::all,
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
                   std::filesystem::perms::group_read);
     EXPECT_TRUE(OtherFiles().empty());
 
-    DeleteRecord(catalogue, 1);
-    DeleteRecord(catalogue, 0);
+    DeleteRecord(catalogue, 1, OnDisk(1));
+    DeleteRecord(catalogue, 0, OnDisk(0));
     EXPECT_EQ(std::filesystem::file_size(File()), 0U);
 }
 
@@ -207,7 +216,7 @@ TEST_F(EditEntryTest, DeletingAfterAddsKeepsTheNewEntriesAndDropsARemnant) {
     Bytes withRemnant = withAdds;
     withRemnant.push_back('x');
     test::WriteFileBytes(File(), withRemnant);
-    DeleteRecord(catalogue, 1);  // "Two", picked from the tables of three
+    DeleteRecord(catalogue, 1, OnDisk(1));  // "Two", picked from the tables of three
     Bytes expected = Records(withAdds, 0, 1);
     const Bytes rest = Records(withAdds, 2, 4);
     expected.insert(expected.end(), rest.begin(), rest.end());
@@ -258,7 +267,7 @@ TEST_F(EditEntryTest, FailedDeleteLeavesTheCatalogueAndNoTemporaryFile) {
     for (const Case& c : cases) {
         FailingIo io(c.call, c.nth, c.error);
         catalogue.Io = &io;
-        EXPECT_EQ(test::FailureOf([this] { DeleteRecord(catalogue, 1); }), c.message);
+        EXPECT_EQ(test::FailureOf([this] { DeleteRecord(catalogue, 1, OnDisk(1)); }), c.message);
         EXPECT_EQ(test::ReadFileBytes(File()), original);
         EXPECT_TRUE(OtherFiles().empty());
     }
@@ -304,7 +313,7 @@ TEST_F(EditEntryTest, DeleteKilledHalfwayLeavesAWholeCatalogue) {
         if (child == 0) {
             DyingIo io(when);
             catalogue.Io = &io;
-            DeleteRecord(catalogue, 5);
+            DeleteRecord(catalogue, 5, OnDisk(5));
             ::_exit(0);
         }
         int status = 0;

@@ -10,6 +10,7 @@
 #include "catalogue/ArticleOrder.h"
 #include "catalogue/CatalogueError.h"
 #include "catalogue/LoadCatalogue.h"
+#include "catalogue/Parallel.h"
 #include "tests/support/CatalogueFixtures.h"
 #include "tests/support/TestFolder.h"
 
@@ -189,19 +190,28 @@ TEST_F(LoadCatalogueTest, LoadingTwiceGivesIdenticalTables) {
     }
 }
 
+// Also when the system has no thread to give: the parts are then read one after another.
 TEST_F(LoadCatalogueTest, LargeCatalogueReadInPartsKeepsRecordOrder) {
     std::vector<Article> articles;
     for (int n = 1; n <= 150000; ++n) {
         articles.push_back({std::to_string(n), "", "", "", "", ""});
     }
     WriteArticles(articles);
-    LoadCatalogue(catalogue, prompts);
-    ASSERT_EQ(catalogue.Articles.ArticleCount, 150000);
-    for (std::size_t n = 1; n <= 150000; ++n) {
-        ASSERT_EQ(catalogue.Articles.Titles[n].view(), std::to_string(n));
+    for (const bool threadsRefused : {false, true}) {
+        RefuseHelperThreads(threadsRefused);
+        LoadCatalogue(catalogue, prompts);
+        test::RecordingList list;
+        ShowArticleList(catalogue, list, ByTitle);
+        RefuseHelperThreads(false);
+        ASSERT_EQ(catalogue.Articles.ArticleCount, 150000);
+        for (std::size_t n = 1; n <= 150000; ++n) {
+            ASSERT_EQ(catalogue.Articles.Titles[n].view(), std::to_string(n));
+        }
+        EXPECT_TRUE(catalogue.Articles.Titles[150001].empty());
+        EXPECT_EQ(catalogue.RecordBuffer.title.view(), "150000");
+        EXPECT_EQ(list.records[1], 1);  // "1" sorts first, "10" after it
+        EXPECT_EQ(list.records[2], 10);
     }
-    EXPECT_TRUE(catalogue.Articles.Titles[150001].empty());
-    EXPECT_EQ(catalogue.RecordBuffer.title.view(), "150000");
 }
 
 TEST_F(LoadCatalogueTest, MissingFolderShowsNoStarterMessage) {

@@ -3,11 +3,13 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 
+#include "catalogue/SingleInstance.h"
 #include "tests/support/CatalogueFixtures.h"
 #include "tests/support/TestFolder.h"
-#include "ui/SingleInstance.h"
 
 namespace kwo {
 namespace {
@@ -26,6 +28,64 @@ TEST(SingleInstance, SecondGuardInTheSameLoginIsRefused) {
     EXPECT_EQ(missing.outcome(), SingleInstanceGuard::Outcome::Failed);
     EXPECT_EQ(missing.errorCode(), ENOENT);
     EXPECT_EQ(missing.errorText(), std::strerror(ENOENT));
+}
+
+// Sets an environment variable while it lives.
+class ScopedVariable {
+  public:
+    ScopedVariable(const char* name, const std::string& value) : name_(name) {
+        if (const char* old = std::getenv(name)) {
+            old_ = old;
+        }
+        ::setenv(name, value.c_str(), 1);
+    }
+    ~ScopedVariable() {
+        if (old_) {
+            ::setenv(name_, old_->c_str(), 1);
+        } else {
+            ::unsetenv(name_);
+        }
+    }
+
+  private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+// A runtime folder that other users may write is not used; a lock folder of the user's own is.
+TEST(SingleInstance, TheLockLiesInAFolderOnlyTheUserCanChange) {
+    TestFolder folder;
+    namespace fs = std::filesystem;
+    fs::create_directory(folder.path() / "shared");
+    fs::permissions(folder.path() / "shared", fs::perms::all);
+    ScopedVariable runtime("XDG_RUNTIME_DIR", (folder.path() / "shared").string());
+    ScopedVariable state("XDG_STATE_HOME", (folder.path() / "state").string());
+
+    SingleInstanceGuard guard;
+    ASSERT_EQ(guard.outcome(), SingleInstanceGuard::Outcome::First) << guard.errorText();
+    EXPECT_EQ(guard.folder(), (folder.path() / "state" / "voroduve").string());
+    EXPECT_EQ(fs::status(guard.folder()).permissions(), fs::perms::owner_all);
+    EXPECT_TRUE(fs::is_empty(folder.path() / "shared"));
+
+    // A folder of that name that others may write is refused, not used.
+    SingleInstanceGuard second;
+    EXPECT_EQ(second.outcome(), SingleInstanceGuard::Outcome::AlreadyRunning);
+    fs::permissions(guard.folder(), fs::perms::all);
+    SingleInstanceGuard opened;
+    EXPECT_EQ(opened.outcome(), SingleInstanceGuard::Outcome::Failed);
+    EXPECT_EQ(opened.errorCode(), EACCES);
+}
+
+TEST(SingleInstance, APlantedLinkIsNotFollowed) {
+    TestFolder folder;
+    const std::filesystem::path target = folder.path() / "elsewhere";
+    std::filesystem::create_directory(folder.path() / "locks");
+    std::filesystem::create_symlink(
+        target, folder.path() / "locks" / (std::string(SingleInstanceName) + ".lock"));
+    SingleInstanceGuard guard((folder.path() / "locks").string());
+    EXPECT_EQ(guard.outcome(), SingleInstanceGuard::Outcome::Failed);
+    EXPECT_EQ(guard.errorCode(), ELOOP);
+    EXPECT_FALSE(std::filesystem::exists(target));
 }
 
 class ProgramRun {

@@ -13,8 +13,8 @@ class SingleInstanceGuard {
   public:
     enum class Outcome { First, AlreadyRunning, Failed };
 
-    // Takes the lock file in `folder`, or, when folder is empty, in $XDG_RUNTIME_DIR or else
-    // the temporary folder with the user's id in the name.
+    // Takes the lock file in `folder`, or, when folder is empty, in a folder that only the
+    // user can change: $XDG_RUNTIME_DIR, else voroduve in the user's state folder.
     explicit SingleInstanceGuard(const std::string& folder = {});
     ~SingleInstanceGuard();
     SingleInstanceGuard(const SingleInstanceGuard&) = delete;
@@ -25,11 +25,14 @@ class SingleInstanceGuard {
     int errorCode() const { return errorCode_; }
     std::string errorText() const;
     const std::string& lockPath() const { return path_; }
+    // The folder of the lock, which only the user can change.
+    const std::string& folder() const { return folder_; }
 
   private:
     Outcome outcome_ = Outcome::Failed;
     int errorCode_ = 0;
     int fd_ = -1;
+    std::string folder_;
     std::string path_;
 };
 

@@ -1,0 +1,98 @@
+#include "catalogue/SingleInstance.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+namespace kwo {
+namespace {
+
+// A folder that this user alone can change: no link, owned by the user, writable by no other.
+bool IsPrivateFolder(const std::string& folder) {
+    struct stat info {};
+    return ::lstat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
+           info.st_uid == ::getuid() && (info.st_mode & 022) == 0;
+}
+
+std::string HomeFolder() {
+    if (const char* home = std::getenv("HOME"); home != nullptr && *home == '/') {
+        return home;
+    }
+    const passwd* user = ::getpwuid(::getuid());
+    return user != nullptr && user->pw_dir != nullptr ? user->pw_dir : "";
+}
+
+// The user's own folder for the program's lock: $XDG_RUNTIME_DIR where it is private, as the
+// desktop makes it; else "voroduve" in the user's state folder, made private. No other user
+// can then take, hold or redirect the lock. Empty, with errno set, when there is none.
+std::string PrivateLockFolder() {
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+        runtime != nullptr && *runtime == '/' && IsPrivateFolder(runtime)) {
+        return runtime;
+    }
+    std::string state;
+    if (const char* home = std::getenv("XDG_STATE_HOME"); home != nullptr && *home == '/') {
+        state = home;
+    } else {
+        state = HomeFolder();
+        if (state.empty()) {
+            errno = ENOENT;
+            return {};
+        }
+        state += "/.local/state";
+    }
+    std::error_code error;
+    std::filesystem::create_directories(state, error);
+    const std::string folder = state + "/voroduve";
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+        return {};
+    }
+    if (!IsPrivateFolder(folder)) {
+        errno = EACCES;
+        return {};
+    }
+    return folder;
+}
+
+}  // namespace
+
+SingleInstanceGuard::SingleInstanceGuard(const std::string& folder)
+    : folder_(folder.empty() ? PrivateLockFolder() : folder) {
+    if (folder_.empty()) {
+        errorCode_ = errno;
+        return;
+    }
+    path_ = folder_ + "/" + SingleInstanceName + ".lock";
+    fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd_ < 0) {
+        errorCode_ = errno;
+        return;
+    }
+    if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
+        outcome_ = Outcome::First;
+    } else if (errno == EWOULDBLOCK) {
+        outcome_ = Outcome::AlreadyRunning;
+    } else {
+        errorCode_ = errno;
+    }
+}
+
+// The lock stays held until the process ends; closing here only happens at the very end.
+SingleInstanceGuard::~SingleInstanceGuard() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+    }
+}
+
+std::string SingleInstanceGuard::errorText() const {
+    return std::strerror(errorCode_);
+}
+
+}  // namespace kwo

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kwo {
+
+// The catalogue holds Windows-1252 bytes. Every conversion between them and Unicode text goes
+// through here, so that the window and the command line read and write the same characters.
+
+// The character a catalogue byte stands for. Windows-1252 is Latin-1 but for 0x80 to 0x9F; the
+// five bytes it leaves unassigned there stand for the control character of the same number.
+char32_t CharacterOf(unsigned char byte);
+
+// The byte that holds a character, or none when Windows-1252 has no byte for it.
+std::optional<unsigned char> ByteOf(char32_t character);
+
+// The stand-in for a character that the catalogue cannot hold.
+inline constexpr char Unheld = '?';
+
+// Catalogue bytes as UTF-8 text.
+std::string Utf8FromCatalogue(std::string_view bytes);
+
+// UTF-8 text as catalogue bytes: each character Windows-1252 cannot hold, and each malformed
+// UTF-8 sequence, becomes one "?"; every other character keeps its byte.
+std::string CatalogueFromUtf8(std::string_view text);
+
+}  // namespace kwo

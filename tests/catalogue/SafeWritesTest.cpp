@@ -1,0 +1,266 @@
+// Every command that writes a file, under every fault the file layer can meet: the file is
+// afterwards either exactly its old self (and the user told why) or exactly its new self, and
+// no stray file is left beside it.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+
+#include "catalogue/Backup.h"
+#include "catalogue/CatalogueError.h"
+#include "catalogue/EditEntry.h"
+#include "catalogue/IssueExport.h"
+#include "catalogue/LoadCatalogue.h"
+#include "catalogue/ReplaceFile.h"
+#include "tests/support/CatalogueFixtures.h"
+#include "tests/support/FaultyIo.h"
+#include "tests/support/TestFolder.h"
+
+namespace kwo {
+namespace {
+
+using test::FaultyIo;
+using Bytes = std::vector<unsigned char>;
+namespace fs = std::filesystem;
+
+class SafeWritesTest : public ::testing::Test {
+  public:
+    SafeWritesTest() {
+        test::WriteCatalogueFile(Path("catalog.kwc"), {{"One", "A", "Aa", "1", "2001", "8"},
+                                                       {"Two", "B", "Bb", "2", "2002", "8"},
+                                                       {"Three", "C", "Cc", "3", "2003", "9"}});
+        catalogue.WorkingDir = folder.str();
+        LoadCatalogue(catalogue, prompts);
+    }
+    fs::path Path(const std::string& name) const { return folder.path() / name; }
+    std::vector<std::string> Files() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder.path())) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    ArticleRecord OnDisk(std::int64_t position) const {
+        const Bytes bytes = test::ReadFileBytes(Path("catalog.kwc"));
+        ArticleRecord record{};
+        std::memcpy(&record, bytes.data() + position * RecordSize, RecordSize);
+        return record;
+    }
+
+    test::TestFolder folder;
+    Catalogue catalogue;
+    test::ScriptedPrompts prompts;
+};
+
+struct Operation {
+    const char* name;
+    const char* file;    // the file it writes
+    bool replacesWhole;  // written beside and renamed, else changed in place
+    std::function<void(SafeWritesTest&)> run;
+};
+
+struct Fault {
+    const char* name;
+    FaultyIo::Call call;
+    int error;
+};
+
+TEST_F(SafeWritesTest, EveryWriteIsWholeOrNotAtAllUnderEveryFault) {
+    const std::vector<Operation> operations = {
+        {"delete", "catalog.kwc", true,
+         [](SafeWritesTest& t) { DeleteRecord(t.catalogue, 1, t.OnDisk(1)); }},
+        {"append", "catalog.kwc", false,
+         [](SafeWritesTest& t) {
+             t.catalogue.EditMode = 0;
+             SaveEntry(t.catalogue, t.prompts, {"New", "N", "Nn", "4", "2004", "8"});
+         }},
+        {"change", "catalog.kwc", false,
+         [](SafeWritesTest& t) {
+             t.catalogue.EditMode = 1;
+             t.catalogue.EditorFilledForChange = true;
+             t.catalogue.EditPosition = 1;
+             t.catalogue.PickedRecord = t.OnDisk(1);
+             SaveEntry(t.catalogue, t.prompts, {"Changed", "B", "Bb", "2", "2002", "8"});
+         }},
+        {"export", "KWOQ8.txt", true, [](SafeWritesTest& t) { ExportIssue(t.catalogue, 8, true); }},
+        {"backup", "backup.kwc", true,
+         [](SafeWritesTest& t) { CopyCatalogue(t.catalogue, t.Path("backup.kwc").string()); }},
+    };
+    const Fault faults[] = {
+        {"full disk", FaultyIo::Call::Write, ENOSPC},
+        {"failed flush", FaultyIo::Call::FileSync, EIO},
+        {"folder that cannot be read", FaultyIo::Call::FolderOpen, EACCES},
+        {"failed rename", FaultyIo::Call::Rename, EBUSY},
+        {"kill while writing", FaultyIo::Call::Write, FaultyIo::Kill},
+    };
+    const Bytes catalogueBytes = test::ReadFileBytes(Path("catalog.kwc"));
+    const Bytes previous = {'o', 'l', 'd', '\r', '\n'};
+    auto setUp = [&] {
+        test::WriteFileBytes(Path("catalog.kwc"), catalogueBytes);
+        test::WriteFileBytes(Path("KWOQ8.txt"), previous);
+        test::WriteFileBytes(Path("backup.kwc"), previous);
+    };
+
+    for (const Operation& operation : operations) {
+        setUp();
+        operation.run(*this);
+        const Bytes after = test::ReadFileBytes(Path(operation.file));
+        setUp();
+        const Bytes old = test::ReadFileBytes(Path(operation.file));
+        ASSERT_NE(old, after) << operation.name;
+
+        for (const Fault& fault : faults) {
+            SCOPED_TRACE(std::string(operation.name) + " with " + fault.name);
+            setUp();
+            // Faults after the commit point, and faults of calls an in-place write never
+            // makes, leave the command done.
+            const bool done = fault.call == FaultyIo::Call::FolderOpen ||
+                              (fault.call == FaultyIo::Call::Rename && !operation.replacesWhole);
+            if (fault.error == FaultyIo::Kill) {
+                const pid_t child = ::fork();
+                if (child == 0) {
+                    FaultyIo io(fault.call, 1, fault.error);
+                    catalogue.Io = &io;
+                    operation.run(*this);
+                    ::_exit(0);
+                }
+                int status = 0;
+                ::waitpid(child, &status, 0);
+                EXPECT_TRUE(WIFSIGNALED(status));
+            } else {
+                FaultyIo io(fault.call, 1, fault.error);
+                catalogue.Io = &io;
+                const std::string message = test::FailureOf([&] { operation.run(*this); });
+                catalogue.Io = &SystemFileIo();
+                EXPECT_EQ(message, done ? "" : MessageForErrno(fault.error));
+            }
+            EXPECT_EQ(test::ReadFileBytes(Path(operation.file)), done ? after : old);
+            EXPECT_EQ(Files(),
+                      (std::vector<std::string>{"KWOQ8.txt", "backup.kwc", "catalog.kwc"}));
+        }
+    }
+}
+
+TEST_F(SafeWritesTest, SymbolicLinksStayAndOwnersAreKept) {
+    fs::create_directory(Path("data"));
+    fs::rename(Path("catalog.kwc"), Path("data/real.kwc"));
+    fs::create_symlink("data/real.kwc", Path("catalog.kwc"));
+    test::WriteFileBytes(Path("data/backup.kwc"), {'o', 'l', 'd'});
+    fs::create_symlink(Path("data/backup.kwc"), Path("backup-link.kwc"));
+    fs::permissions(Path("data/real.kwc"),
+                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::chown(Path("data/real.kwc").c_str(), 65534, 65534), 0);
+    }
+
+    const Bytes before = test::ReadFileBytes(Path("data/real.kwc"));
+    DeleteRecord(catalogue, 0, OnDisk(0));
+    CopyCatalogue(catalogue, Path("backup-link.kwc").string());
+
+    EXPECT_TRUE(fs::is_symlink(Path("catalog.kwc")));
+    EXPECT_TRUE(fs::is_symlink(Path("backup-link.kwc")));
+    const Bytes after = test::ReadFileBytes(Path("data/real.kwc"));
+    EXPECT_EQ(after, Bytes(before.begin() + RecordSize, before.end()));
+    EXPECT_EQ(test::ReadFileBytes(Path("data/backup.kwc")), after);
+    struct stat info {};
+    ASSERT_EQ(::stat(Path("data/real.kwc").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640U);
+    if (root) {
+        EXPECT_EQ(info.st_uid, 65534U);
+        EXPECT_EQ(info.st_gid, 65534U);
+    }
+}
+
+TEST_F(SafeWritesTest, AnyNameTheFileSystemTakesWorks) {
+    const std::string longest(NAME_MAX, 'b');
+    for (const std::string& name : {std::string(250, 'b'), longest}) {
+        CopyCatalogue(catalogue, Path(name).string());
+        EXPECT_EQ(test::ReadFileBytes(Path(name)), test::ReadFileBytes(Path("catalog.kwc")));
+        CopyCatalogue(catalogue, Path(name).string());  // and over an existing file of that name
+    }
+    EXPECT_EQ(TemporaryPatternFor(longest).size(), std::size_t{NAME_MAX});
+    EXPECT_EQ(TemporaryPatternFor("catalog.kwc"), ".catalog.kwc.XXXXXX");
+}
+
+TEST_F(SafeWritesTest, NewVersionsLeftByAnEndedCopyAreRemoved) {
+    for (const char* name : {".catalog.kwc.Ab12Z9", ".catalog.kwc.000000", ".catalog.kwc.old",
+                             ".catalog.kwc.Ab12Z9x", ".other.kwc.Ab12Z9"}) {
+        test::WriteFileBytes(Path(name), {'x'});
+    }
+    fs::create_directory(Path(".catalog.kwc.folder"));
+    RemoveLeftTemporaries(Path("catalog.kwc").string());
+    EXPECT_EQ(Files(),
+              (std::vector<std::string>{".catalog.kwc.Ab12Z9x", ".catalog.kwc.folder",
+                                        ".catalog.kwc.old", ".other.kwc.Ab12Z9", "catalog.kwc"}));
+}
+
+// The tables are from the last load; another program has since changed the file.
+TEST_F(SafeWritesTest, ARecordThatNoLongerHoldsThePickIsNotWritten) {
+    const ArticleRecord pickedTwo = PickRecord(catalogue, 2);
+    test::WriteCatalogueFile(Path("catalog.kwc"), {{"One", "A", "Aa", "1", "2001", "8"},
+                                                   {"Three", "C", "Cc", "3", "2003", "9"}});
+    const Bytes changed = test::ReadFileBytes(Path("catalog.kwc"));
+
+    EXPECT_THROW(PickRecord(catalogue, 2), CatalogueChanged);  // now "Three"
+    EXPECT_THROW(PickRecord(catalogue, 3), CatalogueChanged);  // now past the end
+    EXPECT_THROW(DeleteRecord(catalogue, 1, pickedTwo), CatalogueChanged);
+    catalogue.EditMode = 1;
+    catalogue.EditorFilledForChange = true;
+    catalogue.EditPosition = 1;
+    catalogue.PickedRecord = pickedTwo;
+    EXPECT_THROW(SaveEntry(catalogue, prompts, {"Two", "B", "Bb", "2", "2002", "8"}),
+                 CatalogueChanged);
+    EXPECT_EQ(test::ReadFileBytes(Path("catalog.kwc")), changed);
+    EXPECT_EQ(std::string(CatalogueChanged().what()),
+              "The catalogue has changed on disk; the list has been reloaded.");
+}
+
+TEST_F(SafeWritesTest, BackupTargetsThatCannotBeExaminedAreReported) {
+    fs::create_symlink("loop", Path("loop"));
+    struct Case {
+        std::string target;
+        std::string message;
+    };
+    const Case cases[] = {
+        {Path("loop").string(), std::strerror(ELOOP)},
+        {Path(std::string(300, 'n')).string(), std::strerror(ENAMETOOLONG)},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(test::FailureOf([&] { BackupCatalogue(catalogue, prompts, c.target); }),
+                  c.message);
+    }
+    fs::create_directories(Path("closed/inner"));
+    fs::permissions(Path("closed"), fs::perms::owner_all);
+    fs::permissions(folder.path(), fs::perms::all);
+    const std::string outcome = test::RunUnprivileged([&] {
+        return test::FailureOf(
+            [&] { BackupCatalogue(catalogue, prompts, Path("closed/inner/backup.kwc").string()); });
+    });
+    EXPECT_EQ(outcome, "File access denied");
+    EXPECT_TRUE(prompts.shown.empty());
+}
+
+TEST_F(SafeWritesTest, BackupAsksBeforeReplacingAndRefusesTheCatalogue) {
+    test::WriteFileBytes(Path("backup.kwc"), {'o', 'l', 'd'});
+    prompts.answers = {false, true};
+    EXPECT_FALSE(BackupCatalogue(catalogue, prompts, Path("backup.kwc").string()));
+    EXPECT_EQ(test::ReadFileBytes(Path("backup.kwc")), Bytes({'o', 'l', 'd'}));
+    EXPECT_TRUE(BackupCatalogue(catalogue, prompts, Path("backup.kwc").string()));
+    EXPECT_EQ(test::ReadFileBytes(Path("backup.kwc")), test::ReadFileBytes(Path("catalog.kwc")));
+    EXPECT_FALSE(BackupCatalogue(catalogue, prompts, Path("./catalog.kwc").string()));
+    ASSERT_EQ(prompts.shown.size(), 3U);
+    EXPECT_EQ(prompts.shown[0].text, "File exists - Overwrite (Y/N)");
+    EXPECT_EQ(prompts.shown[2].kind, "plain");
+}
+
+}  // namespace
+}  // namespace kwo

@@ -1,0 +1,39 @@
+#include <gtest/gtest.h>
+
+#include "catalogue/Windows1252.h"
+
+namespace kwo {
+namespace {
+
+TEST(Windows1252, EveryByteComesBackFromItsCharacter) {
+    for (int byte = 0; byte < 256; ++byte) {
+        const char32_t character = CharacterOf(static_cast<unsigned char>(byte));
+        ASSERT_EQ(ByteOf(character), static_cast<unsigned char>(byte)) << byte;
+    }
+    EXPECT_EQ(CharacterOf(0x80), U'\u20AC');
+    EXPECT_EQ(CharacterOf(0x9F), U'\u0178');
+    EXPECT_EQ(CharacterOf(0xE9), U'\u00E9');
+}
+
+TEST(Windows1252, OnlyTheCharactersItLacksBecomeQuestionMarks) {
+    struct Case {
+        const char* utf8;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"Erd\u0151s P\u00e1l", "Erd?s P\xe1l"},
+        {"\u0141ukasz Nowak", "?ukasz Nowak"},
+        {"\u20ac 5 \u2013 caf\u00e9", "\x80 5 \x96 caf\xe9"},
+        {"\U0001F600 ok", "? ok"},
+        {"\xff\xfe ok \xc3", "?? ok ?"},  // malformed: one "?" for each broken sequence
+        {"\xe2\x82 x", "? x"},
+        {"\xed\xa0\x80", "?"},  // a lone surrogate
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CatalogueFromUtf8(c.utf8), c.bytes) << c.utf8;
+    }
+    EXPECT_EQ(Utf8FromCatalogue("Erd?s P\xe1l \x80\x9f"), "Erd?s P\u00e1l \u20ac\u0178");
+}
+
+}  // namespace
+}  // namespace kwo
