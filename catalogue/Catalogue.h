@@ -9,6 +9,7 @@
 #include "catalogue/ArticleTables.h"
 #include "catalogue/FileIo.h"
 #include "catalogue/TableAllocator.h"
+#include "catalogue/Undo.h"
 
 namespace kwo {
 
@@ -37,6 +38,7 @@ struct Catalogue {
     std::int64_t EditPosition = 0;
     bool EditorFilledForChange = false;  // the editor holds an entry picked for change
     ArticleRecord PickedRecord{};        // the file's bytes of the entry picked for change
+    std::vector<EditStep> EditHistory;   // this session's adds, changes and deletes, in order
     std::string SearchText;
     int SearchField = 0;
     std::int32_t HighestIssue = 1;

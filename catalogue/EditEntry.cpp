@@ -143,6 +143,16 @@ int SaveEntry(Catalogue& catalogue, Prompts& prompts, const EntryTexts& typed) {
         Append(*catalogue.Io, file, count, record);
     }
     file.Close();
+    EditStep step;
+    step.kind = overwrite ? EditStep::Kind::Changed : EditStep::Kind::Added;
+    step.position = catalogue.EditPosition;
+    step.countAfter = overwrite ? count : count + 1;
+    step.before = catalogue.PickedRecord;
+    step.after = record;
+    catalogue.EditHistory.push_back(step);
+    if (overwrite) {
+        catalogue.PickedRecord = record;  // a second Save writes over what the first one wrote
+    }
     return 0;
 }
 
@@ -153,12 +163,21 @@ void DeleteRecord(Catalogue& catalogue, std::int64_t position, const ArticleReco
     if (!SameBytes(RecordAt(source, count, position), picked)) {
         throw CatalogueChanged();
     }
+    EditStep step;
+    step.kind = EditStep::Kind::Deleted;
+    step.position = position;
+    step.countAfter = count - 1;
+    step.before = picked;
+    if (position + 1 < count) {
+        step.after = RecordAt(source, count, position + 1);
+    }
     // The file's own records are copied, not the tables: entries saved since the last load
     // stay, and a remnant after the last whole record is left out.
     ReplaceFile(io, catalogue.CataloguePath, [&](RecordFile& target) {
         CopyRecords(source, count, target, position);
         source.Close();
     });
+    catalogue.EditHistory.push_back(step);
 }
 
 std::string DeleteQuestion(std::string_view title) {

@@ -130,6 +130,19 @@ void RecordFile::Close() {
     }
 }
 
+void CopyRecordRange(const RecordFile& source, std::int64_t first, std::int64_t count,
+                     RecordFile& target) {
+    std::vector<ArticleRecord> block(static_cast<std::size_t>(
+        std::clamp<std::int64_t>(count, 1, static_cast<std::int64_t>(RecordsPerBlock))));
+    for (std::int64_t done = 0; done < count;) {
+        const auto chunk = static_cast<std::size_t>(
+            std::min<std::int64_t>(static_cast<std::int64_t>(block.size()), count - done));
+        source.ReadManyAt(first + done, {block.data(), chunk});
+        target.WriteMany({block.data(), chunk});
+        done += static_cast<std::int64_t>(chunk);
+    }
+}
+
 ArticleRecord CopyRecords(const RecordFile& source, std::int64_t count, RecordFile& target,
                           std::int64_t skipped) {
     std::vector<ArticleRecord> block(static_cast<std::size_t>(

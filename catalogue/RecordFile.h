@@ -57,6 +57,11 @@ class RecordFile {
     std::int64_t position_ = 0;
 };
 
+// Copies the records first to first + count - 1 of `source` to the end of `target` in large
+// blocks.
+void CopyRecordRange(const RecordFile& source, std::int64_t first, std::int64_t count,
+                     RecordFile& target);
+
 // Copies the records 0 to count - 1 of `source` to the end of `target` in large blocks,
 // leaving out the one at `skipped` (none when it is negative). Returns the last record read.
 ArticleRecord CopyRecords(const RecordFile& source, std::int64_t count, RecordFile& target,

@@ -114,6 +114,9 @@ void TMainForm::BuildMenu() {
     m_add = item(m_edit001, QStringLiteral("&Add a New Entry"), &TMainForm::m_addClick);
     m_change = item(m_edit001, QStringLiteral("&Change an Entry"), &TMainForm::m_changeClick);
     m_delt = item(m_edit001, QStringLiteral("&Delete an Entry"), &TMainForm::m_deltClick);
+    m_edit001->addSeparator();
+    m_undo = item(m_edit001, QStringLiteral("&Undo"), &TMainForm::m_undoClick);
+    m_undo->setEnabled(false);
 
     PrinttoFile = MainMenu1->addMenu(QStringLiteral("Print to File      "));
     connect(PrinttoFile, &QMenu::aboutToShow, this,
@@ -139,6 +142,7 @@ void TMainForm::BuildMenu() {
     AddShortcut(m_add, Qt::CTRL | Qt::Key_A);
     AddShortcut(m_change, Qt::CTRL | Qt::Key_C);
     AddShortcut(m_delt, Qt::CTRL | Qt::Key_D);
+    AddShortcut(m_undo, Qt::CTRL | Qt::Key_Z);
     AddShortcut(m_contents, Qt::Key_F1);
 }
 
@@ -157,6 +161,15 @@ void TMainForm::AddShortcut(QAction* item, const QKeySequence& key,
 }
 
 void TMainForm::Run(const std::function<void()>& command) {
+    // Whatever the command did, Undo offers itself exactly while there is something to take back.
+    struct UndoState {
+        TMainForm& form;
+        ~UndoState() {
+            if (form.m_undo != nullptr) {
+                form.m_undo->setEnabled(!form.catalogue_.EditHistory.empty());
+            }
+        }
+    } undoState{*this};
     try {
         command();
     } catch (const CatalogueChanged& changed) {
@@ -284,6 +297,12 @@ void TMainForm::m_changeClick() {
 
 void TMainForm::m_deltClick() {
     OpenPickList(2);
+}
+
+// Takes back the session's last add, change or delete, and shows the list as that command did.
+void TMainForm::m_undoClick() {
+    UndoLastEdit(catalogue_);
+    ReloadByAuthorName();
 }
 
 void TMainForm::listbox1DblClick(std::int32_t position) {

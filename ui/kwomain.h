@@ -58,6 +58,7 @@ class TMainForm : public QMainWindow {
     QAction* m_add;
     QAction* m_change;
     QAction* m_delt;
+    QAction* m_undo = nullptr;
     QMenu* PrinttoFile;
     QAction* SaveBackup1;
     QMenu* m_help;
@@ -103,6 +104,7 @@ class TMainForm : public QMainWindow {
     void m_addClick();
     void m_changeClick();
     void m_deltClick();
+    void m_undoClick();
     void PrinttoFileClick();
     void SavebackupClick();
     void m_contentsClick();

@@ -19,6 +19,7 @@
 #include "catalogue/IssueExport.h"
 #include "catalogue/LoadCatalogue.h"
 #include "catalogue/ReplaceFile.h"
+#include "catalogue/Undo.h"
 #include "tests/support/CatalogueFixtures.h"
 #include "tests/support/FaultyIo.h"
 #include "tests/support/TestFolder.h"
@@ -260,6 +261,45 @@ TEST_F(SafeWritesTest, BackupAsksBeforeReplacingAndRefusesTheCatalogue) {
     ASSERT_EQ(prompts.shown.size(), 3U);
     EXPECT_EQ(prompts.shown[0].text, "File exists - Overwrite (Y/N)");
     EXPECT_EQ(prompts.shown[2].kind, "plain");
+}
+
+TEST_F(SafeWritesTest, UndoTakesBackAddChangeAndDeleteToTheOriginalBytes) {
+    const Bytes original = test::ReadFileBytes(Path("catalog.kwc"));
+    std::vector<Bytes> states{original};
+
+    SaveEntry(catalogue, prompts, {"Four", "D", "Dd", "4", "2004", "8"});
+    states.push_back(test::ReadFileBytes(Path("catalog.kwc")));
+    catalogue.EditMode = 1;
+    catalogue.EditorFilledForChange = true;
+    catalogue.EditPosition = 0;
+    catalogue.PickedRecord = OnDisk(0);
+    SaveEntry(catalogue, prompts, {"One, changed", "A", "Aa", "1", "2001", "8"});
+    states.push_back(test::ReadFileBytes(Path("catalog.kwc")));
+    DeleteRecord(catalogue, 1, OnDisk(1));
+    states.push_back(test::ReadFileBytes(Path("catalog.kwc")));
+    DeleteRecord(catalogue, 2, OnDisk(2));  // the last record: nothing follows it
+    ASSERT_EQ(catalogue.EditHistory.size(), 4U);
+
+    while (!catalogue.EditHistory.empty()) {
+        UndoLastEdit(catalogue);
+        EXPECT_EQ(test::ReadFileBytes(Path("catalog.kwc")), states.back())
+            << catalogue.EditHistory.size();
+        states.pop_back();
+    }
+    EXPECT_EQ(test::ReadFileBytes(Path("catalog.kwc")), original);
+    UndoLastEdit(catalogue);  // nothing left to take back
+    EXPECT_EQ(test::ReadFileBytes(Path("catalog.kwc")), original);
+}
+
+TEST_F(SafeWritesTest, UndoAfterAnotherProgramChangedTheFileWritesNothing) {
+    DeleteRecord(catalogue, 0, OnDisk(0));
+    SaveEntry(catalogue, prompts, {"Four", "D", "Dd", "4", "2004", "8"});
+    test::WriteCatalogueFile(Path("catalog.kwc"), {{"Other", "O", "Oo", "1", "2001", "1"},
+                                                   {"Four", "D", "Dd", "4", "2004", "8"}});
+    const Bytes elsewhere = test::ReadFileBytes(Path("catalog.kwc"));
+    EXPECT_THROW(UndoLastEdit(catalogue), CatalogueChanged);  // the count differs
+    EXPECT_EQ(test::ReadFileBytes(Path("catalog.kwc")), elsewhere);
+    EXPECT_EQ(catalogue.EditHistory.size(), 2U);
 }
 
 }  // namespace

@@ -122,6 +122,36 @@ TEST_F(FaultsInTheWindowTest, PaintingWhileTheStarterMessageIsShownReadsNoOldRow
     EXPECT_EQ(form->BookList->RowCount(), 2);
 }
 
+TEST_F(FaultsInTheWindowTest, CtrlZTakesBackTheSessionsEditsOneByOne) {
+    Open();
+    const Bytes original = ReadFileBytes(File());
+    EXPECT_FALSE(form->m_undo->isEnabled());
+    form->m_add->trigger();
+    TEditor& editor = *form->Editor;
+    editor.T_Title->setText("Basalt");
+    editor.T_Author01->setText("Kim");
+    editor.T_Author02->setText("Park");
+    editor.T_page->setText("9");
+    editor.T_year->setText("2024");
+    editor.T_issue->setText("87");
+    QTest::mouseClick(editor.SaveNew, Qt::LeftButton);
+    QTest::mouseClick(editor.QuitEdit, Qt::LeftButton);
+    const Bytes added = ReadFileBytes(File());
+    EXPECT_TRUE(form->m_undo->isEnabled());
+    form->m_delt->trigger();
+    dialogs.answers = {true};
+    DoubleClickPick(3);  // Zebra
+    ASSERT_NE(ReadFileBytes(File()), added);
+
+    QTest::keyClick(form->BookList, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(ReadFileBytes(File()), added);
+    EXPECT_EQ(catalogue.SortKeys.Mode, ByAuthorName);
+    EXPECT_EQ(form->BookList->RowCount(), 6);
+    QTest::keyClick(form->BookList, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(ReadFileBytes(File()), original);
+    EXPECT_FALSE(form->m_undo->isEnabled());
+}
+
 struct BoxSeen {
     QString caption;
     QMessageBox::Icon icon = QMessageBox::NoIcon;

@@ -1,0 +1,71 @@
+#include "catalogue/Undo.h"
+
+#include <cstring>
+
+#include "catalogue/Catalogue.h"
+#include "catalogue/CatalogueError.h"
+#include "catalogue/RecordFile.h"
+#include "catalogue/ReplaceFile.h"
+
+namespace kwo {
+namespace {
+
+bool Holds(const RecordFile& file, std::int64_t count, std::int64_t position,
+           const ArticleRecord& expected) {
+    if (position < 0 || position >= count) {
+        return false;
+    }
+    ArticleRecord record;
+    file.ReadManyAt(position, {&record, 1});
+    return std::memcmp(&record, &expected, RecordSize) == 0;
+}
+
+// Does the file still show what the step left?
+bool ShowsStep(const RecordFile& file, std::int64_t count, const EditStep& step) {
+    switch (step.kind) {
+        case EditStep::Kind::Added:
+            return count == step.countAfter && Holds(file, count, step.position, step.after);
+        case EditStep::Kind::Changed:
+            return count == step.countAfter && Holds(file, count, step.position, step.after);
+        case EditStep::Kind::Deleted:
+            return count == step.countAfter &&
+                   (step.position == count || Holds(file, count, step.position, step.after));
+    }
+    return false;
+}
+
+}  // namespace
+
+void UndoLastEdit(Catalogue& catalogue) {
+    if (catalogue.EditHistory.empty()) {
+        return;
+    }
+    const EditStep step = catalogue.EditHistory.back();
+    RecordFile source = RecordFile::OpenExisting(*catalogue.Io, catalogue.CataloguePath);
+    const std::int64_t count = source.SizeInRecords();
+    if (!ShowsStep(source, count, step)) {
+        throw CatalogueChanged();
+    }
+    ReplaceFile(*catalogue.Io, catalogue.CataloguePath, [&](RecordFile& target) {
+        const std::int64_t position = step.position;
+        switch (step.kind) {
+            case EditStep::Kind::Added:
+                CopyRecords(source, count, target, position);
+                break;
+            case EditStep::Kind::Changed:
+                CopyRecordRange(source, 0, position, target);
+                target.Write(step.before);
+                CopyRecordRange(source, position + 1, count - position - 1, target);
+                break;
+            case EditStep::Kind::Deleted:
+                CopyRecordRange(source, 0, position, target);
+                target.Write(step.before);
+                CopyRecordRange(source, position, count - position, target);
+                break;
+        }
+    });
+    source.Close();
+    catalogue.EditHistory.pop_back();
+}
+
+}  // namespace kwo
