@@ -36,16 +36,17 @@ std::string WithoutControlCharacters(std::string text) {
     return text;
 }
 
-// Writes the record after the last one and flushes it; a write or flush that fails leaves the
-// file at its old length, without a part of the new record at its end.
-void Append(FileIo& io, RecordFile& file, std::int64_t position, const ArticleRecord& record) {
+// Writes the records after the last one in one write and flushes them; a write or flush that
+// fails leaves the file at its old length, without a part of a new record at its end.
+void Append(FileIo& io, RecordFile& file, std::int64_t position,
+            std::span<const ArticleRecord> records) {
     struct stat before {};
     if (io.Stat(file.Descriptor(), &before) != 0) {
         ThrowForErrno(errno);
     }
     try {
         file.Seek(position);
-        file.Write(record);
+        file.WriteMany(records);
         file.Sync();
     } catch (const CatalogueError&) {
         io.Truncate(file.Descriptor(), before.st_size);
@@ -111,19 +112,21 @@ int ValidateEntry(const EntryTexts& entry, Prompts& prompts) {
     return 0;
 }
 
-int SaveEntry(Catalogue& catalogue, Prompts& prompts, const EntryTexts& typed) {
-    const EntryTexts entry{
-        WithoutControlCharacters(typed.title),   WithoutControlCharacters(typed.forename),
-        WithoutControlCharacters(typed.surname), WithoutControlCharacters(typed.page),
-        WithoutControlCharacters(typed.year),    WithoutControlCharacters(typed.issue)};
-    ArticleRecord& record = catalogue.RecordBuffer;
+ArticleRecord RecordFromEntry(const EntryTexts& entry) {
+    ArticleRecord record;
     BlankRecord(record);
-    record.title.assign(entry.title);
-    record.forename.assign(entry.forename);
-    record.surname.assign(entry.surname);
-    record.page.assign(entry.page);
-    record.year.assign(entry.year);
-    record.issue.assign(entry.issue);
+    record.title.assign(WithoutControlCharacters(entry.title));
+    record.forename.assign(WithoutControlCharacters(entry.forename));
+    record.surname.assign(WithoutControlCharacters(entry.surname));
+    record.page.assign(WithoutControlCharacters(entry.page));
+    record.year.assign(WithoutControlCharacters(entry.year));
+    record.issue.assign(WithoutControlCharacters(entry.issue));
+    return record;
+}
+
+int SaveEntry(Catalogue& catalogue, Prompts& prompts, const EntryTexts& entry) {
+    ArticleRecord& record = catalogue.RecordBuffer;
+    record = RecordFromEntry(entry);
 
     const int result = ValidateEntry(entry, prompts);
     if (result != 0) {
@@ -140,7 +143,7 @@ int SaveEntry(Catalogue& catalogue, Prompts& prompts, const EntryTexts& typed) {
         Overwrite(file, catalogue.EditPosition, record, catalogue.PickedRecord);
     } else {
         catalogue.EditPosition = count;
-        Append(*catalogue.Io, file, count, record);
+        Append(*catalogue.Io, file, count, {&record, 1});
     }
     file.Close();
     EditStep step;
@@ -154,6 +157,12 @@ int SaveEntry(Catalogue& catalogue, Prompts& prompts, const EntryTexts& typed) {
         catalogue.PickedRecord = record;  // a second Save writes over what the first one wrote
     }
     return 0;
+}
+
+void AppendRecords(Catalogue& catalogue, std::span<const ArticleRecord> records) {
+    RecordFile file = RecordFile::OpenExisting(*catalogue.Io, catalogue.CataloguePath);
+    Append(*catalogue.Io, file, file.SizeInRecords(), records);
+    file.Close();
 }
 
 void DeleteRecord(Catalogue& catalogue, std::int64_t position, const ArticleRecord& picked) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "catalogue/Catalogue.h"
@@ -29,15 +30,22 @@ int ValidateEntry(const EntryTexts& entry, Prompts& prompts);
 // as when the list is older than the file.
 ArticleRecord PickRecord(const Catalogue& catalogue, std::int32_t record);
 
+// The record a save writes for the entry: blanks, then each text cut to its field, with every
+// control character a blank (a TAB or line break would break the lines of an export).
+ArticleRecord RecordFromEntry(const EntryTexts& entry);
+
 // Checks the entry and, when it passes, writes it to the catalogue file and flushes it to the
 // disk: over the record at EditPosition when the editor was filled by a pick for change and the
 // mode still is change, otherwise after the last record (EditPosition becomes that place).
-// The record is assembled in RecordBuffer: blanks, then each text cut to its field, with every
-// control character a blank (a TAB or line break would break the lines of an export).
+// The record (RecordFromEntry) is assembled in RecordBuffer.
 // An overwrite first checks that the record still holds PickedRecord (else CatalogueChanged);
 // an append that fails cuts the file back to its old size.
 // Returns the result of ValidateEntry; nothing is written unless it is 0.
 int SaveEntry(Catalogue& catalogue, Prompts& prompts, const EntryTexts& entry);
+
+// Adds the records after the last one of the file in one write and flushes them; on failure
+// the file keeps its old length.
+void AppendRecords(Catalogue& catalogue, std::span<const ArticleRecord> records);
 
 // Removes the record at a 0-based position from the catalogue file, once it is found to hold
 // `picked` (else CatalogueChanged, and nothing is written). The file's own records, all but

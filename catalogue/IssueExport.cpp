@@ -10,7 +10,6 @@ namespace kwo {
 namespace {
 
 constexpr std::string_view LineEnd = "\r\n";
-constexpr std::size_t WriteChunk = 1 << 16;
 
 [[noreturn]] void NotAnInteger(std::string_view text) {
     throw CatalogueError("'" + std::string(text) + "' is not a valid integer value.");
@@ -28,28 +27,17 @@ int DigitValue(char c, int base) {
     return value < base ? value : -1;
 }
 
-// Lines of text written to an open file through the file layer in large blocks, every write
-// checked.
-class TextWriter {
+// Lines of text, each ended by CR LF.
+class TextLines {
   public:
-    TextWriter(FileIo& io, int fd) : io_(io), fd_(fd) {}
-
     void Line(std::string_view text) {
-        pending_ += text;
-        pending_ += LineEnd;
-        if (pending_.size() >= WriteChunk) {
-            Flush();
-        }
+        text_ += text;
+        text_ += LineEnd;
     }
-    void Flush() {
-        WriteFully(io_, fd_, pending_.data(), pending_.size());
-        pending_.clear();
-    }
+    std::string Take() { return std::move(text_); }
 
   private:
-    FileIo& io_;
-    int fd_;
-    std::string pending_;
+    std::string text_;
 };
 
 // Titles and names in the HTML fragment: the three characters that HTML would read as markup
@@ -135,7 +123,7 @@ std::string ExportFileName(std::int32_t issue, bool asText) {
 
 namespace {
 
-void WriteIssueContents(const ArticleTables& t, std::int32_t n, bool asText, TextWriter& file) {
+void WriteIssueContents(const ArticleTables& t, std::int32_t n, bool asText, TextLines& file) {
     if (asText) {
         file.Line(IssueHeading(n));
         file.Line("");
@@ -173,14 +161,24 @@ void WriteIssueContents(const ArticleTables& t, std::int32_t n, bool asText, Tex
 
 }  // namespace
 
-void ExportIssue(const Catalogue& catalogue, std::int32_t n, bool asText) {
-    // Written beside the previous export and put in its place once whole: a failure (a full
-    // disk, a page that is no number) keeps the previous export.
-    ReplaceFile(*catalogue.Io, ExportFileName(n, asText), [&](RecordFile& out) {
-        TextWriter file(*catalogue.Io, out.Descriptor());
-        WriteIssueContents(catalogue.Articles, n, asText, file);
-        file.Flush();
+std::string IssueContents(const Catalogue& catalogue, std::int32_t n, bool asText) {
+    TextLines lines;
+    WriteIssueContents(catalogue.Articles, n, asText, lines);
+    return lines.Take();
+}
+
+void ExportIssueTo(const Catalogue& catalogue, std::int32_t n, bool asText,
+                   const std::string& path) {
+    const std::string contents = IssueContents(catalogue, n, asText);
+    // Written beside the previous export and put in its place once whole: a failure keeps the
+    // previous export.
+    ReplaceFile(*catalogue.Io, path, [&](RecordFile& out) {
+        WriteFully(*catalogue.Io, out.Descriptor(), contents.data(), contents.size());
     });
+}
+
+void ExportIssue(const Catalogue& catalogue, std::int32_t n, bool asText) {
+    ExportIssueTo(catalogue, n, asText, ExportFileName(n, asText));
 }
 
 }  // namespace kwo

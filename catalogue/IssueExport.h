@@ -27,4 +27,11 @@ std::string ExportFileName(std::int32_t issue, bool asText);
 // Windows-1252 bytes, CR LF after every line.
 void ExportIssue(const Catalogue& catalogue, std::int32_t n, bool asText);
 
+// The bytes ExportIssue writes for issue n.
+std::string IssueContents(const Catalogue& catalogue, std::int32_t n, bool asText);
+
+// Writes those bytes to `path` as ExportIssue does: beside it first, then in its place.
+void ExportIssueTo(const Catalogue& catalogue, std::int32_t n, bool asText,
+                   const std::string& path);
+
 }  // namespace kwo

@@ -40,8 +40,9 @@ void AssignJoined(ShortText<N>& field, std::string_view first, std::string_view 
     field.assign({joined, used});
 }
 
-// Reads every record of the file at CataloguePath into new tables and puts them in place.
-void ReadCatalogueFile(Catalogue& catalogue) {
+}  // namespace
+
+void ReadCatalogue(Catalogue& catalogue) {
     RecordFile file = RecordFile::OpenExisting(*catalogue.Io, catalogue.CataloguePath);
     const std::int64_t size = file.SizeInRecords();
     if (size > std::numeric_limits<std::int32_t>::max() - 30) {
@@ -74,6 +75,8 @@ void ReadCatalogueFile(Catalogue& catalogue) {
     catalogue.Order.assign(static_cast<std::size_t>(count) + 30, 0);
     catalogue.RecordBuffer = lastRead;
 }
+
+namespace {
 
 void WriteStarterFile(Catalogue& catalogue) {
     RecordFile file = RecordFile::Create(*catalogue.Io, catalogue.CataloguePath);
@@ -152,10 +155,10 @@ void LoadCatalogue(Catalogue& catalogue, Prompts& prompts) {
     catalogue.CataloguePath = CataloguePathFor(catalogue.WorkingDir);
     if (!FileExists(catalogue.CataloguePath)) {
         WriteStarterFile(catalogue);
-        ReadCatalogueFile(catalogue);
+        ReadCatalogue(catalogue);
         prompts.InformationMessage(StarterMessage);
     }
-    ReadCatalogueFile(catalogue);
+    ReadCatalogue(catalogue);
 }
 
 }  // namespace kwo

@@ -20,6 +20,10 @@ std::string CataloguePathFor(const std::string& workingDir);
 // load that fails leaves the catalogue in memory as the previous load left it.
 void LoadCatalogue(Catalogue& catalogue, Prompts& prompts);
 
+// Reads every record of the file at CataloguePath into new tables and puts them in place; no
+// starter file is made. A load that fails leaves the tables as they were.
+void ReadCatalogue(Catalogue& catalogue);
+
 // Removes the bytes 0 to 32 (control characters and the blank) from both ends.
 std::string_view Trimmed(std::string_view text);
 

@@ -8,6 +8,7 @@
 #include <QListView>
 #include <QListWidget>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -170,6 +171,29 @@ int main(int argc, char* argv[]) {
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
     });
+
+    // Deleting with Yes, then taking it back with Undo.
+    mainForm.m_delt->trigger();
+    mainForm.picklist->Compare->setText(QStringLiteral("delta d"));
+    QTimer::singleShot(400, [] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            box->defaultButton()->click();  // Yes
+        }
+    });
+    {
+        const QListView* list = mainForm.picklist->listbox1;
+        const QPoint at =
+            list->visualRect(list->model()->index(mainForm.picklist->SelectedIndex(), 0)).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+    }
+    Shoot(QStringLiteral("after-delete"));
+    mainForm.m_edit001->popup(mainForm.mapToGlobal(
+        mainForm.MainMenu1->actionGeometry(mainForm.m_edit001->menuAction()).bottomLeft()));
+    Shoot(QStringLiteral("edit-menu-undo"));
+    mainForm.m_edit001->hide();
+    QTest::keyClick(mainForm.BookList, Qt::Key_Z, Qt::ControlModifier);
+    Shoot(QStringLiteral("after-undo"));
 
     emit mainForm.PrinttoFile->aboutToShow();
     mainForm.Panel2->ListBox2->setCurrentRow(48);

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kwo::cli {
+
+// What the command line asks for, once its words are sorted out.
+struct Invocation {
+    std::string command;                // list, search, export, import, backup, check
+    std::vector<std::string> operands;  // the command's own, without the catalogue
+    std::string catalogue;              // the catalogue named last, or ./catalog.kwc
+    std::string sort = "title";         // list: title, surname, author, issue
+    bool descending = false;            // list
+    std::optional<bool> asText;         // export: --text or --html
+    std::string output;                 // export: -o FILE, else standard output
+    bool force = false;                 // backup
+    bool help = false;
+    bool version = false;
+};
+
+// Sorts out the words after the program's name. Throws UsageError when they make no command.
+Invocation ParseArguments(const std::vector<std::string>& words);
+
+struct UsageError {
+    std::string message;
+};
+
+// The short usage printed with a usage error and, in full, for --help.
+extern const char* const UsageText;
+
+}  // namespace kwo::cli

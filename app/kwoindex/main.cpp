@@ -1,0 +1,35 @@
+// kwoindex: the article index on the command line, for scripts. It works on the catalogue file
+// with the same core as the window and writes through the same safe writes.
+#include <cstdio>
+#include <exception>
+#include <iostream>
+#include <new>
+
+#include "app/kwoindex/Arguments.h"
+#include "app/kwoindex/Commands.h"
+
+int main(int argc, char* argv[]) {
+    using namespace kwo::cli;
+    try {
+        const Invocation invocation = ParseArguments({argv + 1, argv + argc});
+        if (invocation.help) {
+            std::cout << UsageText;
+            return 0;
+        }
+        if (invocation.version) {
+            std::cout << "kwoindex " KWO_VERSION "\n";
+            return 0;
+        }
+        const int code = RunCommand(invocation);
+        std::fflush(stdout);
+        return code;
+    } catch (const UsageError& usage) {
+        std::cerr << "kwoindex: " << usage.message << "\n" << UsageText;
+        return 2;
+    } catch (const std::bad_alloc&) {
+        std::cerr << "kwoindex: Out of memory\n";
+    } catch (const std::exception& failure) {
+        std::cerr << "kwoindex: " << failure.what() << "\n";
+    }
+    return 1;
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "catalogue/ArticleRecord.h"
+
+namespace kwo {
+
+// A line of an import that cannot be added, and why.
+struct ImportProblem {
+    std::size_t line;  // from 1
+    std::string reason;
+};
+
+struct ImportedEntries {
+    std::vector<ArticleRecord> records;  // in the order of the lines
+    std::vector<ImportProblem> problems;
+};
+
+// The fields of an import line, in this order; a first line of exactly these is a heading.
+inline constexpr std::string_view ImportHeading = "title\tforename\tsurname\tpage\tyear\tissue";
+
+// Reads entries from UTF-8 text, one a line with six TAB-separated fields (ImportHeading). Each
+// is checked as the editor's Save checks it, but an empty forename passes without a question and
+// an empty surname is a problem; its texts become catalogue bytes and its record is made as a
+// save makes it. Empty lines and a CR before a line end are passed over.
+ImportedEntries ReadImportedEntries(std::string_view text);
+
+}  // namespace kwo

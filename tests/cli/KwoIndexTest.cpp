@@ -1,0 +1,280 @@
+// kwoindex run as a process on small catalogues; its output and files are compared byte for
+// byte with what the window's code paths give for the same catalogue.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+
+#include "catalogue/ArticleOrder.h"
+#include "catalogue/EditEntry.h"
+#include "catalogue/IssueExport.h"
+#include "catalogue/LoadCatalogue.h"
+#include "catalogue/SearchArticles.h"
+#include "catalogue/SingleInstance.h"
+#include "catalogue/Windows1252.h"
+#include "tests/support/CatalogueFixtures.h"
+#include "tests/support/RunProgram.h"
+#include "tests/support/TestFolder.h"
+
+namespace kwo {
+namespace {
+
+using test::Article;
+using test::ProgramResult;
+using Bytes = std::vector<unsigned char>;
+namespace fs = std::filesystem;
+
+ProgramResult Kwoindex(const std::vector<std::string>& arguments) {
+    return test::RunProgram(KWOINDEX_PROGRAM, arguments);
+}
+
+std::string Text(const Bytes& bytes) {
+    return {bytes.begin(), bytes.end()};
+}
+
+class KwoIndexTest : public ::testing::Test {
+  protected:
+    KwoIndexTest() {
+        // Few distinct keys, so that the order of ties shows; Windows-1252 letters too.
+        std::mt19937 random(7);
+        const char* titles[] = {"Ice", "ice", "Comet", "\xc9t\xe9", "Ice Ages", "comet"};
+        const char* forenames[] = {"", "Ann", "Bo"};
+        const char* surnames[] = {"Lee", "ESA", "M\xfcller"};
+        for (int n = 0; n < 40; ++n) {
+            articles.push_back({titles[random() % 6], forenames[random() % 3],
+                                surnames[random() % 3], std::to_string(random() % 30),
+                                std::to_string(2016 + random() % 3),
+                                std::to_string(1 + random() % 9)});
+        }
+        test::WriteCatalogueFile(File(), articles);
+        Load(catalogue);
+    }
+    fs::path File() const { return folder.path() / "catalog.kwc"; }
+    void Load(Catalogue& into) {
+        into.WorkingDir = folder.str();
+        LoadCatalogue(into, prompts);
+    }
+    // The list's rows as the window writes them, printed as kwoindex prints them.
+    std::string WindowRows(const test::RecordingList& list) {
+        std::string out;
+        for (std::size_t row = 1; row < list.records.size(); ++row) {
+            const auto texts =
+                RowText(catalogue.Articles, list.records[row], static_cast<std::int64_t>(row));
+            for (std::size_t column = 0; column < texts.size(); ++column) {
+                out += Utf8FromCatalogue(texts[column]);
+                out += column + 1 < texts.size() ? '\t' : '\n';
+            }
+        }
+        return out;
+    }
+
+    test::TestFolder folder;
+    std::vector<Article> articles;
+    Catalogue catalogue;
+    test::ScriptedPrompts prompts;
+};
+
+TEST_F(KwoIndexTest, ListIsTheWindowsListInEveryOrderTiesIncluded) {
+    const std::pair<const char*, int> sorts[] = {{"title", ByTitle},
+                                                 {"surname", BySurname},
+                                                 {"author", ByAuthorName},
+                                                 {"issue", ByIssueAndPage}};
+    for (const auto& [name, mode] : sorts) {
+        for (const bool descending : {false, true}) {
+            catalogue.SortDescending = descending ? 1 : 0;
+            test::RecordingList list;
+            ShowArticleList(catalogue, list, mode);
+            std::vector<std::string> arguments{"list", "--sort", name};
+            if (descending) {
+                arguments.emplace_back("--descending");
+            }
+            const ProgramResult result = Kwoindex(arguments);
+            EXPECT_EQ(result.exitCode, 0);
+            EXPECT_EQ(result.out, WindowRows(list)) << name << descending;
+        }
+    }
+    EXPECT_EQ(Kwoindex({"list", File().string()}).out, Kwoindex({"list"}).out);
+}
+
+TEST_F(KwoIndexTest, SearchShowsWhatTheSearchBoxShows) {
+    const std::tuple<const char*, int, std::string> searches[] = {
+        {"title", InTitle, "ICE"},
+        {"author", InAuthor, "m\u00fcl"},  // UTF-8 on the command line
+        {"year", InYear, "2017"},
+        {"issue", InIssue, "3"},
+    };
+    for (const auto& [field, kind, phrase] : searches) {
+        catalogue.SortDescending = 0;
+        test::RecordingList list;
+        ShowArticleList(catalogue, list, ByTitle);
+        catalogue.SearchText = CatalogueFromUtf8(phrase);
+        SearchArticles(catalogue, list, prompts, kind);
+        const ProgramResult result = Kwoindex({"search", field, phrase});
+        EXPECT_EQ(result.exitCode, 0) << field;
+        EXPECT_EQ(result.out, WindowRows(list)) << field;
+        EXPECT_FALSE(result.out.empty()) << field;
+    }
+    const ProgramResult none = Kwoindex({"search", "title", "Nebula"});
+    EXPECT_EQ(none.exitCode, 1);
+    EXPECT_EQ(none.out, "");
+}
+
+TEST_F(KwoIndexTest, ExportWritesThePanelsBytes) {
+    for (const bool asText : {true, false}) {
+        ExportIssue(catalogue, 3, asText);
+        const Bytes panel = test::ReadFileBytes(folder.path() / ExportFileName(3, asText));
+        const char* format = asText ? "--text" : "--html";
+        const ProgramResult printed = Kwoindex({"export", "3", format});
+        EXPECT_EQ(printed.exitCode, 0);
+        EXPECT_EQ(printed.out, Text(panel));
+        const ProgramResult written = Kwoindex({"export", "3", format, "-o", "out.file"});
+        EXPECT_EQ(written.exitCode, 0);
+        EXPECT_EQ(test::ReadFileBytes(folder.path() / "out.file"), panel);
+    }
+    const ProgramResult bad = Kwoindex({"export", "three", "--text"});
+    EXPECT_EQ(bad.exitCode, 1);
+    EXPECT_EQ(bad.err, "kwoindex: 'three' is not a valid integer value.\n");
+}
+
+TEST_F(KwoIndexTest, ImportAddsWhatTheEditorWouldSaveOrNothingAtAll) {
+    const Bytes before = test::ReadFileBytes(File());
+    test::WriteFileBytes(folder.path() / "bad.tsv", [] {
+        const std::string text =
+            "title\tforename\tsurname\tpage\tyear\tissue\n"
+            "Fine\tAnn\tLee\t1\t2025\t9\n"
+            "No page\tAnn\tLee\t\t2025\t9\n"
+            "Short\tAnn\tLee\t1\t2025\n"
+            "No surname\tAnn\t\t1\t2025\t9\n";
+        return Bytes(text.begin(), text.end());
+    }());
+    const ProgramResult refused = Kwoindex({"import", "bad.tsv"});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.err,
+              "bad.tsv:3: Page number is missing\n"
+              "bad.tsv:4: expected 6 TAB-separated fields, found 5\n"
+              "bad.tsv:5: Author's Surname missing\n"
+              "kwoindex: nothing was imported\n");
+    EXPECT_EQ(test::ReadFileBytes(File()), before);
+
+    const std::string good =
+        "Erd\u0151s P\u00e1l\tP\u00e1l\tErd\u0151s\t3\t2025\t8\r\n"
+        "\n"
+        "Ice Ages\t\tESA\t7\t2024\t8\n"
+        "A title longer than the field holds, cut as the editor cuts it\tBo\tKim\t12\t2025\t9";
+    test::WriteFileBytes(folder.path() / "good.tsv", Bytes(good.begin(), good.end()));
+    const ProgramResult added = Kwoindex({"import", "good.tsv"});
+    EXPECT_EQ(added.exitCode, 0) << added.err;
+    EXPECT_EQ(added.out, "3 entries added\n");
+
+    // The same entries saved through the editor's Save, in a copy of the old catalogue.
+    fs::create_directory(folder.path() / "editor");
+    test::WriteFileBytes(folder.path() / "editor" / "catalog.kwc", before);
+    Catalogue editor;
+    editor.WorkingDir = (folder.path() / "editor").string();
+    LoadCatalogue(editor, prompts);
+    prompts.answers = {true};  // the empty forename's question
+    for (const EntryTexts& entry :
+         {EntryTexts{"Erd?s P\xe1l", "P\xe1l", "Erd?s", "3", "2025", "8"},
+          EntryTexts{"Ice Ages", "", "ESA", "7", "2024", "8"},
+          EntryTexts{"A title longer than the field holds, cut as the editor cuts it", "Bo", "Kim",
+                     "12", "2025", "9"}}) {
+        ASSERT_EQ(SaveEntry(editor, prompts, entry), 0);
+    }
+    EXPECT_EQ(test::ReadFileBytes(File()),
+              test::ReadFileBytes(folder.path() / "editor" / "catalog.kwc"));
+}
+
+TEST_F(KwoIndexTest, ImportWaitsUntilTheWindowIsClosed) {
+    fs::create_directory(folder.path() / "run");
+    fs::permissions(folder.path() / "run", fs::perms::owner_all);
+    const char* old = std::getenv("XDG_RUNTIME_DIR");
+    const std::string previous = old != nullptr ? old : "";
+    ::setenv("XDG_RUNTIME_DIR", (folder.path() / "run").c_str(), 1);
+    test::WriteFileBytes(folder.path() / "one.tsv", {'T', '\t', 'A', '\t', 'B', '\t', '1', '\t',
+                                                     '2', '0', '2', '5', '\t', '9', '\n'});
+    const Bytes before = test::ReadFileBytes(File());
+    {
+        const SingleInstanceGuard window;  // the program is open
+        ASSERT_EQ(window.outcome(), SingleInstanceGuard::Outcome::First);
+        const ProgramResult refused = Kwoindex({"import", "one.tsv"});
+        EXPECT_EQ(refused.exitCode, 1);
+        EXPECT_EQ(refused.err, "kwoindex: The index is open in the program; close it first.\n");
+        EXPECT_EQ(test::ReadFileBytes(File()), before);
+        EXPECT_EQ(Kwoindex({"list"}).exitCode, 0);  // reading goes on while it is open
+    }
+    EXPECT_EQ(Kwoindex({"import", "one.tsv"}).exitCode, 0);
+    EXPECT_EQ(test::ReadFileBytes(File()).size(), before.size() + RecordSize);
+    if (old != nullptr) {
+        ::setenv("XDG_RUNTIME_DIR", previous.c_str(), 1);
+    } else {
+        ::unsetenv("XDG_RUNTIME_DIR");
+    }
+}
+
+TEST_F(KwoIndexTest, BackupIsTheWindowsBackupAndReplacesOnlyWhenForced) {
+    const Bytes catalogueBytes = test::ReadFileBytes(File());
+    EXPECT_EQ(Kwoindex({"backup", "copy.kwc"}).exitCode, 0);
+    EXPECT_EQ(test::ReadFileBytes(folder.path() / "copy.kwc"), catalogueBytes);
+
+    test::WriteFileBytes(folder.path() / "copy.kwc", {'o', 'l', 'd'});
+    const ProgramResult refused = Kwoindex({"backup", "copy.kwc"});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.err, "kwoindex: The target exists; --force replaces it.\n");
+    EXPECT_EQ(test::ReadFileBytes(folder.path() / "copy.kwc"), Bytes({'o', 'l', 'd'}));
+    EXPECT_EQ(Kwoindex({"backup", "--force", "copy.kwc"}).exitCode, 0);
+    EXPECT_EQ(test::ReadFileBytes(folder.path() / "copy.kwc"), catalogueBytes);
+
+    const ProgramResult itself = Kwoindex({"backup", "--force", "./catalog.kwc"});
+    EXPECT_EQ(itself.exitCode, 1);
+    EXPECT_EQ(itself.err,
+              "kwoindex: This is the catalogue itself: a backup must go to another file.\n");
+}
+
+TEST_F(KwoIndexTest, CheckFindsRemnantsAndFieldsThatAreNoNumbers) {
+    EXPECT_EQ(Kwoindex({"check"}).out, "records: 40\n");
+    EXPECT_EQ(Kwoindex({"check"}).exitCode, 0);
+    test::WriteCatalogueFile(File(), {{"Fine", "A", "B", "1", "2001", "8"},
+                                      {"Odd \xe9", "A", "B", "1a", "2001", "0x8"},
+                                      {"Odder", "A", "B", "2", "20 1", "8"}});
+    Bytes bytes = test::ReadFileBytes(File());
+    bytes.insert(bytes.end(), {'r', 'e', 's', 't'});
+    test::WriteFileBytes(File(), bytes);
+    const ProgramResult result = Kwoindex({"check"});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.out,
+              "records: 3\n"
+              "remnant: 4 bytes after the last record\n"
+              "record 2 (Odd \u00e9): page '1a' is not a whole number\n"
+              "record 3 (Odder): year '20 1' is not a whole number\n");
+}
+
+TEST_F(KwoIndexTest, UsageErrorsAndFailures) {
+    const std::pair<std::vector<std::string>, int> cases[] = {
+        {{}, 2},
+        {{"frob"}, 2},
+        {{"list", "--sort", "colour"}, 2},
+        {{"list", "a.kwc", "b.kwc"}, 2},
+        {{"search", "title"}, 2},
+        {{"search", "colour", "x"}, 2},
+        {{"export", "3"}, 2},
+        {{"backup"}, 2},
+        {{"list", "--force"}, 2},
+        {{"list", "missing.kwc"}, 1},
+        {{"--help"}, 0},
+    };
+    for (const auto& [arguments, code] : cases) {
+        const ProgramResult result = Kwoindex(arguments);
+        EXPECT_EQ(result.exitCode, code) << testing::PrintToString(arguments);
+        if (code == 2) {
+            EXPECT_NE(result.err.find("usage: kwoindex list"), std::string::npos);
+        }
+    }
+    EXPECT_EQ(Kwoindex({"list", "missing.kwc"}).err, "kwoindex: File not found\n");
+    EXPECT_EQ(Kwoindex({"--version"}).out, "kwoindex 2.38\n");
+}
+
+}  // namespace
+}  // namespace kwo

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace kwo::test {
+
+struct ProgramResult {
+    int exitCode = -1;  // -1 when it did not end normally
+    std::string out;
+    std::string err;
+};
+
+// Runs a program with the arguments in the current folder and waits for it; what it writes to
+// standard output and standard error is kept.
+ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& arguments);
+
+}  // namespace kwo::test
