@@ -1,6 +1,10 @@
 #include "ui/BevelPanel.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QPainter>
+#include <QRadioButton>
 
 namespace kwo {
 namespace {
@@ -61,6 +65,57 @@ void BevelPanel::paintEvent(QPaintEvent*) {
         painter.setPen(palette().color(QPalette::WindowText));
         painter.drawText(rect(), Qt::AlignCenter, caption_);
     }
+}
+
+void BevelPanel::HoldKeyboard(QAbstractButton* closeButton) {
+    closeButton_ = closeButton;
+}
+
+void BevelPanel::keyPressEvent(QKeyEvent* event) {
+    if (closeButton_ != nullptr && event->key() == Qt::Key_Escape && event->modifiers() == 0) {
+        closeButton_->click();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+// As the window's own Tab order decides, among the panel's controls: shown, enabled, taking
+// focus by Tab, and of a group of radio buttons the checked one alone.
+bool BevelPanel::TakesTabFocus(QWidget* widget) const {
+    if (widget == this || !isAncestorOf(widget) || !widget->isVisibleTo(this) ||
+        !widget->isEnabled() || (widget->focusPolicy() & Qt::TabFocus) == 0 ||
+        widget->focusProxy() != nullptr) {
+        return false;
+    }
+    const auto* radio = qobject_cast<QRadioButton*>(widget);
+    if (radio == nullptr || radio->isChecked() || !radio->autoExclusive()) {
+        return true;
+    }
+    for (const QRadioButton* sibling : radio->parentWidget()->findChildren<QRadioButton*>(
+             QString(), Qt::FindDirectChildrenOnly)) {
+        if (sibling->isChecked() && sibling->autoExclusive()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool BevelPanel::focusNextPrevChild(bool next) {
+    if (closeButton_ == nullptr) {
+        return QWidget::focusNextPrevChild(next);
+    }
+    QWidget* const start =
+        isAncestorOf(QApplication::focusWidget()) ? QApplication::focusWidget() : this;
+    QWidget* widget = start;
+    do {
+        widget = next ? widget->nextInFocusChain() : widget->previousInFocusChain();
+        if (TakesTabFocus(widget)) {
+            widget->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    } while (widget != start);
+    return true;
 }
 
 }  // namespace kwo

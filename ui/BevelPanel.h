@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
+
+class QAbstractButton;
 
 namespace kwo {
 
@@ -22,13 +25,21 @@ class BevelPanel : public QWidget {
 
     void SetCaption(const QString& caption);
     void SetBackground(const QColor& colour);
+    // For a panel that works as a dialog over the list: Esc presses its closing button, and Tab
+    // and Shift+Tab go round its own controls without leaving it.
+    void HoldKeyboard(QAbstractButton* closeButton);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
   private:
+    bool TakesTabFocus(QWidget* widget) const;
+
     Style style_;
     QString caption_;
+    QPointer<QAbstractButton> closeButton_;
 };
 
 }  // namespace kwo

@@ -128,6 +128,7 @@ TEditor::TEditor(QWidget* parent, Catalogue& catalogue, Dialogs& dialogs, Comman
 
     connect(SaveNew, &QPushButton::clicked, this, [this] { run_([this] { SaveNewClick(); }); });
     connect(QuitEdit, &QPushButton::clicked, this, [this] { run_([this] { QuitEditClick(); }); });
+    HoldKeyboard(QuitEdit);
     for (QLineEdit* box : {T_Title, T_Author01, T_Author02, T_page, T_issue, T_year}) {
         connect(box, &QLineEdit::returnPressed, this, [this] { run_([this] { SaveNewClick(); }); });
     }

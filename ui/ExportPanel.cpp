@@ -47,6 +47,8 @@ TExportPanel::TExportPanel(QWidget* parent, Catalogue& catalogue, CommandRunner 
     Button1->setGeometry(32, 288, 169, 33);
     Button1->setFont(bold);
     connect(Button1, &QPushButton::clicked, this, &TExportPanel::Button1Click);
+    HoldKeyboard(Button1);
+    ListBox2->installEventFilter(this);
 
     setTabOrder(Button1, RadioButton1);
     setTabOrder(RadioButton1, RadioButton2);
@@ -56,7 +58,9 @@ TExportPanel::TExportPanel(QWidget* parent, Catalogue& catalogue, CommandRunner 
 
 // A double-click anywhere in the list is the choice, also where no entry is.
 bool TExportPanel::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == ListBox2->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+    // Enter on the highlighted issue chooses it, as a double-click does.
+    if ((watched == ListBox2->viewport() && event->type() == QEvent::MouseButtonDblClick) ||
+        (watched == ListBox2 && IsEnterKey(event))) {
         run_([this] { ListBox2DblClick(); });
         return true;
     }

@@ -10,6 +10,7 @@
 #include "catalogue/Catalogue.h"
 #include "catalogue/TitlePicker.h"
 #include "ui/TextCodec.h"
+#include "ui/Widgets.h"
 
 namespace kwo {
 
@@ -89,12 +90,19 @@ TPickList::TPickList(QWidget* parent, const Catalogue& catalogue, Pick pick)
     });
     connect(listbox1, &QListView::doubleClicked, this, [this] { listbox1DblClick(); });
     connect(QuitPick, &QPushButton::clicked, this, &TPickList::QuitPickClick);
+    HoldKeyboard(QuitPick);
+    listbox1->installEventFilter(this);
     hide();
 }
 
 bool TPickList::eventFilter(QObject* watched, QEvent* event) {
     if (watched == listbox1->viewport() && event->type() == QEvent::MouseButtonPress) {
         selectedAtPress_ = SelectedIndex();
+    }
+    // Enter on the highlighted title chooses it, as a double-click does.
+    if (watched == listbox1 && IsEnterKey(event)) {
+        listbox1DblClick();
+        return true;
     }
     return BevelPanel::eventFilter(watched, event);
 }

@@ -49,6 +49,7 @@ TSearchBox::TSearchBox(QWidget* parent, Catalogue& catalogue, ArticleListView& l
 
     connect(iok, &QPushButton::clicked, this, [this] { run_([this] { iokClick(); }); });
     connect(icancel, &QPushButton::clicked, this, [this] { run_([this] { icancelClick(); }); });
+    HoldKeyboard(icancel);
     // Enter in the phrase box is OK, once.
     connect(istring, &QLineEdit::returnPressed, this, [this] { run_([this] { iokClick(); }); });
     hide();

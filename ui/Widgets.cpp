@@ -1,8 +1,18 @@
 #include "ui/Widgets.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 
 namespace kwo {
+
+bool IsEnterKey(const QEvent* event) {
+    if (event->type() != QEvent::KeyPress) {
+        return false;
+    }
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    return (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+           (key->modifiers() & ~Qt::KeypadModifier) == 0;
+}
 
 QLabel* CentredLabel(QWidget* parent, QRect place, const QString& text) {
     auto* label = new QLabel(text, parent);

@@ -1,0 +1,116 @@
+// Everything the mouse does in the panels, done from the keyboard.
+#include <QLineEdit>
+#include <QListView>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <functional>
+#include <set>
+
+#include "tests/ui/MainWindowFixture.h"
+#include "ui/EditorPanel.h"
+#include "ui/ExportPanel.h"
+#include "ui/PickList.h"
+#include "ui/SearchBox.h"
+
+namespace kwo::test {
+namespace {
+
+class KeyboardTest : public MainWindowTest {
+  protected:
+    // Puts the focus on the panel's first control when opening it left it elsewhere.
+    static void FocusInto(QWidget* panel) {
+        if (panel->isAncestorOf(QApplication::focusWidget())) {
+            return;
+        }
+        for (QWidget* child : panel->findChildren<QWidget*>()) {
+            if (child->isVisible() && (child->focusPolicy() & Qt::TabFocus) != 0) {
+                child->setFocus(Qt::OtherFocusReason);
+                return;
+            }
+        }
+    }
+    void Key(int key, Qt::KeyboardModifiers modifiers = {}) {
+        QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key), modifiers);
+    }
+};
+
+TEST_F(KeyboardTest, EnterOnAHighlightedTitleChoosesIt) {
+    Open();
+    QTest::keyClick(form->BookList, Qt::Key_D, Qt::ControlModifier);
+    QTest::keyClicks(form->picklist->Compare, "zeb");
+    form->picklist->listbox1->setFocus();
+    dialogs.answers = {false};
+    Key(Qt::Key_Return);
+    ASSERT_EQ(dialogs.shown.size(), 1U);
+    EXPECT_EQ(dialogs.shown[0].text, "You are CERTAIN that you wish to DELETE\nthe article Zebra");
+
+    QTest::keyClick(form->BookList, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClicks(form->picklist->Compare, "app");
+    Key(Qt::Key_Tab);  // from the prefix box to the titles
+    EXPECT_EQ(QApplication::focusWidget(), form->picklist->listbox1);
+    Key(Qt::Key_Enter, Qt::KeypadModifier);
+    ASSERT_TRUE(form->Editor->isVisible());
+    EXPECT_EQ(form->Editor->T_Title->text(), "apple");
+}
+
+TEST_F(KeyboardTest, EnterOnAHighlightedIssueExportsIt) {
+    Open();
+    emit form->PrinttoFile->aboutToShow();
+    ASSERT_TRUE(form->Panel2->isVisible());
+    form->Panel2->ListBox2->setFocus();
+    for (int i = 0; i < 20 && form->Panel2->ListBox2->currentRow() < 7; ++i) {
+        Key(Qt::Key_Down);
+    }
+    ASSERT_EQ(form->Panel2->ListBox2->currentRow(), 7);
+    Key(Qt::Key_Return);
+    EXPECT_TRUE(std::filesystem::exists(folder.path() / "KWOQ8.txt"));
+    EXPECT_FALSE(form->Panel2->isVisible());
+}
+
+TEST_F(KeyboardTest, EscClosesEveryPanelAsItsClosingButtonWould) {
+    Open();
+    const std::vector<std::pair<std::function<void()>, QWidget*>> panels = {
+        {[&] { QTest::keyClick(form->BookList, Qt::Key_F9); }, form->ibox},
+        {[&] { form->m_change->trigger(); }, form->picklist},
+        {[&] { form->m_add->trigger(); }, form->Editor},
+        {[&] { emit form->PrinttoFile->aboutToShow(); }, form->Panel2},
+    };
+    for (const auto& [open, panel] : panels) {
+        open();
+        ASSERT_TRUE(panel->isVisible()) << panel->objectName().toStdString();
+        FocusInto(panel);
+        Key(Qt::Key_Escape);
+        EXPECT_FALSE(panel->isVisible()) << panel->objectName().toStdString();
+    }
+    EXPECT_EQ(catalogue.SortKeys.Mode, ByAuthorName);  // the editor's Exit reloads
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_F(KeyboardTest, TabGoesRoundTheOpenPanelOnly) {
+    Open();
+    const std::vector<std::pair<std::function<void()>, QWidget*>> panels = {
+        {[&] { QTest::keyClick(form->BookList, Qt::Key_F9); }, form->ibox},
+        {[&] { form->m_change->trigger(); }, form->picklist},
+        {[&] { form->m_add->trigger(); }, form->Editor},
+        {[&] { emit form->PrinttoFile->aboutToShow(); }, form->Panel2},
+    };
+    for (const auto& [open, panel] : panels) {
+        open();
+        FocusInto(panel);
+        std::set<QWidget*> visited;
+        for (int i = 0; i < 30; ++i) {
+            Key(i % 7 == 6 ? Qt::Key_Backtab : Qt::Key_Tab);
+            QWidget* focus = QApplication::focusWidget();
+            ASSERT_TRUE(panel->isAncestorOf(focus))
+                << panel->objectName().toStdString() << " lost the focus to "
+                << (focus != nullptr ? focus->metaObject()->className() : "nothing");
+            visited.insert(focus);
+        }
+        EXPECT_GE(visited.size(), 2U) << panel->objectName().toStdString();
+        panel->hide();
+    }
+}
+
+}  // namespace
+}  // namespace kwo::test
