@@ -1,5 +1,6 @@
 #include "ui/ArticleGrid.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -142,6 +143,27 @@ void ArticleGrid::MoveCurrentRow(std::int32_t row) {
         verticalScrollBar()->setValue(currentRow_ - 1);
     } else if (currentRow_ >= topRow_ + VisibleDataRows()) {
         verticalScrollBar()->setValue(currentRow_ - VisibleDataRows());
+    }
+    AnnounceCurrentRow();
+}
+
+// A screen reader speaks the row the user moves to: its title cell takes the focus and the
+// row is the selection.
+void ArticleGrid::AnnounceCurrentRow() {
+    if (!QAccessible::isActive()) {
+        return;
+    }
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(this);
+    QAccessibleTableInterface* rows = table != nullptr ? table->tableInterface() : nullptr;
+    QAccessibleInterface* cell = rows != nullptr ? rows->cellAt(currentRow_ - 1, 1) : nullptr;
+    if (cell == nullptr) {
+        return;
+    }
+    QAccessibleEvent selection(cell, QAccessible::Selection);
+    QAccessible::updateAccessibility(&selection);
+    if (hasFocus()) {
+        QAccessibleEvent focus(cell, QAccessible::Focus);
+        QAccessible::updateAccessibility(&focus);
     }
 }
 

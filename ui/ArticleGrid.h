@@ -33,6 +33,10 @@ class ArticleGrid : public QAbstractScrollArea, public ArticleListView {
 
     std::int32_t RowCount() const { return static_cast<std::int32_t>(rows_.size()); }
     std::int32_t TopRow() const { return topRow_; }
+    // The data rows the list has room for.
+    int RowsInView() const { return VisibleDataRows(); }
+    // The row the arrow and page keys move; a screen reader reads it as the selected row.
+    std::int32_t CurrentRow() const { return currentRow_; }
     // The record shown in a data row, 0 for an empty row.
     std::int32_t RecordAt(std::int32_t row) const;
     QString CellText(int column, std::int32_t row) const;
@@ -59,6 +63,7 @@ class ArticleGrid : public QAbstractScrollArea, public ArticleListView {
     int VisibleDataRows() const;
     void UpdateScrollBar();
     void MoveCurrentRow(std::int32_t row);
+    void AnnounceCurrentRow();
 
     const ArticleTables& tables_;
     std::vector<std::int32_t> rows_;  // record per row; row 0 is the heading row

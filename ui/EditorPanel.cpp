@@ -129,6 +129,16 @@ TEditor::TEditor(QWidget* parent, Catalogue& catalogue, Dialogs& dialogs, Comman
     connect(SaveNew, &QPushButton::clicked, this, [this] { run_([this] { SaveNewClick(); }); });
     connect(QuitEdit, &QPushButton::clicked, this, [this] { run_([this] { QuitEditClick(); }); });
     HoldKeyboard(QuitEdit);
+    // A screen reader names each box after its label.
+    setAccessibleName(QStringLiteral("Article editor"));
+    T_Title->setAccessibleName(QStringLiteral("Article Title"));
+    T_Author01->setAccessibleName(QStringLiteral("Forename"));
+    T_Author02->setAccessibleName(QStringLiteral("Surname"));
+    T_Author02->setAccessibleDescription(QStringLiteral("or Organisation"));
+    T_page->setAccessibleName(QStringLiteral("Page"));
+    T_issue->setAccessibleName(QStringLiteral("Issue Number"));
+    T_year->setAccessibleName(QStringLiteral("Year of Issue"));
+    Image1->setAccessibleName(QStringLiteral("Picture"));
     for (QLineEdit* box : {T_Title, T_Author01, T_Author02, T_page, T_issue, T_year}) {
         connect(box, &QLineEdit::returnPressed, this, [this] { run_([this] { SaveNewClick(); }); });
     }

@@ -48,6 +48,8 @@ TExportPanel::TExportPanel(QWidget* parent, Catalogue& catalogue, CommandRunner 
     Button1->setFont(bold);
     connect(Button1, &QPushButton::clicked, this, &TExportPanel::Button1Click);
     HoldKeyboard(Button1);
+    setAccessibleName(QStringLiteral("Print contents to file"));
+    ListBox2->setAccessibleName(QStringLiteral("Issues"));
     ListBox2->installEventFilter(this);
 
     setTabOrder(Button1, RadioButton1);

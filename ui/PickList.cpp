@@ -91,6 +91,9 @@ TPickList::TPickList(QWidget* parent, const Catalogue& catalogue, Pick pick)
     connect(listbox1, &QListView::doubleClicked, this, [this] { listbox1DblClick(); });
     connect(QuitPick, &QPushButton::clicked, this, &TPickList::QuitPickClick);
     HoldKeyboard(QuitPick);
+    setAccessibleName(QStringLiteral("Pick an article"));
+    Compare->setAccessibleName(QStringLiteral("First letters of the title"));
+    listbox1->setAccessibleName(QStringLiteral("Article Titles"));
     listbox1->installEventFilter(this);
     hide();
 }

@@ -50,6 +50,9 @@ TSearchBox::TSearchBox(QWidget* parent, Catalogue& catalogue, ArticleListView& l
     connect(iok, &QPushButton::clicked, this, [this] { run_([this] { iokClick(); }); });
     connect(icancel, &QPushButton::clicked, this, [this] { run_([this] { icancelClick(); }); });
     HoldKeyboard(icancel);
+    setAccessibleName(QStringLiteral("Keyword search"));
+    istring->setAccessibleName(QStringLiteral("Search phrase"));
+    Image2->setAccessibleName(QStringLiteral("Picture"));
     // Enter in the phrase box is OK, once.
     connect(istring, &QLineEdit::returnPressed, this, [this] { run_([this] { iokClick(); }); });
     hide();
@@ -66,6 +69,7 @@ void TSearchBox::OpenSearchBox() {
 void TSearchBox::Open(int field, const char* heading, const char* hint) {
     OpenSearchBox();
     ibx0->setText(QString::fromLatin1(heading));
+    istring->setAccessibleName(QString::fromLatin1(heading));
     if (hint != nullptr) {
         ibx1->setText(QString::fromLatin1(hint));
     }

@@ -19,6 +19,7 @@
 #include "catalogue/LoadCatalogue.h"
 #include "catalogue/ReplaceFile.h"
 #include "ui/ArticleGrid.h"
+#include "ui/ArticleGridAccessible.h"
 #include "ui/Details.h"
 #include "ui/Dialogs.h"
 #include "ui/EditorPanel.h"
@@ -42,6 +43,7 @@ constexpr const char* HelpFileName = "voroduve.chm";
 TMainForm::TMainForm(Catalogue& catalogue, Dialogs& dialogs, SaveDialog& saveDlg, QWidget* parent)
     : QMainWindow(parent), catalogue_(catalogue), dialogs_(dialogs), SaveDlg(saveDlg) {
     RegisterInterfaceResources();
+    InstallArticleGridAccessibility();
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setWindowIcon(QIcon(QStringLiteral(":/images/voroduve.png")));
@@ -53,6 +55,7 @@ TMainForm::TMainForm(Catalogue& catalogue, Dialogs& dialogs, SaveDialog& saveDlg
     auto* layout = new QVBoxLayout(clientArea_);
     layout->setContentsMargins(0, 0, 0, 0);
     BookList = new ArticleGrid(catalogue_.Articles, clientArea_);
+    BookList->setAccessibleName(QStringLiteral("Article list"));
     layout->addWidget(BookList);
     setCentralWidget(clientArea_);
     connect(BookList, &ArticleGrid::MouseDown, this, &TMainForm::BookListMouseDown);
