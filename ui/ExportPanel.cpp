@@ -30,6 +30,11 @@ TExportPanel::TExportPanel(QWidget* parent, Catalogue& catalogue, CommandRunner 
     RadioButton1->setChecked(true);
     RadioButton2 = new QRadioButton(QStringLiteral("Save as HTML file"), this);
     RadioButton2->setGeometry(8, 88, 177, 17);
+    // Arial's width of the first choice is more than its place holds: both are drawn in the
+    // narrow cut, whole and alike.
+    for (QRadioButton* choice : {RadioButton1, RadioButton2}) {
+        choice->setFont(NarrowPixelFont(15));
+    }
 
     ListBox2 = new QListWidget(this);
     ListBox2->setGeometry(24, 128, 185, 121);

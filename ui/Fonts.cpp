@@ -25,6 +25,14 @@ QFont PixelFont(int pixels, bool bold, bool italic) {
     return font;
 }
 
+QFont NarrowPixelFont(int pixels) {
+    QFont font = PixelFont(pixels);
+    QStringList families = StandInFamilies();
+    families.prepend(QStringLiteral("Liberation Sans Narrow"));
+    font.setFamilies(families);
+    return font;
+}
+
 QFont DesktopFont() {
     return PixelFont(DesktopFontPixels);
 }

@@ -10,6 +10,9 @@ namespace kwo {
 // face, where it is missing. A font of that face, `pixels` high.
 QFont PixelFont(int pixels, bool bold = false, bool italic = false);
 
+// The narrow cut of that face, for a text that would not fit its place in the regular one.
+QFont NarrowPixelFont(int pixels);
+
 // The desktop's icon-title font: that face, 11 pixels high, as the icon-title font was.
 QFont DesktopFont();
 
