@@ -10,6 +10,7 @@
 #include "ui/Details.h"
 #include "ui/Fonts.h"
 #include "ui/QtDialogs.h"
+#include "ui/RunningCopy.h"
 #include "ui/SaveDialog.h"
 #include "ui/kwomain.h"
 
@@ -30,8 +31,12 @@ int ReportGuardFailure(int argc, char* argv[], const kwo::SingleInstanceGuard& g
 int RunProgram(int argc, char* argv[]) {
     const kwo::SingleInstanceGuard guard;
     switch (guard.outcome()) {
-        case kwo::SingleInstanceGuard::Outcome::AlreadyRunning:
+        case kwo::SingleInstanceGuard::Outcome::AlreadyRunning: {
+            // This copy ends; the running one shows its window to the user who asked for it.
+            QCoreApplication application(argc, argv);
+            kwo::RunningCopy::AskToShow(QString::fromStdString(guard.folder()));
             return 0;
+        }
         case kwo::SingleInstanceGuard::Outcome::Failed:
             return ReportGuardFailure(argc, argv, guard);
         case kwo::SingleInstanceGuard::Outcome::First:
@@ -41,6 +46,7 @@ int RunProgram(int argc, char* argv[]) {
     QApplication application(argc, argv);
     kwo::UseProgramFonts();
     QApplication::setApplicationName(QStringLiteral("VORoduve"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("voroduve"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/voroduve.png")));
 
     kwo::Catalogue catalogue;
@@ -50,6 +56,8 @@ int RunProgram(int argc, char* argv[]) {
     dialogs.SetParent(&MainForm);
     kwo::TProgDetails ProgDetails(&MainForm);
     MainForm.SetAboutBox(&ProgDetails);
+
+    const kwo::RunningCopy runningCopy(QString::fromStdString(guard.folder()), &MainForm);
 
     MainForm.show();
     return QApplication::exec();

@@ -75,13 +75,33 @@ void TProgDetails::FormCreate() {
     Version->setText(QStringLiteral("version 2.38"));
     Date->setText(QStringLiteral("December 24, 2024"));
     email->setText(QString::fromLatin1(ContactAddress));
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        move(CentredPosition(screen->size(), frameGeometry().size()));
-    }
+    CentreByFrame(FrameExtent(*this));
     Info->setText(InformationText());
 }
 
+void TProgDetails::CentreByFrame(QSize frame) {
+    if (frame == centredFor_) {
+        return;
+    }
+    centredFor_ = frame;
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        move(CentredPosition(screen->size(), size() + frame));
+    }
+}
+
+// Before the box is framed, its frame is taken to be the program window's; once the window
+// manager has framed it, its own.
+bool TProgDetails::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate) {
+        CentreByFrame(FrameExtent(*this));
+    }
+    return QWidget::event(event);
+}
+
 void TProgDetails::showEvent(QShowEvent* event) {
+    if (parentWidget() != nullptr && FrameExtent(*this).isNull()) {
+        CentreByFrame(FrameExtent(*parentWidget()->window()));
+    }
     QWidget::showEvent(event);
     Button1->setFocus(Qt::OtherFocusReason);
 }

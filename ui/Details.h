@@ -29,12 +29,18 @@ class TProgDetails : public QWidget {
     static QString InformationText();
 
   protected:
+    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
     void FormCreate();
     void Button1Click();
+    // Centres the box on the screen by its outer size: its own size and the frame the window
+    // manager draws around it. Done again only when that frame turns out other than assumed.
+    void CentreByFrame(QSize frame);
+
+    QSize centredFor_{-1, -1};
 };
 
 }  // namespace kwo

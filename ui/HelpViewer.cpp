@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QUrl>
 
+#include "ui/ScreenPlacement.h"
+
 #ifndef KWO_HELP_INSTALL_DIR
 #define KWO_HELP_INSTALL_DIR "/usr/local/share/voroduve"
 #endif
@@ -132,6 +134,9 @@ void HtmlHelp::HtmlHelpA(QWidget* caller, const char* file, unsigned command, st
         window_->setWindowFlags(Qt::Window);
         window_->setWindowTitle(QStringLiteral("KWO Quarterly Article Index - Help"));
         window_->resize(640, 560);
+        // Opened over the program, where the user is looking; after that where they put it.
+        const QWidget* owner = caller->window();
+        window_->move(CentredOver(owner->frameGeometry(), window_->size() + FrameExtent(*owner)));
     }
     const QString name = QString::fromLocal8Bit(file);
     const QString path = FindHelpFile(name);

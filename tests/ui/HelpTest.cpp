@@ -13,6 +13,7 @@ TEST_F(MainWindowTest, F1ShowsTheDefaultTopicAndFollowsLinks) {
     HelpBrowser* help = form->Help().Window();
     ASSERT_NE(help, nullptr);
     EXPECT_TRUE(help->isVisible());
+    EXPECT_EQ(help->frameGeometry().center(), form->frameGeometry().center());  // over the program
     EXPECT_EQ(help->source().path(), "/index.htm");
     EXPECT_TRUE(help->toPlainText().contains("catalog.kwc"));
     // The first link of the contents page, followed from the keyboard.

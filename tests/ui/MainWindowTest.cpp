@@ -21,6 +21,8 @@ TEST(ScreenPlacement, CentresByTruncatingHalves) {
     EXPECT_EQ(CentredPosition({1024, 768}, {820, 740}), QPoint(102, 14));
     EXPECT_EQ(CentredPosition({800, 600}, {820, 740}), QPoint(-10, -70));
     EXPECT_EQ(CentredPosition({799, 600}, {820, 740}).x(), -10);
+    EXPECT_EQ(CentredPosition({1024, 768}, {299, 240}), QPoint(362, 264));  // the About box
+    EXPECT_EQ(CentredOver({102, 14, 820, 740}, {640, 560}), QPoint(192, 104));
 }
 
 TEST_F(MainWindowTest, StartsWithTheCatalogueInTitleOrder) {

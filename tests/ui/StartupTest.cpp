@@ -2,6 +2,8 @@
 
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QTest>
+#include <QWidget>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -10,6 +12,7 @@
 #include "catalogue/SingleInstance.h"
 #include "tests/support/CatalogueFixtures.h"
 #include "tests/support/TestFolder.h"
+#include "ui/RunningCopy.h"
 
 namespace kwo {
 namespace {
@@ -86,6 +89,17 @@ TEST(SingleInstance, APlantedLinkIsNotFollowed) {
     EXPECT_EQ(guard.outcome(), SingleInstanceGuard::Outcome::Failed);
     EXPECT_EQ(guard.errorCode(), ELOOP);
     EXPECT_FALSE(std::filesystem::exists(target));
+}
+
+TEST(SingleInstance, ASecondStartShowsTheRunningCopysWindow) {
+    TestFolder folder;
+    const QString lockFolder = QString::fromStdString(folder.str());
+    QWidget window;
+    const RunningCopy running(lockFolder, &window);
+    ASSERT_FALSE(window.isVisible());
+    EXPECT_TRUE(RunningCopy::AskToShow(lockFolder));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.isVisible(); }, 5000));
+    EXPECT_FALSE(RunningCopy::AskToShow(lockFolder + "/none"));
 }
 
 class ProgramRun {
