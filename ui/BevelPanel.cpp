@@ -101,8 +101,9 @@ bool BevelPanel::TakesTabFocus(QWidget* widget) const {
     return true;
 }
 
+// A panel being hidden gives the focus away to the window, as any control does.
 bool BevelPanel::focusNextPrevChild(bool next) {
-    if (closeButton_ == nullptr) {
+    if (closeButton_ == nullptr || isHidden()) {
         return QWidget::focusNextPrevChild(next);
     }
     QWidget* const start =
