@@ -89,8 +89,7 @@ void TProgDetails::CentreByFrame(QSize frame) {
     }
 }
 
-// Before the box is framed, its frame is taken to be the program window's; once the window
-// manager has framed it, its own.
+// Until the box is framed its frame is taken to be the program window's; then its own counts.
 bool TProgDetails::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate) {
         CentreByFrame(FrameExtent(*this));
@@ -98,10 +97,16 @@ bool TProgDetails::event(QEvent* event) {
     return QWidget::event(event);
 }
 
-void TProgDetails::showEvent(QShowEvent* event) {
-    if (parentWidget() != nullptr && FrameExtent(*this).isNull()) {
+// Placed before it is shown, so that the window manager puts the frame where it belongs from the
+// start.
+void TProgDetails::setVisible(bool visible) {
+    if (visible && !isVisible() && parentWidget() != nullptr && FrameExtent(*this).isNull()) {
         CentreByFrame(FrameExtent(*parentWidget()->window()));
     }
+    QWidget::setVisible(visible);
+}
+
+void TProgDetails::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     Button1->setFocus(Qt::OtherFocusReason);
 }

@@ -16,6 +16,7 @@ class TProgDetails : public QWidget {
 
   public:
     explicit TProgDetails(QWidget* owner = nullptr);
+    void setVisible(bool visible) override;
 
     QLabel* progname;
     QLabel* Version;
