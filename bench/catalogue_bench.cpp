@@ -2,15 +2,21 @@
 // folder (from generate_catalogue) is given in KWO_BENCH_DATA.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "bench/BenchCommon.h"
 #include "catalogue/ArticleOrder.h"
 #include "catalogue/EditEntry.h"
 #include "catalogue/LoadCatalogue.h"
 #include "catalogue/SearchArticles.h"
+#include "tests/data/HostileOrder.h"
 #include "tests/support/QuietViews.h"
 
 namespace {
@@ -95,6 +101,59 @@ void AnchorCopySync(benchmark::State& state) {
                          folder + "/copy.kwc' && rm '" + folder + "/copy.kwc'");
 }
 BENCHMARK(AnchorCopySync)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Catalogues of as many records as the generated one, whose titles are distinct and ordered
+// against the list's middle pivot, or the same titles shuffled. Made once, in the data folder.
+std::string TitleOrderCatalogue(bool hostile) {
+    const std::filesystem::path folder =
+        std::filesystem::path(DataFolder()) / (hostile ? "hostile" : "shuffled");
+    if (!std::filesystem::exists(folder / "catalog.kwc")) {
+        const auto count = static_cast<std::size_t>(
+            std::filesystem::file_size(std::filesystem::path(DataFolder()) / "catalog.kwc") /
+            kwo::RecordSize);
+        std::vector<std::uint32_t> ranks = kwo::test::HostileRanks(count);
+        if (!hostile) {
+            std::shuffle(ranks.begin(), ranks.end(), std::mt19937(1));
+        }
+        std::filesystem::create_directories(folder);
+        std::vector<kwo::ArticleRecord> records(count);
+        for (std::size_t n = 0; n < count; ++n) {
+            kwo::BlankRecord(records[n]);
+            char title[32];
+            std::snprintf(title, sizeof title, "Article %09u", ranks[n]);
+            records[n].title.assign(title);
+            records[n].surname.assign("Author");
+            records[n].page.assign("1");
+            records[n].year.assign("2024");
+            records[n].issue.assign("1");
+        }
+        std::ofstream out(folder / "catalog.kwc", std::ios::binary);
+        out.write(reinterpret_cast<const char*>(records.data()),
+                  static_cast<std::streamsize>(records.size() * kwo::RecordSize));
+    }
+    return folder.string();
+}
+
+// The title sort alone, of the loaded catalogue, in title order.
+void TitleSort(benchmark::State& state, bool hostile) {
+    SilentPrompts prompts;
+    kwo::Catalogue catalogue;
+    catalogue.WorkingDir = TitleOrderCatalogue(hostile);
+    kwo::LoadCatalogue(catalogue, prompts);
+    catalogue.SortKeys.Mode = kwo::ByTitle;
+    for (auto _ : state) {
+        kwo::SortArticles(catalogue, catalogue.Articles.ArticleCount, 0);
+        benchmark::DoNotOptimize(catalogue.Order.data());
+    }
+}
+void HostileTitleSort(benchmark::State& state) {
+    TitleSort(state, true);
+}
+void ShuffledTitleSort(benchmark::State& state) {
+    TitleSort(state, false);
+}
+BENCHMARK(HostileTitleSort)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ShuffledTitleSort)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

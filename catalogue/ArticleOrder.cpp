@@ -47,21 +47,63 @@ std::pair<std::int64_t, std::int64_t> Partition(TableOf<SortItem>& items, std::i
     return {i, j};
 }
 
+// How many passes a range of `count` items may take before it is looked at: twice the passes
+// of an even split, as introsort allows.
+std::int64_t PassBudget(std::int64_t count) {
+    std::int64_t budget = 2;
+    for (std::int64_t left = count; left > 1; left /= 2) {
+        budget += 2;
+    }
+    return budget;
+}
+
+// A range too small to be worth the look: its passes cost little however they split.
+constexpr std::int64_t SmallRange = 32;
+
+// Sorts items[lo..hi] at once when no two of its keys are equal, and says whether it did. Then
+// any correct sort leaves the range as the list's quicksort would: the order of distinct keys is
+// the order of the keys. Equal keys come out in an order that only the procedure itself gives,
+// so a range that has them is left as it was.
+template <bool Descending>
+bool SortDistinctRange(TableOf<SortItem>& items, std::int64_t lo, std::int64_t hi) {
+    std::vector<SortItem> sorted(items.begin() + lo, items.begin() + hi + 1);
+    std::sort(sorted.begin(), sorted.end(), [](const SortItem& a, const SortItem& b) {
+        return Descending ? a.rank > b.rank : a.rank < b.rank;
+    });
+    const bool distinct =
+        std::adjacent_find(sorted.begin(), sorted.end(), [](const SortItem& a, const SortItem& b) {
+            return a.rank == b.rank;
+        }) == sorted.end();
+    if (distinct) {
+        std::copy(sorted.begin(), sorted.end(), items.begin() + lo);
+    }
+    return distinct;
+}
+
 // The list's quicksort. It recurses into the smaller part and loops over the larger, so the
 // stack stays shallow on any input; the parts are disjoint, so the order that results is the
-// one that sorting them in turn gives.
+// one that sorting them in turn gives. A range that has used up its passes (an order made
+// against the middle pivot would take a pass per item) is finished at once when its keys are
+// all distinct, which gives the same order; otherwise it goes on, and is looked at again only
+// after passes enough that the look costs little beside them.
 template <bool Descending>
-void SortItems(TableOf<SortItem>& items, std::int64_t lo, std::int64_t hi) {
+void SortItems(TableOf<SortItem>& items, std::int64_t lo, std::int64_t hi, std::int64_t budget) {
     while (lo < hi) {
+        if (budget-- == 0) {
+            if (hi - lo >= SmallRange && SortDistinctRange<Descending>(items, lo, hi)) {
+                return;
+            }
+            budget = std::max<std::int64_t>(PassBudget(hi - lo + 1), (hi - lo + 1) / 8);
+        }
         const auto [i, j] = Partition<Descending>(items, lo, hi);
         if (j - lo < hi - i) {
             if (lo < j) {
-                SortItems<Descending>(items, lo, j);
+                SortItems<Descending>(items, lo, j, budget);
             }
             lo = i;
         } else {
             if (i < hi) {
-                SortItems<Descending>(items, i, hi);
+                SortItems<Descending>(items, i, hi, budget);
             }
             hi = j;
         }
@@ -75,7 +117,7 @@ template <bool Descending>
 void SortItemsInParallel(TableOf<SortItem>& items, std::int64_t lo, std::int64_t hi, int splits) {
     constexpr std::int64_t WorthAThread = 65536;
     if (splits == 0 || hi - lo < WorthAThread) {
-        SortItems<Descending>(items, lo, hi);
+        SortItems<Descending>(items, lo, hi, PassBudget(hi - lo + 1));
         return;
     }
     const auto [i, j] = Partition<Descending>(items, lo, hi);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <numeric>
 #include <random>
 #include <string>
 #include <vector>
@@ -7,6 +9,7 @@
 #include "catalogue/ArticleOrder.h"
 #include "catalogue/AsciiCase.h"
 #include "catalogue/LoadCatalogue.h"
+#include "tests/data/HostileOrder.h"
 #include "tests/support/CatalogueFixtures.h"
 
 namespace kwo {
@@ -177,6 +180,54 @@ TEST(SortArticles, MatchesThePlainProcedureOnRandomKeys) {
                                descending != 0);
             EXPECT_TRUE(
                 std::equal(expected.begin() + 1, expected.end(), catalogue.Order.begin() + 1));
+        }
+    }
+}
+
+// Sorts the catalogue by surname as the program does and as the plain procedure does.
+void ExpectTheProceduresOrder(const std::vector<std::string>& keys, int descending) {
+    const std::size_t count = keys.size() - 1;
+    std::vector<Article> articles;
+    for (std::size_t n = 1; n <= count; ++n) {
+        articles.push_back({"T", "", keys[n], "1", "2000", "1"});
+    }
+    Catalogue catalogue = MakeCatalogue(articles);
+    catalogue.SortKeys.Mode = BySurname;
+    SortArticles(catalogue, static_cast<std::int32_t>(count), descending);
+    std::vector<std::int32_t> expected(count + 1);
+    std::iota(expected.begin(), expected.end(), 0);
+    ReferenceSortRange(expected, keys, 1, static_cast<std::int32_t>(count), descending != 0);
+    EXPECT_TRUE(std::equal(expected.begin() + 1, expected.end(), catalogue.Order.begin() + 1));
+}
+
+// Orders made against the middle pivot, with all keys distinct and with equal keys among them
+// (the same text, or the same after upper-casing), in both directions.
+TEST(SortArticles, HostileOrdersMatchThePlainProcedure) {
+    constexpr std::size_t Count = 2000;
+    for (const int descending : {0, 1}) {
+        const std::vector<std::uint32_t> ranks = test::HostileRanks(Count, descending != 0);
+        auto key = [](std::uint32_t rank) {
+            char text[16];
+            std::snprintf(text, sizeof text, "K%07u", rank);
+            return std::string(text);
+        };
+        std::vector<std::string> distinct(Count + 1), repeated(Count + 1), cased(Count + 1);
+        for (std::size_t n = 1; n <= Count; ++n) {
+            const std::uint32_t rank = ranks[n - 1];
+            distinct[n] = key(rank);
+            repeated[n] = key(rank - rank % 7);  // runs of seven equal keys
+            cased[n] = rank % 5 == 0 ? "k" + distinct[n].substr(1) : distinct[n];
+        }
+        std::vector<std::string> onePair = distinct;
+        onePair[Count / 2] = onePair[Count / 3];
+        const std::pair<const char*, const std::vector<std::string>*> variants[] = {
+            {"distinct", &distinct},
+            {"in runs of seven", &repeated},
+            {"differing in case", &cased},
+            {"distinct but for one pair", &onePair}};
+        for (const auto& [name, keys] : variants) {
+            SCOPED_TRACE(testing::Message() << "descending " << descending << ", keys " << name);
+            ExpectTheProceduresOrder(*keys, descending);
         }
     }
 }

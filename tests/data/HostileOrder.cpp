@@ -1,0 +1,22 @@
+#include "tests/data/HostileOrder.h"
+
+#include <numeric>
+#include <utility>
+
+namespace kwo::test {
+
+std::vector<std::uint32_t> HostileRanks(std::size_t count, bool descending) {
+    std::vector<std::uint32_t> ranks(count);
+    std::vector<std::size_t> itemAt(count);  // the item now at each position of the range
+    std::iota(itemAt.begin(), itemAt.end(), 0);
+    std::uint32_t next = descending ? 0 : static_cast<std::uint32_t>(count) - 1;
+    for (std::size_t hi = count; hi-- > 0;) {
+        const std::size_t middle = hi / 2;
+        ranks[itemAt[middle]] = next;
+        next = descending ? next + 1 : next - 1;
+        std::swap(itemAt[middle], itemAt[hi]);
+    }
+    return ranks;
+}
+
+}  // namespace kwo::test
