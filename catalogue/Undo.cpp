@@ -24,7 +24,6 @@ bool Holds(const RecordFile& file, std::int64_t count, std::int64_t position,
 bool ShowsStep(const RecordFile& file, std::int64_t count, const EditStep& step) {
     switch (step.kind) {
         case EditStep::Kind::Added:
-            return count == step.countAfter && Holds(file, count, step.position, step.after);
         case EditStep::Kind::Changed:
             return count == step.countAfter && Holds(file, count, step.position, step.after);
         case EditStep::Kind::Deleted:
@@ -44,6 +43,8 @@ void UndoLastEdit(Catalogue& catalogue) {
     RecordFile source = RecordFile::OpenExisting(*catalogue.Io, catalogue.CataloguePath);
     const std::int64_t count = source.SizeInRecords();
     if (!ShowsStep(source, count, step)) {
+        // Another program has changed the file: none of the steps fits it any more.
+        catalogue.EditHistory.clear();
         throw CatalogueChanged();
     }
     ReplaceFile(*catalogue.Io, catalogue.CataloguePath, [&](RecordFile& target) {

@@ -71,9 +71,16 @@ void BevelPanel::HoldKeyboard(QAbstractButton* closeButton) {
     closeButton_ = closeButton;
 }
 
+bool BevelPanel::PressCloseButton() {
+    if (closeButton_ == nullptr) {
+        return false;
+    }
+    closeButton_->click();
+    return true;
+}
+
 void BevelPanel::keyPressEvent(QKeyEvent* event) {
-    if (closeButton_ != nullptr && event->key() == Qt::Key_Escape && event->modifiers() == 0) {
-        closeButton_->click();
+    if (event->key() == Qt::Key_Escape && event->modifiers() == 0 && PressCloseButton()) {
         event->accept();
         return;
     }

@@ -28,6 +28,8 @@ class BevelPanel : public QWidget {
     // For a panel that works as a dialog over the list: Esc presses its closing button, and Tab
     // and Shift+Tab go round its own controls without leaving it.
     void HoldKeyboard(QAbstractButton* closeButton);
+    // Presses the closing button, as Esc in the panel does; false for a panel without one.
+    bool PressCloseButton();
 
   protected:
     void paintEvent(QPaintEvent* event) override;

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QScreen>
@@ -241,6 +242,20 @@ bool TMainForm::event(QEvent* event) {
 void TMainForm::FitOuterSize() {
     const QSize frame = frameGeometry().size() - geometry().size();
     setFixedSize(OuterWidth - frame.width(), OuterHeight - frame.height());
+}
+
+// Esc with the keyboard in the list behind an open panel closes that panel, the uppermost.
+void TMainForm::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == 0) {
+        for (BevelPanel* panel :
+             std::initializer_list<BevelPanel*>{Panel2, Editor, picklist, ibox}) {
+            if (panel->isVisible() && panel->PressCloseButton()) {
+                event->accept();
+                return;
+            }
+        }
+    }
+    QMainWindow::keyPressEvent(event);
 }
 
 void TMainForm::showEvent(QShowEvent* event) {

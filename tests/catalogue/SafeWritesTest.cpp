@@ -299,7 +299,7 @@ TEST_F(SafeWritesTest, UndoAfterAnotherProgramChangedTheFileWritesNothing) {
     const Bytes elsewhere = test::ReadFileBytes(Path("catalog.kwc"));
     EXPECT_THROW(UndoLastEdit(catalogue), CatalogueChanged);  // the count differs
     EXPECT_EQ(test::ReadFileBytes(Path("catalog.kwc")), elsewhere);
-    EXPECT_EQ(catalogue.EditHistory.size(), 2U);
+    EXPECT_TRUE(catalogue.EditHistory.empty());  // nothing of the session fits the file now
 }
 
 }  // namespace

@@ -87,6 +87,16 @@ TEST_F(KeyboardTest, EscClosesEveryPanelAsItsClosingButtonWould) {
     EXPECT_TRUE(dialogs.shown.empty());
 }
 
+TEST_F(KeyboardTest, EscInTheListClosesThePanelOverIt) {
+    Open();
+    emit form->PrinttoFile->aboutToShow();
+    form->BookList->setFocus();
+    QTest::keyClick(form->BookList, Qt::Key_Escape);
+    EXPECT_FALSE(form->Panel2->isVisible());
+    QTest::keyClick(form->BookList, Qt::Key_Escape);  // nothing open: nothing happens
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
 TEST_F(KeyboardTest, TabGoesRoundTheOpenPanelOnly) {
     Open();
     const std::vector<std::pair<std::function<void()>, QWidget*>> panels = {
