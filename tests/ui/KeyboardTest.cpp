@@ -30,6 +30,15 @@ class KeyboardTest : public MainWindowTest {
             }
         }
     }
+    // Each panel with the command that opens it.
+    std::vector<std::pair<std::function<void()>, QWidget*>> Panels() {
+        return {
+            {[this] { QTest::keyClick(form->BookList, Qt::Key_F9); }, form->ibox},
+            {[this] { form->m_change->trigger(); }, form->picklist},
+            {[this] { form->m_add->trigger(); }, form->Editor},
+            {[this] { emit form->PrinttoFile->aboutToShow(); }, form->Panel2},
+        };
+    }
     void Key(int key, Qt::KeyboardModifiers modifiers = {}) {
         QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key), modifiers);
     }
@@ -70,12 +79,7 @@ TEST_F(KeyboardTest, EnterOnAHighlightedIssueExportsIt) {
 
 TEST_F(KeyboardTest, EscClosesEveryPanelAsItsClosingButtonWould) {
     Open();
-    const std::vector<std::pair<std::function<void()>, QWidget*>> panels = {
-        {[&] { QTest::keyClick(form->BookList, Qt::Key_F9); }, form->ibox},
-        {[&] { form->m_change->trigger(); }, form->picklist},
-        {[&] { form->m_add->trigger(); }, form->Editor},
-        {[&] { emit form->PrinttoFile->aboutToShow(); }, form->Panel2},
-    };
+    const auto panels = Panels();
     for (const auto& [open, panel] : panels) {
         open();
         ASSERT_TRUE(panel->isVisible()) << panel->objectName().toStdString();
@@ -99,12 +103,7 @@ TEST_F(KeyboardTest, EscInTheListClosesThePanelOverIt) {
 
 TEST_F(KeyboardTest, TabGoesRoundTheOpenPanelOnly) {
     Open();
-    const std::vector<std::pair<std::function<void()>, QWidget*>> panels = {
-        {[&] { QTest::keyClick(form->BookList, Qt::Key_F9); }, form->ibox},
-        {[&] { form->m_change->trigger(); }, form->picklist},
-        {[&] { form->m_add->trigger(); }, form->Editor},
-        {[&] { emit form->PrinttoFile->aboutToShow(); }, form->Panel2},
-    };
+    const auto panels = Panels();
     for (const auto& [open, panel] : panels) {
         open();
         FocusInto(panel);
