@@ -7,9 +7,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
-#include <span>
 
-#include "catalogue/ArticleListView.h"
 #include "catalogue/ArticleOrder.h"
 #include "catalogue/Backup.h"
 #include "catalogue/CatalogueError.h"
@@ -18,27 +16,13 @@
 #include "catalogue/ImportEntries.h"
 #include "catalogue/IssueExport.h"
 #include "catalogue/LoadCatalogue.h"
+#include "catalogue/RowKeepingList.h"
 #include "catalogue/SearchArticles.h"
 #include "catalogue/SingleInstance.h"
 #include "catalogue/Windows1252.h"
 
 namespace kwo::cli {
 namespace {
-
-// The rows the window's list would show, kept as record numbers.
-class ListRows : public ArticleListView {
-  public:
-    void BeginFill(std::int32_t rowCount) override { SetRowCount(rowCount); }
-    void EndFill() override {}
-    void ScrollToTop() override {}
-    void SetRowCount(std::int32_t rowCount) override {
-        records.resize(static_cast<std::size_t>(rowCount), 0);
-    }
-    void SetRows(std::int32_t firstRow, std::span<const std::int32_t> rows) override {
-        std::copy(rows.begin(), rows.end(), records.begin() + firstRow);
-    }
-    std::vector<std::int32_t> records;  // row 0 is the heading row
-};
 
 // Messages of the core go to standard error; questions are answered by the command line.
 class ConsolePrompts : public Prompts {
@@ -68,11 +52,11 @@ Catalogue CatalogueAt(const std::string& path) {
     return catalogue;
 }
 
-void PrintRows(const Catalogue& catalogue, const ListRows& rows) {
+void PrintRows(const Catalogue& catalogue, const RowKeepingList& rows) {
     std::string out;
-    for (std::size_t row = 1; row < rows.records.size(); ++row) {
+    for (std::size_t row = 1; row < rows.rows.size(); ++row) {
         const auto texts =
-            RowText(catalogue.Articles, rows.records[row], static_cast<std::int64_t>(row));
+            RowText(catalogue.Articles, rows.rows[row], static_cast<std::int64_t>(row));
         for (std::size_t column = 0; column < texts.size(); ++column) {
             out += Utf8FromCatalogue(texts[column]);
             out += column + 1 < texts.size() ? '\t' : '\n';
@@ -89,7 +73,7 @@ int List(const Invocation& invocation) {
                      : invocation.sort == "author" ? ByAuthorName
                      : invocation.sort == "issue"  ? ByIssueAndPage
                                                    : ByTitle;
-    ListRows rows;
+    RowKeepingList rows;
     ShowArticleList(catalogue, rows, mode);
     PrintRows(catalogue, rows);
     return 0;
@@ -108,7 +92,7 @@ int Search(const Invocation& invocation) {
         throw UsageError{"search takes title, author, year or issue and a phrase"};
     }
     ReadCatalogue(catalogue);
-    ListRows rows;
+    RowKeepingList rows;
     ShowArticleList(catalogue, rows, ByTitle);
     ConsolePrompts prompts;
     SearchArticles(catalogue, rows, prompts, field);

@@ -1,12 +1,9 @@
 #pragma once
 
-#include <algorithm>
-#include <cstdint>
 #include <string_view>
-#include <vector>
 
-#include "catalogue/ArticleListView.h"
 #include "catalogue/Prompts.h"
+#include "catalogue/RowKeepingList.h"
 
 namespace kwo::test {
 
@@ -19,20 +16,6 @@ class SilentPrompts : public Prompts {
     bool WarningQuestion(std::string_view) override { return false; }
 };
 
-// A list that keeps the record of every row, as the grid does, and nothing else.
-class RowKeepingList : public ArticleListView {
-  public:
-    void BeginFill(std::int32_t rowCount) override { SetRowCount(rowCount); }
-    void EndFill() override {}
-    void ScrollToTop() override {}
-    void SetRowCount(std::int32_t rowCount) override {
-        rows.resize(static_cast<std::size_t>(rowCount));
-    }
-    void SetRows(std::int32_t firstRow, std::span<const std::int32_t> records) override {
-        std::copy(records.begin(), records.end(), rows.begin() + firstRow);
-    }
-
-    std::vector<std::int32_t> rows;  // rows[p]: the record of row p; row 0 is the heading
-};
+using kwo::RowKeepingList;
 
 }  // namespace kwo::test
