@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <cstring>
 
 #include "catalogue/CatalogueError.h"
 #include "catalogue/LoadCatalogue.h"
@@ -12,10 +11,6 @@
 
 namespace kwo {
 namespace {
-
-bool SameBytes(const ArticleRecord& a, const ArticleRecord& b) {
-    return std::memcmp(&a, &b, RecordSize) == 0;
-}
 
 // The record at `position`, or CatalogueChanged when the file has no such record any more.
 ArticleRecord RecordAt(const RecordFile& file, std::int64_t count, std::int64_t position) {
@@ -137,7 +132,7 @@ int SaveEntry(Catalogue& catalogue, Prompts& prompts, const EntryTexts& entry) {
     const bool overwrite = catalogue.EditorFilledForChange && catalogue.EditMode == 1;
     const std::int64_t count = file.SizeInRecords();
     if (overwrite) {
-        if (!SameBytes(RecordAt(file, count, catalogue.EditPosition), catalogue.PickedRecord)) {
+        if (!HoldsRecord(file, count, catalogue.EditPosition, catalogue.PickedRecord)) {
             throw CatalogueChanged();
         }
         Overwrite(file, catalogue.EditPosition, record, catalogue.PickedRecord);
@@ -169,7 +164,7 @@ void DeleteRecord(Catalogue& catalogue, std::int64_t position, const ArticleReco
     FileIo& io = *catalogue.Io;
     RecordFile source = RecordFile::OpenExisting(io, catalogue.CataloguePath);
     const std::int64_t count = source.SizeInRecords();
-    if (!SameBytes(RecordAt(source, count, position), picked)) {
+    if (!HoldsRecord(source, count, position, picked)) {
         throw CatalogueChanged();
     }
     EditStep step;

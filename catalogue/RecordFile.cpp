@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <vector>
 
 #include "catalogue/CatalogueError.h"
@@ -128,6 +129,16 @@ void RecordFile::Close() {
     if (io_->Close(fd) != 0) {
         ThrowForErrno(errno);
     }
+}
+
+bool HoldsRecord(const RecordFile& file, std::int64_t count, std::int64_t position,
+                 const ArticleRecord& expected) {
+    if (position < 0 || position >= count) {
+        return false;
+    }
+    ArticleRecord record;
+    file.ReadManyAt(position, {&record, 1});
+    return std::memcmp(&record, &expected, RecordSize) == 0;
 }
 
 void CopyRecordRange(const RecordFile& source, std::int64_t first, std::int64_t count,

@@ -57,6 +57,11 @@ class RecordFile {
     std::int64_t position_ = 0;
 };
 
+// Whether the file, of `count` records, has one at `position` that holds exactly `expected`:
+// the check before a record picked from the list is overwritten, removed or put back.
+bool HoldsRecord(const RecordFile& file, std::int64_t count, std::int64_t position,
+                 const ArticleRecord& expected);
+
 // Copies the records first to first + count - 1 of `source` to the end of `target` in large
 // blocks.
 void CopyRecordRange(const RecordFile& source, std::int64_t first, std::int64_t count,

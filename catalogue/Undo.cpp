@@ -1,7 +1,5 @@
 #include "catalogue/Undo.h"
 
-#include <cstring>
-
 #include "catalogue/Catalogue.h"
 #include "catalogue/CatalogueError.h"
 #include "catalogue/RecordFile.h"
@@ -10,25 +8,15 @@
 namespace kwo {
 namespace {
 
-bool Holds(const RecordFile& file, std::int64_t count, std::int64_t position,
-           const ArticleRecord& expected) {
-    if (position < 0 || position >= count) {
-        return false;
-    }
-    ArticleRecord record;
-    file.ReadManyAt(position, {&record, 1});
-    return std::memcmp(&record, &expected, RecordSize) == 0;
-}
-
 // Does the file still show what the step left?
 bool ShowsStep(const RecordFile& file, std::int64_t count, const EditStep& step) {
     switch (step.kind) {
         case EditStep::Kind::Added:
         case EditStep::Kind::Changed:
-            return count == step.countAfter && Holds(file, count, step.position, step.after);
+            return count == step.countAfter && HoldsRecord(file, count, step.position, step.after);
         case EditStep::Kind::Deleted:
             return count == step.countAfter &&
-                   (step.position == count || Holds(file, count, step.position, step.after));
+                   (step.position == count || HoldsRecord(file, count, step.position, step.after));
     }
     return false;
 }

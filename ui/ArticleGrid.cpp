@@ -107,6 +107,10 @@ QRect ArticleGrid::CellRect(int column, std::int32_t row) const {
     return {ColumnLeft(column), top, ColumnWidths[static_cast<std::size_t>(column)], RowHeight};
 }
 
+bool ArticleGrid::IsRowInView(std::int32_t row) const {
+    return row == 0 || (row >= topRow_ && row < topRow_ + VisibleDataRows());
+}
+
 int ArticleGrid::VisibleDataRows() const {
     return std::max(1, (viewport()->height() - RowHeight) / RowHeight);
 }

@@ -33,8 +33,8 @@ class ArticleGrid : public QAbstractScrollArea, public ArticleListView {
 
     std::int32_t RowCount() const { return static_cast<std::int32_t>(rows_.size()); }
     std::int32_t TopRow() const { return topRow_; }
-    // The data rows the list has room for.
-    int RowsInView() const { return VisibleDataRows(); }
+    // Whether the row is now drawn: the heading row always, a data row while scrolled into view.
+    bool IsRowInView(std::int32_t row) const;
     // The row the arrow and page keys move; a screen reader reads it as the selected row.
     std::int32_t CurrentRow() const { return currentRow_; }
     // The record shown in a data row, 0 for an empty row.

@@ -74,10 +74,7 @@ class GridCell : public QAccessibleInterface, public QAccessibleTableCellInterfa
     QAccessibleInterface* table() const override { return parent(); }
 
   private:
-    bool InView() const {
-        return row_ < 0 ||
-               (row_ + 1 >= grid_->TopRow() && row_ + 1 < grid_->TopRow() + grid_->RowsInView());
-    }
+    bool InView() const { return grid_->IsRowInView(row_ + 1); }
 
     QPointer<ArticleGrid> grid_;
     int row_;
