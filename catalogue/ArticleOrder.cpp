@@ -125,8 +125,8 @@ void SortItemsInParallel(TableOf<SortItem>& items, std::int64_t lo, std::int64_t
                   [&, i = i] { SortItemsInParallel<Descending>(items, i, hi, splits - 1); });
 }
 
-template <typename Table>
-void SortOrderRange(TableOf<std::int32_t>& order, const Table& keys, std::int32_t lo,
+template <typename KeyOf>
+void SortOrderRange(TableOf<std::int32_t>& order, const KeyOf& keyOf, std::int32_t lo,
                     std::int32_t hi, bool descending) {
     if (lo >= hi) {
         return;
@@ -134,8 +134,9 @@ void SortOrderRange(TableOf<std::int32_t>& order, const Table& keys, std::int32_
     const auto count = static_cast<std::size_t>(hi) - static_cast<std::size_t>(lo) + 1;
     const std::span<const std::int32_t> records(order.data() + lo, count);
     TableOf<std::uint32_t> ranks(count);
-    RankKeys(ranks,
-             [&](std::size_t k) { return keys[static_cast<std::size_t>(records[k])].view(); });
+    RankKeys(ranks, [&](std::size_t k, KeyRoom& room) {
+        return keyOf(static_cast<std::size_t>(records[k]), room);
+    });
     TableOf<SortItem> items(count);
     for (std::size_t k = 0; k < count; ++k) {
         items[k] = {ranks[k], records[k]};
@@ -153,19 +154,29 @@ void SortOrderRange(TableOf<std::int32_t>& order, const Table& keys, std::int32_
     }
 }
 
-// Calls work with the key table of the current sort mode.
+template <std::size_t N>
+std::string_view PutInRoom(const ShortText<N>& text, KeyRoom& room) {
+    static_assert(N <= sizeof room.chars);
+    std::copy_n(text.chars, text.size(), room.chars);
+    return {room.chars, text.size()};
+}
+
+// Calls work with the key of the current sort mode: keyOf(n, room) is the key of record n,
+// put together in the room where the tables do not hold it.
 template <typename Work>
-decltype(auto) WithSortKeyTable(const Catalogue& catalogue, Work&& work) {
+decltype(auto) WithSortKey(const Catalogue& catalogue, Work&& work) {
     const ArticleTables& t = catalogue.Articles;
     switch (catalogue.SortKeys.Mode) {
         case BySurname:
-            return work(t.Surnames);
+            return work([&t](std::size_t n, KeyRoom&) { return t.Surnames(n); });
         case ByAuthorName:
-            return work(t.AuthorNames);
+            return work(
+                [&t](std::size_t n, KeyRoom& room) { return PutInRoom(t.AuthorNames(n), room); });
         case ByIssueAndPage:
-            return work(t.IssuePageKeys);
+            return work(
+                [&t](std::size_t n, KeyRoom& room) { return PutInRoom(t.IssuePageKeys(n), room); });
         default:
-            return work(t.Titles);
+            return work([&t](std::size_t n, KeyRoom&) { return t.Titles(n); });
     }
 }
 
@@ -185,14 +196,16 @@ class FillScope {
 
 }  // namespace
 
-std::string_view SortKey(const Catalogue& catalogue, std::int32_t n) {
-    return WithSortKeyTable(
-        catalogue, [n](const auto& keys) { return keys[static_cast<std::size_t>(n)].view(); });
+std::string SortKey(const Catalogue& catalogue, std::int32_t n) {
+    return WithSortKey(catalogue, [n](const auto& keyOf) {
+        KeyRoom room;
+        return std::string(keyOf(static_cast<std::size_t>(n), room));
+    });
 }
 
 void SortRange(Catalogue& catalogue, std::int32_t lo, std::int32_t hi, int descending) {
-    WithSortKeyTable(catalogue, [&](const auto& keys) {
-        SortOrderRange(catalogue.Order, keys, lo, hi, descending != 0);
+    WithSortKey(catalogue, [&](const auto& keyOf) {
+        SortOrderRange(catalogue.Order, keyOf, lo, hi, descending != 0);
     });
 }
 
@@ -221,17 +234,17 @@ void ShowArticleList(Catalogue& catalogue, ArticleListView& list, int sortMode) 
 std::string IssueLabel(const ArticleTables& tables, std::int32_t n) {
     const auto i = static_cast<std::size_t>(n);
     std::string label = "KWOQ";
-    label += tables.Issues[i].view();
+    label += tables.Issues(i);
     label += ", ";
-    label += tables.Years[i].view();
+    label += tables.Years(i);
     return label;
 }
 
 std::array<std::string, 5> RowText(const ArticleTables& tables, std::int32_t n,
                                    std::int64_t runningNumber) {
     const auto i = static_cast<std::size_t>(n);
-    return {std::to_string(runningNumber), std::string(tables.Titles[i].view()),
-            std::string(tables.AuthorNames[i].view()), std::string(tables.Pages[i].view()),
+    return {std::to_string(runningNumber), std::string(tables.Titles(i)),
+            std::string(tables.AuthorNames(i).view()), std::string(tables.Pages(i)),
             IssueLabel(tables, n)};
 }
 

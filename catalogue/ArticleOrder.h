@@ -11,7 +11,7 @@
 namespace kwo {
 
 // The key of record n under the current SortKeys, as stored (not upper-cased).
-std::string_view SortKey(const Catalogue& catalogue, std::int32_t n);
+std::string SortKey(const Catalogue& catalogue, std::int32_t n);
 
 // Sorts the whole catalogue by the mode's key in the direction SortDescending holds and writes
 // every row of the list.

@@ -2,33 +2,57 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <string_view>
 
+#include "catalogue/ArticleRecord.h"
 #include "catalogue/ShortText.h"
 #include "catalogue/TableAllocator.h"
 
 namespace kwo {
 
-template <std::size_t N>
-using TextTable = std::vector<ShortText<N>, TableAllocator<ShortText<N>>>;
+// Removes the bytes 0 to 32 (control characters and the blank) from both ends. Inline: every
+// sort by title or name reads a million of them.
+inline std::string_view Trimmed(std::string_view text) {
+    auto isBlank = [](char c) { return static_cast<unsigned char>(c) <= 32; };
+    while (!text.empty() && isBlank(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && isBlank(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
 
-// The loaded catalogue: parallel tables indexed by record number 1 to ArticleCount (record n
-// lies at file position n - 1). Entry 0 stays empty; every load sizes the tables to
-// ArticleCount + 30 entries, and entries above ArticleCount carry no meaning.
+// The loaded catalogue, indexed by record number 1 to ArticleCount (record n lies at file
+// position n - 1). The records are held as the file holds them, 124 bytes each, and every
+// table entry is read from its record when asked for: a million articles then cost no more
+// memory than their file, and a load is one read. Entry 0 stays empty; every load sizes the
+// tables to ArticleCount + 30 entries, and entries above ArticleCount are empty.
 struct ArticleTables {
     std::int32_t ArticleCount = 0;
-    TextTable<58> Titles;       // trimmed
-    TextTable<25> Forenames;    // trimmed
-    TextTable<25> Surnames;     // trimmed
-    TextTable<50> AuthorNames;  // forename, blank, surname; the surname alone without forename
-    TextTable<3> Pages;         // as stored
-    TextTable<4> Years;         // as stored
-    TextTable<3> Issues;        // as stored
-    TextTable<6> IssuePageKeys;
+    TableOf<ArticleRecord> Records;
 
-    // Sizes every table to ArticleCount + 30 entries. Entry 0 and the entries above
+    std::size_t size() const { return Records.size(); }
+
+    std::string_view Titles(std::size_t n) const { return Trimmed(Records[n].title.view()); }
+    std::string_view Forenames(std::size_t n) const { return Trimmed(Records[n].forename.view()); }
+    std::string_view Surnames(std::size_t n) const { return Trimmed(Records[n].surname.view()); }
+    std::string_view Pages(std::size_t n) const { return Records[n].page.view(); }    // as stored
+    std::string_view Years(std::size_t n) const { return Records[n].year.view(); }    // as stored
+    std::string_view Issues(std::size_t n) const { return Records[n].issue.view(); }  // as stored
+    // Forename, blank, surname; the surname alone without forename.
+    ShortText<50> AuthorNames(std::size_t n) const;
+    // The issue's digits, then the page's, each padded to three.
+    ShortText<6> IssuePageKeys(std::size_t n) const;
+
+    // Sizes the tables to ArticleCount + 30 entries. Entry 0 and the entries above
     // ArticleCount are empty; entries 1 to ArticleCount are left for the load to fill.
     void SizeFor(std::int32_t articleCount);
 };
+
+// Puts DigitKey of the text into key from `used` on, as far as capacity allows, and returns
+// how far the key is filled.
+std::size_t AppendDigitKey(std::string_view text, char* key, std::size_t used,
+                           std::size_t capacity);
 
 }  // namespace kwo

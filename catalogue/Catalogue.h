@@ -16,8 +16,8 @@ namespace kwo {
 // Sort modes of the article list.
 enum SortMode : int { ByTitle = 1, BySurname = 2, ByAuthorName = 3, ByIssueAndPage = 4 };
 
-// Which table the list was last sorted by. The keys are the mode's table itself rather than a
-// copy of it: the tables change only at a load, and every load is followed by a new sort.
+// Which table the list was last sorted by. The keys are read from the tables themselves rather
+// than from a copy: the tables change only at a load, and every load is followed by a new sort.
 struct SortKeyTable {
     int Mode = ByTitle;
 };

@@ -35,12 +35,10 @@ CatalogueReport CheckCatalogue(Catalogue& catalogue) {
         static_cast<std::int64_t>(info.st_size) % static_cast<std::int64_t>(RecordSize);
     for (std::int32_t r = 1; r <= t.ArticleCount; ++r) {
         const auto n = static_cast<std::size_t>(r);
-        for (const auto& [field, text] : {std::pair{"page", t.Pages[n].view()},
-                                          {"year", t.Years[n].view()},
-                                          {"issue", t.Issues[n].view()}}) {
+        for (const auto& [field, text] :
+             {std::pair{"page", t.Pages(n)}, {"year", t.Years(n)}, {"issue", t.Issues(n)}}) {
             if (!IsWholeNumber(text)) {
-                report.problems.push_back(
-                    {r, std::string(t.Titles[n].view()), field, std::string(text)});
+                report.problems.push_back({r, std::string(t.Titles(n)), field, std::string(text)});
             }
         }
     }

@@ -106,7 +106,7 @@ void FindHighestIssue(Catalogue& catalogue) {
     catalogue.HighestIssue = 1;
     const ArticleTables& t = catalogue.Articles;
     for (std::int32_t r = 1; r <= t.ArticleCount; ++r) {
-        const std::int32_t issue = IssueNumber(t.Issues[static_cast<std::size_t>(r)].view());
+        const std::int32_t issue = IssueNumber(t.Issues(static_cast<std::size_t>(r)));
         if (issue > catalogue.HighestIssue) {
             catalogue.HighestIssue = issue;
         }
@@ -135,21 +135,21 @@ void WriteIssueContents(const ArticleTables& t, std::int32_t n, bool asText, Tex
     std::string line;
     for (std::int32_t r = 1; r <= t.ArticleCount; ++r) {
         const auto i = static_cast<std::size_t>(r);
-        if (IssueNumber(t.Issues[i].view()) != n) {
+        if (IssueNumber(t.Issues(i)) != n) {
             continue;
         }
         line.clear();
         if (asText) {
-            line.append(t.Titles[i].view()).append("\t");
-            line.append(t.Forenames[i].view()).append(" ").append(t.Surnames[i].view());
-            line.append("\t").append(t.Pages[i].view());
+            line.append(t.Titles(i)).append("\t");
+            line.append(t.Forenames(i)).append(" ").append(t.Surnames(i));
+            line.append("\t").append(t.Pages(i));
         } else {
             line = "<tr><td>";
-            AppendHtmlText(line, t.Titles[i].view());
+            AppendHtmlText(line, t.Titles(i));
             line += "</td><td>";
-            AppendHtmlText(line, t.Forenames[i].view());
+            AppendHtmlText(line, t.Forenames(i));
             line += ' ';
-            AppendHtmlText(line, t.Surnames[i].view());
+            AppendHtmlText(line, t.Surnames(i));
             line += "</td></tr>";
         }
         file.Line(line);

@@ -1,41 +1,66 @@
 #include "catalogue/KeyRanks.h"
 
 #include <algorithm>
-#include <array>
+#include <bit>
 #include <cstring>
-#include <tuple>
-
-#include "catalogue/AsciiCase.h"
 
 namespace kwo {
 namespace {
 
 constexpr std::uint32_t EmptySlot = 0xFFFFFFFFU;
 
-// AsciiUpper of every byte, looked up rather than tested in the hottest loop of a sort.
-constexpr auto UpperTable = [] {
-    std::array<char, 256> table{};
-    for (int byte = 0; byte < 256; ++byte) {
-        table[static_cast<std::size_t>(byte)] = AsciiUpper(static_cast<char>(byte));
-    }
-    return table;
-}();
-constexpr std::size_t LongestKey = 255;
+using Word = std::uint64_t;
+constexpr Word EveryByte = 0x0101010101010101ULL;
+constexpr Word HighBits = 0x8080808080808080ULL;
 
-// Eight bytes at a time: keys are short, and this is the hot loop of every sort.
-std::uint64_t Hash(std::string_view text) {
+// Upper-cases the ASCII letters among eight bytes at once; bytes of 128 and above stay.
+constexpr Word UpperWord(Word word) {
+    const Word low = word & ~HighBits;                   // each byte's lower seven bits
+    const Word afterZ = low + EveryByte * (0x7F - 'z');  // high bit set from '{' on
+    const Word fromA = low + EveryByte * (0x80 - 'a');   // high bit set from 'a' on
+    const Word lowerCase = fromA & ~afterZ & ~word & HighBits;
+    return word ^ (lowerCase >> 2);  // 0x80 >> 2 is the case bit 0x20
+}
+static_assert(UpperWord(0x7B7A61604020E161ULL) == 0x7B5A41604020E141ULL);
+
+constexpr std::size_t WordsFor(std::size_t bytes) {
+    return (bytes + sizeof(Word) - 1) / sizeof(Word);
+}
+
+// The `size` bytes of text from `at` on (1 to 7 of them) as a word, zero after them. Where
+// the text is long enough, the word is read ending at its end and shifted, which saves a
+// copy byte by byte.
+Word TailWord(const char* text, std::size_t at, std::size_t size) {
+    Word word = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        if (at >= sizeof(Word) - size) {
+            std::memcpy(&word, text + at + size - sizeof(Word), sizeof(Word));
+            return word >> (8 * (sizeof(Word) - size));
+        }
+    }
+    std::memcpy(&word, text + at, size);
+    return word;
+}
+
+// Written out: a call of memcmp for a few words costs more than the comparison.
+bool SameWords(const Word* a, const Word* b, std::size_t count) {
+    for (std::size_t w = 0; w < count; ++w) {
+        if (a[w] != b[w]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A word at a time: keys are short, and this is the hot loop of every sort.
+std::uint64_t Hash(const Word* words, std::size_t size) {
     constexpr std::uint64_t Multiplier = 0x9E3779B97F4A7C15ULL;
-    std::uint64_t hash = text.size() * Multiplier;
-    std::size_t i = 0;
-    for (; i + 8 <= text.size(); i += 8) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, text.data() + i, 8);
-        hash = (hash ^ word) * Multiplier;
+    std::uint64_t hash = size * Multiplier;
+    for (std::size_t w = 0; w < WordsFor(size); ++w) {
+        hash = (hash ^ words[w]) * Multiplier;
         hash ^= hash >> 32;
     }
-    std::uint64_t tail = 0;
-    std::memcpy(&tail, text.data() + i, text.size() - i);
-    hash = (hash ^ tail) * Multiplier;
+    hash *= Multiplier;
     return hash ^ (hash >> 29);
 }
 
@@ -44,43 +69,51 @@ std::uint64_t Hash(std::string_view text) {
 DistinctKeys::DistinctKeys() : slots_(1024, Slot{EmptySlot, 0, {0, 0}}) {}
 
 std::string_view DistinctKeys::Key(std::uint32_t id) const {
-    return {bytes_.data() + places_[id].start, places_[id].size};
+    return {reinterpret_cast<const char*>(words_.data() + places_[id].start), places_[id].size};
 }
 
 void DistinctKeys::Intern(std::span<const std::string_view> keys, std::uint32_t* ids) {
-    char folded[Batch][LongestKey];
+    Word folded[Batch][WordsPerKey];
     std::uint64_t hashes[Batch];
-    std::size_t sizes[Batch];
+    std::uint32_t sizes[Batch];
     const std::size_t count = std::min(keys.size(), Batch);
     for (std::size_t i = 0; i < count; ++i) {
-        sizes[i] = std::min(keys[i].size(), LongestKey);
-        for (std::size_t c = 0; c < sizes[i]; ++c) {
-            folded[i][c] = UpperTable[static_cast<unsigned char>(keys[i][c])];
+        const std::size_t size = std::min(keys[i].size(), LongestKey);
+        const char* text = keys[i].data();
+        std::size_t w = 0;
+        for (; (w + 1) * sizeof(Word) <= size; ++w) {
+            Word word;
+            std::memcpy(&word, text + w * sizeof(Word), sizeof(Word));
+            folded[i][w] = UpperWord(word);
         }
-        hashes[i] = Hash({folded[i], sizes[i]});
+        if (w * sizeof(Word) < size) {
+            folded[i][w] = UpperWord(TailWord(text, w * sizeof(Word), size - w * sizeof(Word)));
+        }
+        sizes[i] = static_cast<std::uint32_t>(size);
+        hashes[i] = Hash(folded[i], size);
         __builtin_prefetch(&slots_[hashes[i] & (slots_.size() - 1)]);
     }
     for (std::size_t i = 0; i < count; ++i) {
-        ids[i] = Probe({folded[i], sizes[i]}, hashes[i]);
+        ids[i] = Probe(folded[i], sizes[i], hashes[i]);
     }
 }
 
-std::uint32_t DistinctKeys::Probe(std::string_view folded, std::uint64_t hash) {
+std::uint32_t DistinctKeys::Probe(const Word* folded, std::uint32_t size, std::uint64_t hash) {
     const auto tag = static_cast<std::uint32_t>(hash >> 32);
     const std::size_t mask = slots_.size() - 1;
+    const std::size_t words = WordsFor(size);
     std::size_t at = hash & mask;
     for (; slots_[at].id != EmptySlot; at = (at + 1) & mask) {
         const Slot& slot = slots_[at];
-        if (slot.tag == tag && slot.place.size == folded.size() &&
-            std::string_view(bytes_.data() + slot.place.start, slot.place.size) == folded) {
+        if (slot.tag == tag && slot.place.size == size &&
+            SameWords(folded, &words_[slot.place.start], words)) {
             return slot.id;
         }
     }
     const auto id = static_cast<std::uint32_t>(places_.size());
-    const Place place{static_cast<std::uint32_t>(bytes_.size()),
-                      static_cast<std::uint32_t>(folded.size())};
+    const Place place{static_cast<std::uint32_t>(words_.size()), size};
     places_.push_back(place);
-    bytes_.append(folded);
+    words_.insert(words_.end(), folded, folded + words);
     slots_[at] = {id, tag, place};
     if (places_.size() * 2 > slots_.size()) {
         Grow();
@@ -95,7 +128,7 @@ void DistinctKeys::Grow() {
         if (slot.id == EmptySlot) {
             continue;
         }
-        std::size_t at = Hash(Key(slot.id)) & mask;
+        std::size_t at = Hash(words_.data() + slot.place.start, slot.place.size) & mask;
         while (larger[at].id != EmptySlot) {
             at = (at + 1) & mask;
         }
@@ -105,13 +138,25 @@ void DistinctKeys::Grow() {
 }
 
 std::vector<std::vector<std::uint32_t>> RankDistinctKeys(const std::vector<DistinctKeys>& parts) {
+    // The key's first eight bytes as a number, zero after its end, decide most comparisons.
     struct Entry {
+        std::uint64_t beginning;
         std::string_view key;
         std::uint32_t part;
         std::uint32_t id;
     };
-    // string_view compares bytes as unsigned values, the shorter text first.
-    const auto before = [](const Entry& a, const Entry& b) { return a.key < b.key; };
+    const auto beginningOf = [](std::string_view key) {
+        std::uint64_t beginning = 0;
+        for (std::size_t i = 0; i < sizeof beginning; ++i) {
+            beginning = beginning << 8 | (i < key.size() ? static_cast<unsigned char>(key[i]) : 0U);
+        }
+        return beginning;
+    };
+    // string_view compares bytes as unsigned values, the shorter text first; the beginnings
+    // compare the same way as far as they go.
+    const auto before = [](const Entry& a, const Entry& b) {
+        return a.beginning != b.beginning ? a.beginning < b.beginning : a.key < b.key;
+    };
     std::vector<Entry> entries;
     std::vector<std::size_t> starts;  // where each part's keys begin in entries
     std::vector<std::vector<std::uint32_t>> rank(parts.size());
@@ -119,7 +164,8 @@ std::vector<std::vector<std::uint32_t>> RankDistinctKeys(const std::vector<Disti
         starts.push_back(entries.size());
         rank[part].resize(parts[part].size());
         for (std::uint32_t id = 0; id < parts[part].size(); ++id) {
-            entries.push_back({parts[part].Key(id), part, id});
+            const std::string_view key = parts[part].Key(id);
+            entries.push_back({beginningOf(key), key, part, id});
         }
     }
     starts.push_back(entries.size());

@@ -12,7 +12,8 @@
 
 namespace kwo {
 
-// The distinct upper-cased keys met so far, each once, numbered in the order first met.
+// The distinct upper-cased keys met so far, each once, numbered in the order first met. Keys
+// longer than 255 bytes count by their first 255.
 class DistinctKeys {
   public:
     DistinctKeys();
@@ -26,9 +27,15 @@ class DistinctKeys {
     std::string_view Key(std::uint32_t id) const;
 
   private:
+    // Keys are held upper-cased in whole words of eight bytes, zero after the key's end, so that
+    // they are folded, hashed and compared a word at a time.
+    using Word = std::uint64_t;
+    static constexpr std::size_t LongestKey = 255;
+    static constexpr std::size_t WordsPerKey = (LongestKey + sizeof(Word) - 1) / sizeof(Word);
+
     struct Place {
-        std::uint32_t start;
-        std::uint32_t size;
+        std::uint32_t start;  // in words
+        std::uint32_t size;   // in bytes
     };
     // A slot holds what a lookup needs, so that a key already met costs two memory reads.
     struct Slot {
@@ -37,10 +44,10 @@ class DistinctKeys {
         Place place;
     };
 
-    std::uint32_t Probe(std::string_view folded, std::uint64_t hash);
+    std::uint32_t Probe(const Word* folded, std::uint32_t size, std::uint64_t hash);
     void Grow();
 
-    std::string bytes_;  // every distinct key, upper-cased, one after the other
+    std::vector<Word> words_;  // every distinct key, upper-cased, one after the other
     std::vector<Place> places_;
     std::vector<Slot> slots_;
 };
@@ -51,19 +58,26 @@ std::vector<std::vector<std::uint32_t>> RankDistinctKeys(const std::vector<Disti
 
 inline constexpr std::size_t KeysPerRankingPart = 32768;
 
-// ranks[k] becomes the rank of keyAt(k) upper-cased: ranks compare as the keys compare, equal
-// keys included, so that a sort by rank takes the same steps as a sort by the keys. The keys are
-// walked in order, in parts at once.
+// Room for a key that is put together when it is asked for.
+struct KeyRoom {
+    char chars[64];
+};
+
+// ranks[k] becomes the rank of keyAt(k, room) upper-cased: ranks compare as the keys compare,
+// equal keys included, so that a sort by rank takes the same steps as a sort by the keys. A key
+// that is not held anywhere is written into the room given and returned from there. The keys
+// are walked in order, in parts at once.
 template <typename KeyAt>
 void RankKeys(std::span<std::uint32_t> ranks, const KeyAt& keyAt) {
     std::vector<DistinctKeys> distinct(PartCount(ranks.size(), KeysPerRankingPart));
     RunInParts(ranks.size(), KeysPerRankingPart,
                [&](std::size_t part, std::size_t begin, std::size_t end) {
                    std::string_view batch[DistinctKeys::Batch];
+                   KeyRoom rooms[DistinctKeys::Batch];
                    for (std::size_t k = begin; k < end; k += DistinctKeys::Batch) {
                        const std::size_t count = std::min(DistinctKeys::Batch, end - k);
                        for (std::size_t i = 0; i < count; ++i) {
-                           batch[i] = keyAt(k + i);
+                           batch[i] = keyAt(k + i, rooms[i]);
                        }
                        distinct[part].Intern({batch, count}, &ranks[k]);
                    }

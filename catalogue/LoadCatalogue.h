@@ -24,16 +24,13 @@ void LoadCatalogue(Catalogue& catalogue, Prompts& prompts);
 // starter file is made. A load that fails leaves the tables as they were.
 void ReadCatalogue(Catalogue& catalogue);
 
-// Removes the bytes 0 to 32 (control characters and the blank) from both ends.
-std::string_view Trimmed(std::string_view text);
-
 // The digits of the text in order, "00" or "0" put in front of one or two digits.
 std::string DigitKey(std::string_view text);
 
-// Fills entry n of the tables from a record read from the file.
+// Puts a record read from the file into entry n of the tables.
 void FillArticleEntry(ArticleTables& tables, std::size_t n, const ArticleRecord& record);
 
-// Does entry n of the tables show that record, as FillArticleEntry would fill it?
+// Does entry n of the tables show that record (filler bytes aside)?
 bool EntryShowsRecord(const ArticleTables& tables, std::size_t n, const ArticleRecord& record);
 
 }  // namespace kwo

@@ -48,33 +48,46 @@ bool MatchesUpperCased(int field, std::string_view text, std::string_view upperP
                             : ContainsUpperCased(text, upperPhrase);
 }
 
-// Marks, by record number, the records whose field matches. The tables are walked in record
+std::string_view TextOf(std::string_view text) {
+    return text;
+}
+template <std::size_t N>
+std::string_view TextOf(const ShortText<N>& text) {
+    return text.view();
+}
+
+// Marks, by record number, the records whose field matches. The records are walked in record
 // order, which reads memory in sequence, in parts at once.
-template <typename FieldTable>
-TableOf<std::uint8_t> MarkMatches(const FieldTable& texts, std::int32_t count, int field,
+template <typename FieldOf>
+TableOf<std::uint8_t> MarkMatches(const FieldOf& fieldOf, std::int32_t count, int field,
                                   std::string_view upperPhrase) {
     TableOf<std::uint8_t> marked(static_cast<std::size_t>(count) + 1);
     marked[0] = 0;
     RunInParts(static_cast<std::size_t>(count), RecordsPerSearchPart,
                [&](std::size_t, std::size_t begin, std::size_t end) {
                    for (std::size_t n = begin + 1; n <= end; ++n) {
-                       marked[n] = MatchesUpperCased(field, texts[n].view(), upperPhrase) ? 1 : 0;
+                       marked[n] =
+                           MatchesUpperCased(field, TextOf(fieldOf(n)), upperPhrase) ? 1 : 0;
                    }
                });
     return marked;
 }
 
-TableOf<std::uint8_t> MarkMatches(const ArticleTables& tables, int field,
-                                  std::string_view upperPhrase) {
+TableOf<std::uint8_t> MarkMatches(const ArticleTables& t, int field, std::string_view upperPhrase) {
+    const std::int32_t count = t.ArticleCount;
     switch (field) {
         case InAuthor:
-            return MarkMatches(tables.AuthorNames, tables.ArticleCount, field, upperPhrase);
+            return MarkMatches([&t](std::size_t n) { return t.AuthorNames(n); }, count, field,
+                               upperPhrase);
         case InYear:
-            return MarkMatches(tables.Years, tables.ArticleCount, field, upperPhrase);
+            return MarkMatches([&t](std::size_t n) { return t.Years(n); }, count, field,
+                               upperPhrase);
         case InIssue:
-            return MarkMatches(tables.Issues, tables.ArticleCount, field, upperPhrase);
+            return MarkMatches([&t](std::size_t n) { return t.Issues(n); }, count, field,
+                               upperPhrase);
         default:
-            return MarkMatches(tables.Titles, tables.ArticleCount, field, upperPhrase);
+            return MarkMatches([&t](std::size_t n) { return t.Titles(n); }, count, field,
+                               upperPhrase);
     }
 }
 

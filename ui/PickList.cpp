@@ -121,7 +121,7 @@ void TPickList::FillTitlePicker() {
     TableOf<ShortText<58>> titles(static_cast<std::size_t>(count));
     for (std::int32_t p = 1; p <= count; ++p) {
         const auto record = static_cast<std::size_t>(catalogue_.Order[static_cast<std::size_t>(p)]);
-        titles[static_cast<std::size_t>(p - 1)] = catalogue_.Articles.Titles[record];
+        titles[static_cast<std::size_t>(p - 1)].assign(catalogue_.Articles.Titles(record));
     }
     titles_->SetTitles(std::move(titles));
     if (count > 0) {
@@ -156,7 +156,7 @@ void TPickList::listbox1Click() {
         return;
     }
     const auto record = static_cast<std::size_t>(catalogue_.Order[static_cast<std::size_t>(k) + 1]);
-    Compare->setText(ToDisplayText(catalogue_.Articles.Titles[record].view()));
+    Compare->setText(ToDisplayText(catalogue_.Articles.Titles(record)));
 }
 
 void TPickList::listbox1DblClick() {

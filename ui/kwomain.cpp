@@ -334,15 +334,15 @@ void TMainForm::listbox1DblClick(std::int32_t position) {
     const ArticleRecord picked = PickRecord(catalogue_, record);
     if (catalogue_.EditMode != 2) {
         Editor->ShowForEntry();
-        Editor->Fill({std::string(t.Titles[n].view()), std::string(t.Forenames[n].view()),
-                      std::string(t.Surnames[n].view()), std::string(t.Pages[n].view()),
-                      std::string(t.Years[n].view()), std::string(t.Issues[n].view())});
+        Editor->Fill({std::string(t.Titles(n)), std::string(t.Forenames(n)),
+                      std::string(t.Surnames(n)), std::string(t.Pages(n)), std::string(t.Years(n)),
+                      std::string(t.Issues(n))});
         catalogue_.EditPosition = record - 1;
         catalogue_.EditorFilledForChange = catalogue_.EditMode == 1;
         catalogue_.PickedRecord = picked;
         return;
     }
-    if (dialogs_.ConfirmQuestion(DeleteQuestion(t.Titles[n].view()))) {
+    if (dialogs_.ConfirmQuestion(DeleteQuestion(t.Titles(n)))) {
         DeleteRecord(catalogue_, record - 1, picked);
         ReloadByAuthorName();
     }

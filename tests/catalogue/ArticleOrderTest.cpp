@@ -170,7 +170,7 @@ TEST(SortArticles, MatchesThePlainProcedureOnRandomKeys) {
 
             std::vector<std::string> surnames(count + 1);
             for (std::size_t n = 1; n <= count; ++n) {
-                surnames[n] = std::string(catalogue.Articles.Surnames[n].view());
+                surnames[n] = std::string(catalogue.Articles.Surnames(n));
             }
             std::vector<std::int32_t> expected(count + 1);
             for (std::size_t n = 1; n <= count; ++n) {

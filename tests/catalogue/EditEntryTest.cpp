@@ -153,7 +153,7 @@ TEST_F(EditEntryTest, PickedEntryIsWrittenBackInPlace) {
     EXPECT_EQ(Records(bytes, 0, 1), Records(original, 0, 1));
     EXPECT_EQ(Records(bytes, 2, 1), Records(original, 2, 1));
     LoadCatalogue(catalogue, prompts);
-    EXPECT_EQ(catalogue.Articles.Titles[2].view(), std::string(58, 'T'));
+    EXPECT_EQ(catalogue.Articles.Titles(2), std::string(58, 'T'));
 }
 
 TEST_F(EditEntryTest, OnlyAPickForChangeIsOverwritten) {
@@ -222,7 +222,7 @@ TEST_F(EditEntryTest, DeletingAfterAddsKeepsTheNewEntriesAndDropsARemnant) {
     expected.insert(expected.end(), rest.begin(), rest.end());
     EXPECT_EQ(test::ReadFileBytes(File()), expected);
     LoadCatalogue(catalogue, prompts);
-    EXPECT_EQ(catalogue.Articles.Titles[5].view(), "Six");
+    EXPECT_EQ(catalogue.Articles.Titles(5), "Six");
 }
 
 // Fails one chosen call of the file layer.

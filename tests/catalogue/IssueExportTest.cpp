@@ -142,7 +142,7 @@ TEST(IssueExport, LongestLineIsWrittenWhole) {
 
 TEST_F(IssueExportTest, FailuresEndTheExport) {
     Catalogue bad = catalogue;
-    bad.Articles.Issues[2].assign("8a");
+    bad.Articles.Records[2].issue.assign("8a");
     EXPECT_EQ(FailureOf([&] { ExportIssue(bad, 12, true); }), "'8a' is not a valid integer value.");
 
     std::filesystem::create_directory(folder.path() /

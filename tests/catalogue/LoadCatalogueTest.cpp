@@ -70,7 +70,7 @@ TEST_F(LoadCatalogueTest, EmptyFileIsAnEmptyCatalogueWithoutMessage) {
     WriteArticles({});
     LoadCatalogue(catalogue, prompts);
     EXPECT_EQ(catalogue.Articles.ArticleCount, 0);
-    EXPECT_EQ(catalogue.Articles.Titles.size(), 30U);
+    EXPECT_EQ(catalogue.Articles.size(), 30U);
     EXPECT_EQ(catalogue.Order.size(), 30U);
     EXPECT_TRUE(prompts.shown.empty());
     EXPECT_EQ(std::filesystem::file_size(CatalogueFile()), 0U);
@@ -85,18 +85,18 @@ TEST_F(LoadCatalogueTest, RemnantUnderOneRecordIsIgnored) {
 
     LoadCatalogue(catalogue, prompts);
     EXPECT_EQ(catalogue.Articles.ArticleCount, 2);
-    EXPECT_EQ(catalogue.Articles.Titles[2].view(), "Second");
-    EXPECT_TRUE(catalogue.Articles.Titles[3].empty());
-    EXPECT_EQ(catalogue.Articles.Titles.size(), 32U);
+    EXPECT_EQ(catalogue.Articles.Titles(2), "Second");
+    EXPECT_TRUE(catalogue.Articles.Titles(3).empty());
+    EXPECT_EQ(catalogue.Articles.size(), 32U);
 }
 
 TEST_F(LoadCatalogueTest, RecordThreeIsReadFromOffset248) {
     WriteArticles({{"One"}, {"Two"}, {"Three", "Ann", "Lee", "7", "2019", "31"}});
     LoadCatalogue(catalogue, prompts);
     const ArticleTables& t = catalogue.Articles;
-    EXPECT_EQ(t.Titles[3].view(), "Three");
-    EXPECT_EQ(t.AuthorNames[3].view(), "Ann Lee");
-    EXPECT_EQ(t.IssuePageKeys[3].view(), "031007");
+    EXPECT_EQ(t.Titles(3), "Three");
+    EXPECT_EQ(t.AuthorNames(3).view(), "Ann Lee");
+    EXPECT_EQ(t.IssuePageKeys(3).view(), "031007");
     // The record buffer keeps the last record read.
     EXPECT_EQ(catalogue.RecordBuffer.title.view(), "Three");
 }
@@ -126,9 +126,9 @@ TEST_F(LoadCatalogueTest, TitlesAndNamesAreTrimmedOfBytesUpTo32) {
     LoadCatalogue(catalogue, prompts);
     for (std::size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(catalogue.Articles.Titles[i + 1].view(), cases[i].held);
-        EXPECT_EQ(catalogue.Articles.Forenames[i + 1].view(), cases[i].held.substr(0, 25));
-        EXPECT_EQ(catalogue.Articles.Surnames[i + 1].view(), cases[i].held.substr(0, 25));
+        EXPECT_EQ(catalogue.Articles.Titles(i + 1), cases[i].held);
+        EXPECT_EQ(catalogue.Articles.Forenames(i + 1), cases[i].held.substr(0, 25));
+        EXPECT_EQ(catalogue.Articles.Surnames(i + 1), cases[i].held.substr(0, 25));
     }
 }
 
@@ -137,13 +137,13 @@ TEST_F(LoadCatalogueTest, PageYearAndIssueStayAsStored) {
         {{"T", "", "Space Agency", " 5", " 200", " 8"}, {"T", "   ", "Smith", "12", "2016", "8"}});
     LoadCatalogue(catalogue, prompts);
     const ArticleTables& t = catalogue.Articles;
-    EXPECT_EQ(t.Pages[1].view(), " 5");
-    EXPECT_EQ(t.Years[1].view(), " 200");
-    EXPECT_EQ(t.Issues[1].view(), " 8");
-    EXPECT_EQ(t.IssuePageKeys[1].view(), "008005");
+    EXPECT_EQ(t.Pages(1), " 5");
+    EXPECT_EQ(t.Years(1), " 200");
+    EXPECT_EQ(t.Issues(1), " 8");
+    EXPECT_EQ(t.IssuePageKeys(1).view(), "008005");
     EXPECT_EQ(IssueLabel(t, 1), "KWOQ 8,  200");
-    EXPECT_EQ(t.AuthorNames[1].view(), "Space Agency");
-    EXPECT_EQ(t.AuthorNames[2].view(), "Smith");  // a forename of blanks counts as empty
+    EXPECT_EQ(t.AuthorNames(1).view(), "Space Agency");
+    EXPECT_EQ(t.AuthorNames(2).view(), "Smith");  // a forename of blanks counts as empty
     EXPECT_EQ(IssueLabel(t, 2), "KWOQ8, 2016");
 }
 
@@ -155,9 +155,9 @@ TEST_F(LoadCatalogueTest, LengthByteOf200CountsAsTheCapacity) {
     bytes[120] = 200;
     test::WriteFileBytes(CatalogueFile(), bytes);
     LoadCatalogue(catalogue, prompts);
-    EXPECT_EQ(catalogue.Articles.Titles[1].view(), "Short");  // the blanks after it are trimmed
-    EXPECT_EQ(catalogue.Articles.Forenames[1].view(), "Ann");
-    EXPECT_EQ(catalogue.Articles.Issues[1].view(), "3  ");
+    EXPECT_EQ(catalogue.Articles.Titles(1), "Short");  // the blanks after it are trimmed
+    EXPECT_EQ(catalogue.Articles.Forenames(1), "Ann");
+    EXPECT_EQ(catalogue.Articles.Issues(1), "3  ");
 }
 
 TEST_F(LoadCatalogueTest, FullForenameAndSurnameLoseTheSurnamesLastLetter) {
@@ -165,7 +165,7 @@ TEST_F(LoadCatalogueTest, FullForenameAndSurnameLoseTheSurnamesLastLetter) {
     const std::string surname = std::string(24, 'S') + "Z";
     WriteArticles({{"T", forename, surname, "1", "2000", "1"}});
     LoadCatalogue(catalogue, prompts);
-    EXPECT_EQ(catalogue.Articles.AuthorNames[1].view(), forename + " " + std::string(24, 'S'));
+    EXPECT_EQ(catalogue.Articles.AuthorNames(1).view(), forename + " " + std::string(24, 'S'));
 }
 
 TEST(DigitKey, KeepsDigitsAndPadsOneOrTwo) {
@@ -185,8 +185,8 @@ TEST_F(LoadCatalogueTest, LoadingTwiceGivesIdenticalTables) {
     LoadCatalogue(catalogue, prompts);
     for (std::int32_t n = 1; n <= 2; ++n) {
         EXPECT_EQ(RowText(first, n, n), RowText(catalogue.Articles, n, n));
-        EXPECT_EQ(first.IssuePageKeys[static_cast<std::size_t>(n)].view(),
-                  catalogue.Articles.IssuePageKeys[static_cast<std::size_t>(n)].view());
+        EXPECT_EQ(first.IssuePageKeys(static_cast<std::size_t>(n)).view(),
+                  catalogue.Articles.IssuePageKeys(static_cast<std::size_t>(n)).view());
     }
 }
 
@@ -205,9 +205,9 @@ TEST_F(LoadCatalogueTest, LargeCatalogueReadInPartsKeepsRecordOrder) {
         RefuseHelperThreads(false);
         ASSERT_EQ(catalogue.Articles.ArticleCount, 150000);
         for (std::size_t n = 1; n <= 150000; ++n) {
-            ASSERT_EQ(catalogue.Articles.Titles[n].view(), std::to_string(n));
+            ASSERT_EQ(catalogue.Articles.Titles(n), std::to_string(n));
         }
-        EXPECT_TRUE(catalogue.Articles.Titles[150001].empty());
+        EXPECT_TRUE(catalogue.Articles.Titles(150001).empty());
         EXPECT_EQ(catalogue.RecordBuffer.title.view(), "150000");
         EXPECT_EQ(list.records[1], 1);  // "1" sorts first, "10" after it
         EXPECT_EQ(list.records[2], 10);
@@ -267,16 +267,16 @@ TEST_F(LoadCatalogueTest, LoadFailingPartwayKeepsThePreviousCatalogue) {
     ShowArticleList(catalogue, list, ByTitle);
     const auto orderBefore = catalogue.Order;
 
-    // Large enough to be read in several parts at once, each in several blocks.
+    // Large enough to be read in several parts at once; the last part read fails.
     std::vector<Article> many(300000, Article{"Replaced"});
     WriteArticles(many);
-    FailingReadIo io(3);
+    FailingReadIo io(static_cast<int>(PartCount(many.size(), 65536)));
     catalogue.Io = &io;
     EXPECT_EQ(LoadFailure(), std::strerror(EIO));
 
     EXPECT_EQ(catalogue.Articles.ArticleCount, 2);
-    EXPECT_EQ(catalogue.Articles.Titles[1].view(), "Kept One");
-    EXPECT_EQ(catalogue.Articles.Titles.size(), 32U);
+    EXPECT_EQ(catalogue.Articles.Titles(1), "Kept One");
+    EXPECT_EQ(catalogue.Articles.size(), 32U);
     EXPECT_EQ(catalogue.Order, orderBefore);
 }
 

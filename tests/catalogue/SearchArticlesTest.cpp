@@ -166,8 +166,8 @@ TEST(SearchArticles, LargeCatalogueSearchedInPartsKeepsTheOrder) {
     const Rows rows = list.DataRows();
     ASSERT_EQ(rows.size(), 200000U / 7);
     for (std::size_t i = 1; i < rows.size(); ++i) {
-        ASSERT_GT(CompareUpperCased(catalogue.Articles.Titles[rows[i - 1]].view(),
-                                    catalogue.Articles.Titles[rows[i]].view()),
+        ASSERT_GT(CompareUpperCased(catalogue.Articles.Titles(rows[i - 1]),
+                                    catalogue.Articles.Titles(rows[i])),
                   0);
     }
 }

@@ -39,7 +39,7 @@ class EditorTest : public MainWindowTest {
         LoadCatalogue(reread, quiet);
         std::vector<std::string> titles;
         for (std::int32_t n = 1; n <= reread.Articles.ArticleCount; ++n) {
-            titles.emplace_back(reread.Articles.Titles[static_cast<std::size_t>(n)].view());
+            titles.emplace_back(reread.Articles.Titles(static_cast<std::size_t>(n)));
         }
         return titles;
     }
