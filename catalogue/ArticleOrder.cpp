@@ -21,25 +21,87 @@ struct SortItem {
 // How many times the sort is split in two to run on several processors.
 constexpr int ParallelSplits = 3;
 
+// Items taken at a time by a pass's scans while the two ends are far apart.
+constexpr std::int64_t ScanBlock = 128;
+
 // One pass of the list's quicksort over items[lo..hi]: the pivot is the middle item's rank,
-// taken once; both scans stop at an item equal to it. Afterwards items[lo..j] and items[i..hi]
-// are left to sort, and they do not overlap.
+// taken once; both scans stop at an item equal to it, and the items they stop at are swapped in
+// pairs until the scans cross. Afterwards items[lo..j] and items[i..hi] are left to sort, and
+// they do not overlap.
+//
+// While the ends are far apart, a block of items at each end is looked at first, noting where
+// each scan would stop, and then the noted items are swapped pair by pair: the same swaps as
+// scanning one item at a time, without a hard-to-predict branch per item. A noted item cannot
+// change before its turn, as a swap touches only items both scans have passed or noted. The
+// last items are scanned one at a time.
 template <bool Descending>
-std::pair<std::int64_t, std::int64_t> Partition(TableOf<SortItem>& items, std::int64_t lo,
+std::pair<std::int64_t, std::int64_t> Partition(TableOf<SortItem>& table, std::int64_t lo,
                                                 std::int64_t hi) {
     auto before = [](std::uint32_t a, std::uint32_t b) { return Descending ? a > b : a < b; };
-    const std::uint32_t pivot = items[static_cast<std::size_t>((lo + hi) / 2)].rank;
-    std::int64_t i = lo;
-    std::int64_t j = hi;
+    SortItem* const items = table.data();
+    const std::uint32_t pivot = items[(lo + hi) / 2].rank;
+
+    std::uint8_t leftStops[ScanBlock];   // from leftBase up
+    std::uint8_t rightStops[ScanBlock];  // from rightBase down
+    std::int64_t leftBase = lo;
+    std::int64_t rightBase = hi;
+    int leftTaken = 0;
+    int leftCount = 0;
+    int rightTaken = 0;
+    int rightCount = 0;
+    std::int64_t nextLeft = lo;  // the items nextLeft..nextRight are not looked at yet
+    std::int64_t nextRight = hi;
+    while (true) {
+        const bool leftDone = leftTaken == leftCount;
+        const bool rightDone = rightTaken == rightCount;
+        if (nextRight - nextLeft + 1 < (int{leftDone} + int{rightDone}) * ScanBlock) {
+            break;
+        }
+        if (leftDone) {
+            leftBase = nextLeft;
+            leftTaken = leftCount = 0;
+            for (int k = 0; k < ScanBlock; ++k) {
+                leftStops[leftCount] = static_cast<std::uint8_t>(k);
+                leftCount += before(items[leftBase + k].rank, pivot) ? 0 : 1;
+            }
+            nextLeft += ScanBlock;
+        }
+        if (rightDone) {
+            rightBase = nextRight;
+            rightTaken = rightCount = 0;
+            for (int k = 0; k < ScanBlock; ++k) {
+                rightStops[rightCount] = static_cast<std::uint8_t>(k);
+                rightCount += before(pivot, items[rightBase - k].rank) ? 0 : 1;
+            }
+            nextRight -= ScanBlock;
+        }
+        const int pairs = std::min(leftCount - leftTaken, rightCount - rightTaken);
+        for (int p = 0; p < pairs; ++p) {
+            std::swap(items[leftBase + leftStops[leftTaken + p]],
+                      items[rightBase - rightStops[rightTaken + p]]);
+        }
+        leftTaken += pairs;
+        rightTaken += pairs;
+        if (pairs > 0) {
+            const std::int64_t left = leftBase + leftStops[leftTaken - 1];
+            const std::int64_t right = rightBase - rightStops[rightTaken - 1];
+            if (left + 1 == right) {
+                return {right, left};  // neighbours swapped: the scans have met
+            }
+        }
+    }
+
+    std::int64_t i = leftTaken < leftCount ? leftBase + leftStops[leftTaken] : nextLeft;
+    std::int64_t j = rightTaken < rightCount ? rightBase - rightStops[rightTaken] : nextRight;
     do {
-        while (before(items[static_cast<std::size_t>(i)].rank, pivot)) {
+        while (before(items[i].rank, pivot)) {
             ++i;
         }
-        while (before(pivot, items[static_cast<std::size_t>(j)].rank)) {
+        while (before(pivot, items[j].rank)) {
             --j;
         }
         if (i <= j) {
-            std::swap(items[static_cast<std::size_t>(i)], items[static_cast<std::size_t>(j)]);
+            std::swap(items[i], items[j]);
             ++i;
             --j;
         }
