@@ -194,16 +194,16 @@ void SortOrderRange(TableOf<std::int32_t>& order, const KeyOf& keyOf, std::int32
         return;
     }
     const auto count = static_cast<std::size_t>(hi) - static_cast<std::size_t>(lo) + 1;
-    const std::span<const std::int32_t> records(order.data() + lo, count);
-    TableOf<std::uint32_t> ranks(count);
-    RankKeys(ranks, [&](std::size_t k, KeyRoom& room) {
-        return keyOf(static_cast<std::size_t>(records[k]), room);
-    });
     TableOf<SortItem> items(count);
     for (std::size_t k = 0; k < count; ++k) {
-        items[k] = {ranks[k], records[k]};
+        items[k].record = order[static_cast<std::size_t>(lo) + k];
     }
-    ranks = {};
+    RankKeys(
+        count,
+        [&](std::size_t k, KeyRoom& room) {
+            return keyOf(static_cast<std::size_t>(items[k].record), room);
+        },
+        [&](std::size_t k) -> std::uint32_t& { return items[k].rank; });
 
     const auto last = static_cast<std::int64_t>(count) - 1;
     if (descending) {

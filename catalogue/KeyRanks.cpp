@@ -93,14 +93,6 @@ void DistinctKeys::Intern(std::span<const std::string_view> keys, std::uint32_t*
         hashes[i] = Hash(folded[i], size);
         __builtin_prefetch(&slots_[hashes[i] & (slots_.size() - 1)]);
     }
-    // The stored key that the first slot holds is fetched too: most keys have been met before,
-    // and that is where they are compared.
-    for (std::size_t i = 0; i < count; ++i) {
-        const Slot& slot = slots_[hashes[i] & (slots_.size() - 1)];
-        if (slot.id != EmptySlot) {
-            __builtin_prefetch(&words_[slot.place.start]);
-        }
-    }
     for (std::size_t i = 0; i < count; ++i) {
         ids[i] = Probe(folded[i], sizes[i], hashes[i]);
     }

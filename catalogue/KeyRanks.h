@@ -63,30 +63,34 @@ struct KeyRoom {
     char chars[64];
 };
 
-// ranks[k] becomes the rank of keyAt(k, room) upper-cased: ranks compare as the keys compare,
-// equal keys included, so that a sort by rank takes the same steps as a sort by the keys. A key
-// that is not held anywhere is written into the room given and returned from there. The keys
-// are walked in order, in parts at once.
-template <typename KeyAt>
-void RankKeys(std::span<std::uint32_t> ranks, const KeyAt& keyAt) {
-    std::vector<DistinctKeys> distinct(PartCount(ranks.size(), KeysPerRankingPart));
-    RunInParts(ranks.size(), KeysPerRankingPart,
+// rankAt(k) becomes the rank of keyAt(k, room) upper-cased, for k from 0 to count - 1: ranks
+// compare as the keys compare, equal keys included, so that a sort by rank takes the same steps
+// as a sort by the keys. A key that is not held anywhere is written into the room given and
+// returned from there. The keys are walked in order, in parts at once.
+template <typename KeyAt, typename RankAt>
+void RankKeys(std::size_t count, const KeyAt& keyAt, const RankAt& rankAt) {
+    std::vector<DistinctKeys> distinct(PartCount(count, KeysPerRankingPart));
+    RunInParts(count, KeysPerRankingPart,
                [&](std::size_t part, std::size_t begin, std::size_t end) {
                    std::string_view batch[DistinctKeys::Batch];
                    KeyRoom rooms[DistinctKeys::Batch];
+                   std::uint32_t ids[DistinctKeys::Batch];
                    for (std::size_t k = begin; k < end; k += DistinctKeys::Batch) {
-                       const std::size_t count = std::min(DistinctKeys::Batch, end - k);
-                       for (std::size_t i = 0; i < count; ++i) {
+                       const std::size_t taken = std::min(DistinctKeys::Batch, end - k);
+                       for (std::size_t i = 0; i < taken; ++i) {
                            batch[i] = keyAt(k + i, rooms[i]);
                        }
-                       distinct[part].Intern({batch, count}, &ranks[k]);
+                       distinct[part].Intern({batch, taken}, ids);
+                       for (std::size_t i = 0; i < taken; ++i) {
+                           rankAt(k + i) = ids[i];
+                       }
                    }
                });
     const auto rankOfId = RankDistinctKeys(distinct);
-    RunInParts(ranks.size(), KeysPerRankingPart,
+    RunInParts(count, KeysPerRankingPart,
                [&](std::size_t part, std::size_t begin, std::size_t end) {
                    for (std::size_t k = begin; k < end; ++k) {
-                       ranks[k] = rankOfId[part][ranks[k]];
+                       rankAt(k) = rankOfId[part][rankAt(k)];
                    }
                });
 }

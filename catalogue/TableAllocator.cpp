@@ -3,22 +3,44 @@
 #include <sys/mman.h>
 
 #include <cstdint>
+#include <new>
 
 namespace kwo {
 namespace {
 
-constexpr std::uintptr_t HugePage = 2U << 20;
+constexpr std::size_t HugePage = std::size_t{2} << 20;
+
+constexpr std::size_t WholeHugePages(std::size_t bytes) {
+    return (bytes + HugePage - 1) / HugePage * HugePage;
+}
 
 }  // namespace
 
-void PreferHugePages(void* block, std::size_t bytes) {
-    const auto start = reinterpret_cast<std::uintptr_t>(block);
-    const std::uintptr_t first = (start + HugePage - 1) & ~(HugePage - 1);
-    const std::uintptr_t last = (start + bytes) & ~(HugePage - 1);
-    if (last > first) {
-        // Only advice: where the system cannot follow it, ordinary pages serve as well.
-        ::madvise(static_cast<char*>(block) + (first - start), last - first, MADV_HUGEPAGE);
+void* AllocateLargeBlock(std::size_t bytes) {
+    const std::size_t size = WholeHugePages(bytes);
+    // One huge page more than needed, so that an aligned block lies inside; the rest is given
+    // back at once.
+    void* mapped = ::mmap(nullptr, size + HugePage, PROT_READ | PROT_WRITE,
+                          MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED) {
+        throw std::bad_alloc();
     }
+    const auto start = reinterpret_cast<std::uintptr_t>(mapped);
+    const std::uintptr_t aligned = (start + HugePage - 1) & ~(HugePage - 1);
+    if (aligned > start) {
+        ::munmap(mapped, aligned - start);
+    }
+    const std::uintptr_t end = start + size + HugePage;
+    if (end > aligned + size) {
+        ::munmap(reinterpret_cast<void*>(aligned + size), end - (aligned + size));
+    }
+    // Only advice: where the system cannot follow it, ordinary pages serve as well.
+    ::madvise(reinterpret_cast<void*>(aligned), size, MADV_HUGEPAGE);
+    return reinterpret_cast<void*>(aligned);
+}
+
+void FreeLargeBlock(void* block, std::size_t bytes) {
+    ::munmap(block, WholeHugePages(bytes));
 }
 
 }  // namespace kwo

@@ -7,13 +7,19 @@
 
 namespace kwo {
 
-// Asks the system to back a large block with huge pages where it can: a million-article load
-// otherwise spends much of its time taking page faults.
-void PreferHugePages(void* block, std::size_t bytes);
+// A block of at least `bytes` for a large table, aligned to and filling whole huge pages, which
+// the system is asked to back with huge pages where it can: a fresh page costs a fault and a
+// clearing, and a million-article load otherwise spends much of its time on them. Throws
+// std::bad_alloc when there is no memory.
+void* AllocateLargeBlock(std::size_t bytes);
+void FreeLargeBlock(void* block, std::size_t bytes);
+
+// Blocks from this size on are large: smaller ones come from the ordinary allocator.
+inline constexpr std::size_t LargeBlockBytes = std::size_t{1} << 20;
 
 // The allocator of the catalogue's large tables. New elements are left default-initialised
 // (plain data: unwritten), so that sizing a table does not write memory that is about to be
-// filled anyway, and large blocks prefer huge pages.
+// filled anyway, and large blocks lie in huge pages where the system has them.
 template <typename T>
 struct TableAllocator : std::allocator<T> {
     template <typename U>
@@ -25,9 +31,17 @@ struct TableAllocator : std::allocator<T> {
     TableAllocator(const TableAllocator<U>&) noexcept {}
 
     T* allocate(std::size_t count) {
-        T* block = std::allocator<T>::allocate(count);
-        PreferHugePages(block, count * sizeof(T));
-        return block;
+        if (count * sizeof(T) >= LargeBlockBytes) {
+            return static_cast<T*>(AllocateLargeBlock(count * sizeof(T)));
+        }
+        return std::allocator<T>::allocate(count);
+    }
+    void deallocate(T* block, std::size_t count) noexcept {
+        if (count * sizeof(T) >= LargeBlockBytes) {
+            FreeLargeBlock(block, count * sizeof(T));
+            return;
+        }
+        std::allocator<T>::deallocate(block, count);
     }
 
     template <typename U>
