@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <string>
+#include <tuple>
 
 #include "catalogue/ArticleOrder.h"
 #include "catalogue/CatalogueError.h"
@@ -175,6 +176,24 @@ TEST(DigitKey, KeepsDigitsAndPadsOneOrTwo) {
     };
     for (const auto& [text, key] : cases) {
         EXPECT_EQ(DigitKey(text), key) << text;
+    }
+}
+
+// The issue's digit key, then the page's.
+TEST_F(LoadCatalogueTest, IssuePageKeysJoinTheDigitKeys) {
+    const std::vector<std::tuple<std::string, std::string, std::string>> cases = {
+        {"8", "5", "008005"}, {"123", "7", "123007"},  {"", "7", "007"},         {"8a", "", "008"},
+        {"x", "y", ""},       {"1 2", "99", "012099"}, {"100", "999", "100999"},
+    };
+    std::vector<Article> articles;
+    for (const auto& [issue, page, key] : cases) {
+        articles.push_back({"T", "", "S", page, "2000", issue});
+    }
+    WriteArticles(articles);
+    LoadCatalogue(catalogue, prompts);
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        EXPECT_EQ(catalogue.Articles.IssuePageKeys(i + 1).view(), std::get<2>(cases[i]))
+            << std::get<0>(cases[i]) << " / " << std::get<1>(cases[i]);
     }
 }
 
