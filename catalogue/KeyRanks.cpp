@@ -9,7 +9,7 @@ namespace {
 
 constexpr std::uint32_t EmptySlot = 0xFFFFFFFFU;
 
-using Word = std::uint64_t;
+using Word = DistinctKeys::Word;
 constexpr Word EveryByte = 0x0101010101010101ULL;
 constexpr Word HighBits = 0x8080808080808080ULL;
 
@@ -68,10 +68,6 @@ std::uint64_t Hash(const Word* words, std::size_t size) {
 
 DistinctKeys::DistinctKeys() : slots_(1024, Slot{EmptySlot, 0, {0, 0}}) {}
 
-std::string_view DistinctKeys::Key(std::uint32_t id) const {
-    return {reinterpret_cast<const char*>(words_.data() + places_[id].start), places_[id].size};
-}
-
 void DistinctKeys::Intern(std::span<const std::string_view> keys, std::uint32_t* ids) {
     Word folded[Batch][WordsPerKey];
     std::uint64_t hashes[Batch];
@@ -91,7 +87,7 @@ void DistinctKeys::Intern(std::span<const std::string_view> keys, std::uint32_t*
         }
         sizes[i] = static_cast<std::uint32_t>(size);
         hashes[i] = Hash(folded[i], size);
-        __builtin_prefetch(&slots_[hashes[i] & (slots_.size() - 1)]);
+        __builtin_prefetch(&slots_[(hashes[i] >> 32) & (slots_.size() - 1)]);
     }
     for (std::size_t i = 0; i < count; ++i) {
         ids[i] = Probe(folded[i], sizes[i], hashes[i]);
@@ -102,7 +98,7 @@ std::uint32_t DistinctKeys::Probe(const Word* folded, std::uint32_t size, std::u
     const auto tag = static_cast<std::uint32_t>(hash >> 32);
     const std::size_t mask = slots_.size() - 1;
     const std::size_t words = WordsFor(size);
-    std::size_t at = hash & mask;
+    std::size_t at = tag & mask;
     for (; slots_[at].id != EmptySlot; at = (at + 1) & mask) {
         const Slot& slot = slots_[at];
         if (slot.tag == tag && slot.place.size == size &&
@@ -128,7 +124,7 @@ void DistinctKeys::Grow() {
         if (slot.id == EmptySlot) {
             continue;
         }
-        std::size_t at = Hash(words_.data() + slot.place.start, slot.place.size) & mask;
+        std::size_t at = slot.tag & mask;
         while (larger[at].id != EmptySlot) {
             at = (at + 1) & mask;
         }
@@ -137,55 +133,138 @@ void DistinctKeys::Grow() {
     slots_ = std::move(larger);
 }
 
-std::vector<std::vector<std::uint32_t>> RankDistinctKeys(const std::vector<DistinctKeys>& parts) {
-    // The key's first eight bytes as a number, zero after its end, decide most comparisons.
-    struct Entry {
-        std::uint64_t beginning;
-        std::string_view key;
-        std::uint32_t part;
-        std::uint32_t id;
-    };
-    const auto beginningOf = [](std::string_view key) {
-        std::uint64_t beginning = 0;
-        for (std::size_t i = 0; i < sizeof beginning; ++i) {
-            beginning = beginning << 8 | (i < key.size() ? static_cast<unsigned char>(key[i]) : 0U);
+namespace {
+
+// A distinct key while the keys are put in order: the word of it that is being compared, read
+// as a number that compares as its bytes do, and how many of its bytes are left from that
+// word on (9 standing for more than eight).
+struct KeyInOrder {
+    Word word;
+    std::uint32_t id;  // in its part
+    std::uint8_t part;
+    std::uint8_t left;
+};
+
+// The word as a number that compares as its bytes do in memory, first byte first.
+constexpr Word InByteOrder(Word word) {
+    if constexpr (std::endian::native == std::endian::little) {
+        return __builtin_bswap64(word);
+    }
+    return word;
+}
+
+// Ranges of keys worth sorting on two processors.
+constexpr std::size_t KeysWorthAThread = 65536;
+
+// Puts distinct keys of several parts in byte order, a word at a time: by the first word of
+// every key, then each run of keys with the same first word by the next, and so on. Keys are
+// equal when they end in the same run; a key that begins another comes first.
+class KeyOrder {
+  public:
+    explicit KeyOrder(const std::vector<DistinctKeys>& parts) : parts_(parts) {}
+
+    // Sorts keys[first..last), which agree in their first `depth` words. sameAsPrevious[k]
+    // becomes 1 where keys[k] ends up equal to keys[k - 1].
+    void Sort(std::vector<KeyInOrder>& keys, std::vector<std::uint8_t>& sameAsPrevious,
+              std::size_t first, std::size_t last, std::size_t depth) const {
+        SortByWord(keys, first, last, depth);
+        SortRuns(keys, sameAsPrevious, first, last, depth);
+    }
+
+  private:
+    // Goes on with each run of keys[first..last) that share the word at `depth`: a large
+    // range in two halves at once, split between two runs.
+    void SortRuns(std::vector<KeyInOrder>& keys, std::vector<std::uint8_t>& sameAsPrevious,
+                  std::size_t first, std::size_t last, std::size_t depth) const {
+        const auto sameWord = [&keys](std::size_t a, std::size_t b) {
+            return keys[a].word == keys[b].word && keys[a].left == keys[b].left;
+        };
+        if (last - first >= KeysWorthAThread) {
+            std::size_t split = first + (last - first) / 2;
+            while (split < last && sameWord(split, split - 1)) {
+                ++split;
+            }
+            if (split < last) {
+                RunSideBySide([&] { SortRuns(keys, sameAsPrevious, first, split, depth); },
+                              [&] { SortRuns(keys, sameAsPrevious, split, last, depth); });
+                return;
+            }
         }
-        return beginning;
-    };
-    // string_view compares bytes as unsigned values, the shorter text first; the beginnings
-    // compare the same way as far as they go.
-    const auto before = [](const Entry& a, const Entry& b) {
-        return a.beginning != b.beginning ? a.beginning < b.beginning : a.key < b.key;
-    };
-    std::vector<Entry> entries;
-    std::vector<std::size_t> starts;  // where each part's keys begin in entries
+        for (std::size_t run = first; run < last;) {
+            std::size_t end = run + 1;
+            while (end < last && sameWord(end, run)) {
+                ++end;
+            }
+            if (end - run > 1) {
+                if (keys[run].left > sizeof(Word)) {
+                    Sort(keys, sameAsPrevious, run, end, depth + 1);
+                } else {
+                    std::fill(sameAsPrevious.begin() + static_cast<long>(run) + 1,
+                              sameAsPrevious.begin() + static_cast<long>(end), 1);
+                }
+            }
+            run = end;
+        }
+    }
+
+    static bool ByWord(const KeyInOrder& a, const KeyInOrder& b) {
+        return a.word != b.word ? a.word < b.word : a.left < b.left;
+    }
+
+    // Looks up the word at `depth` of keys[first..last) and sorts them by it; a large range
+    // in two halves at once, then merged.
+    void SortByWord(std::vector<KeyInOrder>& keys, std::size_t first, std::size_t last,
+                    std::size_t depth) const {
+        const auto begin = keys.begin() + static_cast<long>(first);
+        const auto end = keys.begin() + static_cast<long>(last);
+        if (last - first < KeysWorthAThread) {
+            bool sorted = true;
+            for (auto key = begin; key != end; ++key) {
+                Look(*key, depth);
+                sorted = sorted && (key == begin || !ByWord(*key, key[-1]));
+            }
+            if (!sorted) {
+                std::sort(begin, end, ByWord);
+            }
+            return;
+        }
+        const std::size_t middle = first + (last - first) / 2;
+        RunSideBySide([&] { SortByWord(keys, first, middle, depth); },
+                      [&] { SortByWord(keys, middle, last, depth); });
+        std::inplace_merge(begin, keys.begin() + static_cast<long>(middle), end, ByWord);
+    }
+
+    void Look(KeyInOrder& key, std::size_t depth) const {
+        const DistinctKeys& part = parts_[key.part];
+        const std::size_t size = part.Size(key.id);
+        const std::size_t done = depth * sizeof(Word);
+        key.word = size > done ? InByteOrder(part.Words(key.id)[depth]) : 0;
+        key.left =
+            static_cast<std::uint8_t>(std::min(size - std::min(size, done), sizeof(Word) + 1));
+    }
+
+    const std::vector<DistinctKeys>& parts_;
+};
+
+}  // namespace
+
+std::vector<std::vector<std::uint32_t>> RankDistinctKeys(const std::vector<DistinctKeys>& parts) {
+    std::vector<KeyInOrder> keys;
     std::vector<std::vector<std::uint32_t>> rank(parts.size());
-    for (std::uint32_t part = 0; part < parts.size(); ++part) {
-        starts.push_back(entries.size());
+    for (std::size_t part = 0; part < parts.size(); ++part) {
         rank[part].resize(parts[part].size());
         for (std::uint32_t id = 0; id < parts[part].size(); ++id) {
-            const std::string_view key = parts[part].Key(id);
-            entries.push_back({beginningOf(key), key, part, id});
+            keys.push_back({0, id, static_cast<std::uint8_t>(part), 0});
         }
     }
-    starts.push_back(entries.size());
-    // Each part's keys are sorted at once, then the sorted runs are merged.
-    RunInParts(parts.size(), 1, [&](std::size_t, std::size_t first, std::size_t last) {
-        for (std::size_t part = first; part < last; ++part) {
-            std::sort(entries.begin() + static_cast<long>(starts[part]),
-                      entries.begin() + static_cast<long>(starts[part + 1]), before);
-        }
-    });
-    for (std::size_t part = 1; part < parts.size(); ++part) {
-        std::inplace_merge(entries.begin(), entries.begin() + static_cast<long>(starts[part]),
-                           entries.begin() + static_cast<long>(starts[part + 1]), before);
-    }
+    std::vector<std::uint8_t> sameAsPrevious(keys.size(), 0);
+    KeyOrder(parts).Sort(keys, sameAsPrevious, 0, keys.size(), 0);
     std::uint32_t place = 0;
-    for (std::size_t e = 0; e < entries.size(); ++e) {
-        if (e > 0 && entries[e].key != entries[e - 1].key) {
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+        if (k > 0 && sameAsPrevious[k] == 0) {
             ++place;
         }
-        rank[entries[e].part][entries[e].id] = place;
+        rank[keys[k].part][keys[k].id] = place;
     }
     return rank;
 }

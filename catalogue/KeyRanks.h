@@ -24,12 +24,14 @@ class DistinctKeys {
     // after upper-casing. Up to Batch keys at a time: their table slots are fetched together.
     void Intern(std::span<const std::string_view> keys, std::uint32_t* ids);
     std::size_t size() const { return places_.size(); }
-    std::string_view Key(std::uint32_t id) const;
 
-  private:
     // Keys are held upper-cased in whole words of eight bytes, zero after the key's end, so that
     // they are folded, hashed and compared a word at a time.
     using Word = std::uint64_t;
+    const Word* Words(std::uint32_t id) const { return &words_[places_[id].start]; }
+    std::uint32_t Size(std::uint32_t id) const { return places_[id].size; }  // in bytes
+
+  private:
     static constexpr std::size_t LongestKey = 255;
     static constexpr std::size_t WordsPerKey = (LongestKey + sizeof(Word) - 1) / sizeof(Word);
 
@@ -40,7 +42,7 @@ class DistinctKeys {
     // A slot holds what a lookup needs, so that a key already met costs two memory reads.
     struct Slot {
         std::uint32_t id;
-        std::uint32_t tag;  // the hash's upper half
+        std::uint32_t tag;  // the hash's upper half, which also places the slot
         Place place;
     };
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <numeric>
 #include <random>
@@ -230,6 +231,33 @@ TEST(SortArticles, HostileOrdersMatchThePlainProcedure) {
             ExpectTheProceduresOrder(*keys, descending);
         }
     }
+}
+
+// Enough distinct titles for their ranking to be shared out among processors, in no order, all
+// with the same first words, some differing from others only in the case of a letter or only
+// in what follows them.
+TEST(SortArticles, ManyDistinctTitlesComeOutInByteOrder) {
+    constexpr std::size_t Count = 150000;
+    std::vector<std::string> titles;
+    for (std::size_t n = 0; n < Count; ++n) {
+        char text[64];
+        std::snprintf(text, sizeof text, "Common beginning of every title, %06zu%s", n / 2,
+                      n % 2 == 0 ? "" : " and after");
+        titles.emplace_back(text);
+        if (n % 11 == 0) {
+            titles.back()[1] = 'O';
+        }
+    }
+    std::shuffle(titles.begin(), titles.end(), std::mt19937(58));
+    std::vector<std::int32_t> expected(Count);
+    std::iota(expected.begin(), expected.end(), 1);
+    std::sort(expected.begin(), expected.end(), [&](std::int32_t a, std::int32_t b) {
+        return CompareUpperCased(titles[static_cast<std::size_t>(a) - 1],
+                                 titles[static_cast<std::size_t>(b) - 1]) < 0;
+    });
+    EXPECT_EQ(Shown(titles, ByTitle, 0), expected);
+    std::reverse(expected.begin(), expected.end());
+    EXPECT_EQ(Shown(titles, ByTitle, 1), expected);
 }
 
 }  // namespace
