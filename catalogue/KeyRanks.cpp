@@ -66,7 +66,7 @@ std::uint64_t Hash(const Word* words, std::size_t size) {
 
 }  // namespace
 
-DistinctKeys::DistinctKeys() : slots_(1024, Slot{EmptySlot, 0, {0, 0}}) {}
+DistinctKeys::DistinctKeys() : slots_(1024, Slot{EmptySlot, 0}) {}
 
 void DistinctKeys::Intern(std::span<const std::string_view> keys, std::uint32_t* ids) {
     Word folded[Batch][WordsPerKey];
@@ -101,8 +101,8 @@ std::uint32_t DistinctKeys::Probe(const Word* folded, std::uint32_t size, std::u
     std::size_t at = tag & mask;
     for (; slots_[at].id != EmptySlot; at = (at + 1) & mask) {
         const Slot& slot = slots_[at];
-        if (slot.tag == tag && slot.place.size == size &&
-            SameWords(folded, &words_[slot.place.start], words)) {
+        if (slot.tag == tag && places_[slot.id].size == size &&
+            SameWords(folded, &words_[places_[slot.id].start], words)) {
             return slot.id;
         }
     }
@@ -110,15 +110,19 @@ std::uint32_t DistinctKeys::Probe(const Word* folded, std::uint32_t size, std::u
     const Place place{static_cast<std::uint32_t>(words_.size()), size};
     places_.push_back(place);
     words_.insert(words_.end(), folded, folded + words);
-    slots_[at] = {id, tag, place};
+    slots_[at] = {id, tag};
     if (places_.size() * 2 > slots_.size()) {
         Grow();
     }
     return id;
 }
 
+void DistinctKeys::ForgetLookups() {
+    slots_ = {};
+}
+
 void DistinctKeys::Grow() {
-    std::vector<Slot> larger(slots_.size() * 2, Slot{EmptySlot, 0, {0, 0}});
+    std::vector<Slot> larger(slots_.size() * 2, Slot{EmptySlot, 0});
     const std::size_t mask = larger.size() - 1;
     for (const Slot& slot : slots_) {
         if (slot.id == EmptySlot) {

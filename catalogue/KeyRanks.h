@@ -24,6 +24,8 @@ class DistinctKeys {
     // after upper-casing. Up to Batch keys at a time: their table slots are fetched together.
     void Intern(std::span<const std::string_view> keys, std::uint32_t* ids);
     std::size_t size() const { return places_.size(); }
+    // Gives back the memory of the lookups once every key is in: the keys stay.
+    void ForgetLookups();
 
     // Keys are held upper-cased in whole words of eight bytes, zero after the key's end, so that
     // they are folded, hashed and compared a word at a time.
@@ -39,11 +41,9 @@ class DistinctKeys {
         std::uint32_t start;  // in words
         std::uint32_t size;   // in bytes
     };
-    // A slot holds what a lookup needs, so that a key already met costs two memory reads.
     struct Slot {
         std::uint32_t id;
         std::uint32_t tag;  // the hash's upper half, which also places the slot
-        Place place;
     };
 
     std::uint32_t Probe(const Word* folded, std::uint32_t size, std::uint64_t hash);
@@ -87,6 +87,7 @@ void RankKeys(std::size_t count, const KeyAt& keyAt, const RankAt& rankAt) {
                            rankAt(k + i) = ids[i];
                        }
                    }
+                   distinct[part].ForgetLookups();
                });
     const auto rankOfId = RankDistinctKeys(distinct);
     RunInParts(count, KeysPerRankingPart,
