@@ -102,25 +102,31 @@ void AnchorCopySync(benchmark::State& state) {
 }
 BENCHMARK(AnchorCopySync)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Catalogues of as many records as the generated one, whose titles are distinct and ordered
-// against the list's middle pivot, or the same titles shuffled. Made once, in the data folder.
-std::string TitleOrderCatalogue(bool hostile) {
+// Catalogues of as many records as the generated one, whose titles are ordered against the
+// list's middle pivot (all distinct, or every title twice), or the same distinct titles
+// shuffled. Made once, in the data folder.
+enum class TitleOrder { Shuffled, Hostile, HostilePairs };
+
+std::string TitleOrderCatalogue(TitleOrder titleOrder) {
+    const char* names[] = {"shuffled", "hostile", "hostile-pairs"};
     const std::filesystem::path folder =
-        std::filesystem::path(DataFolder()) / (hostile ? "hostile" : "shuffled");
+        std::filesystem::path(DataFolder()) / names[static_cast<int>(titleOrder)];
     if (!std::filesystem::exists(folder / "catalog.kwc")) {
         const auto count = static_cast<std::size_t>(
             std::filesystem::file_size(std::filesystem::path(DataFolder()) / "catalog.kwc") /
             kwo::RecordSize);
         std::vector<std::uint32_t> ranks = kwo::test::HostileRanks(count);
-        if (!hostile) {
+        if (titleOrder == TitleOrder::Shuffled) {
             std::shuffle(ranks.begin(), ranks.end(), std::mt19937(1));
         }
         std::filesystem::create_directories(folder);
         std::vector<kwo::ArticleRecord> records(count);
         for (std::size_t n = 0; n < count; ++n) {
             kwo::BlankRecord(records[n]);
+            const std::uint32_t rank =
+                titleOrder == TitleOrder::HostilePairs ? ranks[n] - ranks[n] % 2 : ranks[n];
             char title[32];
-            std::snprintf(title, sizeof title, "Article %09u", ranks[n]);
+            std::snprintf(title, sizeof title, "Article %09u", rank);
             records[n].title.assign(title);
             records[n].surname.assign("Author");
             records[n].page.assign("1");
@@ -135,10 +141,10 @@ std::string TitleOrderCatalogue(bool hostile) {
 }
 
 // The title sort alone, of the loaded catalogue, in title order.
-void TitleSort(benchmark::State& state, bool hostile) {
+void TitleSort(benchmark::State& state, TitleOrder titleOrder) {
     SilentPrompts prompts;
     kwo::Catalogue catalogue;
-    catalogue.WorkingDir = TitleOrderCatalogue(hostile);
+    catalogue.WorkingDir = TitleOrderCatalogue(titleOrder);
     kwo::LoadCatalogue(catalogue, prompts);
     catalogue.SortKeys.Mode = kwo::ByTitle;
     for (auto _ : state) {
@@ -147,12 +153,16 @@ void TitleSort(benchmark::State& state, bool hostile) {
     }
 }
 void HostileTitleSort(benchmark::State& state) {
-    TitleSort(state, true);
+    TitleSort(state, TitleOrder::Hostile);
+}
+void HostilePairsTitleSort(benchmark::State& state) {
+    TitleSort(state, TitleOrder::HostilePairs);
 }
 void ShuffledTitleSort(benchmark::State& state) {
-    TitleSort(state, false);
+    TitleSort(state, TitleOrder::Shuffled);
 }
 BENCHMARK(HostileTitleSort)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(HostilePairsTitleSort)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ShuffledTitleSort)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

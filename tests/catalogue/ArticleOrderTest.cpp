@@ -212,20 +212,37 @@ TEST(SortArticles, HostileOrdersMatchThePlainProcedure) {
             std::snprintf(text, sizeof text, "K%07u", rank);
             return std::string(text);
         };
-        std::vector<std::string> distinct(Count + 1), repeated(Count + 1), cased(Count + 1);
+        std::vector<std::string> distinct(Count + 1), repeated(Count + 1), paired(Count + 1),
+            cased(Count + 1);
         for (std::size_t n = 1; n <= Count; ++n) {
             const std::uint32_t rank = ranks[n - 1];
             distinct[n] = key(rank);
             repeated[n] = key(rank - rank % 7);  // runs of seven equal keys
+            paired[n] = key(rank - rank % 2);    // every key twice
             cased[n] = rank % 5 == 0 ? "k" + distinct[n].substr(1) : distinct[n];
         }
         std::vector<std::string> onePair = distinct;
         onePair[Count / 2] = onePair[Count / 3];
+        // Against the pivot for more passes than a range may take, then in no order, with
+        // equal keys: what is left is sorted with many swaps in every pass.
+        constexpr std::uint32_t HostilePasses = 40;
+        std::mt19937 random(7);
+        std::vector<std::string> thenRandom(Count + 1);
+        for (std::size_t n = 1; n <= Count; ++n) {
+            const std::uint32_t rank = ranks[n - 1];
+            const bool hostile =
+                descending != 0 ? rank < HostilePasses : rank >= Count - HostilePasses;
+            const std::uint32_t other = static_cast<std::uint32_t>(random() % (Count / 3));
+            thenRandom[n] =
+                hostile ? key(rank) : key(descending != 0 ? HostilePasses + other : other);
+        }
         const std::pair<const char*, const std::vector<std::string>*> variants[] = {
             {"distinct", &distinct},
             {"in runs of seven", &repeated},
+            {"in pairs", &paired},
             {"differing in case", &cased},
-            {"distinct but for one pair", &onePair}};
+            {"distinct but for one pair", &onePair},
+            {"against the pivot, then at random", &thenRandom}};
         for (const auto& [name, keys] : variants) {
             SCOPED_TRACE(testing::Message() << "descending " << descending << ", keys " << name);
             ExpectTheProceduresOrder(*keys, descending);

@@ -1,0 +1,279 @@
+#include "catalogue/ListQuicksort.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "catalogue/Parallel.h"
+#include "catalogue/RankTree.h"
+
+namespace kwo {
+namespace {
+
+// How many times the sort is split in two to run on several processors.
+constexpr int ParallelSplits = 3;
+
+// Items taken at a time by a pass's scans while the two ends are far apart.
+constexpr std::int64_t ScanBlock = 128;
+
+// One pass of the list's quicksort over items[lo..hi]: the pivot is the middle item's rank,
+// taken once; both scans stop at an item equal to it, and the items they stop at are swapped in
+// pairs until the scans cross. Afterwards items[lo..j] and items[i..hi] are left to sort, and
+// they do not overlap.
+//
+// While the ends are far apart, a block of items at each end is looked at first, noting where
+// each scan would stop, and then the noted items are swapped pair by pair: the same swaps as
+// scanning one item at a time, without a hard-to-predict branch per item. A noted item cannot
+// change before its turn, as a swap touches only items both scans have passed or noted. The
+// last items are scanned one at a time.
+template <bool Descending>
+std::pair<std::int64_t, std::int64_t> Partition(TableOf<SortItem>& table, std::int64_t lo,
+                                                std::int64_t hi) {
+    auto before = [](std::uint32_t a, std::uint32_t b) { return Descending ? a > b : a < b; };
+    SortItem* const items = table.data();
+    const std::uint32_t pivot = items[(lo + hi) / 2].rank;
+
+    std::uint8_t leftStops[ScanBlock];   // from leftBase up
+    std::uint8_t rightStops[ScanBlock];  // from rightBase down
+    std::int64_t leftBase = lo;
+    std::int64_t rightBase = hi;
+    int leftTaken = 0;
+    int leftCount = 0;
+    int rightTaken = 0;
+    int rightCount = 0;
+    std::int64_t nextLeft = lo;  // the items nextLeft..nextRight are not looked at yet
+    std::int64_t nextRight = hi;
+    while (true) {
+        const bool leftDone = leftTaken == leftCount;
+        const bool rightDone = rightTaken == rightCount;
+        if (nextRight - nextLeft + 1 < (int{leftDone} + int{rightDone}) * ScanBlock) {
+            break;
+        }
+        if (leftDone) {
+            leftBase = nextLeft;
+            leftTaken = leftCount = 0;
+            for (int k = 0; k < ScanBlock; ++k) {
+                leftStops[leftCount] = static_cast<std::uint8_t>(k);
+                leftCount += before(items[leftBase + k].rank, pivot) ? 0 : 1;
+            }
+            nextLeft += ScanBlock;
+        }
+        if (rightDone) {
+            rightBase = nextRight;
+            rightTaken = rightCount = 0;
+            for (int k = 0; k < ScanBlock; ++k) {
+                rightStops[rightCount] = static_cast<std::uint8_t>(k);
+                rightCount += before(pivot, items[rightBase - k].rank) ? 0 : 1;
+            }
+            nextRight -= ScanBlock;
+        }
+        const int pairs = std::min(leftCount - leftTaken, rightCount - rightTaken);
+        for (int p = 0; p < pairs; ++p) {
+            std::swap(items[leftBase + leftStops[leftTaken + p]],
+                      items[rightBase - rightStops[rightTaken + p]]);
+        }
+        leftTaken += pairs;
+        rightTaken += pairs;
+        if (pairs > 0) {
+            const std::int64_t left = leftBase + leftStops[leftTaken - 1];
+            const std::int64_t right = rightBase - rightStops[rightTaken - 1];
+            if (left + 1 == right) {
+                return {right, left};  // neighbours swapped: the scans have met
+            }
+        }
+    }
+
+    std::int64_t i = leftTaken < leftCount ? leftBase + leftStops[leftTaken] : nextLeft;
+    std::int64_t j = rightTaken < rightCount ? rightBase - rightStops[rightTaken] : nextRight;
+    do {
+        while (before(items[i].rank, pivot)) {
+            ++i;
+        }
+        while (before(pivot, items[j].rank)) {
+            --j;
+        }
+        if (i <= j) {
+            std::swap(items[i], items[j]);
+            ++i;
+            --j;
+        }
+    } while (i <= j);
+    return {i, j};
+}
+
+// How many passes a range of `count` items may take before it is looked at: twice the passes
+// of an even split, as introsort allows.
+std::int64_t PassBudget(std::int64_t count) {
+    std::int64_t budget = 2;
+    for (std::int64_t left = count; left > 1; left /= 2) {
+        budget += 2;
+    }
+    return budget;
+}
+
+// A range too small to be worth the look: its passes cost little however they split.
+constexpr std::int64_t SmallRange = 32;
+
+// Sorts items[lo..hi] at once when no two of its keys are equal, and says whether it did. Then
+// any correct sort leaves the range as the list's quicksort would: the order of distinct keys is
+// the order of the keys. Equal keys come out in an order that only the procedure itself gives,
+// so a range that has them is left as it was.
+template <bool Descending>
+bool SortDistinctRange(TableOf<SortItem>& items, std::int64_t lo, std::int64_t hi) {
+    std::vector<SortItem> sorted(items.begin() + lo, items.begin() + hi + 1);
+    std::sort(sorted.begin(), sorted.end(), [](const SortItem& a, const SortItem& b) {
+        return Descending ? a.rank > b.rank : a.rank < b.rank;
+    });
+    const bool distinct =
+        std::adjacent_find(sorted.begin(), sorted.end(), [](const SortItem& a, const SortItem& b) {
+            return a.rank == b.rank;
+        }) == sorted.end();
+    if (distinct) {
+        std::copy(sorted.begin(), sorted.end(), items.begin() + lo);
+    }
+    return distinct;
+}
+
+// The list's quicksort over a range whose passes split it so unevenly that scanning it item by
+// item would take time growing with the square of its size: each scan goes from item to item
+// where it stops, found through a tree of the ranks, and the tree follows every swap. A pass
+// then costs as many steps of the tree as it makes swaps, and the swaps of a whole sort are
+// few, as a pass swaps no more items than the smaller of its two parts holds.
+template <bool Descending>
+void SortItems(TableOf<SortItem>& items, std::int64_t lo, std::int64_t hi, std::int64_t budget);
+
+template <bool Descending>
+class TreeGuidedSort {
+  public:
+    TreeGuidedSort(TableOf<SortItem>& items, std::int64_t lo, std::int64_t hi)
+        : items_(items),
+          base_(lo),
+          tree_(static_cast<std::size_t>(hi - lo + 1),
+                [&](std::size_t k) { return items[static_cast<std::size_t>(lo) + k].rank; }) {}
+
+    // Follows the procedure while its passes split unevenly. The parts of an even split, and
+    // the smaller part of an uneven one, go back to the plain sort, each with passes of its own;
+    // they are disjoint from what is left here, so the tree need not follow them.
+    void Sort(std::int64_t lo, std::int64_t hi) {
+        while (hi - lo >= SmallRange) {
+            const auto [i, j] = GuidedPartition(lo, hi);
+            const std::int64_t left = j - lo + 1;
+            const std::int64_t right = hi - i + 1;
+            if (std::min(left, right) * EvenSplit >= hi - lo + 1) {
+                SortPlainly(lo, j);
+                SortPlainly(i, hi);
+                return;
+            }
+            if (left < right) {
+                SortPlainly(lo, j);
+                lo = i;
+            } else {
+                SortPlainly(i, hi);
+                hi = j;
+            }
+        }
+        SortPlainly(lo, hi);
+    }
+
+  private:
+    // A split is even when its smaller part holds at least this share of the range.
+    static constexpr std::int64_t EvenSplit = 16;
+
+    void SortPlainly(std::int64_t lo, std::int64_t hi) {
+        if (lo < hi) {
+            SortItems<Descending>(items_, lo, hi, PassBudget(hi - lo + 1));
+        }
+    }
+
+    std::pair<std::int64_t, std::int64_t> GuidedPartition(std::int64_t lo, std::int64_t hi) {
+        const std::uint32_t pivot = items_[static_cast<std::size_t>((lo + hi) / 2)].rank;
+        // Where each scan stops: not before the pivot, and the pivot not before the item.
+        const auto leftStops = [pivot](RankTree::Bounds run) {
+            return Descending ? run.smallest <= pivot : run.largest >= pivot;
+        };
+        const auto rightStops = [pivot](RankTree::Bounds run) {
+            return Descending ? run.largest >= pivot : run.smallest <= pivot;
+        };
+        std::int64_t i = lo;
+        std::int64_t j = hi;
+        do {
+            i = static_cast<std::int64_t>(tree_.FirstFrom(Place(i), leftStops)) + base_;
+            j = static_cast<std::int64_t>(tree_.LastUpTo(Place(j), rightStops)) + base_;
+            if (i <= j) {
+                SortItem& left = items_[static_cast<std::size_t>(i)];
+                SortItem& right = items_[static_cast<std::size_t>(j)];
+                std::swap(left, right);
+                tree_.Set(Place(i), left.rank);
+                tree_.Set(Place(j), right.rank);
+                ++i;
+                --j;
+            }
+        } while (i <= j);
+        return {i, j};
+    }
+
+    std::size_t Place(std::int64_t position) const {
+        return static_cast<std::size_t>(position - base_);
+    }
+
+    TableOf<SortItem>& items_;
+    std::int64_t base_;
+    RankTree tree_;
+};
+
+// The list's quicksort. It recurses into the smaller part and loops over the larger, so the
+// stack stays shallow on any input; the parts are disjoint, so the order that results is the
+// one that sorting them in turn gives. A range that has used up its passes (an order made
+// against the middle pivot would take a pass per item) is finished at once when its keys are
+// all distinct, which gives the same order; otherwise its scans are guided by a tree.
+template <bool Descending>
+void SortItems(TableOf<SortItem>& items, std::int64_t lo, std::int64_t hi, std::int64_t budget) {
+    while (lo < hi) {
+        if (budget-- == 0 && hi - lo >= SmallRange) {
+            if (!SortDistinctRange<Descending>(items, lo, hi)) {
+                TreeGuidedSort<Descending>(items, lo, hi).Sort(lo, hi);
+            }
+            return;
+        }
+        const auto [i, j] = Partition<Descending>(items, lo, hi);
+        if (j - lo < hi - i) {
+            if (lo < j) {
+                SortItems<Descending>(items, lo, j, budget);
+            }
+            lo = i;
+        } else {
+            if (i < hi) {
+                SortItems<Descending>(items, i, hi, budget);
+            }
+            hi = j;
+        }
+    }
+}
+
+// The same sort, with the parts of the first passes sorted at once: they are disjoint, so the
+// result is the same. A pass splits unevenly as often as not, so a few more parts than
+// processors keep them all busy to the end.
+template <bool Descending>
+void SortItemsInParallel(TableOf<SortItem>& items, std::int64_t lo, std::int64_t hi, int splits) {
+    constexpr std::int64_t WorthAThread = 65536;
+    if (splits == 0 || hi - lo < WorthAThread) {
+        SortItems<Descending>(items, lo, hi, PassBudget(hi - lo + 1));
+        return;
+    }
+    const auto [i, j] = Partition<Descending>(items, lo, hi);
+    RunSideBySide([&, j = j] { SortItemsInParallel<Descending>(items, lo, j, splits - 1); },
+                  [&, i = i] { SortItemsInParallel<Descending>(items, i, hi, splits - 1); });
+}
+
+}  // namespace
+
+void SortLikeTheList(TableOf<SortItem>& items, bool descending) {
+    const auto last = static_cast<std::int64_t>(items.size()) - 1;
+    if (descending) {
+        SortItemsInParallel<true>(items, 0, last, ParallelSplits);
+    } else {
+        SortItemsInParallel<false>(items, 0, last, ParallelSplits);
+    }
+}
+
+}  // namespace kwo
