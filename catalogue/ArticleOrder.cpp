@@ -1,12 +1,9 @@
 #include "catalogue/ArticleOrder.h"
 
 #include <algorithm>
-#include <utility>
-#include <vector>
 
 #include "catalogue/KeyRanks.h"
 #include "catalogue/ListQuicksort.h"
-#include "catalogue/Parallel.h"
 
 namespace kwo {
 namespace {

@@ -134,14 +134,14 @@ bool SortDistinctRange(TableOf<SortItem>& items, std::int64_t lo, std::int64_t h
     return distinct;
 }
 
-// The list's quicksort over a range whose passes split it so unevenly that scanning it item by
-// item would take time growing with the square of its size: each scan goes from item to item
-// where it stops, found through a tree of the ranks, and the tree follows every swap. A pass
-// then costs as many steps of the tree as it makes swaps, and the swaps of a whole sort are
-// few, as a pass swaps no more items than the smaller of its two parts holds.
 template <bool Descending>
 void SortItems(TableOf<SortItem>& items, std::int64_t lo, std::int64_t hi, std::int64_t budget);
 
+// The list's quicksort over a range whose passes split it so unevenly that scanning it item by
+// item would take time growing with the square of its size: each scan goes straight to the
+// next item where it stops, found through a tree of the ranks, and the tree follows every
+// swap. A pass then costs steps of the tree for each swap it makes, and a pass swaps no more
+// items than the smaller of its two parts holds, so all the passes of a sort swap few.
 template <bool Descending>
 class TreeGuidedSort {
   public:
