@@ -2,9 +2,8 @@
 
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <limits>
-#include <vector>
+#include <span>
 
 #include "catalogue/CatalogueError.h"
 #include "catalogue/Parallel.h"
