@@ -160,6 +160,7 @@ class TreeGuidedSort {
             const std::int64_t left = j - lo + 1;
             const std::int64_t right = hi - i + 1;
             if (std::min(left, right) * EvenSplit >= hi - lo + 1) {
+                tree_.Release();  // a part may come to need a tree of its own
                 SortPlainly(lo, j);
                 SortPlainly(i, hi);
                 return;

@@ -79,6 +79,9 @@ class RankTree {
         return node - leaves_;
     }
 
+    // Gives back the tree's memory; it is not asked again.
+    void Release() { std::vector<Bounds>().swap(nodes_); }
+
   private:
     static Bounds Join(Bounds a, Bounds b) {
         return {std::min(a.smallest, b.smallest), std::max(a.largest, b.largest)};
