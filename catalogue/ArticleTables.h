@@ -32,8 +32,6 @@ struct ArticleTables {
     std::int32_t ArticleCount = 0;
     TableOf<ArticleRecord> Records;
 
-    std::size_t size() const { return Records.size(); }
-
     std::string_view Titles(std::size_t n) const { return Trimmed(Records[n].title.view()); }
     std::string_view Forenames(std::size_t n) const { return Trimmed(Records[n].forename.view()); }
     std::string_view Surnames(std::size_t n) const { return Trimmed(Records[n].surname.view()); }

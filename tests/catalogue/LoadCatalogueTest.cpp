@@ -71,7 +71,7 @@ TEST_F(LoadCatalogueTest, EmptyFileIsAnEmptyCatalogueWithoutMessage) {
     WriteArticles({});
     LoadCatalogue(catalogue, prompts);
     EXPECT_EQ(catalogue.Articles.ArticleCount, 0);
-    EXPECT_EQ(catalogue.Articles.size(), 30U);
+    EXPECT_EQ(catalogue.Articles.Records.size(), 30U);
     EXPECT_EQ(catalogue.Order.size(), 30U);
     EXPECT_TRUE(prompts.shown.empty());
     EXPECT_EQ(std::filesystem::file_size(CatalogueFile()), 0U);
@@ -88,7 +88,7 @@ TEST_F(LoadCatalogueTest, RemnantUnderOneRecordIsIgnored) {
     EXPECT_EQ(catalogue.Articles.ArticleCount, 2);
     EXPECT_EQ(catalogue.Articles.Titles(2), "Second");
     EXPECT_TRUE(catalogue.Articles.Titles(3).empty());
-    EXPECT_EQ(catalogue.Articles.size(), 32U);
+    EXPECT_EQ(catalogue.Articles.Records.size(), 32U);
 }
 
 TEST_F(LoadCatalogueTest, RecordThreeIsReadFromOffset248) {
@@ -295,7 +295,7 @@ TEST_F(LoadCatalogueTest, LoadFailingPartwayKeepsThePreviousCatalogue) {
 
     EXPECT_EQ(catalogue.Articles.ArticleCount, 2);
     EXPECT_EQ(catalogue.Articles.Titles(1), "Kept One");
-    EXPECT_EQ(catalogue.Articles.size(), 32U);
+    EXPECT_EQ(catalogue.Articles.Records.size(), 32U);
     EXPECT_EQ(catalogue.Order, orderBefore);
 }
 
