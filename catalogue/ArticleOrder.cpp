@@ -88,6 +88,7 @@ void SortRange(Catalogue& catalogue, std::int32_t lo, std::int32_t hi, int desce
 }
 
 void SortArticles(Catalogue& catalogue, std::int32_t count, int descending) {
+    ++catalogue.OrderVersion;
     if (catalogue.Order.size() < static_cast<std::size_t>(count) + 1) {
         catalogue.Order.resize(static_cast<std::size_t>(count) + 1);
     }

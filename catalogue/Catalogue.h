@@ -30,6 +30,9 @@ struct Catalogue {
 
     ArticleTables Articles;
     TableOf<std::int32_t> Order;  // display position -> record number, from 1
+    // Counts every change of Order (a sort, a load), so that a view of the order can tell that
+    // it no longer shows it.
+    std::uint64_t OrderVersion = 0;
     SortKeyTable SortKeys;
     int SortDescending = 0;
     std::array<int, 4> HeaderToggles{};  // title, surname, forename, issue

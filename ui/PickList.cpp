@@ -6,6 +6,7 @@
 #include <QListView>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <algorithm>
 
 #include "catalogue/Catalogue.h"
 #include "catalogue/TitlePicker.h"
@@ -14,14 +15,29 @@
 
 namespace kwo {
 
-void TitleListModel::SetTitles(TableOf<ShortText<58>> titles) {
+void TitleListModel::Refill() {
     beginResetModel();
-    titles_ = std::move(titles);
+    shownVersion_ = catalogue_.OrderVersion;
+    count_ = catalogue_.Articles.ArticleCount;
     endResetModel();
 }
 
+std::int32_t TitleListModel::RecordAt(int item) const {
+    if (!ShowsCurrentOrder() || item < 0 || item >= count_ ||
+        static_cast<std::size_t>(item) + 1 >= catalogue_.Order.size()) {
+        return 0;
+    }
+    return catalogue_.Order[static_cast<std::size_t>(item) + 1];
+}
+
+std::string_view TitleListModel::TitleAt(int item) const {
+    const std::int32_t record = RecordAt(item);
+    return record > 0 ? catalogue_.Articles.Titles(static_cast<std::size_t>(record))
+                      : std::string_view();
+}
+
 int TitleListModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(titles_.size());
+    return parent.isValid() ? 0 : count_;
 }
 
 QVariant TitleListModel::data(const QModelIndex& index, int role) const {
@@ -29,7 +45,7 @@ QVariant TitleListModel::data(const QModelIndex& index, int role) const {
         return {};
     }
     if (role == Qt::DisplayRole) {
-        return ToDisplayText(titles_[static_cast<std::size_t>(index.row())].view());
+        return ToDisplayText(TitleAt(index.row()));
     }
     if (role == Qt::SizeHintRole) {
         return QSize(0, 16);
@@ -55,7 +71,7 @@ TPickList::TPickList(QWidget* parent, const Catalogue& catalogue, Pick pick)
     Compare = new QLineEdit(Panel1);
     Compare->setGeometry(8, 26, 241, 24);
 
-    titles_ = new TitleListModel(this);
+    titles_ = new TitleListModel(catalogue_, this);
     listbox1 = new QListView(this);
     listbox1->setGeometry(10, 110, 261, 191);
     listbox1->setModel(titles_);
@@ -77,6 +93,7 @@ TPickList::TPickList(QWidget* parent, const Catalogue& catalogue, Pick pick)
     connect(Compare, &QLineEdit::textChanged, this, &TPickList::CompareChange);
     // The user moving the selection, by keyboard or mouse, is a click.
     connect(listbox1->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        RememberSelection();
         if (!programSelecting_) {
             listbox1Click();
         }
@@ -117,16 +134,44 @@ void TPickList::Open() {
 }
 
 void TPickList::FillTitlePicker() {
-    const std::int32_t count = catalogue_.Articles.ArticleCount;
-    TableOf<ShortText<58>> titles(static_cast<std::size_t>(count));
-    for (std::int32_t p = 1; p <= count; ++p) {
-        const auto record = static_cast<std::size_t>(catalogue_.Order[static_cast<std::size_t>(p)]);
-        titles[static_cast<std::size_t>(p - 1)].assign(catalogue_.Articles.Titles(record));
-    }
-    titles_->SetTitles(std::move(titles));
-    if (count > 0) {
+    titles_->Refill();
+    if (titles_->rowCount() > 0) {
         SelectByProgram(0);
     }
+    RememberSelection();
+}
+
+void TPickList::RememberSelection() {
+    const int item = SelectedIndex();
+    highlightedRecord_ = titles_->RecordAt(item);
+    highlightedTitle_ = titles_->TitleAt(item);
+}
+
+void TPickList::FollowOrder() {
+    if (!isVisible() || titles_->ShowsCurrentOrder()) {
+        return;
+    }
+    const std::int32_t record = highlightedRecord_;
+    const std::string title = highlightedTitle_;
+    titles_->Refill();
+    const int count = titles_->rowCount();
+    int found = -1;
+    // The same record after a sort; after a reload record numbers may have moved, and the
+    // title is what the user recognises.
+    for (int item = 0; item < count && found < 0; ++item) {
+        if (titles_->RecordAt(item) == record && titles_->TitleAt(item) == title) {
+            found = item;
+        }
+    }
+    for (int item = 0; item < count && found < 0; ++item) {
+        if (titles_->TitleAt(item) == title) {
+            found = item;
+        }
+    }
+    if (count > 0) {
+        SelectByProgram(std::max(found, 0));
+    }
+    RememberSelection();
 }
 
 int TPickList::SelectedIndex() const {
@@ -143,28 +188,29 @@ void TPickList::SelectByProgram(int index) {
 }
 
 void TPickList::CompareChange() {
-    const std::int64_t target =
-        PrefixJumpTarget(titles_->Titles(), ToCatalogueBytes(Compare->text()));
+    const std::int64_t target = PrefixJumpTarget(
+        titles_->rowCount(),
+        [this](std::int64_t item) { return titles_->TitleAt(static_cast<int>(item)); },
+        ToCatalogueBytes(Compare->text()));
     if (target >= 0) {
         SelectByProgram(static_cast<int>(target));
     }
 }
 
 void TPickList::listbox1Click() {
-    const int k = SelectedIndex();
-    if (k < 0 || k >= catalogue_.Articles.ArticleCount) {
-        return;
+    const std::int32_t record = titles_->RecordAt(SelectedIndex());
+    if (record > 0) {
+        Compare->setText(
+            ToDisplayText(catalogue_.Articles.Titles(static_cast<std::size_t>(record))));
     }
-    const auto record = static_cast<std::size_t>(catalogue_.Order[static_cast<std::size_t>(k) + 1]);
-    Compare->setText(ToDisplayText(catalogue_.Articles.Titles(record)));
 }
 
 void TPickList::listbox1DblClick() {
-    const int k = SelectedIndex();
-    if (k < 0) {
-        return;  // an empty list names no article
+    // An empty list names no article, and a list older than the order names none for sure.
+    const std::int32_t record = titles_->RecordAt(SelectedIndex());
+    if (record > 0) {
+        pick_(record);
     }
-    pick_(k + 1);
 }
 
 void TPickList::QuitPickClick() {

@@ -3,8 +3,9 @@
 #include <QAbstractListModel>
 #include <functional>
 
-#include "catalogue/ShortText.h"
-#include "catalogue/TableAllocator.h"
+#include <string>
+
+#include "catalogue/Catalogue.h"
 #include "ui/BevelPanel.h"
 
 class QLabel;
@@ -14,35 +15,46 @@ class QPushButton;
 
 namespace kwo {
 
-struct Catalogue;
-
-// The titles of the pick list, as they stood when the list was filled.
+// The titles of the pick list: a view of the catalogue's order, item i the title of the record
+// at display position i + 1. It holds no copy of the titles; it knows which order it shows, so
+// that an item is never taken for the record at its place in a newer order.
 class TitleListModel : public QAbstractListModel {
   public:
-    using QAbstractListModel::QAbstractListModel;
+    TitleListModel(const Catalogue& catalogue, QObject* parent)
+        : QAbstractListModel(parent), catalogue_(catalogue) {}
 
-    void SetTitles(TableOf<ShortText<58>> titles);
-    const TableOf<ShortText<58>>& Titles() const { return titles_; }
+    // Shows the order as it is now.
+    void Refill();
+    // Whether the order is still the one shown.
+    bool ShowsCurrentOrder() const { return shownVersion_ == catalogue_.OrderVersion; }
+    // The record shown at item i, or 0 when there is none or the order has changed since.
+    std::int32_t RecordAt(int item) const;
+    std::string_view TitleAt(int item) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
 
   private:
-    TableOf<ShortText<58>> titles_;
+    const Catalogue& catalogue_;
+    std::uint64_t shownVersion_ = 0;
+    int count_ = 0;
 };
 
 // The title pick list: every title in the order of the list, a box to jump to a title by its
 // first letters, and a double-click to choose one for change or deletion.
 class TPickList : public BevelPanel {
   public:
-    // Called with the display position (from 1) of the title double-clicked.
-    using Pick = std::function<void(std::int32_t position)>;
+    // Called with the record (from 1) whose title was double-clicked.
+    using Pick = std::function<void(std::int32_t record)>;
 
     TPickList(QWidget* parent, const Catalogue& catalogue, Pick pick);
 
     // Shows the panel at its place and fills it from the current order.
     void Open();
     void FillTitlePicker();
+    // After a command: when the list's order has changed, shows the new order with the same
+    // title highlighted (the first of its name when the catalogue was reloaded).
+    void FollowOrder();
     // The selected item, or -1.
     int SelectedIndex() const;
 
@@ -64,12 +76,15 @@ class TPickList : public BevelPanel {
     void QuitPickClick();
     // A selection the program makes, which runs no click handling.
     void SelectByProgram(int index);
+    void RememberSelection();
 
     const Catalogue& catalogue_;
     Pick pick_;
     TitleListModel* titles_;
     bool programSelecting_ = false;
     int selectedAtPress_ = -1;
+    std::int32_t highlightedRecord_ = 0;
+    std::string highlightedTitle_;
 };
 
 }  // namespace kwo

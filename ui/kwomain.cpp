@@ -63,8 +63,8 @@ TMainForm::TMainForm(Catalogue& catalogue, Dialogs& dialogs, SaveDialog& saveDlg
     const auto run = [this](const std::function<void()>& command) { Run(command); };
     // Made in this order, so that each panel lies over the list and the panels made before it.
     ibox = new TSearchBox(clientArea_, catalogue_, *BookList, dialogs_, run);
-    picklist = new TPickList(clientArea_, catalogue_, [this](std::int32_t position) {
-        Run([this, position] { listbox1DblClick(position); });
+    picklist = new TPickList(clientArea_, catalogue_, [this](std::int32_t record) {
+        Run([this, record] { listbox1DblClick(record); });
     });
     Editor = new TEditor(clientArea_, catalogue_, dialogs_, run, [this] { ReloadByAuthorName(); });
     Panel2 = new TExportPanel(clientArea_, catalogue_, run);
@@ -165,15 +165,19 @@ void TMainForm::AddShortcut(QAction* item, const QKeySequence& key,
 }
 
 void TMainForm::Run(const std::function<void()>& command) {
-    // Whatever the command did, Undo offers itself exactly while there is something to take back.
-    struct UndoState {
+    // Whatever the command did, Undo offers itself exactly while there is something to take back,
+    // and an open pick list shows the list's order as the command left it.
+    struct AfterCommand {
         TMainForm& form;
-        ~UndoState() {
+        ~AfterCommand() {
             if (form.m_undo != nullptr) {
                 form.m_undo->setEnabled(!form.catalogue_.EditHistory.empty());
             }
+            if (form.picklist != nullptr) {
+                form.picklist->FollowOrder();
+            }
         }
-    } undoState{*this};
+    } afterCommand{*this};
     try {
         command();
     } catch (const CatalogueChanged& changed) {
@@ -323,12 +327,11 @@ void TMainForm::m_undoClick() {
     ReloadByAuthorName();
 }
 
-void TMainForm::listbox1DblClick(std::int32_t position) {
+void TMainForm::listbox1DblClick(std::int32_t record) {
     picklist->hide();
-    if (position < 1 || position > catalogue_.Articles.ArticleCount) {
+    if (record < 1 || record > catalogue_.Articles.ArticleCount) {
         return;
     }
-    const std::int32_t record = catalogue_.Order[static_cast<std::size_t>(position)];
     const ArticleTables& t = catalogue_.Articles;
     const auto n = static_cast<std::size_t>(record);
     const ArticleRecord picked = PickRecord(catalogue_, record);

@@ -72,7 +72,7 @@ class TMainForm : public QMainWindow {
     // The list and, above it in this order, the panels that lie over it.
     ArticleGrid* BookList;
     TSearchBox* ibox;
-    TPickList* picklist;
+    TPickList* picklist = nullptr;
     TEditor* Editor;
     TExportPanel* Panel2;
     HtmlHelp& Help() { return help_; }
@@ -112,7 +112,7 @@ class TMainForm : public QMainWindow {
     void m_keysClick();
     void m_aboutClick();
     void BookListMouseDown(Qt::MouseButton button, int x, int y);
-    void listbox1DblClick(std::int32_t position);
+    void listbox1DblClick(std::int32_t record);
     void OpenPickList(int editMode);
     void ReloadByAuthorName();
 

@@ -2,6 +2,7 @@
 #include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
+#include <functional>
 
 #include "catalogue/EditEntry.h"
 #include "catalogue/LoadCatalogue.h"
@@ -156,6 +157,62 @@ TEST_F(EditorTest, ChangingAPickedArticleInPlace) {
     EXPECT_EQ(FileTitles(), (std::vector<std::string>{"Ice", "apple", "ICE", "Zebras"}));
     EXPECT_FALSE(Editor().isVisible());
     EXPECT_EQ(catalogue.SortKeys.Mode, ByAuthorName);
+}
+
+// The list is sorted anew while the pick list is open: the highlighted title, a click and a
+// double-click still name the article the pick list shows.
+TEST_F(EditorTest, APickAfterTheListIsSortedAnewNamesTheTitleShown) {
+    Open();
+    const std::vector<std::pair<const char*, std::function<void()>>> reorders = {
+        {"F6", [this] { QTest::keyClick(form->BookList, Qt::Key_F6); }},
+        {"F7", [this] { QTest::keyClick(form->BookList, Qt::Key_F7); }},
+        {"F8", [this] { QTest::keyClick(form->BookList, Qt::Key_F8); }},
+        {"heading",
+         [this] {
+             QTest::mousePress(form->BookList->viewport(), Qt::LeftButton, {}, QPoint(100, 5));
+         }},
+    };
+    for (const auto& [name, reorder] : reorders) {
+        form->m_change->trigger();
+        Picker().Compare->clear();
+        QTest::keyClicks(Picker().Compare, "apple");
+        reorder();
+        const int highlighted = Picker().SelectedIndex();
+        ASSERT_GE(highlighted, 0) << name;
+        EXPECT_EQ(Picker().listbox1->model()->index(highlighted, 0).data().toString(), "apple")
+            << name;
+        ClickItem(highlighted);
+        EXPECT_EQ(Picker().Compare->text(), "apple") << name;
+        DoubleClickItem(Picker().SelectedIndex());
+        ASSERT_TRUE(Editor().isVisible()) << name;
+        EXPECT_EQ(Editor().T_Title->text(), "apple") << name;
+        EXPECT_EQ(catalogue.EditPosition, 1) << name;
+        Editor().hide();
+    }
+
+    form->m_delt->trigger();
+    QTest::keyClicks(Picker().Compare, "zeb");
+    QTest::keyClick(form->BookList, Qt::Key_F6);
+    dialogs.answers = {false};
+    DoubleClickItem(Picker().SelectedIndex());
+    ASSERT_EQ(dialogs.shown.size(), 1U);
+    EXPECT_EQ(dialogs.shown[0].text, "You are CERTAIN that you wish to DELETE\nthe article Zebra");
+}
+
+TEST_F(EditorTest, APickAfterAnUndoReloadedTheListNamesTheTitleShown) {
+    Open();
+    form->m_add->trigger();
+    TypeEntry({"Aardvark", "Kim", "Park", "9", "2024", "87"});
+    QTest::mouseClick(Editor().SaveNew, Qt::LeftButton);
+    QTest::mouseClick(Editor().QuitEdit, Qt::LeftButton);
+    form->m_change->trigger();
+    QTest::keyClicks(Picker().Compare, "zebra");
+    form->m_undo->trigger();  // the list is reloaded in author order, without Aardvark
+    ASSERT_EQ(FileTitles().size(), 4U);
+    DoubleClickItem(Picker().SelectedIndex());
+    ASSERT_TRUE(Editor().isVisible());
+    EXPECT_EQ(Editor().T_Title->text(), "Zebra");
+    EXPECT_EQ(catalogue.EditPosition, 3);
 }
 
 TEST_F(EditorTest, FailedChangeWritesNothingButClosesAndReloads) {
