@@ -141,6 +141,7 @@ TEditor::TEditor(QWidget* parent, Catalogue& catalogue, Dialogs& dialogs, Comman
     Image1->setAccessibleName(QStringLiteral("Picture"));
     for (QLineEdit* box : {T_Title, T_Author01, T_Author02, T_page, T_issue, T_year}) {
         connect(box, &QLineEdit::returnPressed, this, [this] { run_([this] { SaveNewClick(); }); });
+        connect(box, &QLineEdit::textEdited, this, [this] { typedSinceSave_ = true; });
     }
     hide();
 }
@@ -157,6 +158,7 @@ QRadioButton* TEditor::AddPreset(const QString& caption, QRect place, const char
         if (checked) {
             T_Author01->setText(QString::fromLatin1(forename));
             T_Author02->setText(QString::fromLatin1(surname));
+            typedSinceSave_ = true;
         }
     });
     return button;
@@ -183,6 +185,7 @@ void TEditor::Fill(const EntryTexts& entry) {
     T_page->setText(ToDisplayText(entry.page));
     T_year->setText(ToDisplayText(entry.year));
     T_issue->setText(ToDisplayText(entry.issue));
+    typedSinceSave_ = false;
 }
 
 EntryTexts TEditor::Texts() const {
@@ -199,6 +202,7 @@ void TEditor::SaveNewClick() {
         for (QLineEdit* box : {T_Title, T_Author01, T_Author02, T_page}) {
             box->clear();
         }
+        typedSinceSave_ = false;
         T_Title->setFocus(Qt::OtherFocusReason);
     }
     if (catalogue_.EditMode != 0) {
@@ -208,6 +212,7 @@ void TEditor::SaveNewClick() {
 }
 
 void TEditor::QuitEditClick() {
+    typedSinceSave_ = false;
     hide();
     reload_();
 }

@@ -35,6 +35,8 @@ class TEditor : public BevelPanel {
 
     void SaveNewClick();
     void QuitEditClick();
+    // Whether the open editor holds text the user typed (or a preset put in) and has not saved.
+    bool HoldsUnsavedTyping() const { return isVisible() && typedSinceSave_; }
 
     QLabel* Image1;
     QGroupBox* GroupBox1;
@@ -74,6 +76,7 @@ class TEditor : public BevelPanel {
     CommandRunner run_;
     Reload reload_;
     QButtonGroup* presets_;
+    bool typedSinceSave_ = false;
 };
 
 }  // namespace kwo

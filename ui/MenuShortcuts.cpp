@@ -2,12 +2,23 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 
 namespace kwo {
 
-void MenuShortcuts::Add(const QKeySequence& key, std::function<void()> command) {
-    entries_.push_back({key, std::move(command)});
+void MenuShortcuts::Add(const QKeySequence& key, std::function<void()> command,
+                        InTextBoxes inTextBoxes) {
+    entries_.push_back({key, std::move(command), inTextBoxes});
 }
+
+namespace {
+
+bool IsTextBox(QObject* watched) {
+    const auto* box = qobject_cast<QLineEdit*>(watched);
+    return box != nullptr && !box->isReadOnly();
+}
+
+}  // namespace
 
 const MenuShortcuts::Entry* MenuShortcuts::Find(QObject* watched, QEvent* event) const {
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride) {
@@ -28,7 +39,9 @@ const MenuShortcuts::Entry* MenuShortcuts::Find(QObject* watched, QEvent* event)
     const QKeySequence pressed(key->keyCombination());
     for (const Entry& entry : entries_) {
         if (entry.key == pressed) {
-            return &entry;
+            const bool boxKeepsKey =
+                entry.inTextBoxes == InTextBoxes::TextBoxKeepsKey && IsTextBox(watched);
+            return boxKeepsKey ? nullptr : &entry;
         }
     }
     return nullptr;

@@ -14,9 +14,13 @@ namespace kwo {
 // message box, a dialog or an open menu has the keyboard.
 class MenuShortcuts : public QObject {
   public:
+    // Whether an edit box with the focus keeps the key for itself (Ctrl+Z undoes typing there).
+    enum class InTextBoxes { MenuWins, TextBoxKeepsKey };
+
     explicit MenuShortcuts(QObject* parent = nullptr) : QObject(parent) {}
 
-    void Add(const QKeySequence& key, std::function<void()> command);
+    void Add(const QKeySequence& key, std::function<void()> command,
+             InTextBoxes inTextBoxes = InTextBoxes::MenuWins);
     void Serve(QWidget* window) { windows_.emplace_back(window); }
 
   protected:
@@ -26,6 +30,7 @@ class MenuShortcuts : public QObject {
     struct Entry {
         QKeySequence key;
         std::function<void()> command;
+        InTextBoxes inTextBoxes;
     };
     const Entry* Find(QObject* watched, QEvent* event) const;
 

@@ -1,6 +1,7 @@
 #include "ui/kwomain.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QFile>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -146,22 +147,27 @@ void TMainForm::BuildMenu() {
     AddShortcut(m_add, Qt::CTRL | Qt::Key_A);
     AddShortcut(m_change, Qt::CTRL | Qt::Key_C);
     AddShortcut(m_delt, Qt::CTRL | Qt::Key_D);
-    AddShortcut(m_undo, Qt::CTRL | Qt::Key_Z);
+    // Undo came after the window's other keys: a text box keeps its own Ctrl+Z for its typing.
+    AddShortcut(m_undo, Qt::CTRL | Qt::Key_Z, {}, true);
     AddShortcut(m_contents, Qt::Key_F1);
 }
 
 // The menu shows the key beside its item; the key itself is served by MenuShortcuts, which runs
 // the bar entry's own command first, as opening its drop-down would.
 void TMainForm::AddShortcut(QAction* item, const QKeySequence& key,
-                            std::function<void()> barCommand) {
+                            std::function<void()> barCommand, bool textBoxesKeepKey) {
     item->setShortcut(key);
     item->setShortcutContext(Qt::WidgetShortcut);
-    shortcuts_->Add(key, [this, item, barCommand] {
-        if (barCommand) {
-            Run(barCommand);
-        }
-        item->trigger();
-    });
+    shortcuts_->Add(
+        key,
+        [this, item, barCommand] {
+            if (barCommand) {
+                Run(barCommand);
+            }
+            item->trigger();
+        },
+        textBoxesKeepKey ? MenuShortcuts::InTextBoxes::TextBoxKeepsKey
+                         : MenuShortcuts::InTextBoxes::MenuWins);
 }
 
 void TMainForm::Run(const std::function<void()>& command) {
@@ -269,6 +275,18 @@ void TMainForm::showEvent(QShowEvent* event) {
 
 void TMainForm::m_exitClick() {
     close();
+}
+
+// Every way out (Exit, Ctrl+X, the close button) comes here: typing not yet saved is only
+// thrown away when the user says so.
+void TMainForm::closeEvent(QCloseEvent* event) {
+    if (Editor->HoldsUnsavedTyping() &&
+        !dialogs_.ConfirmQuestion("Discard the entry you have not saved?")) {
+        event->ignore();
+        Editor->activateWindow();
+        return;
+    }
+    QMainWindow::closeEvent(event);
 }
 void TMainForm::m_titleClick() {
     ShowArticleList(catalogue_, *BookList, ByTitle);

@@ -81,12 +81,14 @@ class TMainForm : public QMainWindow {
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
   private:
     void FormCreate();
     void FormActivate();
     void BuildMenu();
-    void AddShortcut(QAction* item, const QKeySequence& key, std::function<void()> barCommand = {});
+    void AddShortcut(QAction* item, const QKeySequence& key, std::function<void()> barCommand = {},
+                     bool textBoxesKeepKey = false);
     // Runs a command; a failure ends it with the error box and the program goes on.
     void Run(const std::function<void()>& command);
     void RecordWorkingDir();

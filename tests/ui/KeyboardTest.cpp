@@ -121,5 +121,64 @@ TEST_F(KeyboardTest, TabGoesRoundTheOpenPanelOnly) {
     }
 }
 
+// Ctrl+Z in a text box takes back the typing there; the catalogue's Undo is the list's and the
+// menu's.
+TEST_F(KeyboardTest, CtrlZInATextBoxUndoesTheTypingNotTheLastSave) {
+    Open();
+    form->m_add->trigger();
+    TEditor& editor = *form->Editor;
+    QTest::keyClicks(editor.T_Title, "Saved");
+    QTest::keyClicks(editor.T_Author01, "Kim");
+    QTest::keyClicks(editor.T_Author02, "Park");
+    QTest::keyClicks(editor.T_page, "9");
+    QTest::keyClicks(editor.T_year, "2024");
+    QTest::keyClicks(editor.T_issue, "87");
+    QTest::mouseClick(editor.SaveNew, Qt::LeftButton);
+    ASSERT_EQ(ReadFileBytes(folder.path() / "catalog.kwc").size(), 5U * 124);
+
+    QTest::mouseClick(editor.T_Title, Qt::LeftButton);
+    QTest::keyClicks(editor.T_Title, "Typed");
+    QTest::keyClick(editor.T_Title, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(ReadFileBytes(folder.path() / "catalog.kwc").size(), 5U * 124);
+    EXPECT_EQ(editor.T_Title->text(), "");
+    EXPECT_TRUE(dialogs.shown.empty());
+
+    QTest::keyClick(form->BookList, Qt::Key_Z, Qt::ControlModifier);  // the list's Undo
+    EXPECT_EQ(ReadFileBytes(folder.path() / "catalog.kwc").size(), 4U * 124);
+}
+
+// Exit with an entry typed and not saved asks first, by the key, the menu and the close button.
+TEST_F(KeyboardTest, ExitAsksBeforeAnEntryTypedAndNotSavedIsLost) {
+    const std::vector<std::pair<const char*, std::function<void()>>> exits = {
+        {"Ctrl+X",
+         [this] { QTest::keyClick(form->Editor->T_Title, Qt::Key_X, Qt::ControlModifier); }},
+        {"menu", [this] { form->m_exit->trigger(); }},
+        {"close button", [this] { form->close(); }},
+    };
+    dialogs.answers = {false, true, false, true, false, true};  // No, then Yes, for each way out
+    for (const auto& [name, exit] : exits) {
+        Open();
+        form->m_add->trigger();
+        QTest::keyClicks(form->Editor->T_Title, "Half typed");
+        dialogs.shown.clear();
+        exit();
+        ASSERT_EQ(dialogs.shown.size(), 1U) << name;
+        EXPECT_EQ(dialogs.shown[0].kind, "confirm") << name;
+        EXPECT_EQ(dialogs.shown[0].text, "Discard the entry you have not saved?") << name;
+        EXPECT_TRUE(form->isVisible()) << name;  // No: back to the editor
+        EXPECT_EQ(form->Editor->T_Title->text(), "Half typed") << name;
+        exit();
+        EXPECT_FALSE(form->isVisible()) << name;  // Yes: the program ends
+        form.reset();
+    }
+
+    Open();  // nothing typed, or everything saved: no question
+    form->m_add->trigger();
+    dialogs.shown.clear();
+    QTest::keyClick(form->Editor->T_Title, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
 }  // namespace
 }  // namespace kwo::test

@@ -142,10 +142,12 @@ TEST_F(MainWindowTest, ShortcutsWinOverAnEditBox) {
     QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(change.count(), 1);  // the change chooser, not a copy
     EXPECT_TRUE(form->picklist->isVisible());
+    dialogs.answers = {true};
     QTest::keyClick(box, Qt::Key_X, Qt::ControlModifier);
     EXPECT_EQ(box->text(), QString("typed"));  // not cut
-    EXPECT_FALSE(form->isVisible());           // the program ends, without a question
-    EXPECT_TRUE(dialogs.shown.empty());
+    EXPECT_FALSE(form->isVisible());           // the program ends, once the typing may go
+    ASSERT_EQ(dialogs.shown.size(), 1U);
+    EXPECT_EQ(dialogs.shown[0].text, "Discard the entry you have not saved?");
 }
 
 TEST_F(MainWindowTest, ShortcutsRestWhileAMessageBoxIsOpen) {
