@@ -4,8 +4,11 @@
 #include <QMessageBox>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 
 #include "catalogue/Catalogue.h"
+#include "catalogue/CatalogueLock.h"
+#include "catalogue/LoadCatalogue.h"
 #include "catalogue/SingleInstance.h"
 #include "ui/Details.h"
 #include "ui/Fonts.h"
@@ -16,11 +19,8 @@
 
 namespace {
 
-// The platform's report of a failed system call: the error's code and text.
-int ReportGuardFailure(int argc, char* argv[], const kwo::SingleInstanceGuard& guard) {
-    const QString report = QStringLiteral("System Error.  Code: %1.\n%2.")
-                               .arg(guard.errorCode())
-                               .arg(QString::fromLocal8Bit(guard.errorText().c_str()));
+// Says why the program cannot start, on standard error and in an error box, and ends it.
+int ReportAndEnd(int argc, char* argv[], const QString& report) {
     std::fprintf(stderr, "%s\n", report.toLocal8Bit().constData());
     QApplication application(argc, argv);
     kwo::UseProgramFonts();
@@ -28,19 +28,64 @@ int ReportGuardFailure(int argc, char* argv[], const kwo::SingleInstanceGuard& g
     return 1;
 }
 
+// The platform's report of a failed system call: the error's code and text.
+int ReportGuardFailure(int argc, char* argv[], const kwo::SingleInstanceGuard& guard) {
+    return ReportAndEnd(argc, argv,
+                        QStringLiteral("System Error.  Code: %1.\n%2.")
+                            .arg(guard.errorCode())
+                            .arg(QString::fromLocal8Bit(guard.errorText().c_str())));
+}
+
+// Why the window cannot have the catalogue, when another writer keeps it; empty when it can.
+QString CatalogueRefusal(const kwo::CatalogueLock& lock) {
+    switch (lock.outcome()) {
+        case kwo::CatalogueLock::Outcome::HeldByWindow:
+            return QStringLiteral(
+                "The catalogue in this folder is open in the program of another user or "
+                "session. Close it there first.");
+        case kwo::CatalogueLock::Outcome::HeldByAnother:
+            return QStringLiteral(
+                "Another program is writing the catalogue in this folder. Try again in a "
+                "moment.");
+        case kwo::CatalogueLock::Outcome::Held:
+        case kwo::CatalogueLock::Outcome::Failed:
+            // Without a lock file (a folder the user may not write) the catalogue can only be
+            // read here, and reading needs no lock.
+            return {};
+    }
+    return {};
+}
+
 int RunProgram(int argc, char* argv[]) {
     const kwo::SingleInstanceGuard guard;
     switch (guard.outcome()) {
         case kwo::SingleInstanceGuard::Outcome::AlreadyRunning: {
             // This copy ends; the running one shows its window to the user who asked for it.
-            QCoreApplication application(argc, argv);
-            kwo::RunningCopy::AskToShow(QString::fromStdString(guard.folder()));
-            return 0;
+            bool answered = false;
+            {
+                QCoreApplication application(argc, argv);
+                answered = kwo::RunningCopy::AskToShow(QString::fromStdString(guard.folder()));
+            }
+            if (answered) {
+                return 0;
+            }
+            return ReportAndEnd(
+                argc, argv,
+                QStringLiteral("The program is already running in this login but does not "
+                               "answer. End it, then start it again."));
         }
         case kwo::SingleInstanceGuard::Outcome::Failed:
             return ReportGuardFailure(argc, argv, guard);
         case kwo::SingleInstanceGuard::Outcome::First:
             break;
+    }
+
+    // The window writes the catalogue of the folder it starts in: not while another writer has it.
+    const kwo::CatalogueLock catalogueLock(
+        kwo::CataloguePathFor(std::filesystem::current_path().string()),
+        kwo::CatalogueLock::Holder::Window);
+    if (const QString refusal = CatalogueRefusal(catalogueLock); !refusal.isEmpty()) {
+        return ReportAndEnd(argc, argv, refusal);
     }
 
     QApplication application(argc, argv);

@@ -19,7 +19,7 @@ bool IsCatalogueFile(const Catalogue& catalogue, const std::string& target) {
 }
 
 void CopyCatalogue(Catalogue& catalogue, const std::string& target) {
-    RecordFile source = RecordFile::OpenExisting(*catalogue.Io, catalogue.CataloguePath);
+    RecordFile source = RecordFile::OpenForReading(*catalogue.Io, catalogue.CataloguePath);
     const std::int64_t count = source.SizeInRecords();
     ReplaceFile(*catalogue.Io, target, [&](RecordFile& copy) {
         const ArticleRecord last = CopyRecords(source, count, copy);

@@ -1,5 +1,6 @@
 #include "catalogue/EditEntry.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -70,8 +71,19 @@ void Overwrite(RecordFile& file, std::int64_t position, const ArticleRecord& rec
 
 }  // namespace
 
+RecordFile OpenCatalogueForChange(const Catalogue& catalogue) {
+    const int fd = catalogue.Io->Open(catalogue.CataloguePath.c_str(), O_RDWR | O_CLOEXEC, 0);
+    if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) {
+        throw CatalogueError("The catalogue is read-only: nothing was changed.");
+    }
+    if (fd < 0) {
+        ThrowForErrno(errno);
+    }
+    return RecordFile::Adopt(*catalogue.Io, fd);
+}
+
 ArticleRecord PickRecord(const Catalogue& catalogue, std::int32_t record) {
-    RecordFile file = RecordFile::OpenExisting(*catalogue.Io, catalogue.CataloguePath);
+    RecordFile file = RecordFile::OpenForReading(*catalogue.Io, catalogue.CataloguePath);
     const ArticleRecord picked = RecordAt(file, file.SizeInRecords(), record - 1);
     file.Close();
     if (record > catalogue.Articles.ArticleCount ||
@@ -127,7 +139,7 @@ int SaveEntry(Catalogue& catalogue, Prompts& prompts, const EntryTexts& entry) {
     if (result != 0) {
         return result;
     }
-    RecordFile file = RecordFile::OpenExisting(*catalogue.Io, catalogue.CataloguePath);
+    RecordFile file = OpenCatalogueForChange(catalogue);
     // Only an entry picked for change is written back over its record; anything else is new.
     const bool overwrite = catalogue.EditorFilledForChange && catalogue.EditMode == 1;
     const std::int64_t count = file.SizeInRecords();
@@ -155,14 +167,15 @@ int SaveEntry(Catalogue& catalogue, Prompts& prompts, const EntryTexts& entry) {
 }
 
 void AppendRecords(Catalogue& catalogue, std::span<const ArticleRecord> records) {
-    RecordFile file = RecordFile::OpenExisting(*catalogue.Io, catalogue.CataloguePath);
+    RecordFile file = OpenCatalogueForChange(catalogue);
     Append(*catalogue.Io, file, file.SizeInRecords(), records);
     file.Close();
 }
 
 void DeleteRecord(Catalogue& catalogue, std::int64_t position, const ArticleRecord& picked) {
     FileIo& io = *catalogue.Io;
-    RecordFile source = RecordFile::OpenExisting(io, catalogue.CataloguePath);
+    // Opened for writing although only read: a catalogue its user may not write is not replaced.
+    RecordFile source = OpenCatalogueForChange(catalogue);
     const std::int64_t count = source.SizeInRecords();
     if (!HoldsRecord(source, count, position, picked)) {
         throw CatalogueChanged();

@@ -6,6 +6,7 @@
 
 #include "catalogue/Catalogue.h"
 #include "catalogue/Prompts.h"
+#include "catalogue/RecordFile.h"
 
 namespace kwo {
 
@@ -24,6 +25,10 @@ struct EntryTexts {
 // message), 5 surname, 6 forename missing (each a question; Yes lets the entry through). One
 // message at most. Only a text with no characters at all counts as missing.
 int ValidateEntry(const EntryTexts& entry, Prompts& prompts);
+
+// Opens the catalogue file to change it. A catalogue the user may read but not write is refused
+// with "The catalogue is read-only: nothing was changed.".
+RecordFile OpenCatalogueForChange(const Catalogue& catalogue);
 
 // Reads the record of number `record` (from 1) from the file and checks that it is the article
 // the tables show under that number; returns its bytes. Throws CatalogueChanged when it is not,

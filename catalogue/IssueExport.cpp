@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <limits>
 
+#include "catalogue/Backup.h"
 #include "catalogue/CatalogueError.h"
 #include "catalogue/ReplaceFile.h"
 
@@ -169,6 +170,9 @@ std::string IssueContents(const Catalogue& catalogue, std::int32_t n, bool asTex
 
 void ExportIssueTo(const Catalogue& catalogue, std::int32_t n, bool asText,
                    const std::string& path) {
+    if (IsCatalogueFile(catalogue, path)) {
+        throw CatalogueError("This is the catalogue itself: an export must go to another file.");
+    }
     const std::string contents = IssueContents(catalogue, n, asText);
     // Written beside the previous export and put in its place once whole: a failure keeps the
     // previous export.

@@ -30,7 +30,8 @@ void ExportIssue(const Catalogue& catalogue, std::int32_t n, bool asText);
 // The bytes ExportIssue writes for issue n.
 std::string IssueContents(const Catalogue& catalogue, std::int32_t n, bool asText);
 
-// Writes those bytes to `path` as ExportIssue does: beside it first, then in its place.
+// Writes those bytes to `path` as ExportIssue does: beside it first, then in its place. The
+// catalogue itself, by whatever name or link, is refused.
 void ExportIssueTo(const Catalogue& catalogue, std::int32_t n, bool asText,
                    const std::string& path);
 

@@ -29,7 +29,7 @@ bool FileExists(const std::string& path) {
 }  // namespace
 
 void ReadCatalogue(Catalogue& catalogue) {
-    RecordFile file = RecordFile::OpenExisting(*catalogue.Io, catalogue.CataloguePath);
+    RecordFile file = RecordFile::OpenForReading(*catalogue.Io, catalogue.CataloguePath);
     const std::int64_t size = file.SizeInRecords();
     if (size > std::numeric_limits<std::int32_t>::max() - 30) {
         throw CatalogueError("The catalogue file is too large");

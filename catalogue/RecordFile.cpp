@@ -46,6 +46,14 @@ RecordFile RecordFile::OpenExisting(FileIo& io, const std::string& path) {
     return RecordFile(io, fd);
 }
 
+RecordFile RecordFile::OpenForReading(FileIo& io, const std::string& path) {
+    const int fd = io.Open(path.c_str(), O_RDONLY | O_CLOEXEC, 0);
+    if (fd < 0) {
+        ThrowForErrno(errno);
+    }
+    return RecordFile(io, fd);
+}
+
 RecordFile RecordFile::Create(FileIo& io, const std::string& path) {
     const int fd = io.Open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, NewFileMode);
     if (fd < 0) {

@@ -17,9 +17,10 @@ inline constexpr std::size_t RecordsPerBlock = 8192;
 // bytes at the end is not a record: it is neither counted nor read.
 class RecordFile {
   public:
-    // Opens an existing file for reading and writing at record 0 (also when only loading, so a
-    // catalogue that cannot be written is refused at once).
+    // Opens an existing file for reading and writing at record 0.
     static RecordFile OpenExisting(FileIo& io, const std::string& path);
+    // Opens an existing file for reading only at record 0: reading needs no right to write.
+    static RecordFile OpenForReading(FileIo& io, const std::string& path);
     // Creates the file, or empties an existing one, for reading and writing.
     static RecordFile Create(FileIo& io, const std::string& path);
 

@@ -146,6 +146,25 @@ class NewVersion {
     bool committed_ = false;
 };
 
+// A device or a pipe is written into, never replaced: a file renamed over /dev/null would be a
+// file, not the device. Anything else that is not a file is refused.
+void WriteInPlace(FileIo& io, const std::string& path, const struct stat& existing,
+                  const std::function<void(RecordFile&)>& write) {
+    if (S_ISDIR(existing.st_mode)) {
+        ThrowForErrno(EISDIR);
+    }
+    if (!S_ISCHR(existing.st_mode) && !S_ISFIFO(existing.st_mode)) {
+        throw CatalogueError("Not a regular file");
+    }
+    const int fd = io.Open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC, 0);
+    if (fd < 0) {
+        ThrowForErrno(errno);
+    }
+    RecordFile device = RecordFile::Adopt(io, fd);
+    write(device);
+    device.Close();
+}
+
 }  // namespace
 
 std::string TemporaryPatternFor(const std::string& fileName) {
@@ -161,6 +180,11 @@ std::string TemporaryPatternFor(const std::string& fileName) {
 void ReplaceFile(FileIo& io, const std::string& target,
                  const std::function<void(RecordFile&)>& write) {
     const std::filesystem::path path(FollowedTarget(target));
+    struct stat existing {};
+    if (::stat(path.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
+        WriteInPlace(io, path.string(), existing, write);
+        return;
+    }
     const std::string folder = FolderOf(path);
     const Inheritance inherited = InheritanceFrom(path.string());
 

@@ -16,6 +16,8 @@ namespace kwo {
 // new file removed; the rename is the commit point, and nothing after it can fail the command.
 // A target that is a symbolic link stays one: the file it points to is replaced. The new file
 // takes the permission bits, owner and group of the file it replaces where the system lets it.
+// A character device or a named pipe is written in place instead (it is never replaced), and
+// any other target that is neither a file nor missing is refused.
 void ReplaceFile(FileIo& io, const std::string& target,
                  const std::function<void(RecordFile&)>& write);
 

@@ -2,6 +2,7 @@
 
 #include "catalogue/Catalogue.h"
 #include "catalogue/CatalogueError.h"
+#include "catalogue/EditEntry.h"
 #include "catalogue/RecordFile.h"
 #include "catalogue/ReplaceFile.h"
 
@@ -28,7 +29,7 @@ void UndoLastEdit(Catalogue& catalogue) {
         return;
     }
     const EditStep step = catalogue.EditHistory.back();
-    RecordFile source = RecordFile::OpenExisting(*catalogue.Io, catalogue.CataloguePath);
+    RecordFile source = OpenCatalogueForChange(catalogue);
     const std::int64_t count = source.SizeInRecords();
     if (!ShowsStep(source, count, step)) {
         // Another program has changed the file: none of the steps fits it any more.

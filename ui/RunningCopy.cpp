@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QTimer>
 #include <QWidget>
 
 #include "catalogue/SingleInstance.h"
@@ -11,6 +12,11 @@ namespace kwo {
 namespace {
 
 constexpr int AnswerWaitMilliseconds = 1000;
+// A caller says what it wants at once; one that stays silent, or more callers than a user can
+// start, only cost the window its files, and with them the socket.
+constexpr int SilentCallerMilliseconds = 2000;
+constexpr std::size_t MostCallers = 32;
+constexpr int ListenCheckMilliseconds = 1000;
 constexpr char ShowRequest[] = "show\n";
 
 QString SocketPath(const QString& folder) {
@@ -29,6 +35,16 @@ RunningCopy::RunningCopy(const QString& folder, QWidget* window)
     server_->listen(path);
     connect(server_, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket* caller = server_->nextPendingConnection()) {
+            // The newest caller is the one a user may have just started: the oldest goes.
+            std::erase_if(callers_, [](const QPointer<QLocalSocket>& c) { return c.isNull(); });
+            while (callers_.size() >= MostCallers) {
+                if (QLocalSocket* oldest = callers_.front()) {
+                    oldest->abort();
+                    oldest->deleteLater();
+                }
+                callers_.pop_front();
+            }
+            callers_.emplace_back(caller);
             connect(caller, &QLocalSocket::readyRead, this, [this, caller] {
                 if (caller->readAll().startsWith("show")) {
                     ShowWindow();
@@ -36,8 +52,22 @@ RunningCopy::RunningCopy(const QString& folder, QWidget* window)
                 caller->disconnectFromServer();
             });
             connect(caller, &QLocalSocket::disconnected, caller, &QObject::deleteLater);
+            QTimer::singleShot(SilentCallerMilliseconds, caller, [caller] {
+                caller->abort();
+                caller->deleteLater();
+            });
         }
     });
+    // A server that met an error it could not get over (no file left to accept with) has
+    // stopped listening: it listens again.
+    auto* watch = new QTimer(this);
+    connect(watch, &QTimer::timeout, this, [this, path] {
+        if (!server_->isListening()) {
+            QLocalServer::removeServer(path);
+            server_->listen(path);
+        }
+    });
+    watch->start(ListenCheckMilliseconds);
 }
 
 void RunningCopy::ShowWindow() {

@@ -3,8 +3,10 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <deque>
 
 class QLocalServer;
+class QLocalSocket;
 class QWidget;
 
 namespace kwo {
@@ -25,6 +27,7 @@ class RunningCopy : public QObject {
 
     QLocalServer* server_;
     QPointer<QWidget> window_;
+    std::deque<QPointer<QLocalSocket>> callers_;  // connections open now, oldest first
 };
 
 }  // namespace kwo

@@ -7,7 +7,7 @@ namespace kwo::cli {
 const char* const UsageText =
     "usage: kwoindex list [--sort title|surname|author|issue] [--descending] [CATALOGUE]\n"
     "       kwoindex search title|author|year|issue PHRASE [CATALOGUE]\n"
-    "       kwoindex export ISSUE (--text|--html) [-o FILE] [CATALOGUE]\n"
+    "       kwoindex export ISSUE (--text|--html) [-o FILE [--force]] [CATALOGUE]\n"
     "       kwoindex import FILE [CATALOGUE]\n"
     "       kwoindex backup TARGET [--force] [CATALOGUE]\n"
     "       kwoindex check [CATALOGUE]\n"
@@ -51,7 +51,7 @@ std::size_t TakeOption(Invocation& invocation, const std::vector<std::string>& w
     } else if (command == "export" && (option == "-o" || option == "--output")) {
         invocation.output = value();
         return 2;
-    } else if (command == "backup" && option == "--force") {
+    } else if ((command == "backup" || command == "export") && option == "--force") {
         invocation.force = true;
     } else {
         Refuse("unknown option " + option + " for " + command);

@@ -15,7 +15,7 @@ struct Invocation {
     bool descending = false;            // list
     std::optional<bool> asText;         // export: --text or --html
     std::string output;                 // export: -o FILE, else standard output
-    bool force = false;                 // backup
+    bool force = false;                 // backup, export: replace what is there
     bool help = false;
     bool version = false;
 };

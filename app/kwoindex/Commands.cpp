@@ -1,6 +1,9 @@
 #include "app/kwoindex/Commands.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <cstdio>
 #include <filesystem>
@@ -11,6 +14,7 @@
 #include "catalogue/ArticleOrder.h"
 #include "catalogue/Backup.h"
 #include "catalogue/CatalogueError.h"
+#include "catalogue/CatalogueLock.h"
 #include "catalogue/CheckCatalogue.h"
 #include "catalogue/EditEntry.h"
 #include "catalogue/ImportEntries.h"
@@ -18,7 +22,6 @@
 #include "catalogue/LoadCatalogue.h"
 #include "catalogue/RowKeepingList.h"
 #include "catalogue/SearchArticles.h"
-#include "catalogue/SingleInstance.h"
 #include "catalogue/Windows1252.h"
 
 namespace kwo::cli {
@@ -62,7 +65,17 @@ void PrintRows(const Catalogue& catalogue, const RowKeepingList& rows) {
             out += column + 1 < texts.size() ? '\t' : '\n';
         }
     }
-    std::fwrite(out.data(), 1, out.size(), stdout);
+    if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size()) {
+        ThrowForErrno(errno);
+    }
+}
+
+// A file the user has marked read-only is kept unless the command is told to replace it.
+bool IsReadOnlyFile(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+           ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ||
+            ::access(path.c_str(), W_OK) != 0);
 }
 
 int List(const Invocation& invocation) {
@@ -108,6 +121,11 @@ int Export(const Invocation& invocation) {
     Catalogue catalogue = CatalogueAt(invocation.catalogue);
     ReadCatalogue(catalogue);
     if (!invocation.output.empty()) {
+        if (!invocation.force && IsReadOnlyFile(invocation.output)) {
+            std::cerr << "kwoindex: " << invocation.output
+                      << " is read-only; --force replaces it.\n";
+            return 1;
+        }
         ExportIssueTo(catalogue, issue, *invocation.asText, invocation.output);
         return 0;
     }
@@ -134,14 +152,23 @@ int Import(const Invocation& invocation) {
         std::cerr << "kwoindex: nothing was imported\n";
         return 1;
     }
-    // The window writes the catalogue too: not while it is open.
-    const SingleInstanceGuard guard;
-    if (guard.outcome() == SingleInstanceGuard::Outcome::AlreadyRunning) {
-        std::cerr << "kwoindex: The index is open in the program; close it first.\n";
-        return 1;
-    }
-    if (guard.outcome() == SingleInstanceGuard::Outcome::Failed) {
-        throw CatalogueError(MessageForErrno(guard.errorCode()));
+    // One writer at a time, whoever runs it: the window, or another import.
+    const CatalogueLock lock(invocation.catalogue, CatalogueLock::Holder::CommandLine);
+    switch (lock.outcome()) {
+        case CatalogueLock::Outcome::Held:
+            break;
+        case CatalogueLock::Outcome::HeldByWindow:
+            std::cerr << "kwoindex: The index is open in the program; close it first.\n";
+            return 1;
+        case CatalogueLock::Outcome::HeldByAnother:
+            std::cerr << "kwoindex: Another program is writing the catalogue; try again later.\n";
+            return 1;
+        case CatalogueLock::Outcome::Failed:
+            if (::access(invocation.catalogue.c_str(), W_OK) != 0 && errno != ENOENT) {
+                throw CatalogueError("The catalogue is read-only: nothing was changed.");
+            }
+            throw CatalogueError("Cannot lock the catalogue (" + lock.path() +
+                                 "): " + MessageForErrno(lock.errorCode()));
     }
     Catalogue catalogue = CatalogueAt(invocation.catalogue);
     AppendRecords(catalogue, imported.records);

@@ -1,5 +1,6 @@
 // kwoindex: the article index on the command line, for scripts. It works on the catalogue file
 // with the same core as the window and writes through the same safe writes.
+#include <cerrno>
 #include <cstdio>
 #include <exception>
 #include <iostream>
@@ -7,6 +8,7 @@
 
 #include "app/kwoindex/Arguments.h"
 #include "app/kwoindex/Commands.h"
+#include "catalogue/CatalogueError.h"
 
 int main(int argc, char* argv[]) {
     using namespace kwo::cli;
@@ -21,7 +23,13 @@ int main(int argc, char* argv[]) {
             return 0;
         }
         const int code = RunCommand(invocation);
-        std::fflush(stdout);
+        // What could not be written (a full disk, a closed file) fails the command: a cut
+        // listing must not pass for a whole one.
+        errno = 0;
+        const bool flushed = std::cout.flush() && std::fflush(stdout) == 0;
+        if (!flushed || std::ferror(stdout) != 0) {
+            kwo::ThrowForErrno(errno != 0 ? errno : EIO);
+        }
         return code;
     } catch (const UsageError& usage) {
         std::cerr << "kwoindex: " << usage.message << "\n" << UsageText;

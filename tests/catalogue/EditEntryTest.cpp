@@ -186,7 +186,7 @@ TEST_F(EditEntryTest, ReadOnlyCatalogueRefusesTheSave) {
         File(), std::filesystem::perms::owner_read | std::filesystem::perms::others_read);
     const std::string outcome = test::RunUnprivileged(
         [this] { return test::FailureOf([this] { SaveEntry(catalogue, prompts, Entry(Full)); }); });
-    EXPECT_EQ(outcome, "File access denied");
+    EXPECT_EQ(outcome, "The catalogue is read-only: nothing was changed.");
     EXPECT_EQ(test::ReadFileBytes(File()), original);
 }
 

@@ -253,13 +253,16 @@ TEST_F(LoadCatalogueTest, FolderThatCannotTakeANewFile) {
     EXPECT_FALSE(std::filesystem::exists("locked/catalog.kwc"));
 }
 
-TEST_F(LoadCatalogueTest, CatalogueThatCannotBeOpenedForWritingFailsEveryLoad) {
+// Reading needs no right to write: a read-only catalogue is shown (and refused at a change).
+TEST_F(LoadCatalogueTest, CatalogueThatCannotBeWrittenIsStillLoaded) {
     WriteArticles({{"Ice"}});
     std::filesystem::permissions(
         CatalogueFile(), std::filesystem::perms::owner_read | std::filesystem::perms::others_read);
-    const std::string outcome = test::RunUnprivileged(
-        [this] { return LoadFailure() + "|" + std::to_string(catalogue.Articles.ArticleCount); });
-    EXPECT_EQ(outcome, "File access denied|0");
+    const std::string outcome = test::RunUnprivileged([this] {
+        const std::string failure = LoadFailure();
+        return failure + "|" + std::to_string(catalogue.Articles.ArticleCount);
+    });
+    EXPECT_EQ(outcome, "|1");
 }
 
 // Fails the chosen read call with an input/output error.

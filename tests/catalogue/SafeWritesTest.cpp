@@ -263,6 +263,70 @@ TEST_F(SafeWritesTest, BackupAsksBeforeReplacingAndRefusesTheCatalogue) {
     EXPECT_EQ(prompts.shown[2].kind, "plain");
 }
 
+// An export never takes the catalogue's place, by its name or through a link.
+TEST_F(SafeWritesTest, AnExportOverTheCatalogueIsRefused) {
+    const Bytes before = test::ReadFileBytes(Path("catalog.kwc"));
+    fs::create_symlink("catalog.kwc", Path("KWOQ8.txt"));
+    for (const std::string& target : {Path("catalog.kwc").string(), Path("KWOQ8.txt").string()}) {
+        EXPECT_EQ(test::FailureOf([&] { ExportIssueTo(catalogue, 8, true, target); }),
+                  "This is the catalogue itself: an export must go to another file.");
+    }
+    EXPECT_EQ(test::FailureOf([&] { ExportIssue(catalogue, 8, true); }),
+              "This is the catalogue itself: an export must go to another file.");
+    EXPECT_EQ(test::ReadFileBytes(Path("catalog.kwc")), before);
+    EXPECT_TRUE(fs::is_symlink(Path("KWOQ8.txt")));
+}
+
+// A device or a pipe is written into and stays what it is; other things that are no file are
+// refused.
+TEST_F(SafeWritesTest, DevicesAndPipesAreWrittenInPlaceNeverReplaced) {
+    ExportIssueTo(catalogue, 8, true, "/dev/null");
+    CopyCatalogue(catalogue, "/dev/null");
+    EXPECT_EQ(test::FailureOf([&] { CopyCatalogue(catalogue, "/dev/full"); }), "Disk full");
+    for (const char* device : {"/dev/null", "/dev/full"}) {
+        EXPECT_TRUE(fs::is_character_file(device)) << device;
+    }
+    ASSERT_EQ(::mkfifo(Path("pipe").c_str(), 0600), 0);
+    const pid_t reader = ::fork();
+    if (reader == 0) {
+        const Bytes got = test::ReadFileBytes(Path("pipe"));
+        ::_exit(got.size() == 3 * RecordSize ? 0 : 1);
+    }
+    CopyCatalogue(catalogue, Path("pipe").string());
+    int status = 0;
+    ::waitpid(reader, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_TRUE(fs::is_fifo(Path("pipe")));
+    EXPECT_EQ(Files(), (std::vector<std::string>{"catalog.kwc", "pipe"}));
+}
+
+// A catalogue that may be read but not written is read, and every change refused in plain words.
+TEST_F(SafeWritesTest, AReadOnlyCatalogueIsReadAndNeverChanged) {
+    fs::permissions(Path("catalog.kwc"),
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(folder.path(), fs::perms::all);
+    const Bytes before = test::ReadFileBytes(Path("catalog.kwc"));
+    const std::string outcome = test::RunUnprivileged([&] {
+        std::string told;
+        Catalogue reader;
+        reader.WorkingDir = folder.str();
+        LoadCatalogue(reader, prompts);
+        told += std::to_string(reader.Articles.ArticleCount) + "\n";
+        const ArticleRecord first = PickRecord(reader, 1);
+        CopyCatalogue(reader, Path("copy.kwc").string());
+        told += test::FailureOf([&] { DeleteRecord(reader, 0, first); }) + "\n";
+        told += test::FailureOf([&] {
+                    SaveEntry(reader, prompts, {"Four", "D", "Dd", "4", "2004", "9"});
+                }) +
+                "\n";
+        return told;
+    });
+    const std::string refused = "The catalogue is read-only: nothing was changed.";
+    EXPECT_EQ(outcome, "3\n" + refused + "\n" + refused + "\n");
+    EXPECT_EQ(test::ReadFileBytes(Path("catalog.kwc")), before);
+    EXPECT_EQ(test::ReadFileBytes(Path("copy.kwc")), before);
+}
+
 TEST_F(SafeWritesTest, UndoTakesBackAddChangeAndDeleteToTheOriginalBytes) {
     const Bytes original = test::ReadFileBytes(Path("catalog.kwc"));
     std::vector<Bytes> states{original};

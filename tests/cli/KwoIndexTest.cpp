@@ -7,13 +7,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <random>
+#include <thread>
 
 #include "catalogue/ArticleOrder.h"
+#include "catalogue/CatalogueLock.h"
 #include "catalogue/EditEntry.h"
 #include "catalogue/IssueExport.h"
 #include "catalogue/LoadCatalogue.h"
 #include "catalogue/SearchArticles.h"
-#include "catalogue/SingleInstance.h"
 #include "catalogue/Windows1252.h"
 #include "tests/support/CatalogueFixtures.h"
 #include "tests/support/RunProgram.h"
@@ -187,31 +188,70 @@ TEST_F(KwoIndexTest, ImportAddsWhatTheEditorWouldSaveOrNothingAtAll) {
               test::ReadFileBytes(folder.path() / "editor" / "catalog.kwc"));
 }
 
-TEST_F(KwoIndexTest, ImportWaitsUntilTheWindowIsClosed) {
-    fs::create_directory(folder.path() / "run");
-    fs::permissions(folder.path() / "run", fs::perms::owner_all);
-    const char* old = std::getenv("XDG_RUNTIME_DIR");
-    const std::string previous = old != nullptr ? old : "";
-    ::setenv("XDG_RUNTIME_DIR", (folder.path() / "run").c_str(), 1);
+TEST_F(KwoIndexTest, ImportIsRefusedWhileAWindowHasTheCatalogueOpenWhoeverRunsIt) {
     test::WriteFileBytes(folder.path() / "one.tsv", {'T', '\t', 'A', '\t', 'B', '\t', '1', '\t',
                                                      '2', '0', '2', '5', '\t', '9', '\n'});
+    fs::permissions(File(), fs::perms::all);
+    fs::permissions(folder.path(), fs::perms::all);
     const Bytes before = test::ReadFileBytes(File());
     {
-        const SingleInstanceGuard window;  // the program is open
-        ASSERT_EQ(window.outcome(), SingleInstanceGuard::Outcome::First);
+        const CatalogueLock window(File().string(), CatalogueLock::Holder::Window);
+        ASSERT_EQ(window.outcome(), CatalogueLock::Outcome::Held);
         const ProgramResult refused = Kwoindex({"import", "one.tsv"});
         EXPECT_EQ(refused.exitCode, 1);
         EXPECT_EQ(refused.err, "kwoindex: The index is open in the program; close it first.\n");
+        // Another user, another session: the same lock.
+        const std::string other = test::RunUnprivileged([] {
+            const ProgramResult result = Kwoindex({"import", "one.tsv"});
+            return std::to_string(result.exitCode) + " " + result.err;
+        });
+        EXPECT_EQ(other, "1 kwoindex: The index is open in the program; close it first.\n");
         EXPECT_EQ(test::ReadFileBytes(File()), before);
         EXPECT_EQ(Kwoindex({"list"}).exitCode, 0);  // reading goes on while it is open
     }
     EXPECT_EQ(Kwoindex({"import", "one.tsv"}).exitCode, 0);
     EXPECT_EQ(test::ReadFileBytes(File()).size(), before.size() + RecordSize);
-    if (old != nullptr) {
-        ::setenv("XDG_RUNTIME_DIR", previous.c_str(), 1);
-    } else {
-        ::unsetenv("XDG_RUNTIME_DIR");
+}
+
+// An import waits while another writer briefly holds the catalogue, then lands.
+TEST_F(KwoIndexTest, AnImportWaitsForAnotherWriter) {
+    test::WriteFileBytes(folder.path() / "one.tsv", {'T', '\t', 'A', '\t', 'B', '\t', '1', '\t',
+                                                     '2', '0', '2', '5', '\t', '9', '\n'});
+    const Bytes before = test::ReadFileBytes(File());
+    auto writer =
+        std::make_unique<CatalogueLock>(File().string(), CatalogueLock::Holder::CommandLine);
+    ASSERT_EQ(writer->outcome(), CatalogueLock::Outcome::Held);
+    ProgramResult result;
+    std::thread import([&result] { result = Kwoindex({"import", "one.tsv"}); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    EXPECT_EQ(test::ReadFileBytes(File()), before);  // nothing written while it is held
+    writer.reset();
+    import.join();
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(test::ReadFileBytes(File()).size(), before.size() + RecordSize);
+}
+
+// Imports started at once wait for each other: every one of them lands.
+TEST_F(KwoIndexTest, ImportsAtOnceAllLand) {
+    std::string lines;
+    for (int n = 0; n < 2000; ++n) {
+        lines += "Title " + std::to_string(n) + "\tA\tB\t1\t2025\t9\n";
     }
+    test::WriteFileBytes(folder.path() / "many.tsv", Bytes(lines.begin(), lines.end()));
+    const auto before = test::ReadFileBytes(File()).size();
+    constexpr int Imports = 8;
+    std::vector<std::thread> running;
+    std::vector<ProgramResult> results(Imports);
+    for (int i = 0; i < Imports; ++i) {
+        running.emplace_back([&results, i] { results[i] = Kwoindex({"import", "many.tsv"}); });
+    }
+    for (std::thread& thread : running) {
+        thread.join();
+    }
+    for (const ProgramResult& result : results) {
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+    }
+    EXPECT_EQ(test::ReadFileBytes(File()).size(), before + Imports * 2000 * RecordSize);
 }
 
 TEST_F(KwoIndexTest, BackupIsTheWindowsBackupAndReplacesOnlyWhenForced) {
@@ -249,6 +289,73 @@ TEST_F(KwoIndexTest, CheckFindsRemnantsAndFieldsThatAreNoNumbers) {
               "remnant: 4 bytes after the last record\n"
               "record 2 (Odd \u00e9): page '1a' is not a whole number\n"
               "record 3 (Odder): year '20 1' is not a whole number\n");
+}
+
+TEST_F(KwoIndexTest, ExportNeverReplacesTheCatalogueADeviceOrAReadOnlyFile) {
+    const Bytes before = test::ReadFileBytes(File());
+    fs::create_symlink("catalog.kwc", folder.path() / "link.kwc");
+    for (const char* target : {"catalog.kwc", "link.kwc", "./catalog.kwc"}) {
+        const ProgramResult refused = Kwoindex({"export", "1", "--text", "-o", target});
+        EXPECT_EQ(refused.exitCode, 1) << target;
+        EXPECT_EQ(refused.err,
+                  "kwoindex: This is the catalogue itself: an export must go to another file.\n")
+            << target;
+    }
+    EXPECT_EQ(test::ReadFileBytes(File()), before);
+
+    EXPECT_EQ(Kwoindex({"export", "1", "--text", "-o", "/dev/null"}).exitCode, 0);
+    EXPECT_EQ(Kwoindex({"backup", "--force", "/dev/null"}).exitCode, 0);
+    const ProgramResult full = Kwoindex({"export", "1", "--text", "-o", "/dev/full"});
+    EXPECT_EQ(full.exitCode, 1);
+    EXPECT_EQ(full.err, "kwoindex: Disk full\n");
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+    EXPECT_TRUE(fs::is_character_file("/dev/full"));
+
+    test::WriteFileBytes(folder.path() / "kept.txt", {'o', 'l', 'd'});
+    fs::permissions(folder.path() / "kept.txt", fs::perms::owner_read);
+    const ProgramResult readOnly = Kwoindex({"export", "1", "--text", "-o", "kept.txt"});
+    EXPECT_EQ(readOnly.exitCode, 1);
+    EXPECT_EQ(readOnly.err, "kwoindex: kept.txt is read-only; --force replaces it.\n");
+    EXPECT_EQ(test::ReadFileBytes(folder.path() / "kept.txt"), Bytes({'o', 'l', 'd'}));
+    EXPECT_EQ(Kwoindex({"export", "1", "--text", "--force", "-o", "kept.txt"}).exitCode, 0);
+    EXPECT_EQ(Text(test::ReadFileBytes(folder.path() / "kept.txt")),
+              Kwoindex({"export", "1", "--text"}).out);
+}
+
+TEST_F(KwoIndexTest, OutputThatCannotBeWrittenIsAFailure) {
+    for (const std::vector<std::string>& command : {std::vector<std::string>{"list"},
+                                                    {"search", "title", "ice"},
+                                                    {"check"},
+                                                    {"export", "1", "--text"}}) {
+        const ProgramResult result = test::RunProgram(KWOINDEX_PROGRAM, command, "/dev/full");
+        EXPECT_EQ(result.exitCode, 1) << command[0];
+        EXPECT_EQ(result.err, "kwoindex: Disk full\n") << command[0];
+    }
+}
+
+TEST_F(KwoIndexTest, AReadOnlyCatalogueIsReadAndNotWritten) {
+    fs::permissions(File(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(folder.path(), fs::perms::all);
+    test::WriteFileBytes(folder.path() / "one.tsv", {'T', '\t', 'A', '\t', 'B', '\t', '1', '\t',
+                                                     '2', '0', '2', '5', '\t', '9', '\n'});
+    const Bytes before = test::ReadFileBytes(File());
+    const std::string outcome = test::RunUnprivileged([] {
+        std::string codes;
+        for (const std::vector<std::string>& command : {std::vector<std::string>{"list"},
+                                                        {"check"},
+                                                        {"search", "title", "ice"},
+                                                        {"export", "1", "--text"},
+                                                        {"backup", "copy.kwc"},
+                                                        {"import", "one.tsv"}}) {
+            const ProgramResult result = Kwoindex(command);
+            codes += command[0] + " " + std::to_string(result.exitCode) + " " + result.err;
+        }
+        return codes;
+    });
+    EXPECT_EQ(outcome,
+              "list 0 check 0 search 0 export 0 backup 0 import 1 "
+              "kwoindex: The catalogue is read-only: nothing was changed.\n");
+    EXPECT_EQ(test::ReadFileBytes(File()), before);
 }
 
 TEST_F(KwoIndexTest, UsageErrorsAndFailures) {

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -23,9 +24,11 @@ std::string ReadAndRemove(const std::filesystem::path& path) {
 
 }  // namespace
 
-ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& arguments) {
+ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& arguments,
+                         const std::string& standardOutput) {
     const std::filesystem::path folder = std::filesystem::temp_directory_path();
-    const std::string stem = "kwo-run-" + std::to_string(::getpid());
+    static std::atomic<int> runs{0};  // programs may be run from several threads at once
+    const std::string stem = "kwo-run-" + std::to_string(::getpid()) + "-" + std::to_string(++runs);
     const std::filesystem::path outPath = folder / (stem + ".out");
     const std::filesystem::path errPath = folder / (stem + ".err");
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
@@ -40,7 +43,9 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
         throw std::runtime_error("fork failed");
     }
     if (child == 0) {
-        const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int out = standardOutput.empty()
+                            ? ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600)
+                            : ::open(standardOutput.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         if (out < 0 || err < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0) {
             ::_exit(127);
@@ -52,7 +57,7 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
     ::waitpid(child, &status, 0);
     ProgramResult result;
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.out = ReadAndRemove(outPath);
+    result.out = standardOutput.empty() ? ReadAndRemove(outPath) : std::string();
     result.err = ReadAndRemove(errPath);
     return result;
 }

@@ -12,7 +12,9 @@ struct ProgramResult {
 };
 
 // Runs a program with the arguments in the current folder and waits for it; what it writes to
-// standard output and standard error is kept.
-ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& arguments);
+// standard output and standard error is kept. With `standardOutput`, its standard output is that
+// file instead (as a shell's `> FILE` would open it), and `out` stays empty.
+ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& arguments,
+                         const std::string& standardOutput = {});
 
 }  // namespace kwo::test

@@ -1,14 +1,23 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTest>
 #include <QWidget>
+
 #include <cerrno>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 
+#include "catalogue/CatalogueLock.h"
 #include "catalogue/SingleInstance.h"
 #include "tests/support/CatalogueFixtures.h"
 #include "tests/support/TestFolder.h"
@@ -102,6 +111,40 @@ TEST(SingleInstance, ASecondStartShowsTheRunningCopysWindow) {
     EXPECT_FALSE(RunningCopy::AskToShow(lockFolder + "/none"));
 }
 
+// Callers that connect and say nothing are let go: the window goes on answering second starts,
+// also when there are more of them than it may have files open.
+TEST(SingleInstance, SilentCallersDoNotStopTheWindowAnswering) {
+    TestFolder folder;
+    const QString lockFolder = QString::fromStdString(folder.str());
+    const std::string socketPath = folder.str() + "/" + SingleInstanceName + ".socket";
+    QWidget window;
+    rlimit files{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &files), 0);
+    const rlimit few{256, files.rlim_max};
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &few), 0);
+    const RunningCopy running(lockFolder, &window);
+    const pid_t silent = ::fork();
+    if (silent == 0) {
+        for (int i = 0; i < 400; ++i) {
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socketPath.c_str());
+            ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        }
+        ::sleep(4);
+        ::_exit(0);
+    }
+    QTest::qWait(1500);  // the window meets them all
+    const bool answered = RunningCopy::AskToShow(lockFolder);
+    const bool shown = QTest::qWaitFor([&] { return window.isVisible(); }, 5000);
+    ::kill(silent, SIGKILL);
+    ::waitpid(silent, nullptr, 0);
+    ::setrlimit(RLIMIT_NOFILE, &files);
+    EXPECT_TRUE(answered);
+    EXPECT_TRUE(shown);
+}
+
 class ProgramRun {
   public:
     ProgramRun(const TestFolder& folder, const QString& runtime) {
@@ -142,6 +185,37 @@ TEST(SingleInstance, SecondCopyEndsAtOnceAndANewOneStartsAfterTheFirst) {
     ProgramRun third(folder, runtime);
     ASSERT_TRUE(third.process.waitForStarted(10000));
     EXPECT_FALSE(third.process.waitForFinished(3000));
+}
+
+// Another user's window, or an import, on the same catalogue: the window waits for a brief
+// writer and says why it cannot open while a window elsewhere has the catalogue.
+TEST(SingleInstance, AWindowStartsOnlyWhenNoOtherWriterHasTheCatalogue) {
+    TestFolder folder;
+    test::WriteCatalogueFile(folder.path() / "catalog.kwc", {{"Ice"}});
+    std::filesystem::create_directory(folder.path() / "runtime");
+    const QString runtime = QString::fromStdString((folder.path() / "runtime").string());
+    const std::string catalogue = (folder.path() / "catalog.kwc").string();
+    {
+        const CatalogueLock elsewhere(catalogue, CatalogueLock::Holder::Window);
+        ProgramRun refused(folder, runtime);
+        ASSERT_TRUE(refused.process.waitForStarted(10000));
+        QByteArray report;
+        for (int wait = 0; wait < 100 && !report.contains('\n'); ++wait) {
+            refused.process.waitForReadyRead(100);
+            report += refused.process.readAllStandardError();
+        }
+        EXPECT_TRUE(report.contains("open in the program of another user or session"))
+            << report.constData();
+    }
+    auto import = std::make_unique<CatalogueLock>(catalogue, CatalogueLock::Holder::CommandLine);
+    ProgramRun waiting(folder, runtime);
+    ASSERT_TRUE(waiting.process.waitForStarted(10000));
+    QTest::qWait(1000);
+    import.reset();  // the import ends: the window opens
+    EXPECT_FALSE(waiting.process.waitForFinished(3000));
+    EXPECT_EQ(CatalogueLock(catalogue, CatalogueLock::Holder::CommandLine, std::chrono::seconds(0))
+                  .outcome(),
+              CatalogueLock::Outcome::HeldByWindow);
 }
 
 TEST(SingleInstance, AGuardThatCannotBeMadeIsReportedWithItsCodeAndText) {

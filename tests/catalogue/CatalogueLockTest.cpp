@@ -1,0 +1,100 @@
+// The one lock of a catalogue's writers: held across processes and users, waited for while
+// another writer is brief, never blocked by someone who may not write the catalogue.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "catalogue/CatalogueLock.h"
+#include "tests/support/CatalogueFixtures.h"
+#include "tests/support/TestFolder.h"
+
+namespace kwo {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using Outcome = CatalogueLock::Outcome;
+using Holder = CatalogueLock::Holder;
+
+class CatalogueLockTest : public ::testing::Test {
+  protected:
+    CatalogueLockTest() {
+        test::WriteCatalogueFile(Catalogue(), {{"One", "A", "B", "1", "2001", "8"}});
+    }
+    fs::path Catalogue() const { return folder.path() / "catalog.kwc"; }
+
+    test::TestFolder folder;
+};
+
+TEST_F(CatalogueLockTest, OneWriterAtATimeAndAWindowIsNamed) {
+    EXPECT_EQ(CatalogueLockPath(Catalogue().string()),
+              (folder.path() / ".catalog.kwc.lock").string());
+    {
+        const CatalogueLock first(Catalogue().string(), Holder::CommandLine);
+        ASSERT_EQ(first.outcome(), Outcome::Held);
+        const auto start = std::chrono::steady_clock::now();
+        const CatalogueLock second(Catalogue().string(), Holder::CommandLine, 300ms);
+        EXPECT_EQ(second.outcome(), Outcome::HeldByAnother);
+        EXPECT_GE(std::chrono::steady_clock::now() - start, 300ms);
+    }
+    {
+        const CatalogueLock window(Catalogue().string(), Holder::Window);
+        ASSERT_EQ(window.outcome(), Outcome::Held);
+        const auto start = std::chrono::steady_clock::now();
+        const CatalogueLock import(Catalogue().string(), Holder::CommandLine, 5s);
+        EXPECT_EQ(import.outcome(), Outcome::HeldByWindow);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);  // no use waiting for a window
+    }
+    const CatalogueLock again(Catalogue().string(), Holder::CommandLine, 0ms);
+    EXPECT_EQ(again.outcome(), Outcome::Held);
+}
+
+TEST_F(CatalogueLockTest, ASecondWriterWaitsForABriefOne) {
+    auto first = std::make_unique<CatalogueLock>(Catalogue().string(), Holder::CommandLine);
+    ASSERT_EQ(first->outcome(), Outcome::Held);
+    std::thread release([&first] {
+        std::this_thread::sleep_for(200ms);
+        first.reset();
+    });
+    const CatalogueLock second(Catalogue().string(), Holder::CommandLine, 5s);
+    release.join();
+    EXPECT_EQ(second.outcome(), Outcome::Held);
+}
+
+// Those who may write the catalogue may open its lock; anyone else cannot hold them off.
+TEST_F(CatalogueLockTest, OnlyTheCataloguesWritersMayHoldIt) {
+    fs::permissions(Catalogue(), fs::perms::owner_read | fs::perms::owner_write |
+                                     fs::perms::group_read | fs::perms::group_write |
+                                     fs::perms::others_read);
+    fs::permissions(folder.path(), fs::perms::all);
+    { const CatalogueLock made(Catalogue().string(), Holder::CommandLine); }
+    struct stat info {};
+    ASSERT_EQ(::stat(CatalogueLockPath(Catalogue().string()).c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0660U);
+    const std::string outcome = test::RunUnprivileged([this] {
+        const CatalogueLock other(Catalogue().string(), Holder::CommandLine, 0ms);
+        return std::to_string(static_cast<int>(other.outcome())) + " " +
+               std::to_string(other.errorCode());
+    });
+    EXPECT_EQ(outcome,
+              std::to_string(static_cast<int>(Outcome::Failed)) + " " + std::to_string(EACCES));
+}
+
+TEST_F(CatalogueLockTest, APlantedLinkOrPipeIsNotUsed) {
+    const std::string lockPath = CatalogueLockPath(Catalogue().string());
+    fs::create_symlink(folder.path() / "elsewhere", lockPath);
+    const CatalogueLock throughLink(Catalogue().string(), Holder::CommandLine, 0ms);
+    EXPECT_EQ(throughLink.outcome(), Outcome::Failed);
+    EXPECT_FALSE(fs::exists(folder.path() / "elsewhere"));
+    fs::remove(lockPath);
+    ASSERT_EQ(::mkfifo(lockPath.c_str(), 0600), 0);
+    const CatalogueLock onPipe(Catalogue().string(), Holder::CommandLine, 0ms);
+    EXPECT_EQ(onPipe.outcome(), Outcome::Failed);
+}
+
+}  // namespace
+}  // namespace kwo
