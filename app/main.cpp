@@ -2,6 +2,7 @@
 // event loop until the main window closes.
 #include <QApplication>
 #include <QMessageBox>
+#include <cerrno>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -28,12 +29,22 @@ int ReportAndEnd(int argc, char* argv[], const QString& report) {
     return 1;
 }
 
-// The platform's report of a failed system call: the error's code and text.
+// The platform's report of a failed system call: the error's code and text, and the folder of
+// the program's lock, which must be the user's own.
 int ReportGuardFailure(int argc, char* argv[], const kwo::SingleInstanceGuard& guard) {
-    return ReportAndEnd(argc, argv,
-                        QStringLiteral("System Error.  Code: %1.\n%2.")
-                            .arg(guard.errorCode())
-                            .arg(QString::fromLocal8Bit(guard.errorText().c_str())));
+    QString report = QStringLiteral("System Error.  Code: %1.\n%2.")
+                         .arg(guard.errorCode())
+                         .arg(QString::fromLocal8Bit(guard.errorText().c_str()));
+    const QString folder = QString::fromLocal8Bit(guard.triedFolder().c_str());
+    if (!folder.isEmpty() && guard.errorCode() == EACCES) {
+        report += QStringLiteral(
+                      "\nThe program's lock folder %1 cannot be used: it must be a folder of "
+                      "yours that no one else may change.")
+                      .arg(folder);
+    } else if (!folder.isEmpty()) {
+        report += QStringLiteral("\nThe program's lock folder is %1.").arg(folder);
+    }
+    return ReportAndEnd(argc, argv, report);
 }
 
 // Why the window cannot have the catalogue, when another writer keeps it; empty when it can.

@@ -5,8 +5,9 @@
 
 namespace kwo {
 
-// A failed file operation or number conversion. It carries the message the user sees; the
-// interface shows it once, where the command was dispatched, and the command ends there.
+// A failed file operation or number conversion. It carries the message the user sees, in
+// catalogue bytes like every text of the core; the interface shows it once, where the command
+// was dispatched, and the command ends there.
 class CatalogueError : public std::runtime_error {
   public:
     explicit CatalogueError(const std::string& message) : std::runtime_error(message) {}
@@ -18,6 +19,7 @@ class CatalogueChanged : public CatalogueError {
   public:
     CatalogueChanged()
         : CatalogueError("The catalogue has changed on disk; the list has been reloaded.") {}
+    explicit CatalogueChanged(const std::string& message) : CatalogueError(message) {}
 };
 
 // The user's message for an operating-system error number.

@@ -2,46 +2,51 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <vector>
 
+#include "catalogue/ArticleTables.h"
 #include "catalogue/CatalogueError.h"
 #include "catalogue/IssueExport.h"
-#include "catalogue/LoadCatalogue.h"
+#include "catalogue/RecordFile.h"
 
 namespace kwo {
-namespace {
 
-bool IsWholeNumber(std::string_view text) {
-    try {
-        IssueNumber(text);
-        return true;
-    } catch (const CatalogueError&) {
-        return false;
-    }
-}
-
-}  // namespace
-
-CatalogueReport CheckCatalogue(Catalogue& catalogue) {
-    ReadCatalogue(catalogue);
+CatalogueReport CheckCatalogue(const Catalogue& catalogue,
+                               const std::function<void(const CatalogueReport&)>& sized,
+                               const std::function<void(const NumberProblem&)>& found) {
+    RecordFile file = RecordFile::OpenForReading(*catalogue.Io, catalogue.CataloguePath);
     struct stat info {};
-    if (::stat(catalogue.CataloguePath.c_str(), &info) != 0) {
+    if (catalogue.Io->Stat(file.Descriptor(), &info) != 0) {
         ThrowForErrno(errno);
     }
     CatalogueReport report;
-    const ArticleTables& t = catalogue.Articles;
-    report.records = t.ArticleCount;
+    report.records =
+        static_cast<std::int64_t>(info.st_size) / static_cast<std::int64_t>(RecordSize);
     report.remnantBytes =
         static_cast<std::int64_t>(info.st_size) % static_cast<std::int64_t>(RecordSize);
-    for (std::int32_t r = 1; r <= t.ArticleCount; ++r) {
-        const auto n = static_cast<std::size_t>(r);
-        for (const auto& [field, text] :
-             {std::pair{"page", t.Pages(n)}, {"year", t.Years(n)}, {"issue", t.Issues(n)}}) {
-            if (!IsWholeNumber(text)) {
-                report.problems.push_back({r, std::string(t.Titles(n)), field, std::string(text)});
+    sized(report);
+    std::vector<ArticleRecord> block(RecordsPerBlock);
+    for (std::int64_t first = 0; first < report.records;) {
+        const auto count = static_cast<std::size_t>(std::min<std::int64_t>(
+            report.records - first, static_cast<std::int64_t>(block.size())));
+        file.ReadManyAt(first, std::span(block).first(count));
+        for (std::size_t k = 0; k < count; ++k) {
+            const ArticleRecord& record = block[k];
+            for (const auto& [field, text] : {std::pair{"page", record.page.view()},
+                                              {"year", record.year.view()},
+                                              {"issue", record.issue.view()}}) {
+                if (!WholeNumberOf(text)) {
+                    ++report.problems;
+                    found({first + static_cast<std::int64_t>(k) + 1,
+                           std::string(Trimmed(record.title.view())), field, std::string(text)});
+                }
             }
         }
+        first += static_cast<std::int64_t>(count);
     }
+    file.Close();
     return report;
 }
 

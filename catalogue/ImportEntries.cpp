@@ -1,5 +1,8 @@
 #include "catalogue/ImportEntries.h"
 
+#include <algorithm>
+
+#include "catalogue/AsciiCase.h"
 #include "catalogue/EditEntry.h"
 #include "catalogue/Windows1252.h"
 
@@ -27,6 +30,62 @@ class ImportChecks : public Prompts {
     std::string reason;
 };
 
+constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+
+bool IsHeading(std::string_view line) {
+    return line.size() == ImportHeading.size() &&
+           std::equal(line.begin(), line.end(), ImportHeading.begin(),
+                      [](char a, char b) { return AsciiLower(a) == b; });
+}
+
+struct FieldRule {
+    const char* name;
+    std::size_t width;
+    bool number;
+};
+// The six fields in the order of a line, each with the width of its place in the record.
+constexpr FieldRule FieldRules[] = {
+    {"title", 58, false}, {"forename", 25, false}, {"surname", 25, false},
+    {"page", 3, true},    {"year", 4, true},       {"issue", 3, true},
+};
+
+bool IsDigits(std::string_view text) {
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Why a number field cannot be stored, or nothing when it can.
+std::string NumberProblem(const FieldRule& rule, std::string_view utf8) {
+    if (utf8.empty()) {
+        return {};  // told by the editor's checks, in the editor's words
+    }
+    // Shown as the catalogue would hold it: a broken line never reaches the terminal raw.
+    const std::string shown = Utf8FromCatalogue(CatalogueFromUtf8(utf8));
+    if (!IsDigits(utf8)) {
+        return std::string(rule.name) + " '" + shown + "' is not a whole number";
+    }
+    if (utf8.size() > rule.width) {
+        return std::string(rule.name) + " '" + shown + "' is longer than its " +
+               std::to_string(rule.width) + " digits";
+    }
+    return {};
+}
+
+// How the catalogue would hold a text field differently from the line, or nothing.
+std::string TextChange(const FieldRule& rule, std::string_view utf8, std::string_view bytes) {
+    if (Utf8FromCatalogue(bytes) != utf8) {
+        return std::string(rule.name) + ": characters the catalogue cannot hold become \"?\"";
+    }
+    if (std::any_of(bytes.begin(), bytes.end(),
+                    [](char c) { return static_cast<unsigned char>(c) < 32; })) {
+        return std::string(rule.name) + ": control characters become blanks";
+    }
+    if (bytes.size() > rule.width) {
+        return std::string(rule.name) + " cut to " + std::to_string(rule.width) + " characters";
+    }
+    return {};
+}
+
 std::vector<std::string_view> SplitFields(std::string_view line) {
     std::vector<std::string_view> fields;
     for (std::size_t start = 0;;) {
@@ -43,7 +102,11 @@ std::vector<std::string_view> SplitFields(std::string_view line) {
 
 ImportedEntries ReadImportedEntries(std::string_view text) {
     ImportedEntries imported;
+    if (text.starts_with(ByteOrderMark)) {
+        text.remove_prefix(ByteOrderMark.size());
+    }
     std::size_t number = 0;
+    bool headingPossible = true;
     for (std::size_t start = 0; start < text.size();) {
         std::size_t end = text.find('\n', start);
         if (end == std::string_view::npos) {
@@ -55,7 +118,12 @@ ImportedEntries ReadImportedEntries(std::string_view text) {
         if (line.ends_with('\r')) {
             line.remove_suffix(1);
         }
-        if (line.empty() || (number == 1 && line == ImportHeading)) {
+        if (line.empty()) {
+            continue;
+        }
+        const bool heading = headingPossible && IsHeading(line);
+        headingPossible = false;
+        if (heading) {
             continue;
         }
         const std::vector<std::string_view> fields = SplitFields(line);
@@ -73,7 +141,24 @@ ImportedEntries ReadImportedEntries(std::string_view text) {
             imported.problems.push_back({number, checks.reason});
             continue;
         }
-        imported.records.push_back(RecordFromEntry(entry));
+        const std::string_view stored[] = {entry.title, entry.forename, entry.surname,
+                                           entry.page,  entry.year,     entry.issue};
+        bool refused = false;
+        for (std::size_t f = 0; f < FieldCount; ++f) {
+            const FieldRule& rule = FieldRules[f];
+            if (rule.number) {
+                if (std::string problem = NumberProblem(rule, fields[f]); !problem.empty()) {
+                    imported.problems.push_back({number, std::move(problem)});
+                    refused = true;
+                }
+            } else if (std::string change = TextChange(rule, fields[f], stored[f]);
+                       !change.empty()) {
+                imported.changes.push_back({number, std::move(change)});
+            }
+        }
+        if (!refused) {
+            imported.records.push_back(RecordFromEntry(entry));
+        }
     }
     return imported;
 }

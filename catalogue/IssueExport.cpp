@@ -63,7 +63,7 @@ void AppendHtmlText(std::string& out, std::string_view text) {
 
 }  // namespace
 
-std::int32_t IssueNumber(std::string_view text) {
+std::optional<std::int32_t> WholeNumberOf(std::string_view text) {
     std::size_t at = 0;
     while (at < text.size() && text[at] == ' ') {
         ++at;
@@ -83,24 +83,32 @@ std::int32_t IssueNumber(std::string_view text) {
         at += 1;
     }
     if (at >= text.size()) {
-        NotAnInteger(text);
+        return std::nullopt;
     }
     std::int64_t value = 0;
     for (; at < text.size(); ++at) {
         const int digit = DigitValue(text[at], base);
         if (digit < 0) {
-            NotAnInteger(text);
+            return std::nullopt;
         }
         value = value * base + digit;
         if (value > std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1) {
-            NotAnInteger(text);
+            return std::nullopt;
         }
     }
     value = negative ? -value : value;
     if (value > std::numeric_limits<std::int32_t>::max()) {
-        NotAnInteger(text);
+        return std::nullopt;
     }
     return static_cast<std::int32_t>(value);
+}
+
+std::int32_t IssueNumber(std::string_view text) {
+    const std::optional<std::int32_t> number = WholeNumberOf(text);
+    if (!number) {
+        NotAnInteger(text);
+    }
+    return *number;
 }
 
 void FindHighestIssue(Catalogue& catalogue) {

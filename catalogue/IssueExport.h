@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,9 @@ namespace kwo {
 // decimal digits or, after "$", "x", "X", "0x" or "0X", hexadecimal digits, and nothing else.
 // Anything else throws "'<text>' is not a valid integer value."
 std::int32_t IssueNumber(std::string_view text);
+
+// The same reading without a failure: none when the text is no such number.
+std::optional<std::int32_t> WholeNumberOf(std::string_view text);
 
 // Sets HighestIssue to the largest issue number of the catalogue, never below 1.
 void FindHighestIssue(Catalogue& catalogue);

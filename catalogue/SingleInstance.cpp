@@ -31,8 +31,9 @@ std::string HomeFolder() {
 
 // The user's own folder for the program's lock: $XDG_RUNTIME_DIR where it is private, as the
 // desktop makes it; else "voroduve" in the user's state folder, made private. No other user
-// can then take, hold or redirect the lock. Empty, with errno set, when there is none.
-std::string PrivateLockFolder() {
+// can then take, hold or redirect the lock. Empty, with errno set and `tried` naming the folder
+// that could not be used, when there is none.
+std::string PrivateLockFolder(std::string& tried) {
     if (const char* runtime = std::getenv("XDG_RUNTIME_DIR");
         runtime != nullptr && *runtime == '/' && IsPrivateFolder(runtime)) {
         return runtime;
@@ -51,6 +52,7 @@ std::string PrivateLockFolder() {
     std::error_code error;
     std::filesystem::create_directories(state, error);
     const std::string folder = state + "/voroduve";
+    tried = folder;
     if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
         return {};
     }
@@ -64,11 +66,12 @@ std::string PrivateLockFolder() {
 }  // namespace
 
 SingleInstanceGuard::SingleInstanceGuard(const std::string& folder)
-    : folder_(folder.empty() ? PrivateLockFolder() : folder) {
+    : folder_(folder.empty() ? PrivateLockFolder(triedFolder_) : folder) {
     if (folder_.empty()) {
         errorCode_ = errno;
         return;
     }
+    triedFolder_ = folder_;
     path_ = folder_ + "/" + SingleInstanceName + ".lock";
     fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd_ < 0) {

@@ -27,11 +27,14 @@ class SingleInstanceGuard {
     const std::string& lockPath() const { return path_; }
     // The folder of the lock, which only the user can change.
     const std::string& folder() const { return folder_; }
+    // For Failed: the folder the lock was to lie in, when one was found.
+    const std::string& triedFolder() const { return triedFolder_; }
 
   private:
     Outcome outcome_ = Outcome::Failed;
     int errorCode_ = 0;
     int fd_ = -1;
+    std::string triedFolder_;  // made before folder_, which finding the folder fills in
     std::string folder_;
     std::string path_;
 };

@@ -34,7 +34,9 @@ void UndoLastEdit(Catalogue& catalogue) {
     if (!ShowsStep(source, count, step)) {
         // Another program has changed the file: none of the steps fits it any more.
         catalogue.EditHistory.clear();
-        throw CatalogueChanged();
+        throw CatalogueChanged(
+            "Nothing was undone: another program has changed the catalogue since your last "
+            "change. The list has been reloaded.");
     }
     ReplaceFile(*catalogue.Io, catalogue.CataloguePath, [&](RecordFile& target) {
         const std::int64_t position = step.position;

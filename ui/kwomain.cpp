@@ -392,16 +392,19 @@ void TMainForm::m_contentsClick() {
 }
 
 QString TMainForm::ShortcutListText() {
+    // The keys as AddShortcut binds them.
     const char* lines[] = {
         "F1        - Display HELP file",
         "F5        - Sort display by Article Title",
         "F6        - Sort display by Author surnames",
-        "F7        - Sort display by Quarterly issue",
-        "F8        - Keyword search (title)",
-        "F9        - Keyword search (author)",
+        "F7        - Sort display by Author forenames",
+        "F8        - Sort display by Quarterly issue",
+        "F9        - Keyword search (title)",
+        "F10       - Keyword search (author)",
         "Ctrl-A    - Add a new entry to database",
         "Ctrl-C    - Change an entry",
         "Ctrl-D    - Delete an entry",
+        "Ctrl-Z    - Undo the last add, change or delete",
         "Ctrl-X    - Exit program",
     };
     QString text;

@@ -8,7 +8,7 @@ const char* const UsageText =
     "usage: kwoindex list [--sort title|surname|author|issue] [--descending] [CATALOGUE]\n"
     "       kwoindex search title|author|year|issue PHRASE [CATALOGUE]\n"
     "       kwoindex export ISSUE (--text|--html) [-o FILE [--force]] [CATALOGUE]\n"
-    "       kwoindex import FILE [CATALOGUE]\n"
+    "       kwoindex import [--cut] FILE [CATALOGUE]\n"
     "       kwoindex backup TARGET [--force] [CATALOGUE]\n"
     "       kwoindex check [CATALOGUE]\n"
     "       kwoindex --help | --version\n"
@@ -53,6 +53,8 @@ std::size_t TakeOption(Invocation& invocation, const std::vector<std::string>& w
         return 2;
     } else if ((command == "backup" || command == "export") && option == "--force") {
         invocation.force = true;
+    } else if (command == "import" && option == "--cut") {
+        invocation.cut = true;
     } else {
         Refuse("unknown option " + option + " for " + command);
     }

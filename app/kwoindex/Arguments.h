@@ -15,6 +15,7 @@ struct Invocation {
     bool descending = false;            // list
     std::optional<bool> asText;         // export: --text or --html
     std::string output;                 // export: -o FILE, else standard output
+    bool cut = false;                   // import: store cut or changed texts as Save would
     bool force = false;                 // backup, export: replace what is there
     bool help = false;
     bool version = false;

@@ -1,15 +1,14 @@
 #include "app/kwoindex/Commands.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 
 #include "catalogue/ArticleOrder.h"
 #include "catalogue/Backup.h"
@@ -55,6 +54,17 @@ Catalogue CatalogueAt(const std::string& path) {
     return catalogue;
 }
 
+// Output is written a block at a time: a long listing never lies whole in memory.
+constexpr std::size_t PrintBlockBytes = 1 << 16;
+
+// Writes the text to standard output and empties it; a write that fails fails the command.
+void Print(std::string& text) {
+    if (!text.empty() && std::fwrite(text.data(), 1, text.size(), stdout) != text.size()) {
+        ThrowForErrno(errno);
+    }
+    text.clear();
+}
+
 void PrintRows(const Catalogue& catalogue, const RowKeepingList& rows) {
     std::string out;
     for (std::size_t row = 1; row < rows.rows.size(); ++row) {
@@ -64,10 +74,11 @@ void PrintRows(const Catalogue& catalogue, const RowKeepingList& rows) {
             out += Utf8FromCatalogue(texts[column]);
             out += column + 1 < texts.size() ? '\t' : '\n';
         }
+        if (out.size() >= PrintBlockBytes) {
+            Print(out);
+        }
     }
-    if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size()) {
-        ThrowForErrno(errno);
-    }
+    Print(out);
 }
 
 // A file the user has marked read-only is kept unless the command is told to replace it.
@@ -117,7 +128,12 @@ int Search(const Invocation& invocation) {
 }
 
 int Export(const Invocation& invocation) {
-    const std::int32_t issue = IssueNumber(invocation.operands[0]);
+    std::int32_t issue = 0;
+    try {
+        issue = IssueNumber(CatalogueFromUtf8(invocation.operands[0]));
+    } catch (const CatalogueError& notANumber) {
+        throw UsageError{Utf8FromCatalogue(notANumber.what())};  // a wrong command line
+    }
     Catalogue catalogue = CatalogueAt(invocation.catalogue);
     ReadCatalogue(catalogue);
     if (!invocation.output.empty()) {
@@ -134,22 +150,52 @@ int Export(const Invocation& invocation) {
     return 0;
 }
 
+// The whole file, read with the system's own errors: a folder is "Is a directory", not a
+// stream library's complaint.
 std::string ReadWholeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
         ThrowForErrno(errno);
     }
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::string text;
+    char block[65536];
+    for (;;) {
+        const ssize_t got = ::read(fd, block, sizeof block);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            const int error = errno;
+            ::close(fd);
+            ThrowForErrno(error);
+        }
+        if (got == 0) {
+            break;
+        }
+        text.append(block, static_cast<std::size_t>(got));
+    }
+    ::close(fd);
+    return text;
 }
 
 int Import(const Invocation& invocation) {
     const ImportedEntries imported = ReadImportedEntries(ReadWholeFile(invocation.operands[0]));
-    for (const ImportProblem& problem : imported.problems) {
+    std::vector<ImportProblem> told = imported.problems;
+    told.insert(told.end(), imported.changes.begin(), imported.changes.end());
+    std::stable_sort(told.begin(), told.end(), [](const ImportProblem& a, const ImportProblem& b) {
+        return a.line < b.line;
+    });
+    for (const ImportProblem& problem : told) {
         std::cerr << invocation.operands[0] << ":" << problem.line << ": " << problem.reason
                   << "\n";
     }
     if (!imported.problems.empty()) {
         std::cerr << "kwoindex: nothing was imported\n";
+        return 1;
+    }
+    if (!imported.changes.empty() && !invocation.cut) {
+        std::cerr << "kwoindex: nothing was imported; --cut stores such lines as the editor "
+                     "would\n";
         return 1;
     }
     // One writer at a time, whoever runs it: the window, or another import.
@@ -167,12 +213,14 @@ int Import(const Invocation& invocation) {
             if (::access(invocation.catalogue.c_str(), W_OK) != 0 && errno != ENOENT) {
                 throw CatalogueError("The catalogue is read-only: nothing was changed.");
             }
-            throw CatalogueError("Cannot lock the catalogue (" + lock.path() +
-                                 "): " + MessageForErrno(lock.errorCode()));
+            std::cerr << "kwoindex: Cannot lock the catalogue (" << lock.path()
+                      << "): " << MessageForErrno(lock.errorCode()) << "\n";
+            return 1;
     }
     Catalogue catalogue = CatalogueAt(invocation.catalogue);
     AppendRecords(catalogue, imported.records);
-    std::cout << imported.records.size() << " entries added\n";
+    const std::size_t added = imported.records.size();
+    std::cout << added << (added == 1 ? " entry added\n" : " entries added\n");
     return 0;
 }
 
@@ -189,18 +237,27 @@ int Backup(const Invocation& invocation) {
 }
 
 int Check(const Invocation& invocation) {
-    Catalogue catalogue = CatalogueAt(invocation.catalogue);
-    const CatalogueReport report = CheckCatalogue(catalogue);
-    std::cout << "records: " << report.records << "\n";
-    if (report.remnantBytes > 0) {
-        std::cout << "remnant: " << report.remnantBytes << " bytes after the last record\n";
-    }
-    for (const NumberProblem& problem : report.problems) {
-        std::cout << "record " << problem.record << " (" << Utf8FromCatalogue(problem.title)
-                  << "): " << problem.field << " '" << Utf8FromCatalogue(problem.text)
-                  << "' is not a whole number\n";
-    }
-    return report.remnantBytes > 0 || !report.problems.empty() ? 1 : 0;
+    const Catalogue catalogue = CatalogueAt(invocation.catalogue);
+    // The findings are printed as they are met, after the count, which is known from the size.
+    std::string findings;
+    const auto print = [&findings](const NumberProblem& problem) {
+        findings += "record " + std::to_string(problem.record) + " (" +
+                    Utf8FromCatalogue(problem.title) + "): " + problem.field + " '" +
+                    Utf8FromCatalogue(problem.text) + "' is not a whole number\n";
+        if (findings.size() >= PrintBlockBytes) {
+            Print(findings);
+        }
+    };
+    const auto head = [&findings](const CatalogueReport& size) {
+        findings += "records: " + std::to_string(size.records) + "\n";
+        if (size.remnantBytes > 0) {
+            findings +=
+                "remnant: " + std::to_string(size.remnantBytes) + " bytes after the last record\n";
+        }
+    };
+    const CatalogueReport report = CheckCatalogue(catalogue, head, print);
+    Print(findings);
+    return report.remnantBytes > 0 || report.problems > 0 ? 1 : 0;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "app/kwoindex/Arguments.h"
 #include "app/kwoindex/Commands.h"
 #include "catalogue/CatalogueError.h"
+#include "catalogue/Windows1252.h"
 
 int main(int argc, char* argv[]) {
     using namespace kwo::cli;
@@ -36,6 +37,9 @@ int main(int argc, char* argv[]) {
         return 2;
     } catch (const std::bad_alloc&) {
         std::cerr << "kwoindex: Out of memory\n";
+    } catch (const kwo::CatalogueError& failure) {
+        // The core's messages hold catalogue bytes, a field's text among them.
+        std::cerr << "kwoindex: " << kwo::Utf8FromCatalogue(failure.what()) << "\n";
     } catch (const std::exception& failure) {
         std::cerr << "kwoindex: " << failure.what() << "\n";
     }

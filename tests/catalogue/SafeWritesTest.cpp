@@ -363,6 +363,11 @@ TEST_F(SafeWritesTest, UndoAfterAnotherProgramChangedTheFileWritesNothing) {
     const Bytes elsewhere = test::ReadFileBytes(Path("catalog.kwc"));
     EXPECT_THROW(UndoLastEdit(catalogue), CatalogueChanged);  // the count differs
     EXPECT_EQ(test::ReadFileBytes(Path("catalog.kwc")), elsewhere);
+    SaveEntry(catalogue, prompts, {"Five", "E", "Ee", "5", "2005", "8"});
+    test::WriteCatalogueFile(Path("catalog.kwc"), {{"Other", "O", "Oo", "1", "2001", "1"}});
+    EXPECT_EQ(test::FailureOf([this] { UndoLastEdit(catalogue); }),
+              "Nothing was undone: another program has changed the catalogue since your last "
+              "change. The list has been reloaded.");
     EXPECT_TRUE(catalogue.EditHistory.empty());  // nothing of the session fits the file now
 }
 

@@ -136,8 +136,8 @@ TEST_F(KwoIndexTest, ExportWritesThePanelsBytes) {
         EXPECT_EQ(test::ReadFileBytes(folder.path() / "out.file"), panel);
     }
     const ProgramResult bad = Kwoindex({"export", "three", "--text"});
-    EXPECT_EQ(bad.exitCode, 1);
-    EXPECT_EQ(bad.err, "kwoindex: 'three' is not a valid integer value.\n");
+    EXPECT_EQ(bad.exitCode, 2);
+    EXPECT_TRUE(bad.err.starts_with("kwoindex: 'three' is not a valid integer value.\n"));
 }
 
 TEST_F(KwoIndexTest, ImportAddsWhatTheEditorWouldSaveOrNothingAtAll) {
@@ -166,7 +166,15 @@ TEST_F(KwoIndexTest, ImportAddsWhatTheEditorWouldSaveOrNothingAtAll) {
         "Ice Ages\t\tESA\t7\t2024\t8\n"
         "A title longer than the field holds, cut as the editor cuts it\tBo\tKim\t12\t2025\t9";
     test::WriteFileBytes(folder.path() / "good.tsv", Bytes(good.begin(), good.end()));
-    const ProgramResult added = Kwoindex({"import", "good.tsv"});
+    const ProgramResult uncut = Kwoindex({"import", "good.tsv"});
+    EXPECT_EQ(uncut.exitCode, 1);
+    EXPECT_EQ(uncut.err,
+              "good.tsv:1: title: characters the catalogue cannot hold become \"?\"\n"
+              "good.tsv:1: surname: characters the catalogue cannot hold become \"?\"\n"
+              "good.tsv:4: title cut to 58 characters\n"
+              "kwoindex: nothing was imported; --cut stores such lines as the editor would\n");
+    EXPECT_EQ(test::ReadFileBytes(File()), before);
+    const ProgramResult added = Kwoindex({"import", "--cut", "good.tsv"});
     EXPECT_EQ(added.exitCode, 0) << added.err;
     EXPECT_EQ(added.out, "3 entries added\n");
 
@@ -186,6 +194,57 @@ TEST_F(KwoIndexTest, ImportAddsWhatTheEditorWouldSaveOrNothingAtAll) {
     }
     EXPECT_EQ(test::ReadFileBytes(File()),
               test::ReadFileBytes(folder.path() / "editor" / "catalog.kwc"));
+}
+
+// What a spreadsheet writes: a heading in any case, a byte-order mark, numbers with blanks or
+// too long for their fields. Only what export and the window can use is stored.
+TEST_F(KwoIndexTest, ImportStoresOnlyWhatTheCatalogueCanUse) {
+    const Bytes before = test::ReadFileBytes(File());
+    struct Case {
+        std::string text;
+        std::string err;
+    };
+    const Case refused[] = {
+        {"T\tA\tB\tabc\t2025\t9\n", "in.tsv:1: page 'abc' is not a whole number\n"},
+        {"T\tA\tB\t1\t2025\t 8 \n", "in.tsv:1: issue ' 8 ' is not a whole number\n"},
+        {"T\tA\tB\t99999999999\t2025\t9\n",
+         "in.tsv:1: page '99999999999' is longer than its 3 digits\n"},
+        {"T\tA\tB\t1\t10000\t9\n", "in.tsv:1: year '10000' is longer than its 4 digits\n"},
+        {"T\tA\tB\t1\t2025\t\xff\n", "in.tsv:1: issue '?' is not a whole number\n"},
+        {"Title\tForename\tSurname\tPage\tYear\tIssue\nT\tA\tB\t1\t2025\t-9\n",
+         "in.tsv:2: issue '-9' is not a whole number\n"},
+    };
+    for (const Case& c : refused) {
+        test::WriteFileBytes(folder.path() / "in.tsv", Bytes(c.text.begin(), c.text.end()));
+        const ProgramResult result = Kwoindex({"import", "--cut", "in.tsv"});
+        EXPECT_EQ(result.exitCode, 1) << c.text;
+        EXPECT_EQ(result.err, c.err + "kwoindex: nothing was imported\n") << c.text;
+    }
+    EXPECT_EQ(test::ReadFileBytes(File()), before);
+
+    const std::string headed =
+        "\xEF\xBB\xBFTITLE\tFORENAME\tSURNAME\tPAGE\tYEAR\tISSUE\r\nT\tA\tB\t1\t2025\t9\r\n";
+    test::WriteFileBytes(folder.path() / "in.tsv", Bytes(headed.begin(), headed.end()));
+    const ProgramResult one = Kwoindex({"import", "in.tsv"});
+    EXPECT_EQ(one.exitCode, 0) << one.err;
+    EXPECT_EQ(one.out, "1 entry added\n");
+    EXPECT_EQ(test::ReadFileBytes(File()).size(), before.size() + RecordSize);
+    EXPECT_EQ(Kwoindex({"export", "9", "--text"}).exitCode, 0);
+
+    fs::create_directory(folder.path() / "folder.tsv");
+    EXPECT_EQ(Kwoindex({"import", "folder.tsv"}).err, "kwoindex: Is a directory\n");
+}
+
+// Fields shown as the list shows them, and a command line that makes no command is a usage error.
+TEST_F(KwoIndexTest, MessagesShowTextsAsTheListDoes) {
+    test::WriteCatalogueFile(File(), {{"Odd", "A", "B", "1", "2001", "\xff\xff\xff"}});
+    const ProgramResult broken = Kwoindex({"export", "1", "--text"});
+    EXPECT_EQ(broken.exitCode, 1);
+    EXPECT_EQ(broken.err, "kwoindex: '\u00ff\u00ff\u00ff' is not a valid integer value.\n");
+    const ProgramResult word = Kwoindex({"export", "abc", "--text"});
+    EXPECT_EQ(word.exitCode, 2);
+    EXPECT_TRUE(word.err.starts_with("kwoindex: 'abc' is not a valid integer value.\nusage:"))
+        << word.err;
 }
 
 TEST_F(KwoIndexTest, ImportIsRefusedWhileAWindowHasTheCatalogueOpenWhoeverRunsIt) {

@@ -171,12 +171,14 @@ TEST_F(MainWindowTest, ShortcutListText) {
               "F1        - Display HELP file\n"
               "F5        - Sort display by Article Title\n"
               "F6        - Sort display by Author surnames\n"
-              "F7        - Sort display by Quarterly issue\n"
-              "F8        - Keyword search (title)\n"
-              "F9        - Keyword search (author)\n"
+              "F7        - Sort display by Author forenames\n"
+              "F8        - Sort display by Quarterly issue\n"
+              "F9        - Keyword search (title)\n"
+              "F10       - Keyword search (author)\n"
               "Ctrl-A    - Add a new entry to database\n"
               "Ctrl-C    - Change an entry\n"
               "Ctrl-D    - Delete an entry\n"
+              "Ctrl-Z    - Undo the last add, change or delete\n"
               "Ctrl-X    - Exit program\n");
 }
 

@@ -234,6 +234,8 @@ TEST(SingleInstance, AGuardThatCannotBeMadeIsReportedWithItsCodeAndText) {
     EXPECT_TRUE(report.contains("System Error.  Code: " + QByteArray::number(EISDIR) + "."))
         << report.constData();
     EXPECT_TRUE(report.contains(std::strerror(EISDIR))) << report.constData();
+    EXPECT_TRUE(report.contains("lock folder is " + (folder.path() / "runtime").string()))
+        << report.constData();
 }
 
 }  // namespace
