@@ -18,12 +18,9 @@ constexpr std::string_view CommandLineMark = "command line\n";
 constexpr auto RetryPause = std::chrono::milliseconds(50);
 
 // Each class of user that may write the catalogue may read and write its lock; no one else may
-// open it, so no one else can hold it.
+// open it, so no one else can hold it. The lock's owner always may.
 mode_t LockModeFor(mode_t catalogueMode) {
-    mode_t mode = 0;
-    if ((catalogueMode & S_IWUSR) != 0) {
-        mode |= S_IRUSR | S_IWUSR;
-    }
+    mode_t mode = S_IRUSR | S_IWUSR;
     if ((catalogueMode & S_IWGRP) != 0) {
         mode |= S_IRGRP | S_IWGRP;
     }
@@ -34,20 +31,13 @@ mode_t LockModeFor(mode_t catalogueMode) {
 }
 
 // Opens the lock file, making it when there is none: owned like the catalogue where the system
-// lets it, and open to the catalogue's writers. -1 and errno on failure.
+// lets it, and open to the catalogue's writers as the catalogue's permissions stand now.
+// -1 and errno on failure.
 int OpenLockFile(const std::string& path, const std::string& cataloguePath) {
     const int flags = O_RDWR | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY;
-    int fd = ::open(path.c_str(), flags | O_CREAT | O_EXCL, 0666);
-    if (fd >= 0) {
-        struct stat catalogue {};
-        if (::stat(cataloguePath.c_str(), &catalogue) == 0) {
-            // Only root may give a file away, and only to a group of one's own: best effort.
-            if (::fchown(fd, catalogue.st_uid, catalogue.st_gid) != 0) {
-                (void)::fchown(fd, static_cast<uid_t>(-1), catalogue.st_gid);
-            }
-            (void)::fchmod(fd, LockModeFor(catalogue.st_mode));
-        }
-    } else if (errno == EEXIST) {
+    int fd = ::open(path.c_str(), flags | O_CREAT | O_EXCL, 0600);
+    const bool made = fd >= 0;
+    if (!made && errno == EEXIST) {
         fd = ::open(path.c_str(), flags, 0);
     }
     if (fd < 0) {
@@ -58,6 +48,18 @@ int OpenLockFile(const std::string& path, const std::string& cataloguePath) {
         ::close(fd);
         errno = EINVAL;
         return -1;
+    }
+    struct stat catalogue {};
+    if (::stat(cataloguePath.c_str(), &catalogue) == 0) {
+        if (made) {
+            // Only root may give a file away, and only to a group of one's own: best effort.
+            if (::fchown(fd, catalogue.st_uid, catalogue.st_gid) != 0) {
+                (void)::fchown(fd, static_cast<uid_t>(-1), catalogue.st_gid);
+            }
+        }
+        if (made || info.st_uid == ::geteuid()) {
+            (void)::fchmod(fd, LockModeFor(catalogue.st_mode));
+        }
     }
     return fd;
 }
@@ -82,7 +84,10 @@ void MarkHolder(int fd, CatalogueLock::Holder self) {
 std::string CatalogueLockPath(const std::string& cataloguePath) {
     const std::filesystem::path path(cataloguePath);
     const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
-    return (folder / ("." + path.filename().string() + ".lock")).string();
+    std::string name = ".";
+    name += path.filename().string();
+    name += ".lock";
+    return (folder / name).string();
 }
 
 CatalogueLock::CatalogueLock(const std::string& cataloguePath, Holder self,
