@@ -84,6 +84,19 @@ TEST_F(CatalogueLockTest, OnlyTheCataloguesWritersMayHoldIt) {
               std::to_string(static_cast<int>(Outcome::Failed)) + " " + std::to_string(EACCES));
 }
 
+// The writers are those of the catalogue as it stands, not as it stood when the lock was made.
+TEST_F(CatalogueLockTest, TheLockFollowsTheCataloguesPermissions) {
+    const std::string lock = CatalogueLockPath(Catalogue().string());
+    struct stat info {};
+    for (const auto& [catalogueMode, lockMode] :
+         {std::pair{0444U, 0600U}, {0666U, 0666U}, {0664U, 0660U}, {0644U, 0600U}}) {
+        fs::permissions(Catalogue(), static_cast<fs::perms>(catalogueMode));
+        { const CatalogueLock held(Catalogue().string(), Holder::CommandLine); }
+        ASSERT_EQ(::stat(lock.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, lockMode) << std::oct << catalogueMode;
+    }
+}
+
 TEST_F(CatalogueLockTest, APlantedLinkOrPipeIsNotUsed) {
     const std::string lockPath = CatalogueLockPath(Catalogue().string());
     fs::create_symlink(folder.path() / "elsewhere", lockPath);
