@@ -7,6 +7,8 @@ namespace kwo::cli {
 const char* const UsageText =
     "usage: kwoindex list [--sort title|surname|author|issue] [--descending] [CATALOGUE]\n"
     "       kwoindex search title|author|year|issue PHRASE [CATALOGUE]\n"
+    "       kwoindex find [--sort title|surname|author|issue] [--descending]\n"
+    "                     [--catalogue CATALOGUE] WORD...\n"
     "       kwoindex export ISSUE (--text|--html) [-o FILE [--force]] [CATALOGUE]\n"
     "       kwoindex import [--cut] FILE [CATALOGUE]\n"
     "       kwoindex backup TARGET [--force] [CATALOGUE]\n"
@@ -18,7 +20,8 @@ namespace {
 
 // The operands each command needs before the optional catalogue.
 const std::map<std::string, std::size_t, std::less<>> OperandsOf = {
-    {"list", 0}, {"search", 2}, {"export", 1}, {"import", 1}, {"backup", 1}, {"check", 0},
+    {"list", 0},   {"search", 2}, {"export", 1}, {"import", 1},
+    {"backup", 1}, {"check", 0},  {"find", 1},
 };
 
 void Refuse(const std::string& message) {
@@ -36,7 +39,12 @@ std::size_t TakeOption(Invocation& invocation, const std::vector<std::string>& w
         }
         return words[at + 1];
     };
-    if (command == "list" && option == "--sort") {
+    const bool listing = command == "list" || command == "find";
+    if (command == "find" && (option == "--catalogue" || option == "-c")) {
+        invocation.catalogue = value();
+        return 2;
+    }
+    if (listing && option == "--sort") {
         invocation.sort = value();
         if (invocation.sort != "title" && invocation.sort != "surname" &&
             invocation.sort != "author" && invocation.sort != "issue") {
@@ -44,7 +52,7 @@ std::size_t TakeOption(Invocation& invocation, const std::vector<std::string>& w
         }
         return 2;
     }
-    if (command == "list" && option == "--descending") {
+    if (listing && option == "--descending") {
         invocation.descending = true;
     } else if (command == "export" && (option == "--text" || option == "--html")) {
         invocation.asText = option == "--text";
@@ -94,6 +102,17 @@ Invocation ParseArguments(const std::vector<std::string>& words) {
             operands.push_back(word);
             ++at;
         }
+    }
+    if (invocation.command == "find") {
+        // Every operand is a word: the catalogue is named by --catalogue.
+        if (operands.empty()) {
+            Refuse("find needs at least one word");
+        }
+        if (invocation.catalogue.empty()) {
+            invocation.catalogue = "./catalog.kwc";
+        }
+        invocation.operands = operands;
+        return invocation;
     }
     if (operands.size() < needed->second || operands.size() > needed->second + 1) {
         Refuse("wrong number of operands for " + invocation.command);

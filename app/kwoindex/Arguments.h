@@ -8,11 +8,11 @@ namespace kwo::cli {
 
 // What the command line asks for, once its words are sorted out.
 struct Invocation {
-    std::string command;                // list, search, export, import, backup, check
+    std::string command;                // list, search, find, export, import, backup, check
     std::vector<std::string> operands;  // the command's own, without the catalogue
-    std::string catalogue;              // the catalogue named last, or ./catalog.kwc
-    std::string sort = "title";         // list: title, surname, author, issue
-    bool descending = false;            // list
+    std::string catalogue;              // named last (find: --catalogue), or ./catalog.kwc
+    std::string sort = "title";         // list, find: title, surname, author, issue
+    bool descending = false;            // list, find
     std::optional<bool> asText;         // export: --text or --html
     std::string output;                 // export: -o FILE, else standard output
     bool cut = false;                   // import: store cut or changed texts as Save would

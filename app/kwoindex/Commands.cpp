@@ -16,12 +16,14 @@
 #include "catalogue/CatalogueLock.h"
 #include "catalogue/CheckCatalogue.h"
 #include "catalogue/EditEntry.h"
+#include "catalogue/FindArticles.h"
 #include "catalogue/ImportEntries.h"
 #include "catalogue/IssueExport.h"
 #include "catalogue/LoadCatalogue.h"
 #include "catalogue/RowKeepingList.h"
 #include "catalogue/SearchArticles.h"
 #include "catalogue/Windows1252.h"
+#include "unicode/QueryFolding.h"
 
 namespace kwo::cli {
 namespace {
@@ -89,16 +91,41 @@ bool IsReadOnlyFile(const std::string& path) {
             ::access(path.c_str(), W_OK) != 0);
 }
 
-int List(const Invocation& invocation) {
-    Catalogue catalogue = CatalogueAt(invocation.catalogue);
-    ReadCatalogue(catalogue);
+// Shows the whole list in the order the command line asks for, as the window would.
+void ShowListAsAsked(const Invocation& invocation, Catalogue& catalogue, RowKeepingList& rows) {
     catalogue.SortDescending = invocation.descending ? 1 : 0;
     const int mode = invocation.sort == "surname"  ? BySurname
                      : invocation.sort == "author" ? ByAuthorName
                      : invocation.sort == "issue"  ? ByIssueAndPage
                                                    : ByTitle;
-    RowKeepingList rows;
     ShowArticleList(catalogue, rows, mode);
+}
+
+int List(const Invocation& invocation) {
+    Catalogue catalogue = CatalogueAt(invocation.catalogue);
+    ReadCatalogue(catalogue);
+    RowKeepingList rows;
+    ShowListAsAsked(invocation, catalogue, rows);
+    PrintRows(catalogue, rows);
+    return 0;
+}
+
+int Find(const Invocation& invocation) {
+    std::string query;
+    for (const std::string& word : invocation.operands) {
+        query += word;
+        query += ' ';
+    }
+    const std::vector<std::string> words = FoldedQueryWords(query);
+    Catalogue catalogue = CatalogueAt(invocation.catalogue);
+    ReadCatalogue(catalogue);
+    RowKeepingList rows;
+    ShowListAsAsked(invocation, catalogue, rows);
+    const WordIndex index(catalogue.Articles);
+    if (FindArticles(catalogue, index, rows, words) == 0) {
+        std::cerr << "kwoindex: No matches found\n";
+        return 1;
+    }
     PrintRows(catalogue, rows);
     return 0;
 }
@@ -120,7 +147,8 @@ int Search(const Invocation& invocation) {
     ShowArticleList(catalogue, rows, ByTitle);
     ConsolePrompts prompts;
     SearchArticles(catalogue, rows, prompts, field);
-    if (!prompts.told.empty()) {  // "No matches found"
+    if (!prompts.told.empty()) {  // "No matches found", as the window says it
+        std::cerr << "kwoindex: " << Utf8FromCatalogue(prompts.told.front()) << "\n";
         return 1;
     }
     PrintRows(catalogue, rows);
@@ -269,6 +297,9 @@ int RunCommand(const Invocation& invocation) {
     }
     if (command == "search") {
         return Search(invocation);
+    }
+    if (command == "find") {
+        return Find(invocation);
     }
     if (command == "export") {
         return Export(invocation);

@@ -121,6 +121,34 @@ TEST_F(KwoIndexTest, SearchShowsWhatTheSearchBoxShows) {
     const ProgramResult none = Kwoindex({"search", "title", "Nebula"});
     EXPECT_EQ(none.exitCode, 1);
     EXPECT_EQ(none.out, "");
+    EXPECT_EQ(none.err, "kwoindex: No matches found\n");
+}
+
+// find: every word begins a word of some field, accents and case folded, in the order asked for.
+TEST_F(KwoIndexTest, FindPrintsTheMatchesAsListDoes) {
+    test::WriteCatalogueFile(File(), {{"Les Mis\xE9rables", "Victor", "Hugo", "3", "2015", "7"},
+                                      {"George on Ferns", "Ann", "Smith", "12", "2016", "8"},
+                                      {"Glacier", "Hans", "M\xFCller", "40", "2016", "8"},
+                                      {"Glacier Walks", "Jo", "Muller", "7", "2014", "9"}});
+    const ProgramResult muller = Kwoindex({"find", "M\u00dcLLER"});
+    EXPECT_EQ(muller.exitCode, 0) << muller.err;
+    EXPECT_EQ(muller.out,
+              "1\tGlacier\tHans M\u00fcller\t40\tKWOQ8, 2016\n"
+              "2\tGlacier Walks\tJo Muller\t7\tKWOQ9, 2014\n");
+    const ProgramResult descending = Kwoindex(
+        {"find", "--sort", "issue", "--descending", "--catalogue", File().string(), "2016"});
+    EXPECT_EQ(descending.exitCode, 0) << descending.err;
+    EXPECT_EQ(descending.out,
+              "1\tGlacier\tHans M\u00fcller\t40\tKWOQ8, 2016\n"
+              "2\tGeorge on Ferns\tAnn Smith\t12\tKWOQ8, 2016\n");
+    EXPECT_EQ(Kwoindex({"find", "ferns", "smith"}).out,
+              "1\tGeorge on Ferns\tAnn Smith\t12\tKWOQ8, 2016\n");
+    EXPECT_EQ(Kwoindex({"find", "miserables"}).exitCode, 0);
+    const ProgramResult none = Kwoindex({"find", "nebula"});
+    EXPECT_EQ(none.exitCode, 1);
+    EXPECT_EQ(none.out, "");
+    EXPECT_EQ(none.err, "kwoindex: No matches found\n");
+    EXPECT_EQ(Kwoindex({"find"}).exitCode, 2);
 }
 
 TEST_F(KwoIndexTest, ExportWritesThePanelsBytes) {

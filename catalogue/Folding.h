@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kwo {
+
+// The one folding rule of every search beyond the list's own: a catalogue byte (Windows-1252)
+// folds to what ICU's "Latin-ASCII" transliteration followed by lower-casing makes of its
+// character (É to "e", ß to "ss", Œ to "oe", Þ to "th") when that character is a letter or a
+// digit; every other character separates words. A test holds the table against ICU itself.
+
+// The folded form of a byte, as catalogue bytes: empty for a separator, else one or two bytes.
+std::string_view FoldedByte(unsigned char byte);
+
+// Calls word(folded) for each word of the text in turn: each maximal run of letters and digits,
+// folded.
+template <typename Word>
+void ForEachFoldedWord(std::string_view text, Word&& word) {
+    std::string folded;
+    for (const char c : text) {
+        const std::string_view piece = FoldedByte(static_cast<unsigned char>(c));
+        if (piece.empty()) {
+            if (!folded.empty()) {
+                word(std::string_view(folded));
+                folded.clear();
+            }
+        } else {
+            folded += piece;
+        }
+    }
+    if (!folded.empty()) {
+        word(std::string_view(folded));
+    }
+}
+
+// The folded words of a text of catalogue bytes, in order.
+std::vector<std::string> FoldedWords(std::string_view text);
+
+}  // namespace kwo

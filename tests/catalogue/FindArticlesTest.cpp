@@ -1,0 +1,139 @@
+// The search that looks everywhere: every query word begins some word of some field, accents and
+// case folded, in the list's order.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "catalogue/ArticleOrder.h"
+#include "catalogue/FindArticles.h"
+#include "catalogue/Folding.h"
+#include "catalogue/LoadCatalogue.h"
+#include "tests/support/CatalogueFixtures.h"
+
+namespace kwo {
+namespace {
+
+using test::Article;
+using test::RecordingList;
+using Rows = std::vector<std::int32_t>;
+
+Catalogue MakeCatalogue(const std::vector<Article>& articles) {
+    Catalogue catalogue;
+    catalogue.Articles.SizeFor(static_cast<std::int32_t>(articles.size()));
+    for (std::size_t i = 0; i < articles.size(); ++i) {
+        FillArticleEntry(catalogue.Articles, i + 1, test::MakeRecord(articles[i]));
+    }
+    catalogue.Order.assign(articles.size() + 30, 0);
+    return catalogue;
+}
+
+class FindArticlesTest : public ::testing::Test {
+  protected:
+    FindArticlesTest()
+        : catalogue(MakeCatalogue({
+              {"Les Mis\xE9rables", "Victor", "Hugo", "3", "2015", "7"},  // 1
+              {"George on Ferns", "Ann", "Smith", "12", "2016", "8"},     // 2
+              {"The S\xE9"
+               "ance",
+               "Hans", "M\xFCller", "40", "2016", "8"},             // 3
+              {"Glacier Walks", "Jo", "Muller", "7", "2016", "9"},  // 4
+              {"Glacier Melt", "", "ESA", "9", "2017", "10"},       // 5
+              {"Stra\xDF"
+               "en und Pl\xE4tze",
+               "\xC6lfric", "\xD8stergaard", "1", "2001", "2"},  // 6
+          })) {
+        ShowArticleList(catalogue, list, ByTitle);
+        index = WordIndex(catalogue.Articles);
+    }
+    Rows Find(std::string_view query) {
+        RecordingList shown;
+        const std::vector<std::string> words = FoldedWords(query);
+        const std::int32_t count = FindArticles(catalogue, index, shown, words);
+        EXPECT_EQ(static_cast<std::size_t>(count), shown.DataRows().size()) << query;
+        return shown.DataRows();
+    }
+
+    Catalogue catalogue;
+    RecordingList list;
+    WordIndex index;
+};
+
+TEST_F(FindArticlesTest, EveryWordBeginsAWordOfSomeField) {
+    // In title order: George(2), Glacier Melt(5), Glacier Walks(4), Les(1), Stra(6), The(3).
+    const std::pair<const char*, Rows> cases[] = {
+        {"muller", {4, 3}},  // M\xFCller and Muller, in the list's order
+        {"M\xDCLLER", {4, 3}},
+        {"miserables", {1}},
+        {"ferns smith", {2}},  // title and surname
+        {"smith ferns", {2}},  // in any order
+        {"seanc", {3}},
+        {"2016 glacier", {4}},
+        {"glacier", {5, 4}},
+        {"8", {2, 3}},     // the issue as a word
+        {"1", {2, 5, 6}},  // page 12, issue 10, page 1
+        {"strassen platze", {6}},
+        {"aelfric ostergaard", {6}},
+        {"ann", {2}},  // not "Hans": a word's beginning only
+        {"eferns", {}},
+        {"glacier walks melt", {}},
+        {"averyveryverylongwordthatnofieldholdsatall", {}},
+        {"", {2, 5, 4, 1, 6, 3}},  // no words: the whole list
+        {" -- ", {2, 5, 4, 1, 6, 3}},
+    };
+    for (const auto& [query, rows] : cases) {
+        EXPECT_EQ(Find(query), rows) << query;
+    }
+}
+
+TEST_F(FindArticlesTest, MatchesFollowTheListsOrder) {
+    catalogue.SortDescending = 1;
+    ShowArticleList(catalogue, list, ByIssueAndPage);
+    EXPECT_EQ(Find("glacier"), (Rows{5, 4}));
+    catalogue.SortDescending = 0;
+    ShowArticleList(catalogue, list, BySurname);
+    EXPECT_EQ(Find("2016"), (Rows{4, 3, 2}));  // Muller, M\xFCller, Smith
+}
+
+// The index answers as a plain scan of every entry's folded words does, on many entries with
+// shared beginnings, over the parts it is searched in at once.
+TEST(WordIndexTest, AnswersAsAPlainScanDoes) {
+    std::mt19937 random(20);
+    const char* words[] = {"ice",  "Ice",  "ICEBERG", "icing",     "\xC9t\xE9",
+                           "ete",  "Mars", "marsh",   "M\xFCller", "muller",
+                           "2016", "201",  "a",       "ab",        "abc"};
+    std::vector<Article> articles;
+    for (int n = 0; n < 140000; ++n) {  // more than one part
+        auto pick = [&] { return std::string(words[random() % std::size(words)]); };
+        articles.push_back({pick() + " " + pick(), pick(), pick(), std::to_string(random() % 100),
+                            std::to_string(2000 + random() % 20), std::to_string(random() % 50)});
+    }
+    const Catalogue catalogue = MakeCatalogue(articles);
+    const WordIndex index(catalogue.Articles);
+    std::vector<std::vector<std::string>> wordsOf(articles.size() + 1);
+    for (std::size_t n = 1; n <= articles.size(); ++n) {
+        for (const std::string_view field :
+             {catalogue.Articles.Titles(n), catalogue.Articles.Forenames(n),
+              catalogue.Articles.Surnames(n), catalogue.Articles.Pages(n),
+              catalogue.Articles.Years(n), catalogue.Articles.Issues(n)}) {
+            for (std::string& word : FoldedWords(field)) {
+                wordsOf[n].push_back(std::move(word));
+            }
+        }
+    }
+    for (const char* query : {"ic", "ice", "ete mars", "201 a", "abc ab a", "m", "9", "zzz"}) {
+        const std::vector<std::string> queryWords = FoldedWords(query);
+        const TableOf<std::uint8_t> marked = index.Matching(queryWords);
+        for (std::size_t n = 1; n <= articles.size(); ++n) {
+            const std::vector<std::string>& entryWords = wordsOf[n];
+            bool all = true;
+            for (const std::string& q : queryWords) {
+                all = all && std::any_of(entryWords.begin(), entryWords.end(),
+                                         [&q](const std::string& w) { return w.starts_with(q); });
+            }
+            ASSERT_EQ(marked[n] != 0, all) << query << " entry " << n;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace kwo

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kwo {
+
+// The folded words of a query in UTF-8, as catalogue bytes, by the catalogue's folding rule.
+// A character that the catalogue holds folds by the catalogue's own table; any other character
+// folds as ICU folds it ("Latin-ASCII", then lower case) when it is a letter or a digit, and
+// separates words when it is not. A letter that folds to nothing the catalogue can hold makes
+// its word one that no entry has.
+std::vector<std::string> FoldedQueryWords(std::string_view utf8);
+
+}  // namespace kwo
