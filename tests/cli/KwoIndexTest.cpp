@@ -32,6 +32,16 @@ ProgramResult Kwoindex(const std::vector<std::string>& arguments) {
     return test::RunProgram(KWOINDEX_PROGRAM, arguments);
 }
 
+// The program copied into the folder, so that a user without privileges may run it wherever
+// the build lies (a home folder closed to others, say).
+std::string ProgramForAnyone(const fs::path& folder) {
+    const fs::path copy = folder / "kwoindex-for-anyone";
+    fs::copy_file(KWOINDEX_PROGRAM, copy, fs::copy_options::overwrite_existing);
+    fs::permissions(copy, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                              fs::perms::others_read | fs::perms::others_exec);
+    return copy.string();
+}
+
 std::string Text(const Bytes& bytes) {
     return {bytes.begin(), bytes.end()};
 }
@@ -288,8 +298,9 @@ TEST_F(KwoIndexTest, ImportIsRefusedWhileAWindowHasTheCatalogueOpenWhoeverRunsIt
         EXPECT_EQ(refused.exitCode, 1);
         EXPECT_EQ(refused.err, "kwoindex: The index is open in the program; close it first.\n");
         // Another user, another session: the same lock.
-        const std::string other = test::RunUnprivileged([] {
-            const ProgramResult result = Kwoindex({"import", "one.tsv"});
+        const std::string program = ProgramForAnyone(folder.path());
+        const std::string other = test::RunUnprivileged([&program] {
+            const ProgramResult result = test::RunProgram(program, {"import", "one.tsv"});
             return std::to_string(result.exitCode) + " " + result.err;
         });
         EXPECT_EQ(other, "1 kwoindex: The index is open in the program; close it first.\n");
