@@ -437,7 +437,8 @@ TEST_F(KwoIndexTest, AReadOnlyCatalogueIsReadAndNotWritten) {
     test::WriteFileBytes(folder.path() / "one.tsv", {'T', '\t', 'A', '\t', 'B', '\t', '1', '\t',
                                                      '2', '0', '2', '5', '\t', '9', '\n'});
     const Bytes before = test::ReadFileBytes(File());
-    const std::string outcome = test::RunUnprivileged([] {
+    const std::string program = ProgramForAnyone(folder.path());
+    const std::string outcome = test::RunUnprivileged([&program] {
         std::string codes;
         for (const std::vector<std::string>& command : {std::vector<std::string>{"list"},
                                                         {"check"},
@@ -445,7 +446,7 @@ TEST_F(KwoIndexTest, AReadOnlyCatalogueIsReadAndNotWritten) {
                                                         {"export", "1", "--text"},
                                                         {"backup", "copy.kwc"},
                                                         {"import", "one.tsv"}}) {
-            const ProgramResult result = Kwoindex(command);
+            const ProgramResult result = test::RunProgram(program, command);
             codes += command[0] + " " + std::to_string(result.exitCode) + " " + result.err;
         }
         return codes;
