@@ -33,6 +33,9 @@ struct Catalogue {
     // Counts every change of Order (a sort, a load), so that a view of the order can tell that
     // it no longer shows it.
     std::uint64_t OrderVersion = 0;
+    // Counts every load of the tables, so that what is made from them (a word index) can tell
+    // that it is of an older load.
+    std::uint64_t TablesVersion = 0;
     SortKeyTable SortKeys;
     int SortDescending = 0;
     std::array<int, 4> HeaderToggles{};  // title, surname, forename, issue

@@ -50,6 +50,7 @@ void ReadCatalogue(Catalogue& catalogue) {
     catalogue.Articles = std::move(tables);
     catalogue.Order.assign(static_cast<std::size_t>(count) + 30, 0);
     ++catalogue.OrderVersion;
+    ++catalogue.TablesVersion;
     if (count > 0) {
         catalogue.RecordBuffer = catalogue.Articles.Records[static_cast<std::size_t>(count)];
     }

@@ -26,6 +26,7 @@
 #include "ui/Dialogs.h"
 #include "ui/EditorPanel.h"
 #include "ui/ExportPanel.h"
+#include "ui/FindPanel.h"
 #include "ui/Fonts.h"
 #include "ui/MenuShortcuts.h"
 #include "ui/PickList.h"
@@ -69,6 +70,7 @@ TMainForm::TMainForm(Catalogue& catalogue, Dialogs& dialogs, SaveDialog& saveDlg
     });
     Editor = new TEditor(clientArea_, catalogue_, dialogs_, run, [this] { ReloadByAuthorName(); });
     Panel2 = new TExportPanel(clientArea_, catalogue_, run);
+    findPanel = new FindPanel(clientArea_, catalogue_, *BookList, run);
 
     shortcuts_ = new MenuShortcuts(this);
     shortcuts_->Serve(this);
@@ -114,6 +116,8 @@ void TMainForm::BuildMenu() {
     m_find002 = item(m_search, QStringLiteral("&Author"), &TMainForm::m_find002Click);
     m_find003 = item(m_search, QStringLiteral("&Year"), &TMainForm::m_find003Click);
     m_find004 = item(m_search, QStringLiteral("&Issue No"), &TMainForm::m_find004Click);
+    findEverywhereAction =
+        item(m_search, QStringLiteral("&Everywhere..."), &TMainForm::FindEverywhereClick);
 
     m_edit001 = MainMenu1->addMenu(QStringLiteral("&Edit Database      "));
     m_add = item(m_edit001, QStringLiteral("&Add a New Entry"), &TMainForm::m_addClick);
@@ -144,6 +148,7 @@ void TMainForm::BuildMenu() {
     AddShortcut(m_issue, Qt::Key_F8);
     AddShortcut(m_find001, Qt::Key_F9, [this] { m_searchClick(); });
     AddShortcut(m_find002, Qt::Key_F10, [this] { m_searchClick(); });
+    AddShortcut(findEverywhereAction, Qt::CTRL | Qt::Key_F, [this] { m_searchClick(); });
     AddShortcut(m_add, Qt::CTRL | Qt::Key_A);
     AddShortcut(m_change, Qt::CTRL | Qt::Key_C);
     AddShortcut(m_delt, Qt::CTRL | Qt::Key_D);
@@ -258,7 +263,7 @@ void TMainForm::FitOuterSize() {
 void TMainForm::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape && event->modifiers() == 0) {
         for (BevelPanel* panel :
-             std::initializer_list<BevelPanel*>{Panel2, Editor, picklist, ibox}) {
+             std::initializer_list<BevelPanel*>{findPanel, Panel2, Editor, picklist, ibox}) {
             if (panel->isVisible() && panel->PressCloseButton()) {
                 event->accept();
                 return;
@@ -316,6 +321,9 @@ void TMainForm::m_find003Click() {
 }
 void TMainForm::m_find004Click() {
     ibox->m_find004Click();
+}
+void TMainForm::FindEverywhereClick() {
+    findPanel->Open();
 }
 void TMainForm::m_addClick() {
     catalogue_.EditMode = 0;
@@ -401,6 +409,7 @@ QString TMainForm::ShortcutListText() {
         "F8        - Sort display by Quarterly issue",
         "F9        - Keyword search (title)",
         "F10       - Keyword search (author)",
+        "Ctrl-F    - Find words everywhere",
         "Ctrl-A    - Add a new entry to database",
         "Ctrl-C    - Change an entry",
         "Ctrl-D    - Delete an entry",

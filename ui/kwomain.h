@@ -22,6 +22,7 @@ class TExportPanel;
 class SaveDialog;
 class MenuShortcuts;
 class TProgDetails;
+class FindPanel;
 
 // The main window: the menu bar, the article list and the panels over it. It is a
 // switchboard: each handler hands its command to the catalogue, and a failed command is
@@ -54,6 +55,7 @@ class TMainForm : public QMainWindow {
     QAction* m_find002;
     QAction* m_find003;
     QAction* m_find004;
+    QAction* findEverywhereAction;
     QMenu* m_edit001;
     QAction* m_add;
     QAction* m_change;
@@ -75,6 +77,7 @@ class TMainForm : public QMainWindow {
     TPickList* picklist = nullptr;
     TEditor* Editor;
     TExportPanel* Panel2;
+    FindPanel* findPanel;
     HtmlHelp& Help() { return help_; }
 
   protected:
@@ -104,6 +107,7 @@ class TMainForm : public QMainWindow {
     void m_find002Click();
     void m_find003Click();
     void m_find004Click();
+    void FindEverywhereClick();
     void m_addClick();
     void m_changeClick();
     void m_deltClick();

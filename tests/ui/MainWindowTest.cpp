@@ -51,6 +51,7 @@ TEST_F(MainWindowTest, MenuBarCaptionsAndShortcuts) {
         {form->m_find002, "&Author", QKeySequence(Qt::Key_F10)},
         {form->m_find003, "&Year", QKeySequence()},
         {form->m_find004, "&Issue No", QKeySequence()},
+        {form->findEverywhereAction, "&Everywhere...", QKeySequence(Qt::CTRL | Qt::Key_F)},
         {form->m_add, "&Add a New Entry", QKeySequence(Qt::CTRL | Qt::Key_A)},
         {form->m_change, "&Change an Entry", QKeySequence(Qt::CTRL | Qt::Key_C)},
         {form->m_delt, "&Delete an Entry", QKeySequence(Qt::CTRL | Qt::Key_D)},
@@ -175,6 +176,7 @@ TEST_F(MainWindowTest, ShortcutListText) {
               "F8        - Sort display by Quarterly issue\n"
               "F9        - Keyword search (title)\n"
               "F10       - Keyword search (author)\n"
+              "Ctrl-F    - Find words everywhere\n"
               "Ctrl-A    - Add a new entry to database\n"
               "Ctrl-C    - Change an entry\n"
               "Ctrl-D    - Delete an entry\n"

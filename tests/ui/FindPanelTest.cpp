@@ -1,0 +1,87 @@
+// The search that looks everywhere, through the real widgets and keys.
+#include <QLabel>
+#include <QLineEdit>
+
+#include "catalogue/LoadCatalogue.h"
+#include "tests/ui/MainWindowFixture.h"
+#include "ui/FindPanel.h"
+
+namespace kwo::test {
+namespace {
+
+using Rows = std::vector<std::int32_t>;
+
+class FindPanelTest : public MainWindowTest {
+  protected:
+    void SetUp() override {
+        WriteCatalogueFile(folder.path() / "catalog.kwc",
+                           {
+                               {"Les Mis\xE9rables", "Victor", "Hugo", "3", "2015", "7"},
+                               {"George on Ferns", "Ann", "Smith", "12", "2016", "8"},
+                               {"The S\xE9"
+                                "ance",
+                                "Hans", "M\xFCller", "40", "2016", "8"},
+                               {"Glacier Walks", "Jo", "Muller", "7", "2016", "9"},
+                           });
+    }
+    FindPanel& Panel() { return *form->findPanel; }
+};
+
+TEST_F(FindPanelTest, TheListShowsTheMatchesAsTheUserTypes) {
+    Open();
+    QTest::keyClick(form->BookList, Qt::Key_F, Qt::ControlModifier);
+    ASSERT_TRUE(Panel().isVisible());
+    EXPECT_TRUE(Panel().words->hasFocus());
+    EXPECT_EQ(Panel().words->accessibleName(), "Words to find everywhere");
+    EXPECT_EQ(Shown(), (Rows{2, 4, 1, 3}));  // opening changes nothing
+
+    QTest::keyClicks(Panel().words, "m");
+    EXPECT_EQ(Shown(), (Rows{4, 1, 3}));  // Muller, Mis\xE9rables, M\xFCller
+    EXPECT_EQ(Panel().matchCount->text(), "3 matches");
+    QTest::keyClicks(Panel().words, "u");
+    EXPECT_EQ(Shown(), (Rows{4, 3}));
+    EXPECT_EQ(Panel().matchCount->text(), "2 matches");
+    QTest::keyClicks(Panel().words, "ller glacier");
+    EXPECT_EQ(Shown(), (Rows{4}));
+    EXPECT_EQ(Panel().matchCount->text(), "1 match");
+    QTest::keyClicks(Panel().words, "x");
+    EXPECT_EQ(Shown(), Rows{});
+    EXPECT_EQ(Panel().matchCount->text(), "No matches found");
+    EXPECT_TRUE(dialogs.shown.empty());  // said in the panel, without a message box
+
+    Panel().words->setText(QString::fromUtf8("S\u00c9ANC"));
+    EXPECT_EQ(Shown(), (Rows{3}));
+    QTest::keyClick(Panel().words, Qt::Key_Return);
+    EXPECT_FALSE(Panel().isVisible());
+    EXPECT_EQ(Shown(), (Rows{3}));  // Enter leaves the list as it is
+
+    QTest::keyClick(form->BookList, Qt::Key_F, Qt::ControlModifier);
+    QTest::keyClicks(Panel().words, "2016");
+    EXPECT_EQ(Shown(), (Rows{2, 4, 3}));
+    QTest::keyClick(Panel().words, Qt::Key_Escape);
+    EXPECT_FALSE(Panel().isVisible());
+    EXPECT_EQ(Shown(), (Rows{2, 4, 3}));  // so does Esc
+
+    QTest::keyClick(form->BookList, Qt::Key_F5);  // the sort keys bring the whole list back
+    EXPECT_EQ(Shown(), (Rows{2, 4, 1, 3}));
+}
+
+// After a change the catalogue is loaded anew: the words found are those of the new load.
+TEST_F(FindPanelTest, AReloadedCatalogueIsSearchedAsItIsNow) {
+    Open();
+    QTest::keyClick(form->BookList, Qt::Key_F, Qt::ControlModifier);
+    QTest::keyClicks(Panel().words, "glacier");
+    EXPECT_EQ(Shown(), (Rows{4}));
+    QTest::keyClick(Panel().words, Qt::Key_Escape);
+    WriteCatalogueFile(folder.path() / "catalog.kwc",
+                       {{"Glacier Melt", "", "ESA", "9", "2017", "10"},
+                        {"Glacier Walks", "Jo", "Muller", "7", "2016", "9"}});
+    LoadCatalogue(catalogue, dialogs);  // as every change reloads it
+    ShowArticleList(catalogue, *form->BookList, ByTitle);
+    QTest::keyClick(form->BookList, Qt::Key_F, Qt::ControlModifier);
+    QTest::keyClicks(Panel().words, "glacier");
+    EXPECT_EQ(Shown(), (Rows{1, 2}));
+}
+
+}  // namespace
+}  // namespace kwo::test

@@ -1,0 +1,79 @@
+#include "ui/FindPanel.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "catalogue/Catalogue.h"
+#include "catalogue/FindArticles.h"
+#include "ui/Fonts.h"
+#include "ui/Widgets.h"
+#include "unicode/QueryFolding.h"
+
+namespace kwo {
+
+FindPanel::FindPanel(QWidget* parent, const Catalogue& catalogue, ArticleListView& list,
+                     CommandRunner run)
+    : BevelPanel(parent, {.outer = Bevel::Raised, .bevelWidth = 3, .singleBorder = true}),
+      catalogue_(catalogue),
+      list_(list),
+      run_(std::move(run)) {
+    setObjectName(QStringLiteral("findpanel"));
+    setGeometry(250, 120, 257, 171);
+
+    heading = CentredLabel(this, {14, 12, 225, 16}, QStringLiteral("Find Everywhere"));
+    hint = CentredLabel(this, {8, 38, 231, 19},
+                        QStringLiteral("Words of title, author, page, year or issue"));
+    words = new QLineEdit(this);
+    words->setGeometry(20, 62, 213, 26);
+    words->setFont(PixelFont(16));
+    matchCount = CentredLabel(this, {8, 96, 231, 19});
+    closeButton = new QPushButton(QStringLiteral("Close"), this);
+    closeButton->setGeometry(98, 126, 61, 25);
+    setTabOrder(words, closeButton);
+
+    // Each keystroke shows the matches at once.
+    connect(words, &QLineEdit::textChanged, this, [this] { run_([this] { ShowMatches(); }); });
+    connect(words, &QLineEdit::returnPressed, this, [this] { hide(); });
+    connect(closeButton, &QPushButton::clicked, this, [this] { hide(); });
+    HoldKeyboard(closeButton);
+    setAccessibleName(QStringLiteral("Find everywhere"));
+    words->setAccessibleName(QStringLiteral("Words to find everywhere"));
+    words->setAccessibleDescription(hint->text());
+    matchCount->setAccessibleName(QStringLiteral("Matches"));
+    hide();
+}
+
+void FindPanel::Open() {
+    move(250, 120);
+    show();
+    raise();
+    words->blockSignals(true);  // opening changes nothing in the list
+    words->clear();
+    words->blockSignals(false);
+    matchCount->clear();
+    words->setFocus(Qt::OtherFocusReason);
+}
+
+// The index is made once a load, when the first word is typed after it.
+const WordIndex& FindPanel::CurrentIndex() {
+    if (!index_ || indexedTables_ != catalogue_.TablesVersion) {
+        index_.reset();
+        index_.emplace(catalogue_.Articles);
+        indexedTables_ = catalogue_.TablesVersion;
+    }
+    return *index_;
+}
+
+void FindPanel::ShowMatches() {
+    const std::vector<std::string> folded = FoldedQueryWords(words->text().toStdString());
+    const std::int32_t found = FindArticles(catalogue_, CurrentIndex(), list_, folded);
+    if (found == 0) {
+        matchCount->setText(QStringLiteral("No matches found"));
+    } else {
+        matchCount->setText(found == 1 ? QStringLiteral("1 match")
+                                       : QStringLiteral("%1 matches").arg(found));
+    }
+}
+
+}  // namespace kwo
