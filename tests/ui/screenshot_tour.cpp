@@ -30,6 +30,7 @@
 #include "ui/PickList.h"
 #include "ui/QtDialogs.h"
 #include "ui/SaveDialog.h"
+#include "ui/FindPanel.h"
 #include "ui/SearchBox.h"
 #include "ui/kwomain.h"
 
@@ -148,6 +149,15 @@ int main(int argc, char* argv[]) {
     QTest::keyClicks(mainForm.ibox->istring, QStringLiteral("99"));
     ShootMessage(QStringLiteral("search-no-match"),
                  [&] { QTest::keyClick(mainForm.ibox->istring, Qt::Key_Return); });
+
+    QTest::keyClick(mainForm.BookList, Qt::Key_F, Qt::ControlModifier);
+    mainForm.findPanel->words->setText(QString::fromUtf8("m\u00fcller"));
+    QTest::keyClicks(mainForm.findPanel->words, QStringLiteral(" ic"));
+    Shoot(QStringLiteral("find-everywhere"));
+    QTest::keyClicks(mainForm.findPanel->words, QStringLiteral("zz"));
+    Shoot(QStringLiteral("find-everywhere-none"));
+    QTest::keyClick(mainForm.findPanel->words, Qt::Key_Escape);
+    QTest::keyClick(mainForm.BookList, Qt::Key_F5);
 
     mainForm.m_add->trigger();
     QTest::mouseClick(mainForm.Editor->ESAbutton, Qt::LeftButton);
