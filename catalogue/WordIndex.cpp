@@ -2,17 +2,11 @@
 
 #include <algorithm>
 #include <numeric>
-#include <stdexcept>
 
 #include "catalogue/Folding.h"
-#include "catalogue/Parallel.h"
 
 namespace kwo {
 namespace {
-
-constexpr std::size_t EntriesPerCheckpoint = 1024;
-constexpr std::size_t EntriesPerPart = 65536;
-constexpr std::uint32_t MostWords = 1U << 24;  // numbers are three bytes
 
 // The distinct words met so far, numbered in the order they were first met: an open-addressing
 // hash table of word numbers over the words kept back to back.
@@ -27,9 +21,6 @@ class Vocabulary {
              slot = (slot + 1) & (slots_.size() - 1)) {
             const std::uint32_t held = slots_[slot];
             if (held == Empty) {
-                if (words_ == MostWords) {
-                    throw std::length_error("too many distinct words to index");
-                }
                 slots_[slot] = words_;
                 hashes_.push_back(hash);
                 starts_.push_back(static_cast<std::uint32_t>(text_.size()));
@@ -76,47 +67,27 @@ class Vocabulary {
     std::uint32_t words_ = 0;
 };
 
-void PutNumber(std::vector<std::uint8_t>& stream, std::size_t at, std::uint32_t number) {
-    stream[at] = static_cast<std::uint8_t>(number);
-    stream[at + 1] = static_cast<std::uint8_t>(number >> 8);
-    stream[at + 2] = static_cast<std::uint8_t>(number >> 16);
-}
-
-std::uint32_t NumberAt(const std::uint8_t* at) {
-    return std::uint32_t{at[0]} | (std::uint32_t{at[1]} << 8) | (std::uint32_t{at[2]} << 16);
-}
-
 }  // namespace
 
 WordIndex::WordIndex(const ArticleTables& tables) : count_(tables.ArticleCount) {
+    // First every entry's words as numbers in the order they were first met, entry after entry.
     Vocabulary vocabulary;
-    stream_.reserve(static_cast<std::size_t>(count_) * 24);
-    checkpoints_.reserve(static_cast<std::size_t>(count_) / EntriesPerCheckpoint + 1);
+    std::vector<std::uint32_t> entryWords;  // per entry: its word count, then its words
+    entryWords.reserve(static_cast<std::size_t>(count_) * 11);
     for (std::int32_t r = 1; r <= count_; ++r) {
         const auto n = static_cast<std::size_t>(r);
-        if ((n - 1) % EntriesPerCheckpoint == 0) {
-            checkpoints_.push_back(stream_.size());
-        }
-        const std::size_t countAt = stream_.size();
-        stream_.push_back(0);
-        std::size_t words = 0;
+        const std::size_t countAt = entryWords.size();
+        entryWords.push_back(0);
         const auto add = [&](std::string_view word) {
-            if (words == 255) {
-                return;  // no entry has so many: its fields hold 118 characters in all
-            }
-            ++words;
-            const std::size_t at = stream_.size();
-            stream_.resize(at + 3);
-            PutNumber(stream_, at, vocabulary.Number(word));
+            entryWords.push_back(vocabulary.Number(word));
         };
         for (const std::string_view field :
              {tables.Titles(n), tables.Forenames(n), tables.Surnames(n), tables.Pages(n),
               tables.Years(n), tables.Issues(n)}) {
             ForEachFoldedWord(field, add);
         }
-        stream_[countAt] = static_cast<std::uint8_t>(words);
+        entryWords[countAt] = static_cast<std::uint32_t>(entryWords.size() - countAt - 1);
     }
-    stream_.shrink_to_fit();
 
     // Number the words in byte order, so that the words sharing a beginning are consecutive.
     const std::uint32_t distinct = vocabulary.Count();
@@ -133,11 +104,28 @@ WordIndex::WordIndex(const ArticleTables& tables) : count_(tables.ArticleCount) 
         vocabulary_ += vocabulary.Word(byOrder[rank]);
     }
     wordStarts_.push_back(static_cast<std::uint32_t>(vocabulary_.size()));
-    for (std::size_t at = 0; at < stream_.size();) {
-        const std::size_t words = stream_[at++];
-        for (std::size_t w = 0; w < words; ++w, at += 3) {
-            PutNumber(stream_, at, sortedNumber[NumberAt(&stream_[at])]);
+
+    // Then each word's entries, counted first so that every list has its place: a counting sort.
+    postingStarts_.assign(static_cast<std::size_t>(distinct) + 1, 0);
+    for (std::size_t at = 0; at < entryWords.size();) {
+        const std::uint32_t words = entryWords[at++];
+        for (std::uint32_t w = 0; w < words; ++w) {
+            entryWords[at + w] = sortedNumber[entryWords[at + w]];
+            ++postingStarts_[entryWords[at + w] + 1];
         }
+        at += words;
+    }
+    std::partial_sum(postingStarts_.begin(), postingStarts_.end(), postingStarts_.begin());
+    postings_.resize(postingStarts_.back());
+    std::vector<std::uint32_t> next(postingStarts_.begin(), postingStarts_.end() - 1);
+    std::int32_t record = 0;
+    for (std::size_t at = 0; at < entryWords.size();) {
+        const std::uint32_t words = entryWords[at++];
+        ++record;
+        for (std::uint32_t w = 0; w < words; ++w) {
+            postings_[next[entryWords[at + w]]++] = record;
+        }
+        at += words;
     }
 }
 
@@ -172,63 +160,54 @@ WordIndex::WordRange WordIndex::WordsBeginningWith(std::string_view prefix) cons
     return {first, low};
 }
 
-void WordIndex::MarkPart(std::span<const WordRange> ranges, std::size_t begin, std::size_t end,
-                         TableOf<std::uint8_t>& marked) const {
-    // From the checkpoint before the part's first entry, over the entries before it.
-    std::size_t entry = begin - begin % EntriesPerCheckpoint;
-    const std::uint8_t* at = stream_.data() + checkpoints_[entry / EntriesPerCheckpoint];
-    for (; entry < begin; ++entry) {
-        at += 1 + std::size_t{*at} * 3;
-    }
-    const auto holds = [](const WordRange& range, const std::uint8_t* numbers, std::size_t words) {
-        for (std::size_t w = 0; w < words; ++w) {
-            // One comparison: numbers below the range wrap round to large ones.
-            if (NumberAt(numbers + w * 3) - range.first < range.end - range.first) {
-                return true;
-            }
-        }
-        return false;
-    };
-    for (; entry < end; ++entry) {
-        const std::size_t words = *at;
-        const std::uint8_t* numbers = at + 1;
-        bool all = true;
-        for (const WordRange& range : ranges) {
-            if (!holds(range, numbers, words)) {
-                all = false;
-                break;
-            }
-        }
-        marked[entry + 1] = all ? 1 : 0;
-        at = numbers + words * 3;
+std::size_t WordIndex::Postings(const WordRange& range) const {
+    return postingStarts_[range.end] - postingStarts_[range.first];
+}
+
+void WordIndex::SetEntries(const WordRange& range, EntryBits& bits) const {
+    const std::int32_t* posting = postings_.data() + postingStarts_[range.first];
+    const std::int32_t* const end = postings_.data() + postingStarts_[range.end];
+    for (; posting != end; ++posting) {
+        const auto record = static_cast<std::uint32_t>(*posting);
+        bits[record / 64] |= std::uint64_t{1} << (record % 64);
     }
 }
 
-TableOf<std::uint8_t> WordIndex::Matching(std::span<const std::string> queryWords) const {
-    TableOf<std::uint8_t> marked(static_cast<std::size_t>(count_) + 1);
-    marked[0] = 0;
+WordIndex::EntryBits WordIndex::Matching(std::span<const std::string> queryWords) const {
+    const std::size_t wordsOfBits = static_cast<std::size_t>(count_) / 64 + 1;
     std::vector<WordRange> ranges;
     for (const std::string& word : queryWords) {
         ranges.push_back(WordsBeginningWith(word));
     }
-    // The narrowest range first: most entries fail it, and the rest are not looked at.
-    std::sort(ranges.begin(), ranges.end(), [](const WordRange& a, const WordRange& b) {
-        return a.end - a.first < b.end - b.first;
-    });
-    if (!ranges.empty() && ranges.front().first == ranges.front().end) {
-        std::fill(marked.begin(), marked.end(), std::uint8_t{0});
-        return marked;
+    if (ranges.empty()) {
+        EntryBits all(wordsOfBits, ~std::uint64_t{0});
+        all[0] &= ~std::uint64_t{1};  // no record 0
+        const std::size_t beyond = static_cast<std::size_t>(count_) + 1;
+        if (beyond % 64 != 0) {
+            all.back() &= (std::uint64_t{1} << (beyond % 64)) - 1;
+        }
+        return all;
     }
-    RunInParts(static_cast<std::size_t>(count_), EntriesPerPart,
-               [&](std::size_t, std::size_t begin, std::size_t end) {
-                   MarkPart(ranges, begin, end, marked);
-               });
-    return marked;
+    // The word with the fewest postings first; the others only narrow what it found.
+    std::sort(ranges.begin(), ranges.end(),
+              [this](const WordRange& a, const WordRange& b) { return Postings(a) < Postings(b); });
+    EntryBits found(wordsOfBits, 0);
+    SetEntries(ranges.front(), found);
+    EntryBits also;
+    for (std::size_t w = 1; w < ranges.size(); ++w) {
+        also.assign(wordsOfBits, 0);
+        SetEntries(ranges[w], also);
+        for (std::size_t i = 0; i < wordsOfBits; ++i) {
+            found[i] &= also[i];
+        }
+    }
+    return found;
 }
 
 std::size_t WordIndex::MemoryBytes() const {
     return vocabulary_.capacity() + wordStarts_.capacity() * sizeof(std::uint32_t) +
-           stream_.capacity() + checkpoints_.capacity() * sizeof(std::size_t);
+           postingStarts_.capacity() * sizeof(std::uint32_t) +
+           postings_.capacity() * sizeof(std::int32_t);
 }
 
 }  // namespace kwo

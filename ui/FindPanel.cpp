@@ -67,7 +67,7 @@ const WordIndex& FindPanel::CurrentIndex() {
 
 void FindPanel::ShowMatches() {
     const std::vector<std::string> folded = FoldedQueryWords(words->text().toStdString());
-    const std::int32_t found = FindArticles(catalogue_, CurrentIndex(), list_, folded);
+    const std::int32_t found = FindArticles(catalogue_, CurrentIndex(), positions_, list_, folded);
     if (found == 0) {
         matchCount->setText(QStringLiteral("No matches found"));
     } else {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 
+#include "catalogue/FindArticles.h"
 #include "catalogue/WordIndex.h"
 #include "ui/BevelPanel.h"
 
@@ -44,6 +45,7 @@ class FindPanel : public BevelPanel {
     ArticleListView& list_;
     CommandRunner run_;
     std::optional<WordIndex> index_;
+    ListPositions positions_;
     std::uint64_t indexedTables_ = 0;  // the load the index was made from
 };
 

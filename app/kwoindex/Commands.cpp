@@ -122,7 +122,8 @@ int Find(const Invocation& invocation) {
     RowKeepingList rows;
     ShowListAsAsked(invocation, catalogue, rows);
     const WordIndex index(catalogue.Articles);
-    if (FindArticles(catalogue, index, rows, words) == 0) {
+    ListPositions positions;
+    if (FindArticles(catalogue, index, positions, rows, words) == 0) {
         std::cerr << "kwoindex: No matches found\n";
         return 1;
     }

@@ -48,7 +48,8 @@ class FindArticlesTest : public ::testing::Test {
     Rows Find(std::string_view query) {
         RecordingList shown;
         const std::vector<std::string> words = FoldedWords(query);
-        const std::int32_t count = FindArticles(catalogue, index, shown, words);
+        ListPositions positions;
+        const std::int32_t count = FindArticles(catalogue, index, positions, shown, words);
         EXPECT_EQ(static_cast<std::size_t>(count), shown.DataRows().size()) << query;
         return shown.DataRows();
     }
@@ -122,7 +123,7 @@ TEST(WordIndexTest, AnswersAsAPlainScanDoes) {
     }
     for (const char* query : {"ic", "ice", "ete mars", "201 a", "abc ab a", "m", "9", "zzz"}) {
         const std::vector<std::string> queryWords = FoldedWords(query);
-        const TableOf<std::uint8_t> marked = index.Matching(queryWords);
+        const WordIndex::EntryBits marked = index.Matching(queryWords);
         for (std::size_t n = 1; n <= articles.size(); ++n) {
             const std::vector<std::string>& entryWords = wordsOf[n];
             bool all = true;
@@ -130,7 +131,7 @@ TEST(WordIndexTest, AnswersAsAPlainScanDoes) {
                 all = all && std::any_of(entryWords.begin(), entryWords.end(),
                                          [&q](const std::string& w) { return w.starts_with(q); });
             }
-            ASSERT_EQ(marked[n] != 0, all) << query << " entry " << n;
+            ASSERT_EQ(((marked[n / 64] >> (n % 64)) & 1) != 0, all) << query << " entry " << n;
         }
     }
 }
