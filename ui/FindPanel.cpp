@@ -1,5 +1,6 @@
 #include "ui/FindPanel.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -53,13 +54,22 @@ void FindPanel::Open() {
     words->blockSignals(false);
     matchCount->clear();
     words->setFocus(Qt::OtherFocusReason);
+    // Made now, while the user starts to type, so that each keystroke finds at once.
+    run_([this] { CurrentIndex(); });
 }
 
-// The index is made once a load, when the first word is typed after it.
+// The index is made once a load (about a second for a million articles).
 const WordIndex& FindPanel::CurrentIndex() {
     if (!index_ || indexedTables_ != catalogue_.TablesVersion) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
         index_.reset();
-        index_.emplace(catalogue_.Articles);
+        try {
+            index_.emplace(catalogue_.Articles);
+        } catch (...) {
+            QApplication::restoreOverrideCursor();
+            throw;
+        }
+        QApplication::restoreOverrideCursor();
         indexedTables_ = catalogue_.TablesVersion;
     }
     return *index_;
