@@ -22,7 +22,7 @@ std::string MessageForErrno(int error) {
 }
 
 void ThrowForErrno(int error) {
-    throw CatalogueError(MessageForErrno(error));
+    throw FileError(MessageForErrno(error));
 }
 
 }  // namespace kwo

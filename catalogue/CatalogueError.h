@@ -22,10 +22,17 @@ class CatalogueChanged : public CatalogueError {
     explicit CatalogueChanged(const std::string& message) : CatalogueError(message) {}
 };
 
+// A file operation the operating system refused: the message is its error's. A caller that knows
+// which file it was may name it.
+class FileError : public CatalogueError {
+  public:
+    using CatalogueError::CatalogueError;
+};
+
 // The user's message for an operating-system error number.
 std::string MessageForErrno(int error);
 
-// Throws a CatalogueError for the error number.
+// Throws a FileError for the error number.
 [[noreturn]] void ThrowForErrno(int error);
 
 }  // namespace kwo

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <stdexcept>
 
 #include "catalogue/ArticleOrder.h"
 #include "catalogue/Backup.h"
@@ -20,6 +21,7 @@
 #include "catalogue/ImportEntries.h"
 #include "catalogue/IssueExport.h"
 #include "catalogue/LoadCatalogue.h"
+#include "catalogue/RecordFile.h"
 #include "catalogue/RowKeepingList.h"
 #include "catalogue/SearchArticles.h"
 #include "catalogue/Windows1252.h"
@@ -47,6 +49,28 @@ class ConsolePrompts : public Prompts {
     }
     bool yes_;
 };
+
+// A failure that names its file, in UTF-8 as the command line prints everything.
+class NamedFailure : public std::runtime_error {
+  public:
+    NamedFailure(const std::string& path, const FileError& failure)
+        : std::runtime_error(path + ": " + Utf8FromCatalogue(failure.what())) {}
+};
+
+// Runs work; a file operation that fails in it is told with the name of the file it concerns.
+template <typename Work>
+decltype(auto) About(const std::string& path, Work&& work) {
+    try {
+        return work();
+    } catch (const FileError& failure) {
+        throw NamedFailure(path, failure);
+    }
+}
+
+// Reads the catalogue, naming it when it cannot be read.
+void ReadNamedCatalogue(Catalogue& catalogue) {
+    About(catalogue.CataloguePath, [&catalogue] { ReadCatalogue(catalogue); });
+}
 
 Catalogue CatalogueAt(const std::string& path) {
     Catalogue catalogue;
@@ -83,6 +107,28 @@ void PrintRows(const Catalogue& catalogue, const RowKeepingList& rows) {
     Print(out);
 }
 
+// Whether the text is well-formed UTF-8 (no stray continuation, no overlong or cut sequence).
+bool IsUtf8(std::string_view text) {
+    for (std::size_t at = 0; at < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[at]);
+        const std::size_t length = lead < 0x80           ? 1
+                                   : (lead >> 5) == 0x6  ? 2
+                                   : (lead >> 4) == 0xE  ? 3
+                                   : (lead >> 3) == 0x1E ? 4
+                                                         : 0;
+        if (length == 0 || at + length > text.size() || (length == 2 && lead < 0xC2)) {
+            return false;
+        }
+        for (std::size_t k = 1; k < length; ++k) {
+            if ((static_cast<unsigned char>(text[at + k]) & 0xC0) != 0x80) {
+                return false;
+            }
+        }
+        at += length;
+    }
+    return true;
+}
+
 // A file the user has marked read-only is kept unless the command is told to replace it.
 bool IsReadOnlyFile(const std::string& path) {
     struct stat info {};
@@ -103,7 +149,7 @@ void ShowListAsAsked(const Invocation& invocation, Catalogue& catalogue, RowKeep
 
 int List(const Invocation& invocation) {
     Catalogue catalogue = CatalogueAt(invocation.catalogue);
-    ReadCatalogue(catalogue);
+    ReadNamedCatalogue(catalogue);
     RowKeepingList rows;
     ShowListAsAsked(invocation, catalogue, rows);
     PrintRows(catalogue, rows);
@@ -118,7 +164,7 @@ int Find(const Invocation& invocation) {
     }
     const std::vector<std::string> words = FoldedQueryWords(query);
     Catalogue catalogue = CatalogueAt(invocation.catalogue);
-    ReadCatalogue(catalogue);
+    ReadNamedCatalogue(catalogue);
     RowKeepingList rows;
     ShowListAsAsked(invocation, catalogue, rows);
     const WordIndex index(catalogue.Articles);
@@ -143,7 +189,7 @@ int Search(const Invocation& invocation) {
     if (field == 0 || catalogue.SearchText.empty()) {
         throw UsageError{"search takes title, author, year or issue and a phrase"};
     }
-    ReadCatalogue(catalogue);
+    ReadNamedCatalogue(catalogue);
     RowKeepingList rows;
     ShowArticleList(catalogue, rows, ByTitle);
     ConsolePrompts prompts;
@@ -164,14 +210,15 @@ int Export(const Invocation& invocation) {
         throw UsageError{Utf8FromCatalogue(notANumber.what())};  // a wrong command line
     }
     Catalogue catalogue = CatalogueAt(invocation.catalogue);
-    ReadCatalogue(catalogue);
+    ReadNamedCatalogue(catalogue);
     if (!invocation.output.empty()) {
         if (!invocation.force && IsReadOnlyFile(invocation.output)) {
             std::cerr << "kwoindex: " << invocation.output
                       << " is read-only; --force replaces it.\n";
             return 1;
         }
-        ExportIssueTo(catalogue, issue, *invocation.asText, invocation.output);
+        About(invocation.output,
+              [&] { ExportIssueTo(catalogue, issue, *invocation.asText, invocation.output); });
         return 0;
     }
     const std::string contents = IssueContents(catalogue, issue, *invocation.asText);
@@ -208,7 +255,14 @@ std::string ReadWholeFile(const std::string& path) {
 }
 
 int Import(const Invocation& invocation) {
-    const ImportedEntries imported = ReadImportedEntries(ReadWholeFile(invocation.operands[0]));
+    const std::string& file = invocation.operands[0];
+    std::string text = About(file, [&file] { return ReadWholeFile(file); });
+    if (!IsUtf8(text)) {
+        // A spreadsheet saves TAB text in the code page of the system, which is the catalogue's.
+        std::cerr << "kwoindex: " << file << " is not UTF-8; it is read as Windows-1252\n";
+        text = Utf8FromCatalogue(text);
+    }
+    const ImportedEntries imported = ReadImportedEntries(text);
     std::vector<ImportProblem> told = imported.problems;
     told.insert(told.end(), imported.changes.begin(), imported.changes.end());
     std::stable_sort(told.begin(), told.end(), [](const ImportProblem& a, const ImportProblem& b) {
@@ -247,7 +301,7 @@ int Import(const Invocation& invocation) {
             return 1;
     }
     Catalogue catalogue = CatalogueAt(invocation.catalogue);
-    AppendRecords(catalogue, imported.records);
+    About(invocation.catalogue, [&] { AppendRecords(catalogue, imported.records); });
     const std::size_t added = imported.records.size();
     std::cout << added << (added == 1 ? " entry added\n" : " entries added\n");
     return 0;
@@ -255,8 +309,13 @@ int Import(const Invocation& invocation) {
 
 int Backup(const Invocation& invocation) {
     Catalogue catalogue = CatalogueAt(invocation.catalogue);
+    // The catalogue is opened first, so that what fails after it is the target's.
+    About(invocation.catalogue, [&catalogue] {
+        RecordFile::OpenForReading(*catalogue.Io, catalogue.CataloguePath).Close();
+    });
     ConsolePrompts prompts(invocation.force);
-    if (BackupCatalogue(catalogue, prompts, invocation.operands[0])) {
+    const std::string& target = invocation.operands[0];
+    if (About(target, [&] { return BackupCatalogue(catalogue, prompts, target); })) {
         return 0;
     }
     const bool exists = !prompts.told.empty() && prompts.told.back().starts_with("File exists");
@@ -284,7 +343,8 @@ int Check(const Invocation& invocation) {
                 "remnant: " + std::to_string(size.remnantBytes) + " bytes after the last record\n";
         }
     };
-    const CatalogueReport report = CheckCatalogue(catalogue, head, print);
+    const CatalogueReport report =
+        About(invocation.catalogue, [&] { return CheckCatalogue(catalogue, head, print); });
     Print(findings);
     return report.remnantBytes > 0 || report.problems > 0 ? 1 : 0;
 }

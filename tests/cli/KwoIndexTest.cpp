@@ -248,7 +248,9 @@ TEST_F(KwoIndexTest, ImportStoresOnlyWhatTheCatalogueCanUse) {
         {"T\tA\tB\t99999999999\t2025\t9\n",
          "in.tsv:1: page '99999999999' is longer than its 3 digits\n"},
         {"T\tA\tB\t1\t10000\t9\n", "in.tsv:1: year '10000' is longer than its 4 digits\n"},
-        {"T\tA\tB\t1\t2025\t\xff\n", "in.tsv:1: issue '?' is not a whole number\n"},
+        {"T\tA\tB\t1\t2025\t\xff\n",
+         "kwoindex: in.tsv is not UTF-8; it is read as Windows-1252\n"
+         "in.tsv:1: issue '\u00ff' is not a whole number\n"},
         {"Title\tForename\tSurname\tPage\tYear\tIssue\nT\tA\tB\t1\t2025\t-9\n",
          "in.tsv:2: issue '-9' is not a whole number\n"},
     };
@@ -270,7 +272,17 @@ TEST_F(KwoIndexTest, ImportStoresOnlyWhatTheCatalogueCanUse) {
     EXPECT_EQ(Kwoindex({"export", "9", "--text"}).exitCode, 0);
 
     fs::create_directory(folder.path() / "folder.tsv");
-    EXPECT_EQ(Kwoindex({"import", "folder.tsv"}).err, "kwoindex: Is a directory\n");
+    EXPECT_EQ(Kwoindex({"import", "folder.tsv"}).err, "kwoindex: folder.tsv: Is a directory\n");
+
+    // A spreadsheet's TAB file in the catalogue's own code page is read as such, and said so.
+    const std::string cp1252 = "Caf\xe9 Cr\xe8me\tJos\xe9\tM\xfcller\t3\t2025\t9\n";
+    test::WriteFileBytes(folder.path() / "sheet.tsv", Bytes(cp1252.begin(), cp1252.end()));
+    const ProgramResult sheet = Kwoindex({"import", "sheet.tsv"});
+    EXPECT_EQ(sheet.exitCode, 0) << sheet.err;
+    EXPECT_EQ(sheet.err, "kwoindex: sheet.tsv is not UTF-8; it is read as Windows-1252\n");
+    const Bytes stored = test::ReadFileBytes(File());
+    const std::string last(stored.end() - RecordSize, stored.end());
+    EXPECT_EQ(last.substr(1, 10), "Caf\xe9 Cr\xe8me");
 }
 
 // Fields shown as the list shows them, and a command line that makes no command is a usage error.
@@ -405,7 +417,7 @@ TEST_F(KwoIndexTest, ExportNeverReplacesTheCatalogueADeviceOrAReadOnlyFile) {
     EXPECT_EQ(Kwoindex({"backup", "--force", "/dev/null"}).exitCode, 0);
     const ProgramResult full = Kwoindex({"export", "1", "--text", "-o", "/dev/full"});
     EXPECT_EQ(full.exitCode, 1);
-    EXPECT_EQ(full.err, "kwoindex: Disk full\n");
+    EXPECT_EQ(full.err, "kwoindex: /dev/full: Disk full\n");
     EXPECT_TRUE(fs::is_character_file("/dev/null"));
     EXPECT_TRUE(fs::is_character_file("/dev/full"));
 
@@ -478,7 +490,20 @@ TEST_F(KwoIndexTest, UsageErrorsAndFailures) {
             EXPECT_NE(result.err.find("usage: kwoindex list"), std::string::npos);
         }
     }
-    EXPECT_EQ(Kwoindex({"list", "missing.kwc"}).err, "kwoindex: File not found\n");
+    // Each failure names the file it is about.
+    const std::pair<std::vector<std::string>, std::string> named[] = {
+        {{"list", "missing.kwc"}, "kwoindex: missing.kwc: File not found\n"},
+        {{"check", "missing.kwc"}, "kwoindex: missing.kwc: File not found\n"},
+        {{"import", "missing.tsv"}, "kwoindex: missing.tsv: File not found\n"},
+        {{"export", "1", "--text", "-o", "no/such/folder.txt"},
+         "kwoindex: no/such/folder.txt: File not found\n"},
+        {{"backup", "/no/such/medium/catalog.kwc"},
+         "kwoindex: /no/such/medium/catalog.kwc: File not found\n"},
+        {{"backup", "copy.kwc", "missing.kwc"}, "kwoindex: missing.kwc: File not found\n"},
+    };
+    for (const auto& [arguments, err] : named) {
+        EXPECT_EQ(Kwoindex(arguments).err, err) << testing::PrintToString(arguments);
+    }
     EXPECT_EQ(Kwoindex({"--version"}).out, "kwoindex 2.38\n");
 }
 
