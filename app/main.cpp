@@ -6,8 +6,12 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "catalogue/Catalogue.h"
+#include "catalogue/CatalogueLocation.h"
 #include "catalogue/CatalogueLock.h"
 #include "catalogue/LoadCatalogue.h"
 #include "catalogue/SingleInstance.h"
@@ -68,6 +72,22 @@ QString CatalogueRefusal(const kwo::CatalogueLock& lock) {
 }
 
 int RunProgram(int argc, char* argv[]) {
+    // A folder (or a catalog.kwc in one) given to the program is where it works, as if it had
+    // been started there; without one it works where it is started.
+    if (const std::optional<std::string> argument =
+            kwo::CatalogueArgument(std::vector<std::string>(argv + 1, argv + argc))) {
+        const kwo::CatalogueLocation location = kwo::LocateCatalogue(*argument);
+        std::error_code error;
+        if (!location.folder.empty()) {
+            std::filesystem::current_path(location.folder, error);
+        }
+        if (location.folder.empty() || error) {
+            return ReportAndEnd(
+                argc, argv,
+                QString::fromLocal8Bit(location.folder.empty() ? location.refusal.c_str()
+                                                               : error.message().c_str()));
+        }
+    }
     const kwo::SingleInstanceGuard guard;
     switch (guard.outcome()) {
         case kwo::SingleInstanceGuard::Outcome::AlreadyRunning: {

@@ -147,14 +147,15 @@ TEST(SingleInstance, SilentCallersDoNotStopTheWindowAnswering) {
 
 class ProgramRun {
   public:
-    ProgramRun(const TestFolder& folder, const QString& runtime) {
+    ProgramRun(const TestFolder& folder, const QString& runtime,
+               const QStringList& arguments = {}) {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("QT_QPA_PLATFORM", "offscreen");
         environment.insert("XDG_RUNTIME_DIR", runtime);
         environment.insert("ASAN_OPTIONS", "detect_leaks=0");
         process.setProcessEnvironment(environment);
         process.setWorkingDirectory(QString::fromStdString(folder.str()));
-        process.start(QStringLiteral(VORODUVE_PROGRAM), {});
+        process.start(QStringLiteral(VORODUVE_PROGRAM), arguments);
     }
     ~ProgramRun() {
         if (process.state() != QProcess::NotRunning) {
@@ -216,6 +217,35 @@ TEST(SingleInstance, AWindowStartsOnlyWhenNoOtherWriterHasTheCatalogue) {
     EXPECT_EQ(CatalogueLock(catalogue, CatalogueLock::Holder::CommandLine, std::chrono::seconds(0))
                   .outcome(),
               CatalogueLock::Outcome::HeldByWindow);
+}
+
+// Started with a folder, from the desktop's menu or a terminal elsewhere, the program works on
+// the catalogue there; a folder that is not there is named in the refusal.
+TEST(SingleInstance, TheProgramWorksInTheFolderItIsGiven) {
+    TestFolder folder;
+    std::filesystem::create_directories(folder.path() / "runtime");
+    std::filesystem::create_directories(folder.path() / "Magazine");
+    const QString runtime = QString::fromStdString((folder.path() / "runtime").string());
+    {
+        ProgramRun missing(folder, runtime, {QStringLiteral("Elsewhere")});
+        ASSERT_TRUE(missing.process.waitForStarted(10000));
+        QByteArray report;
+        for (int wait = 0; wait < 100 && !report.contains('\n'); ++wait) {
+            missing.process.waitForReadyRead(100);
+            report += missing.process.readAllStandardError();
+        }
+        EXPECT_TRUE(report.contains("There is no folder Elsewhere.")) << report.constData();
+    }
+    ProgramRun given(folder, runtime,
+                     {QString::fromStdString((folder.path() / "Magazine").string())});
+    ASSERT_TRUE(given.process.waitForStarted(10000));
+    const auto made = folder.path() / "Magazine" / "catalog.kwc";
+    for (int wait = 0; wait < 100 && !std::filesystem::exists(made); ++wait) {
+        QTest::qWait(100);
+    }
+    EXPECT_TRUE(std::filesystem::exists(made));
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "catalog.kwc"));
+    EXPECT_EQ(given.process.state(), QProcess::Running);
 }
 
 TEST(SingleInstance, AGuardThatCannotBeMadeIsReportedWithItsCodeAndText) {
