@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/ArticleRecord.h"
+#include "bench/GeneratedCatalogue.h"
 
 namespace {
 
@@ -62,8 +62,7 @@ int main(int argc, char* argv[]) {
     std::uniform_int_distribution<int> issue(1, 87);
     std::uniform_int_distribution<int> chance(0, 9);
 
-    std::ofstream catalogue(folder + "/catalog.kwc", std::ios::binary | std::ios::trunc);
-    std::ofstream tsv(folder + "/catalog.tsv", std::ios::binary | std::ios::trunc);
+    kwo::bench::GeneratedCatalogue catalogue(folder);
     for (long n = 0; n < count; ++n) {
         std::string title = titles[pickTitle(random)];
         if (chance(random) == 0) {
@@ -72,19 +71,13 @@ int main(int argc, char* argv[]) {
         if (chance(random) == 0) {
             title += " ";
         }
+        // One draw after the other, in this order, so that a seed gives the same catalogue.
         const int issueNumber = issue(random);
-        kwo::ArticleRecord record{};
-        kwo::BlankRecord(record);
-        record.title.assign(title);
-        record.forename.assign(Forenames[pickForename(random)]);
-        record.surname.assign(Surnames[pickSurname(random)]);
-        record.page.assign(std::to_string(page(random)));
-        record.year.assign(std::to_string(2004 + (issueNumber - 1) / 4));
-        record.issue.assign(std::to_string(issueNumber));
-        catalogue.write(reinterpret_cast<const char*>(&record), sizeof record);
-        tsv << record.title.view() << '\t' << record.forename.view() << '\t'
-            << record.surname.view() << '\t' << record.page.view() << '\t' << record.year.view()
-            << '\t' << record.issue.view() << '\n';
+        const std::string& forename = Forenames[pickForename(random)];
+        const std::string& surname = Surnames[pickSurname(random)];
+        const int pageNumber = page(random);
+        catalogue.Add(title, forename, surname, pageNumber, 2004 + (issueNumber - 1) / 4,
+                      issueNumber);
     }
-    return catalogue && tsv ? 0 : 1;
+    return catalogue.Written() ? 0 : 1;
 }

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/ArticleRecord.h"
+#include "bench/GeneratedCatalogue.h"
 
 namespace {
 
@@ -106,8 +106,7 @@ int main(int argc, char* argv[]) {
     std::uniform_int_distribution<int> issue(1, 999);
     std::uniform_int_distribution<int> percent(0, 99);
 
-    std::ofstream catalogue(folder + "/catalog.kwc", std::ios::binary | std::ios::trunc);
-    std::ofstream tsv(folder + "/catalog.tsv", std::ios::binary | std::ios::trunc);
+    kwo::bench::GeneratedCatalogue catalogue(folder);
     for (long n = 0; n < count; ++n) {
         std::string title;
         if (percent(random) < 3) {
@@ -127,18 +126,9 @@ int main(int argc, char* argv[]) {
             surname = surnames[random() % surnames.size()];
         }
         const int issueNumber = issue(random);
-        kwo::ArticleRecord record{};
-        kwo::BlankRecord(record);
-        record.title.assign(title);
-        record.forename.assign(forename);
-        record.surname.assign(surname);
-        record.page.assign(std::to_string(page(random)));
-        record.year.assign(std::to_string(1776 + (issueNumber - 1) / 4));
-        record.issue.assign(std::to_string(issueNumber));
-        catalogue.write(reinterpret_cast<const char*>(&record), sizeof record);
-        tsv << record.title.view() << '\t' << record.forename.view() << '\t'
-            << record.surname.view() << '\t' << record.page.view() << '\t' << record.year.view()
-            << '\t' << record.issue.view() << '\n';
+        const int pageNumber = page(random);
+        catalogue.Add(title, forename, surname, pageNumber, 1776 + (issueNumber - 1) / 4,
+                      issueNumber);
     }
-    return catalogue && tsv ? 0 : 1;
+    return catalogue.Written() ? 0 : 1;
 }

@@ -17,19 +17,8 @@ namespace kwo {
 namespace {
 
 using test::Article;
+using test::MakeCatalogue;
 using test::RecordingList;
-
-// A catalogue filled straight from articles, as a load from a file would fill it.
-Catalogue MakeCatalogue(const std::vector<Article>& articles) {
-    Catalogue catalogue;
-    ArticleTables& t = catalogue.Articles;
-    t.SizeFor(static_cast<std::int32_t>(articles.size()));
-    for (std::size_t i = 0; i < articles.size(); ++i) {
-        FillArticleEntry(t, i + 1, test::MakeRecord(articles[i]));
-    }
-    catalogue.Order.assign(articles.size() + 30, 0);
-    return catalogue;
-}
 
 std::vector<Article> Titled(const std::vector<std::string>& titles) {
     std::vector<Article> articles;

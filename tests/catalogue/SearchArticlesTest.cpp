@@ -10,19 +10,10 @@ namespace kwo {
 namespace {
 
 using test::Article;
+using test::MakeCatalogue;
 using test::RecordingList;
 using test::ScriptedPrompts;
 using Rows = std::vector<std::int32_t>;
-
-Catalogue MakeCatalogue(const std::vector<Article>& articles) {
-    Catalogue catalogue;
-    catalogue.Articles.SizeFor(static_cast<std::int32_t>(articles.size()));
-    for (std::size_t i = 0; i < articles.size(); ++i) {
-        FillArticleEntry(catalogue.Articles, i + 1, test::MakeRecord(articles[i]));
-    }
-    catalogue.Order.assign(articles.size() + 30, 0);
-    return catalogue;
-}
 
 // Remembers how many rows the list had when a message was shown.
 class ListWatchingPrompts : public ScriptedPrompts {

@@ -1,9 +1,10 @@
 #include "tests/support/CatalogueFixtures.h"
 
 #include <fstream>
-
 #include <stdexcept>
+
 #include "catalogue/CatalogueError.h"
+#include "catalogue/LoadCatalogue.h"
 
 namespace kwo::test {
 
@@ -14,6 +15,16 @@ std::string FailureOf(const std::function<void()>& command) {
         return failure.what();
     }
     return "";
+}
+
+Catalogue MakeCatalogue(const std::vector<Article>& articles) {
+    Catalogue catalogue;
+    catalogue.Articles.SizeFor(static_cast<std::int32_t>(articles.size()));
+    for (std::size_t i = 0; i < articles.size(); ++i) {
+        FillArticleEntry(catalogue.Articles, i + 1, MakeRecord(articles[i]));
+    }
+    catalogue.Order.assign(articles.size() + 30, 0);
+    return catalogue;
 }
 
 ArticleRecord MakeRecord(const Article& article) {

@@ -9,6 +9,7 @@
 
 #include "catalogue/ArticleListView.h"
 #include "catalogue/ArticleRecord.h"
+#include "catalogue/Catalogue.h"
 #include "catalogue/Prompts.h"
 
 namespace kwo::test {
@@ -22,6 +23,10 @@ std::string FailureOf(const std::function<void()>& command);
 
 // A record as a save writes it: blanks after every text.
 ArticleRecord MakeRecord(const Article& article);
+
+// A catalogue filled straight from articles, as a load from a file would fill it, with an order
+// that no list has been sorted into yet.
+Catalogue MakeCatalogue(const std::vector<Article>& articles);
 void WriteCatalogueFile(const std::filesystem::path& path, const std::vector<Article>& articles);
 
 // Message boxes answered from a script; every box shown is kept in order.
