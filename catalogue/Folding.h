@@ -18,21 +18,37 @@ std::string_view FoldedByte(unsigned char byte);
 // folded.
 template <typename Word>
 void ForEachFoldedWord(std::string_view text, Word&& word) {
-    std::string folded;
+    // A word of a field fits the room here (fields hold 58 bytes, each folding to two at most),
+    // so that folding a catalogue allocates nothing; a longer one, as a query may hold, goes on
+    // in a string.
+    char room[128];
+    std::size_t size = 0;
+    std::string longer;
+    const auto end = [&] {
+        if (!longer.empty()) {
+            longer.append(room, size);
+            word(std::string_view(longer));
+            longer.clear();
+        } else if (size > 0) {
+            word(std::string_view(room, size));
+        }
+        size = 0;
+    };
     for (const char c : text) {
         const std::string_view piece = FoldedByte(static_cast<unsigned char>(c));
         if (piece.empty()) {
-            if (!folded.empty()) {
-                word(std::string_view(folded));
-                folded.clear();
-            }
-        } else {
-            folded += piece;
+            end();
+            continue;
+        }
+        if (size + piece.size() > sizeof room) {
+            longer.append(room, size);
+            size = 0;
+        }
+        for (const char folded : piece) {
+            room[size++] = folded;
         }
     }
-    if (!folded.empty()) {
-        word(std::string_view(folded));
-    }
+    end();
 }
 
 // The folded words of a text of catalogue bytes, in order.

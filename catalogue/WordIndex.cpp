@@ -1,6 +1,7 @@
 #include "catalogue/WordIndex.h"
 
 #include <algorithm>
+#include <cstring>
 #include <numeric>
 
 #include "catalogue/Folding.h"
@@ -9,26 +10,34 @@ namespace kwo {
 namespace {
 
 // The distinct words met so far, numbered in the order they were first met: an open-addressing
-// hash table of word numbers over the words kept back to back.
+// hash table over the words kept back to back. A slot holds a word's number and the upper half
+// of its hash, so that a probe reads the text of a word only when the hashes agree.
 class Vocabulary {
   public:
-    std::uint32_t Number(std::string_view word) {
+    static std::uint64_t HashOf(std::string_view word) { return Hash(word); }
+    // Asks for the slot where a word of this hash is looked up first, ahead of the lookup: the
+    // table is larger than the caches, and the lookups of an entry's words then wait together.
+    void Prefetch(std::uint64_t hash) const {
+        if (!slots_.empty()) {
+            __builtin_prefetch(&slots_[hash & (slots_.size() - 1)]);
+        }
+    }
+    std::uint32_t Number(std::string_view word, std::uint64_t hash) {
         if ((words_ + 1) * 2 > slots_.size()) {
             Grow();
         }
-        const std::uint64_t hash = Hash(word);
-        for (std::size_t slot = hash & (slots_.size() - 1);;
-             slot = (slot + 1) & (slots_.size() - 1)) {
-            const std::uint32_t held = slots_[slot];
-            if (held == Empty) {
-                slots_[slot] = words_;
-                hashes_.push_back(hash);
+        const auto tag = static_cast<std::uint32_t>(hash >> 32);
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+            const Slot held = slots_[slot];
+            if (held.number == Empty) {
+                slots_[slot] = {words_, tag};
                 starts_.push_back(static_cast<std::uint32_t>(text_.size()));
                 text_ += word;
                 return words_++;
             }
-            if (hashes_[held] == hash && Word(held) == word) {
-                return held;
+            if (held.tag == tag && Word(held.number) == word) {
+                return held.number;
             }
         }
     }
@@ -41,27 +50,42 @@ class Vocabulary {
 
   private:
     static constexpr std::uint32_t Empty = ~std::uint32_t{0};
+    struct Slot {
+        std::uint32_t number;
+        std::uint32_t tag;
+    };
     static std::uint64_t Hash(std::string_view word) {
-        std::uint64_t hash = 0xcbf29ce484222325ULL;  // FNV-1a
-        for (const char c : word) {
-            hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3ULL;
+        std::uint64_t hash = 0x9E3779B97F4A7C15ULL ^ word.size();
+        std::size_t at = 0;
+        for (; at + 8 <= word.size(); at += 8) {  // eight bytes at a time
+            std::uint64_t chunk = 0;
+            std::memcpy(&chunk, word.data() + at, 8);
+            hash = (hash ^ chunk) * 0xFF51AFD7ED558CCDULL;
+            hash ^= hash >> 32;
         }
-        return hash ^ (hash >> 29);
+        std::uint64_t tail = 0;
+        std::memcpy(&tail, word.data() + at, word.size() - at);
+        hash ^= tail;
+        // MurmurHash3's finaliser: every bit of the input reaches the low bits that place a slot.
+        hash = (hash ^ (hash >> 33)) * 0xFF51AFD7ED558CCDULL;
+        hash = (hash ^ (hash >> 33)) * 0xC4CEB9FE1A85EC53ULL;
+        return hash ^ (hash >> 33);
     }
     void Grow() {
-        std::vector<std::uint32_t> slots(std::max<std::size_t>(1024, slots_.size() * 2), Empty);
+        std::vector<Slot> slots(std::max<std::size_t>(1024, slots_.size() * 2), Slot{Empty, 0});
+        const std::size_t mask = slots.size() - 1;
         for (std::uint32_t number = 0; number < words_; ++number) {
-            std::size_t slot = hashes_[number] & (slots.size() - 1);
-            while (slots[slot] != Empty) {
-                slot = (slot + 1) & (slots.size() - 1);
+            const std::uint64_t hash = Hash(Word(number));
+            std::size_t slot = hash & mask;
+            while (slots[slot].number != Empty) {
+                slot = (slot + 1) & mask;
             }
-            slots[slot] = number;
+            slots[slot] = {number, static_cast<std::uint32_t>(hash >> 32)};
         }
         slots_ = std::move(slots);
     }
 
-    std::vector<std::uint32_t> slots_;
-    std::vector<std::uint64_t> hashes_;
+    std::vector<Slot> slots_;
     std::vector<std::uint32_t> starts_;
     std::string text_;
     std::uint32_t words_ = 0;
@@ -73,20 +97,34 @@ WordIndex::WordIndex(const ArticleTables& tables) : count_(tables.ArticleCount) 
     // First every entry's words as numbers in the order they were first met, entry after entry.
     Vocabulary vocabulary;
     std::vector<std::uint32_t> entryWords;  // per entry: its word count, then its words
+    struct FoldedWord {
+        std::size_t start;
+        std::size_t size;
+        std::uint64_t hash;
+    };
+    std::string folded;  // an entry's folded words, back to back
+    std::vector<FoldedWord> words;
     entryWords.reserve(static_cast<std::size_t>(count_) * 11);
     for (std::int32_t r = 1; r <= count_; ++r) {
         const auto n = static_cast<std::size_t>(r);
-        const std::size_t countAt = entryWords.size();
-        entryWords.push_back(0);
+        // The entry's words are folded and hashed first, their slots asked for, then looked up.
+        folded.clear();
+        words.clear();
         const auto add = [&](std::string_view word) {
-            entryWords.push_back(vocabulary.Number(word));
+            words.push_back({folded.size(), word.size(), Vocabulary::HashOf(word)});
+            folded += word;
+            vocabulary.Prefetch(words.back().hash);
         };
         for (const std::string_view field :
              {tables.Titles(n), tables.Forenames(n), tables.Surnames(n), tables.Pages(n),
               tables.Years(n), tables.Issues(n)}) {
             ForEachFoldedWord(field, add);
         }
-        entryWords[countAt] = static_cast<std::uint32_t>(entryWords.size() - countAt - 1);
+        entryWords.push_back(static_cast<std::uint32_t>(words.size()));
+        for (const FoldedWord& word : words) {
+            entryWords.push_back(vocabulary.Number(
+                std::string_view(folded).substr(word.start, word.size), word.hash));
+        }
     }
 
     // Number the words in byte order, so that the words sharing a beginning are consecutive.

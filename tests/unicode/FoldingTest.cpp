@@ -58,6 +58,10 @@ TEST(Folding, WordsAreRunsOfLettersAndDigits) {
     for (const auto& [text, words] : cases) {
         EXPECT_EQ(FoldedWords(text), words) << text;
     }
+    // A word longer than any field, as a query may hold, is folded whole.
+    const std::string longWord = std::string(150, 'A') + "\xDF" + std::string(100, 'b');
+    EXPECT_EQ(FoldedWords(longWord + " x"),
+              (Words{std::string(150, 'a') + "ss" + std::string(100, 'b'), "x"}));
 }
 
 TEST(Folding, AQueryInAnyScriptFoldsAsIcuFoldsIt) {
