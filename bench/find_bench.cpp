@@ -48,13 +48,17 @@ std::vector<std::string> Queries(const kwo::ArticleTables& t) {
     std::string common;
     std::string rare;
     int most = 0;
+    int fewest = 0;
     for (const auto& [word, count] : titleWords) {
         if (count > most) {
             most = count;
             common = word;
         }
-        if (count == 3 && word.size() >= 6 && rare.empty()) {
+        // A word of three articles, or else the rarest there is.
+        const bool better = rare.empty() || (fewest != 3 && (count == 3 || count < fewest));
+        if (word.size() >= 4 && better) {
             rare = word;
+            fewest = count;
         }
     }
     const auto middle = static_cast<std::size_t>(t.ArticleCount / 2 + 1);
