@@ -1,3 +1,8 @@
+// Ranks of sort keys, so that the quicksort compares numbers: the keys are upper-cased eight
+// bytes at a time (SWAR, SIMD within a register) and interned in an open-addressing hash table
+// with linear probing and hash tags; the distinct keys are then put in byte order by an MSD
+// (most significant digit first) radix sort whose digit is a whole eight-byte word. Invariant:
+// rank(a) < rank(b) exactly when key a upper-cased sorts before key b, equal keys equal ranks.
 #include "catalogue/KeyRanks.h"
 
 #include <algorithm>

@@ -1,3 +1,9 @@
+// The list's quicksort: Hoare's partition with the middle item as pivot, done as BlockQuicksort
+// does it (Edelkamp and Weiss, 2016): each scan notes a block of stopping places without a
+// branch per item, then the noted pairs are swapped. Invariant: the swaps, and so the order of
+// equal ranks, are exactly those of the one-item-at-a-time procedure. A range that keeps
+// splitting unevenly is finished by the same passes guided by a segment tree over its ranks
+// (RankTree.h), which keeps the procedure's swaps but jumps over the items between stops.
 #include "catalogue/ListQuicksort.h"
 
 #include <algorithm>

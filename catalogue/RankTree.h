@@ -8,9 +8,11 @@
 
 namespace kwo {
 
-// The smallest and largest rank of every run of positions that a binary tree over the
-// positions of a range splits it into, so that the next position from a given one whose rank
-// passes a test on such bounds is found in steps of the tree's height, not of the positions.
+// A segment tree (min/max tree) over the ranks of a range's positions: the smallest and largest
+// rank of every run of positions that a binary tree over the range splits it into, so that the
+// next position from a given one whose rank passes a test on such bounds is found in steps of
+// the tree's height, not of the positions. Invariant: every node holds the bounds of the ranks
+// below it, brought up to date at every swap.
 class RankTree {
   public:
     struct Bounds {

@@ -1,3 +1,6 @@
+// Large tables in transparent huge pages: blocks are mapped with mmap, aligned to 2 MiB and
+// marked MADV_HUGEPAGE, so that a million-article table costs a few hundred page faults
+// instead of tens of thousands. Invariant: every block is whole 2 MiB pages inside its mapping.
 #include "catalogue/TableAllocator.h"
 
 #include <sys/mman.h>
