@@ -26,11 +26,11 @@
 #include "ui/Details.h"
 #include "ui/EditorPanel.h"
 #include "ui/ExportPanel.h"
+#include "ui/FindPanel.h"
 #include "ui/Fonts.h"
 #include "ui/PickList.h"
 #include "ui/QtDialogs.h"
 #include "ui/SaveDialog.h"
-#include "ui/FindPanel.h"
 #include "ui/SearchBox.h"
 #include "ui/kwomain.h"
 
