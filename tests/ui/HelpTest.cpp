@@ -27,13 +27,14 @@ TEST_F(MainWindowTest, F1ShowsTheDefaultTopicAndFollowsLinks) {
 
 TEST_F(MainWindowTest, MissingHelpFileIsReportedInTheHelpWindow) {
     Open();
-    if (!HtmlHelp::FindHelpFile("voroduve.chm").isEmpty()) {
-        GTEST_SKIP() << "a help file is installed on this machine";
-    }
-    form->m_contents->trigger();
+    // A name that no folder holds, wherever help files are installed on this machine.
+    const char* missing = "voroduve-missing-help.chm";
+    ASSERT_TRUE(HtmlHelp::FindHelpFile(QString::fromLatin1(missing)).isEmpty());
+    form->Help().HtmlHelpA(form.get(), missing, HtmlHelp::DisplayTopic, 0);
     HelpBrowser* help = form->Help().Window();
     ASSERT_NE(help, nullptr);
     EXPECT_TRUE(help->toPlainText().contains("could not be found"));
+    EXPECT_TRUE(help->toPlainText().contains(QString::fromLatin1(missing)));
     EXPECT_TRUE(form->isVisible());
     EXPECT_TRUE(dialogs.shown.empty());
 }
