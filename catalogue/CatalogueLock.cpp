@@ -99,6 +99,7 @@ CatalogueLock::CatalogueLock(const std::string& cataloguePath, Holder self,
         return;
     }
     const auto deadline = std::chrono::steady_clock::now() + wait;
+    int windowSeen = 0;
     while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
         if (errno == EINTR) {
             continue;
@@ -107,9 +108,15 @@ CatalogueLock::CatalogueLock(const std::string& cataloguePath, Holder self,
             errorCode_ = errno;
             return;
         }
+        // A window holds it for a whole session: no use waiting. Seen twice, so that a writer
+        // that has just taken it and not yet said what it is is not taken for one.
         if (HolderIsWindow(fd_)) {
-            outcome_ = Outcome::HeldByWindow;  // held for a whole session: no use waiting
-            return;
+            if (++windowSeen == 2) {
+                outcome_ = Outcome::HeldByWindow;
+                return;
+            }
+            std::this_thread::sleep_for(RetryPause);
+            continue;
         }
         if (std::chrono::steady_clock::now() >= deadline) {
             outcome_ = Outcome::HeldByAnother;
@@ -123,6 +130,9 @@ CatalogueLock::CatalogueLock(const std::string& cataloguePath, Holder self,
 
 CatalogueLock::~CatalogueLock() {
     if (fd_ >= 0) {
+        if (outcome_ == Outcome::Held) {
+            (void)::ftruncate(fd_, 0);  // no one holds it now: the mark goes
+        }
         ::close(fd_);
     }
 }

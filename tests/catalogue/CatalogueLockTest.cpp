@@ -49,6 +49,8 @@ TEST_F(CatalogueLockTest, OneWriterAtATimeAndAWindowIsNamed) {
         EXPECT_EQ(import.outcome(), Outcome::HeldByWindow);
         EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);  // no use waiting for a window
     }
+    // A window gone leaves no mark that would make the next writer think it is still there.
+    EXPECT_EQ(fs::file_size(CatalogueLockPath(Catalogue().string())), 0U);
     const CatalogueLock again(Catalogue().string(), Holder::CommandLine, 0ms);
     EXPECT_EQ(again.outcome(), Outcome::Held);
 }
