@@ -3,6 +3,8 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QListView>
 #include <QTest>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +16,7 @@
 #include "ui/ArticleGrid.h"
 #include "ui/Dialogs.h"
 #include "ui/Fonts.h"
+#include "ui/PickList.h"
 #include "ui/SaveDialog.h"
 #include "ui/kwomain.h"
 
@@ -96,6 +99,42 @@ BENCHMARK(SortKeyToPaintedList)
     ->Arg(Qt::Key_F8)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// Change an Entry from the command to the pick list painted, and one keystroke of its prefix jump
+// (a letter typed into the box, the selection moved and painted).
+void OpenPickList(benchmark::State& state) {
+    std::filesystem::current_path(DataFolder());
+    SilentDialogs dialogs;
+    NoSaveDialog saveDialog;
+    kwo::Catalogue catalogue;
+    kwo::TMainForm form(catalogue, dialogs, saveDialog);
+    ShowExposed(form);
+    for (auto _ : state) {
+        form.m_change->trigger();
+        form.picklist->listbox1->viewport()->repaint();
+        state.PauseTiming();
+        form.picklist->hide();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(OpenPickList)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void PrefixJumpKeystroke(benchmark::State& state) {
+    std::filesystem::current_path(DataFolder());
+    SilentDialogs dialogs;
+    NoSaveDialog saveDialog;
+    kwo::Catalogue catalogue;
+    kwo::TMainForm form(catalogue, dialogs, saveDialog);
+    ShowExposed(form);
+    form.m_change->trigger();
+    const char* typed[] = {"m", "ma", "mar", "mars"};
+    std::size_t next = 0;
+    for (auto _ : state) {
+        form.picklist->Compare->setText(QString::fromLatin1(typed[next++ % 4]));
+        form.picklist->listbox1->viewport()->repaint();
+    }
+}
+BENCHMARK(PrefixJumpKeystroke)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // One page down and the rows painted, on a list of the given number of rows.
 void ScrollPage(benchmark::State& state) {
