@@ -1,5 +1,6 @@
 // What a screen reader finds: the list as a table of the texts it paints, and every box named.
 #include <QAccessible>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
@@ -7,6 +8,7 @@
 #include "tests/ui/MainWindowFixture.h"
 #include "ui/EditorPanel.h"
 #include "ui/ExportPanel.h"
+#include "ui/FindPanel.h"
 #include "ui/PickList.h"
 #include "ui/SearchBox.h"
 
@@ -85,6 +87,9 @@ TEST_F(AccessibilityTest, EveryBoxAndPanelIsNamed) {
         {form->picklist->listbox1, "Article Titles"},
         {form->Panel2, "Print contents to file"},
         {form->Panel2->ListBox2, "Issues"},
+        {form->findPanel, "Find everywhere"},
+        {form->findPanel->words, "Words to find everywhere"},
+        {form->findPanel->matchCount, "Matches"},
     };
     for (const auto& [widget, name] : named) {
         EXPECT_EQ(NameOf(widget), name) << name;
