@@ -83,6 +83,17 @@ std::string Utf8FromCatalogue(std::string_view bytes) {
     return text;
 }
 
+bool IsWellFormedUtf8(std::string_view text) {
+    for (std::size_t at = 0; at < text.size();) {
+        const auto [character, length] = DecodeUtf8(text, at);
+        if (!character) {
+            return false;
+        }
+        at += length;
+    }
+    return true;
+}
+
 std::string CatalogueFromUtf8(std::string_view text) {
     std::string bytes;
     bytes.reserve(text.size());

@@ -22,6 +22,10 @@ inline constexpr char Unheld = '?';
 // Catalogue bytes as UTF-8 text.
 std::string Utf8FromCatalogue(std::string_view bytes);
 
+// Whether the text is UTF-8 with no malformed sequence (no stray, cut or overlong sequence, no
+// surrogate): the test of a file whose code page is not known.
+bool IsWellFormedUtf8(std::string_view text);
+
 // UTF-8 text as catalogue bytes: each character Windows-1252 cannot hold, and each malformed
 // UTF-8 sequence, becomes one "?"; every other character keeps its byte.
 std::string CatalogueFromUtf8(std::string_view text);

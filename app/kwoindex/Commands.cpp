@@ -107,28 +107,6 @@ void PrintRows(const Catalogue& catalogue, const RowKeepingList& rows) {
     Print(out);
 }
 
-// Whether the text is well-formed UTF-8 (no stray continuation, no overlong or cut sequence).
-bool IsUtf8(std::string_view text) {
-    for (std::size_t at = 0; at < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[at]);
-        const std::size_t length = lead < 0x80           ? 1
-                                   : (lead >> 5) == 0x6  ? 2
-                                   : (lead >> 4) == 0xE  ? 3
-                                   : (lead >> 3) == 0x1E ? 4
-                                                         : 0;
-        if (length == 0 || at + length > text.size() || (length == 2 && lead < 0xC2)) {
-            return false;
-        }
-        for (std::size_t k = 1; k < length; ++k) {
-            if ((static_cast<unsigned char>(text[at + k]) & 0xC0) != 0x80) {
-                return false;
-            }
-        }
-        at += length;
-    }
-    return true;
-}
-
 // A file the user has marked read-only is kept unless the command is told to replace it.
 bool IsReadOnlyFile(const std::string& path) {
     struct stat info {};
@@ -257,7 +235,7 @@ std::string ReadWholeFile(const std::string& path) {
 int Import(const Invocation& invocation) {
     const std::string& file = invocation.operands[0];
     std::string text = About(file, [&file] { return ReadWholeFile(file); });
-    if (!IsUtf8(text)) {
+    if (!IsWellFormedUtf8(text)) {
         // A spreadsheet saves TAB text in the code page of the system, which is the catalogue's.
         std::cerr << "kwoindex: " << file << " is not UTF-8; it is read as Windows-1252\n";
         text = Utf8FromCatalogue(text);

@@ -35,5 +35,15 @@ TEST(Windows1252, OnlyTheCharactersItLacksBecomeQuestionMarks) {
     EXPECT_EQ(Utf8FromCatalogue("Erd?s P\xe1l \x80\x9f"), "Erd?s P\u00e1l \u20ac\u0178");
 }
 
+TEST(Windows1252, OnlyWellFormedUtf8IsTakenForUtf8) {
+    for (const char* sound : {"", "Erd\u0151s P\u00e1l", "\U0001F600 ok", "plain"}) {
+        EXPECT_TRUE(IsWellFormedUtf8(sound)) << sound;
+    }
+    for (const char* broken :
+         {"Caf\xe9", "\xff\xfe ok", "\xe2\x82 x", "\xed\xa0\x80", "\xc0\xaf"}) {
+        EXPECT_FALSE(IsWellFormedUtf8(broken)) << broken;
+    }
+}
+
 }  // namespace
 }  // namespace kwo
