@@ -22,7 +22,7 @@ std::string MessageForErrno(int error) {
 }
 
 void ThrowForErrno(int error) {
-    throw FileError(MessageForErrno(error));
+    throw FileError(error);
 }
 
 }  // namespace kwo

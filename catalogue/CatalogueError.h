@@ -22,15 +22,19 @@ class CatalogueChanged : public CatalogueError {
     explicit CatalogueChanged(const std::string& message) : CatalogueError(message) {}
 };
 
-// A file operation the operating system refused: the message is its error's. A caller that knows
-// which file it was may name it.
-class FileError : public CatalogueError {
-  public:
-    using CatalogueError::CatalogueError;
-};
-
 // The user's message for an operating-system error number.
 std::string MessageForErrno(int error);
+
+// A file operation the operating system refused: the message is its error's, and the error
+// number stays with it. A caller that knows which file it was may name it.
+class FileError : public CatalogueError {
+  public:
+    explicit FileError(int error) : CatalogueError(MessageForErrno(error)), error_(error) {}
+    int error() const { return error_; }
+
+  private:
+    int error_;
+};
 
 // Throws a FileError for the error number.
 [[noreturn]] void ThrowForErrno(int error);

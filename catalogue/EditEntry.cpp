@@ -1,6 +1,5 @@
 #include "catalogue/EditEntry.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -72,14 +71,15 @@ void Overwrite(RecordFile& file, std::int64_t position, const ArticleRecord& rec
 }  // namespace
 
 RecordFile OpenCatalogueForChange(const Catalogue& catalogue) {
-    const int fd = catalogue.Io->Open(catalogue.CataloguePath.c_str(), O_RDWR | O_CLOEXEC, 0);
-    if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) {
-        throw CatalogueError("The catalogue is read-only: nothing was changed.");
+    try {
+        return RecordFile::OpenExisting(*catalogue.Io, catalogue.CataloguePath);
+    } catch (const FileError& refused) {
+        const int error = refused.error();
+        if (error == EACCES || error == EPERM || error == EROFS) {
+            throw CatalogueError("The catalogue is read-only: nothing was changed.");
+        }
+        throw;
     }
-    if (fd < 0) {
-        ThrowForErrno(errno);
-    }
-    return RecordFile::Adopt(*catalogue.Io, fd);
 }
 
 ArticleRecord PickRecord(const Catalogue& catalogue, std::int32_t record) {
