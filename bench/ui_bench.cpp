@@ -54,6 +54,24 @@ void ShowExposed(QWidget& window) {
     }
 }
 
+// The data folder made the current one, as the program is started there.
+struct InDataFolder {
+    InDataFolder() { std::filesystem::current_path(DataFolder()); }
+};
+
+// The main window open and painted on the catalogue of the data folder, as a user finds it.
+struct OpenWindow {
+    OpenWindow() : form(catalogue, dialogs, saveDialog) {
+        ShowExposed(form);
+        PaintList(form);
+    }
+    InDataFolder folder;  // first, so that the window starts there
+    SilentDialogs dialogs;
+    NoSaveDialog saveDialog;
+    kwo::Catalogue catalogue;
+    kwo::TMainForm form;
+};
+
 void LoadSortCatalogueOnly(benchmark::State& state) {
     MeasureLoadAndList(state, kwo::ByTitle);
 }
@@ -79,13 +97,8 @@ BENCHMARK(StartToPaintedList)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A sort key from its press to the list painted again.
 void SortKeyToPaintedList(benchmark::State& state) {
-    std::filesystem::current_path(DataFolder());
-    SilentDialogs dialogs;
-    NoSaveDialog saveDialog;
-    kwo::Catalogue catalogue;
-    kwo::TMainForm form(catalogue, dialogs, saveDialog);
-    ShowExposed(form);
-    PaintList(form);
+    OpenWindow window;
+    kwo::TMainForm& form = window.form;
     const auto key = static_cast<Qt::Key>(state.range(0));
     for (auto _ : state) {
         QTest::keyClick(form.BookList, key);
@@ -103,12 +116,8 @@ BENCHMARK(SortKeyToPaintedList)
 // Change an Entry from the command to the pick list painted, and one keystroke of its prefix jump
 // (a letter typed into the box, the selection moved and painted).
 void OpenPickList(benchmark::State& state) {
-    std::filesystem::current_path(DataFolder());
-    SilentDialogs dialogs;
-    NoSaveDialog saveDialog;
-    kwo::Catalogue catalogue;
-    kwo::TMainForm form(catalogue, dialogs, saveDialog);
-    ShowExposed(form);
+    OpenWindow window;
+    kwo::TMainForm& form = window.form;
     for (auto _ : state) {
         form.m_change->trigger();
         form.picklist->listbox1->viewport()->repaint();
@@ -120,12 +129,8 @@ void OpenPickList(benchmark::State& state) {
 BENCHMARK(OpenPickList)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void PrefixJumpKeystroke(benchmark::State& state) {
-    std::filesystem::current_path(DataFolder());
-    SilentDialogs dialogs;
-    NoSaveDialog saveDialog;
-    kwo::Catalogue catalogue;
-    kwo::TMainForm form(catalogue, dialogs, saveDialog);
-    ShowExposed(form);
+    OpenWindow window;
+    kwo::TMainForm& form = window.form;
     form.m_change->trigger();
     const char* typed[] = {"m", "ma", "mar", "mars"};
     std::size_t next = 0;
