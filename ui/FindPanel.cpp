@@ -12,6 +12,17 @@
 #include "unicode/QueryFolding.h"
 
 namespace kwo {
+namespace {
+
+// The busy cursor for as long as the object lives, a failure included.
+struct BusyCursor {
+    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+}  // namespace
 
 FindPanel::FindPanel(QWidget* parent, const Catalogue& catalogue, ArticleListView& list,
                      CommandRunner run)
@@ -61,15 +72,9 @@ void FindPanel::Open() {
 // The index is made once a load (about a second for a million articles).
 const WordIndex& FindPanel::CurrentIndex() {
     if (!index_ || indexedTables_ != catalogue_.TablesVersion) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const BusyCursor busy;
         index_.reset();
-        try {
-            index_.emplace(catalogue_.Articles);
-        } catch (...) {
-            QApplication::restoreOverrideCursor();
-            throw;
-        }
-        QApplication::restoreOverrideCursor();
+        index_.emplace(catalogue_.Articles);
         indexedTables_ = catalogue_.TablesVersion;
     }
     return *index_;

@@ -153,14 +153,15 @@ void TMainForm::BuildMenu() {
     AddShortcut(m_change, Qt::CTRL | Qt::Key_C);
     AddShortcut(m_delt, Qt::CTRL | Qt::Key_D);
     // Undo came after the window's other keys: a text box keeps its own Ctrl+Z for its typing.
-    AddShortcut(m_undo, Qt::CTRL | Qt::Key_Z, {}, true);
+    AddShortcut(m_undo, Qt::CTRL | Qt::Key_Z, {}, MenuShortcuts::InTextBoxes::TextBoxKeepsKey);
     AddShortcut(m_contents, Qt::Key_F1);
 }
 
 // The menu shows the key beside its item; the key itself is served by MenuShortcuts, which runs
 // the bar entry's own command first, as opening its drop-down would.
 void TMainForm::AddShortcut(QAction* item, const QKeySequence& key,
-                            std::function<void()> barCommand, bool textBoxesKeepKey) {
+                            std::function<void()> barCommand,
+                            MenuShortcuts::InTextBoxes inTextBoxes) {
     item->setShortcut(key);
     item->setShortcutContext(Qt::WidgetShortcut);
     shortcuts_->Add(
@@ -171,8 +172,7 @@ void TMainForm::AddShortcut(QAction* item, const QKeySequence& key,
             }
             item->trigger();
         },
-        textBoxesKeepKey ? MenuShortcuts::InTextBoxes::TextBoxKeepsKey
-                         : MenuShortcuts::InTextBoxes::MenuWins);
+        inTextBoxes);
 }
 
 void TMainForm::Run(const std::function<void()>& command) {

@@ -6,6 +6,7 @@
 
 #include "catalogue/Catalogue.h"
 #include "ui/HelpViewer.h"
+#include "ui/MenuShortcuts.h"
 
 class QMenu;
 class QMenuBar;
@@ -20,7 +21,6 @@ class TPickList;
 class TEditor;
 class TExportPanel;
 class SaveDialog;
-class MenuShortcuts;
 class TProgDetails;
 class FindPanel;
 
@@ -91,7 +91,7 @@ class TMainForm : public QMainWindow {
     void FormActivate();
     void BuildMenu();
     void AddShortcut(QAction* item, const QKeySequence& key, std::function<void()> barCommand = {},
-                     bool textBoxesKeepKey = false);
+                     MenuShortcuts::InTextBoxes inTextBoxes = MenuShortcuts::InTextBoxes::MenuWins);
     // Runs a command; a failure ends it with the error box and the program goes on.
     void Run(const std::function<void()>& command);
     void RecordWorkingDir();
