@@ -1,6 +1,9 @@
 #include "app/kwoindex/Arguments.h"
 
+#include <getopt.h>
+
 #include <map>
+#include <set>
 
 namespace kwo::cli {
 
@@ -24,49 +27,115 @@ const std::map<std::string, std::size_t, std::less<>> OperandsOf = {
     {"backup", 1}, {"check", 0},  {"find", 1},
 };
 
+// The options, each with the commands that take it.
+enum Option : int { Sort = 256, Descending, Catalogue, Text, Html, Output, Force, Cut };
+const option LongOptions[] = {
+    {"sort", required_argument, nullptr, Sort},
+    {"descending", no_argument, nullptr, Descending},
+    {"catalogue", required_argument, nullptr, Catalogue},
+    {"text", no_argument, nullptr, Text},
+    {"html", no_argument, nullptr, Html},
+    {"output", required_argument, nullptr, Output},
+    {"force", no_argument, nullptr, Force},
+    {"cut", no_argument, nullptr, Cut},
+    {nullptr, 0, nullptr, 0},
+};
+const std::map<int, std::set<std::string, std::less<>>> CommandsTaking = {
+    {Sort, {"list", "find"}},
+    {Descending, {"list", "find"}},
+    {Catalogue, {"find"}},
+    {Text, {"export"}},
+    {Html, {"export"}},
+    {Output, {"export"}},
+    {Force, {"backup", "export"}},
+    {Cut, {"import"}},
+};
+// "-" first: operands come back in their place among the options, whatever POSIXLY_CORRECT
+// says; ":" next: a missing value is ours to tell.
+constexpr const char* ShortOptions = "-:o:c:";
+
 void Refuse(const std::string& message) {
     throw UsageError{message};
 }
 
-// Takes the option at words[at] (and its value, when it has one) for the command.
-std::size_t TakeOption(Invocation& invocation, const std::vector<std::string>& words,
-                       std::size_t at) {
-    const std::string& option = words[at];
-    const std::string& command = invocation.command;
-    auto value = [&]() -> const std::string& {
-        if (at + 1 >= words.size()) {
-            Refuse(option + " needs a value");
+void Take(Invocation& invocation, int option, const char* value) {
+    switch (option) {
+        case Sort:
+            invocation.sort = value;
+            if (invocation.sort != "title" && invocation.sort != "surname" &&
+                invocation.sort != "author" && invocation.sort != "issue") {
+                Refuse("--sort takes title, surname, author or issue");
+            }
+            break;
+        case Descending:
+            invocation.descending = true;
+            break;
+        case Catalogue:
+            invocation.catalogue = value;
+            break;
+        case Text:
+        case Html:
+            invocation.asText = option == Text;
+            break;
+        case Output:
+            invocation.output = value;
+            break;
+        case Force:
+            invocation.force = true;
+            break;
+        case Cut:
+            invocation.cut = true;
+            break;
+        default:
+            break;
+    }
+}
+
+// The command's operands and options, read by getopt_long: "--sort issue" and "--sort=issue"
+// alike, options before, among or after the operands, and "--" ending the options.
+std::vector<std::string> TakeOptions(Invocation& invocation,
+                                     const std::vector<std::string>& words) {
+    std::vector<std::string> copies(words);
+    std::vector<char*> argv;
+    for (std::string& word : copies) {
+        argv.push_back(word.data());
+    }
+    argv.push_back(nullptr);
+    const int argc = static_cast<int>(copies.size());
+    std::vector<std::string> operands;
+    optind = 0;  // getopt starts afresh
+    opterr = 0;
+    for (int option;
+         (option = getopt_long(argc, argv.data(), ShortOptions, LongOptions, nullptr)) != -1;) {
+        // The option's own word: the one before its value when the value is a word of its own.
+        auto at = static_cast<std::size_t>(optind) - 1;
+        if (option != 1 && optarg != nullptr && optarg == argv[at] && at > 0) {
+            --at;
         }
-        return words[at + 1];
-    };
-    const bool listing = command == "list" || command == "find";
-    if (command == "find" && (option == "--catalogue" || option == "-c")) {
-        invocation.catalogue = value();
-        return 2;
-    }
-    if (listing && option == "--sort") {
-        invocation.sort = value();
-        if (invocation.sort != "title" && invocation.sort != "surname" &&
-            invocation.sort != "author" && invocation.sort != "issue") {
-            Refuse("--sort takes title, surname, author or issue");
+        const std::string& word = words[at];
+        if (option == 1) {
+            operands.emplace_back(optarg);
+            continue;
         }
-        return 2;
+        if (option == ':') {
+            Refuse(word + " needs a value");
+        }
+        if (option == 'o') {
+            option = Output;
+        } else if (option == 'c') {
+            option = Catalogue;
+        }
+        const auto taking = CommandsTaking.find(option);
+        if (option == '?' || taking == CommandsTaking.end() ||
+            !taking->second.contains(invocation.command)) {
+            Refuse("unknown option " + word + " for " + invocation.command);
+        }
+        Take(invocation, option, optarg);
     }
-    if (listing && option == "--descending") {
-        invocation.descending = true;
-    } else if (command == "export" && (option == "--text" || option == "--html")) {
-        invocation.asText = option == "--text";
-    } else if (command == "export" && (option == "-o" || option == "--output")) {
-        invocation.output = value();
-        return 2;
-    } else if ((command == "backup" || command == "export") && option == "--force") {
-        invocation.force = true;
-    } else if (command == "import" && option == "--cut") {
-        invocation.cut = true;
-    } else {
-        Refuse("unknown option " + option + " for " + command);
+    for (auto at = static_cast<std::size_t>(optind); at < words.size(); ++at) {
+        operands.push_back(words[at]);
     }
-    return 1;
+    return operands;
 }
 
 }  // namespace
@@ -89,20 +158,7 @@ Invocation ParseArguments(const std::vector<std::string>& words) {
     if (needed == OperandsOf.end()) {
         Refuse("unknown command " + invocation.command);
     }
-    std::vector<std::string> operands;
-    bool optionsEnded = false;
-    for (std::size_t at = 1; at < words.size();) {
-        const std::string& word = words[at];
-        if (!optionsEnded && word == "--") {
-            optionsEnded = true;
-            ++at;
-        } else if (!optionsEnded && word.size() > 1 && word[0] == '-') {
-            at += TakeOption(invocation, words, at);
-        } else {
-            operands.push_back(word);
-            ++at;
-        }
-    }
+    std::vector<std::string> operands = TakeOptions(invocation, words);
     if (invocation.command == "find") {
         // Every operand is a word: the catalogue is named by --catalogue.
         if (operands.empty()) {

@@ -1,21 +1,18 @@
-// kwoindex run as a process on small catalogues; its output and files are compared byte for
-// byte with what the window's code paths give for the same catalogue.
+// kwoindex run as a process on small catalogues; its output is compared byte for byte with
+// expected output files, its files with what the window's code paths write.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <thread>
 
-#include "catalogue/ArticleOrder.h"
 #include "catalogue/CatalogueLock.h"
 #include "catalogue/EditEntry.h"
-#include "catalogue/IssueExport.h"
 #include "catalogue/LoadCatalogue.h"
-#include "catalogue/SearchArticles.h"
-#include "catalogue/Windows1252.h"
 #include "tests/support/CatalogueFixtures.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TestFolder.h"
@@ -61,72 +58,51 @@ class KwoIndexTest : public ::testing::Test {
                                 std::to_string(1 + random() % 9)});
         }
         test::WriteCatalogueFile(File(), articles);
-        Load(catalogue);
     }
     fs::path File() const { return folder.path() / "catalog.kwc"; }
-    void Load(Catalogue& into) {
-        into.WorkingDir = folder.str();
-        LoadCatalogue(into, prompts);
-    }
-    // The list's rows as the window writes them, printed as kwoindex prints them.
-    std::string WindowRows(const test::RecordingList& list) {
-        std::string out;
-        for (std::size_t row = 1; row < list.records.size(); ++row) {
-            const auto texts =
-                RowText(catalogue.Articles, list.records[row], static_cast<std::int64_t>(row));
-            for (std::size_t column = 0; column < texts.size(); ++column) {
-                out += Utf8FromCatalogue(texts[column]);
-                out += column + 1 < texts.size() ? '\t' : '\n';
-            }
+    // Compares with the expected output kept in tests/cli/expected, read through once by eye;
+    // KWO_WRITE_EXPECTED=1 writes the output there instead, for a change that is meant.
+    static void ExpectOutput(const std::string& output, const std::string& name) {
+        const fs::path file = fs::path(KWO_EXPECTED_OUTPUT) / name;
+        if (std::getenv("KWO_WRITE_EXPECTED") != nullptr) {
+            std::ofstream(file, std::ios::binary) << output;
         }
-        return out;
+        EXPECT_EQ(output, Text(test::ReadFileBytes(file))) << name;
     }
 
     test::TestFolder folder;
     std::vector<Article> articles;
-    Catalogue catalogue;
     test::ScriptedPrompts prompts;
 };
 
-TEST_F(KwoIndexTest, ListIsTheWindowsListInEveryOrderTiesIncluded) {
-    const std::pair<const char*, int> sorts[] = {{"title", ByTitle},
-                                                 {"surname", BySurname},
-                                                 {"author", ByAuthorName},
-                                                 {"issue", ByIssueAndPage}};
-    for (const auto& [name, mode] : sorts) {
+TEST_F(KwoIndexTest, ListPrintsEveryOrderTiesIncluded) {
+    for (const char* sort : {"title", "surname", "author", "issue"}) {
         for (const bool descending : {false, true}) {
-            catalogue.SortDescending = descending ? 1 : 0;
-            test::RecordingList list;
-            ShowArticleList(catalogue, list, mode);
-            std::vector<std::string> arguments{"list", "--sort", name};
+            std::vector<std::string> arguments{"list", "--sort", sort};
             if (descending) {
                 arguments.emplace_back("--descending");
             }
             const ProgramResult result = Kwoindex(arguments);
             EXPECT_EQ(result.exitCode, 0);
-            EXPECT_EQ(result.out, WindowRows(list)) << name << descending;
+            ExpectOutput(result.out,
+                         std::string("list-") + sort + (descending ? "-descending" : "") + ".txt");
         }
     }
     EXPECT_EQ(Kwoindex({"list", File().string()}).out, Kwoindex({"list"}).out);
+    EXPECT_EQ(Kwoindex({"list", "--sort=issue"}).out, Kwoindex({"list", "--sort", "issue"}).out);
 }
 
-TEST_F(KwoIndexTest, SearchShowsWhatTheSearchBoxShows) {
-    const std::tuple<const char*, int, std::string> searches[] = {
-        {"title", InTitle, "ICE"},
-        {"author", InAuthor, "m\u00fcl"},  // UTF-8 on the command line
-        {"year", InYear, "2017"},
-        {"issue", InIssue, "3"},
+TEST_F(KwoIndexTest, SearchPrintsWhatTheSearchBoxShows) {
+    const std::pair<const char*, std::string> searches[] = {
+        {"title", "ICE"},
+        {"author", "m\u00fcl"},  // UTF-8 on the command line
+        {"year", "2017"},
+        {"issue", "3"},
     };
-    for (const auto& [field, kind, phrase] : searches) {
-        catalogue.SortDescending = 0;
-        test::RecordingList list;
-        ShowArticleList(catalogue, list, ByTitle);
-        catalogue.SearchText = CatalogueFromUtf8(phrase);
-        SearchArticles(catalogue, list, prompts, kind);
+    for (const auto& [field, phrase] : searches) {
         const ProgramResult result = Kwoindex({"search", field, phrase});
         EXPECT_EQ(result.exitCode, 0) << field;
-        EXPECT_EQ(result.out, WindowRows(list)) << field;
-        EXPECT_FALSE(result.out.empty()) << field;
+        ExpectOutput(result.out, std::string("search-") + field + ".txt");
     }
     const ProgramResult none = Kwoindex({"search", "title", "Nebula"});
     EXPECT_EQ(none.exitCode, 1);
@@ -163,15 +139,13 @@ TEST_F(KwoIndexTest, FindPrintsTheMatchesAsListDoes) {
 
 TEST_F(KwoIndexTest, ExportWritesThePanelsBytes) {
     for (const bool asText : {true, false}) {
-        ExportIssue(catalogue, 3, asText);
-        const Bytes panel = test::ReadFileBytes(folder.path() / ExportFileName(3, asText));
         const char* format = asText ? "--text" : "--html";
         const ProgramResult printed = Kwoindex({"export", "3", format});
         EXPECT_EQ(printed.exitCode, 0);
-        EXPECT_EQ(printed.out, Text(panel));
+        ExpectOutput(printed.out, asText ? "export-3.txt" : "export-3.htm");
         const ProgramResult written = Kwoindex({"export", "3", format, "-o", "out.file"});
         EXPECT_EQ(written.exitCode, 0);
-        EXPECT_EQ(test::ReadFileBytes(folder.path() / "out.file"), panel);
+        EXPECT_EQ(Text(test::ReadFileBytes(folder.path() / "out.file")), printed.out);
     }
     const ProgramResult bad = Kwoindex({"export", "three", "--text"});
     EXPECT_EQ(bad.exitCode, 2);
