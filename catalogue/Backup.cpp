@@ -30,18 +30,30 @@ void CopyCatalogue(Catalogue& catalogue, const std::string& target) {
     source.Close();
 }
 
-bool BackupCatalogue(Catalogue& catalogue, Prompts& prompts, const std::string& target) {
+BackupTarget ExamineBackupTarget(const Catalogue& catalogue, const std::string& target) {
     if (IsCatalogueFile(catalogue, target)) {
-        prompts.PlainMessage("This is the catalogue itself: a backup must go to another file.");
-        return false;
+        return BackupTarget::IsTheCatalogue;
     }
     std::error_code error;
     const bool exists = std::filesystem::exists(target, error);
     if (error) {
         ThrowForErrno(error.value());
     }
-    if (exists && !prompts.WarningQuestion("File exists - Overwrite (Y/N)")) {
-        return false;
+    return exists ? BackupTarget::Exists : BackupTarget::New;
+}
+
+bool BackupCatalogue(Catalogue& catalogue, Prompts& prompts, const std::string& target) {
+    switch (ExamineBackupTarget(catalogue, target)) {
+        case BackupTarget::IsTheCatalogue:
+            prompts.PlainMessage("This is the catalogue itself: a backup must go to another file.");
+            return false;
+        case BackupTarget::Exists:
+            if (!prompts.WarningQuestion("File exists - Overwrite (Y/N)")) {
+                return false;
+            }
+            break;
+        case BackupTarget::New:
+            break;
     }
     CopyCatalogue(catalogue, target);
     return true;

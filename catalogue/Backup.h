@@ -16,6 +16,17 @@ bool IsCatalogueFile(const Catalogue& catalogue, const std::string& target);
 // first: when it cannot be, no target is touched.
 void CopyCatalogue(Catalogue& catalogue, const std::string& target);
 
+// What a backup would do to the target it is given.
+enum class BackupTarget {
+    New,             // nothing there yet
+    Exists,          // a file that a backup replaces only when the user agrees
+    IsTheCatalogue,  // refused: a backup goes to another file
+};
+
+// Looks at the target without touching it. A target that cannot be examined (a loop of links,
+// a folder that cannot be entered, a name too long) fails with its message.
+BackupTarget ExamineBackupTarget(const Catalogue& catalogue, const std::string& target);
+
 // The backup to a target the user has chosen: the catalogue itself is refused with a message,
 // an existing file is replaced only after a warning question is answered Yes, then the
 // catalogue is copied. Returns whether the copy was made. A target that cannot be examined

@@ -93,30 +93,68 @@ ArticleRecord PickRecord(const Catalogue& catalogue, std::int32_t record) {
     return picked;
 }
 
-int ValidateEntry(const EntryTexts& entry, Prompts& prompts) {
+EntryCheck FirstFailedCheck(const EntryTexts& entry) {
     if (entry.title.empty()) {
-        prompts.PlainMessage("Article Title is missing");
-        return 1;
+        return EntryCheck::TitleMissing;
     }
     if (entry.page.empty()) {
-        prompts.PlainMessage("Page number is missing");
-        return 2;
+        return EntryCheck::PageMissing;
     }
     if (entry.year.empty()) {
-        prompts.PlainMessage("Year of issue is missing");
-        return 3;
+        return EntryCheck::YearMissing;
     }
     if (entry.issue.empty()) {
-        prompts.PlainMessage("Issue No is missing");
-        return 4;
+        return EntryCheck::IssueMissing;
     }
     if (entry.surname.empty()) {
-        return prompts.ConfirmQuestion("Author's Surname missing - Continue?") ? 0 : 5;
+        return EntryCheck::SurnameMissing;
     }
     if (entry.forename.empty()) {
-        return prompts.ConfirmQuestion("Author's Forename is missing - Continue?") ? 0 : 6;
+        return EntryCheck::ForenameMissing;
     }
-    return 0;
+    return EntryCheck::Passed;
+}
+
+bool MayBeLetThrough(EntryCheck check) {
+    return check == EntryCheck::SurnameMissing || check == EntryCheck::ForenameMissing;
+}
+
+namespace {
+
+// What the editor says when a check stops the entry: a message, or for a check the user may
+// pass, the question.
+std::string_view EditorWords(EntryCheck check) {
+    switch (check) {
+        case EntryCheck::TitleMissing:
+            return "Article Title is missing";
+        case EntryCheck::PageMissing:
+            return "Page number is missing";
+        case EntryCheck::YearMissing:
+            return "Year of issue is missing";
+        case EntryCheck::IssueMissing:
+            return "Issue No is missing";
+        case EntryCheck::SurnameMissing:
+            return "Author's Surname missing - Continue?";
+        case EntryCheck::ForenameMissing:
+            return "Author's Forename is missing - Continue?";
+        case EntryCheck::Passed:
+            break;
+    }
+    return {};
+}
+
+}  // namespace
+
+EntryCheck ValidateEntry(const EntryTexts& entry, Prompts& prompts) {
+    const EntryCheck failed = FirstFailedCheck(entry);
+    if (failed == EntryCheck::Passed) {
+        return failed;
+    }
+    if (MayBeLetThrough(failed)) {
+        return prompts.ConfirmQuestion(EditorWords(failed)) ? EntryCheck::Passed : failed;
+    }
+    prompts.PlainMessage(EditorWords(failed));
+    return failed;
 }
 
 ArticleRecord RecordFromEntry(const EntryTexts& entry) {
@@ -131,12 +169,12 @@ ArticleRecord RecordFromEntry(const EntryTexts& entry) {
     return record;
 }
 
-int SaveEntry(Catalogue& catalogue, Prompts& prompts, const EntryTexts& entry) {
+EntryCheck SaveEntry(Catalogue& catalogue, Prompts& prompts, const EntryTexts& entry) {
     ArticleRecord& record = catalogue.RecordBuffer;
     record = RecordFromEntry(entry);
 
-    const int result = ValidateEntry(entry, prompts);
-    if (result != 0) {
+    const EntryCheck result = ValidateEntry(entry, prompts);
+    if (result != EntryCheck::Passed) {
         return result;
     }
     RecordFile file = OpenCatalogueForChange(catalogue);
@@ -163,7 +201,7 @@ int SaveEntry(Catalogue& catalogue, Prompts& prompts, const EntryTexts& entry) {
     if (overwrite) {
         catalogue.PickedRecord = record;  // a second Save writes over what the first one wrote
     }
-    return 0;
+    return EntryCheck::Passed;
 }
 
 void AppendRecords(Catalogue& catalogue, std::span<const ArticleRecord> records) {

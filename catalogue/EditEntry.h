@@ -20,11 +20,28 @@ struct EntryTexts {
     std::string issue;
 };
 
-// The checks of an entry before it is saved. 0 when it may be saved, else the number of the
-// first check that stopped it: 1 title, 2 page, 3 year, 4 issue missing (each told in a plain
-// message), 5 surname, 6 forename missing (each a question; Yes lets the entry through). One
-// message at most. Only a text with no characters at all counts as missing.
-int ValidateEntry(const EntryTexts& entry, Prompts& prompts);
+// The checks of an entry before it is saved, in the order they are made: the first that fails
+// stops the entry. Only a text with no characters at all counts as missing.
+enum class EntryCheck {
+    Passed,
+    TitleMissing,
+    PageMissing,
+    YearMissing,
+    IssueMissing,
+    SurnameMissing,   // may be let through: an organisation has no author
+    ForenameMissing,  // may be let through
+};
+
+// The first check the entry fails, with no one asked.
+EntryCheck FirstFailedCheck(const EntryTexts& entry);
+
+// Whether the user may let an entry through that check (when asked, and answers Yes).
+bool MayBeLetThrough(EntryCheck check);
+
+// The checks made as Save makes them: a missing title, page, year or issue is told in a plain
+// message; a missing surname or forename is a question, and Yes lets the entry through (Passed).
+// One message at most.
+EntryCheck ValidateEntry(const EntryTexts& entry, Prompts& prompts);
 
 // Opens the catalogue file to change it. A catalogue the user may read but not write is refused
 // with "The catalogue is read-only: nothing was changed.".
@@ -45,8 +62,8 @@ ArticleRecord RecordFromEntry(const EntryTexts& entry);
 // The record (RecordFromEntry) is assembled in RecordBuffer.
 // An overwrite first checks that the record still holds PickedRecord (else CatalogueChanged);
 // an append that fails cuts the file back to its old size.
-// Returns the result of ValidateEntry; nothing is written unless it is 0.
-int SaveEntry(Catalogue& catalogue, Prompts& prompts, const EntryTexts& entry);
+// Returns the result of ValidateEntry; nothing is written unless it is Passed.
+EntryCheck SaveEntry(Catalogue& catalogue, Prompts& prompts, const EntryTexts& entry);
 
 // Adds the records after the last one of the file in one write and flushes them; on failure
 // the file keeps its old length.

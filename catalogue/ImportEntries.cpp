@@ -10,25 +10,26 @@ namespace kwo {
 namespace {
 
 constexpr std::size_t FieldCount = 6;
-constexpr std::string_view ForenameQuestion = "Author's Forename is missing - Continue?";
-constexpr std::string_view QuestionEnd = " - Continue?";
 
-// The editor's checks with no one to ask: the reason of the first check that stops the entry.
-class ImportChecks : public Prompts {
-  public:
-    void PlainMessage(std::string_view text) override { reason = text; }
-    void InformationMessage(std::string_view text) override { reason = text; }
-    bool ConfirmQuestion(std::string_view text) override {
-        if (text == ForenameQuestion) {
-            return true;
-        }
-        reason = text.substr(0, text.size() - std::min(text.size(), QuestionEnd.size()));
-        return false;
+// The import's words for a check that stops a line.
+std::string_view Reason(EntryCheck check) {
+    switch (check) {
+        case EntryCheck::TitleMissing:
+            return "Article Title is missing";
+        case EntryCheck::PageMissing:
+            return "Page number is missing";
+        case EntryCheck::YearMissing:
+            return "Year of issue is missing";
+        case EntryCheck::IssueMissing:
+            return "Issue No is missing";
+        case EntryCheck::SurnameMissing:
+            return "Author's Surname missing";
+        case EntryCheck::ForenameMissing:
+        case EntryCheck::Passed:
+            break;
     }
-    bool WarningQuestion(std::string_view text) override { return ConfirmQuestion(text); }
-
-    std::string reason;
-};
+    return {};
+}
 
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 
@@ -136,9 +137,10 @@ ImportedEntries ReadImportedEntries(std::string_view text) {
         const EntryTexts entry{CatalogueFromUtf8(fields[0]), CatalogueFromUtf8(fields[1]),
                                CatalogueFromUtf8(fields[2]), CatalogueFromUtf8(fields[3]),
                                CatalogueFromUtf8(fields[4]), CatalogueFromUtf8(fields[5])};
-        ImportChecks checks;
-        if (ValidateEntry(entry, checks) != 0) {
-            imported.problems.push_back({number, checks.reason});
+        // As Save checks, with no one to ask: an organisation's empty forename is let through.
+        if (const EntryCheck failed = FirstFailedCheck(entry);
+            failed != EntryCheck::Passed && failed != EntryCheck::ForenameMissing) {
+            imported.problems.push_back({number, std::string(Reason(failed))});
             continue;
         }
         const std::string_view stored[] = {entry.title, entry.forename, entry.surname,

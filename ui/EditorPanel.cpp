@@ -197,7 +197,7 @@ EntryTexts TEditor::Texts() const {
 void TEditor::SaveNewClick() {
     const EntryTexts entry = Texts();
     UncheckPresets();
-    if (SaveEntry(catalogue_, dialogs_, entry) == 0) {
+    if (SaveEntry(catalogue_, dialogs_, entry) == EntryCheck::Passed) {
         // Issue and year stay for the next article of the same issue.
         for (QLineEdit* box : {T_Title, T_Author01, T_Author02, T_page}) {
             box->clear();

@@ -30,24 +30,20 @@
 namespace kwo::cli {
 namespace {
 
-// Messages of the core go to standard error; questions are answered by the command line.
+// What the core would tell the user, kept for the command line to print; nothing is agreed to.
 class ConsolePrompts : public Prompts {
   public:
-    explicit ConsolePrompts(bool yes = false) : yes_(yes) {}
     void PlainMessage(std::string_view text) override { told.emplace_back(text); }
     void InformationMessage(std::string_view text) override { told.emplace_back(text); }
-    bool ConfirmQuestion(std::string_view text) override { return Answer(text); }
-    bool WarningQuestion(std::string_view text) override { return Answer(text); }
+    bool ConfirmQuestion(std::string_view text) override { return No(text); }
+    bool WarningQuestion(std::string_view text) override { return No(text); }
     std::vector<std::string> told;
 
   private:
-    bool Answer(std::string_view text) {
-        if (!yes_) {
-            told.emplace_back(text);
-        }
-        return yes_;
+    bool No(std::string_view text) {
+        told.emplace_back(text);
+        return false;
     }
-    bool yes_;
 };
 
 // A failure that names its file, in UTF-8 as the command line prints everything.
@@ -291,15 +287,23 @@ int Backup(const Invocation& invocation) {
     About(invocation.catalogue, [&catalogue] {
         RecordFile::OpenForReading(*catalogue.Io, catalogue.CataloguePath).Close();
     });
-    ConsolePrompts prompts(invocation.force);
     const std::string& target = invocation.operands[0];
-    if (About(target, [&] { return BackupCatalogue(catalogue, prompts, target); })) {
-        return 0;
+    switch (About(target, [&] { return ExamineBackupTarget(catalogue, target); })) {
+        case BackupTarget::IsTheCatalogue:
+            std::cerr << "kwoindex: This is the catalogue itself: a backup must go to another "
+                         "file.\n";
+            return 1;
+        case BackupTarget::Exists:
+            if (!invocation.force) {
+                std::cerr << "kwoindex: The target exists; --force replaces it.\n";
+                return 1;
+            }
+            break;
+        case BackupTarget::New:
+            break;
     }
-    const bool exists = !prompts.told.empty() && prompts.told.back().starts_with("File exists");
-    std::cerr << "kwoindex: "
-              << (exists ? "The target exists; --force replaces it." : prompts.told.back()) << "\n";
-    return 1;
+    About(target, [&] { CopyCatalogue(catalogue, target); });
+    return 0;
 }
 
 int Check(const Invocation& invocation) {

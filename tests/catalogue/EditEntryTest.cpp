@@ -35,35 +35,55 @@ TEST(ValidateEntry, FirstFailingCheckAloneIsReported) {
         bool answer;
         const char* kind;
         const char* message;
-        int result;
+        EntryCheck result;
     };
     const Case cases[] = {
-        {Full, false, "", "", 0},
-        {{"", "", "", "", "", ""}, true, "plain", "Article Title is missing", 1},
-        {{"Ice", "Ann", "", "", "2016", "8"}, true, "plain", "Page number is missing", 2},
-        {{"Ice", "Ann", "Lee", "7", "", ""}, true, "plain", "Year of issue is missing", 3},
-        {{"Ice", "Ann", "Lee", "7", "2016", ""}, true, "plain", "Issue No is missing", 4},
+        {Full, false, "", "", EntryCheck::Passed},
+        {{"", "", "", "", "", ""},
+         true,
+         "plain",
+         "Article Title is missing",
+         EntryCheck::TitleMissing},
+        {{"Ice", "Ann", "", "", "2016", "8"},
+         true,
+         "plain",
+         "Page number is missing",
+         EntryCheck::PageMissing},
+        {{"Ice", "Ann", "Lee", "7", "", ""},
+         true,
+         "plain",
+         "Year of issue is missing",
+         EntryCheck::YearMissing},
+        {{"Ice", "Ann", "Lee", "7", "2016", ""},
+         true,
+         "plain",
+         "Issue No is missing",
+         EntryCheck::IssueMissing},
         {{"Ice", "", "", "7", "2016", "8"},
          true,
          "confirm",
          "Author's Surname missing - Continue?",
-         0},
+         EntryCheck::Passed},
         {{"Ice", "", "", "7", "2016", "8"},
          false,
          "confirm",
          "Author's Surname missing - Continue?",
-         5},
+         EntryCheck::SurnameMissing},
         {{"Ice", "", "Lee", "7", "2016", "8"},
          true,
          "confirm",
          "Author's Forename is missing - Continue?",
-         0},
+         EntryCheck::Passed},
         {{"Ice", "", "Lee", "7", "2016", "8"},
          false,
          "confirm",
          "Author's Forename is missing - Continue?",
-         6},
-        {{" ", " ", " ", " ", " ", " "}, false, "", "", 0},  // blanks are not missing
+         EntryCheck::ForenameMissing},
+        {{" ", " ", " ", " ", " ", " "},
+         false,
+         "",
+         "",
+         EntryCheck::Passed},  // blanks are not missing
     };
     for (const Case& c : cases) {
         ScriptedPrompts prompts;
@@ -127,7 +147,7 @@ TEST_F(EditEntryTest, AddModeAppendsEachEntryInOrder) {
     for (const char* title : {"Four", "Five", "Six"}) {
         Article entry = Full;
         entry.title = title;
-        EXPECT_EQ(SaveEntry(catalogue, prompts, Entry(entry)), 0);
+        EXPECT_EQ(SaveEntry(catalogue, prompts, Entry(entry)), EntryCheck::Passed);
     }
     const Bytes bytes = test::ReadFileBytes(File());
     ASSERT_EQ(bytes.size(), 6 * RecordSize);
@@ -147,7 +167,7 @@ TEST_F(EditEntryTest, PickedEntryIsWrittenBackInPlace) {
     catalogue.PickedRecord = PickRecord(catalogue, 2);
     Article changed = Full;
     changed.title = std::string(70, 'T');
-    EXPECT_EQ(SaveEntry(catalogue, prompts, Entry(changed)), 0);
+    EXPECT_EQ(SaveEntry(catalogue, prompts, Entry(changed)), EntryCheck::Passed);
     const Bytes bytes = test::ReadFileBytes(File());
     ASSERT_EQ(bytes.size(), original.size());
     EXPECT_EQ(Records(bytes, 0, 1), Records(original, 0, 1));
@@ -166,7 +186,7 @@ TEST_F(EditEntryTest, OnlyAPickForChangeIsOverwritten) {
         catalogue.EditorFilledForChange = c.picked;
         catalogue.EditPosition = 0;
         const auto before = std::filesystem::file_size(File());
-        EXPECT_EQ(SaveEntry(catalogue, prompts, Entry(Full)), 0);
+        EXPECT_EQ(SaveEntry(catalogue, prompts, Entry(Full)), EntryCheck::Passed);
         EXPECT_EQ(std::filesystem::file_size(File()), before + RecordSize) << c.mode << c.picked;
         EXPECT_EQ(Records(test::ReadFileBytes(File()), 0, 1), Records(original, 0, 1));
     }
@@ -177,7 +197,7 @@ TEST_F(EditEntryTest, FailedCheckWritesNothing) {
     catalogue.EditorFilledForChange = true;
     Article untitled = Full;
     untitled.title.clear();
-    EXPECT_EQ(SaveEntry(catalogue, prompts, Entry(untitled)), 1);
+    EXPECT_EQ(SaveEntry(catalogue, prompts, Entry(untitled)), EntryCheck::TitleMissing);
     EXPECT_EQ(test::ReadFileBytes(File()), original);
 }
 

@@ -202,7 +202,7 @@ TEST_F(KwoIndexTest, ImportAddsWhatTheEditorWouldSaveOrNothingAtAll) {
           EntryTexts{"Ice Ages", "", "ESA", "7", "2024", "8"},
           EntryTexts{"A title longer than the field holds, cut as the editor cuts it", "Bo", "Kim",
                      "12", "2025", "9"}}) {
-        ASSERT_EQ(SaveEntry(editor, prompts, entry), 0);
+        ASSERT_EQ(SaveEntry(editor, prompts, entry), EntryCheck::Passed);
     }
     EXPECT_EQ(test::ReadFileBytes(File()),
               test::ReadFileBytes(folder.path() / "editor" / "catalog.kwc"));
