@@ -120,6 +120,7 @@ TEST_F(LoadCatalogueTest, TitlesAndNamesAreTrimmedOfBytesUpTo32) {
          "Caf\xE9\xA0"},  // bytes of 128 and above stay
     };
     std::vector<Article> articles;
+    articles.reserve(std::size(cases));
     for (const TrimCase& c : cases) {
         articles.push_back({c.stored, c.stored, c.stored, "1", "2000", "1"});
     }
@@ -186,6 +187,7 @@ TEST_F(LoadCatalogueTest, IssuePageKeysJoinTheDigitKeys) {
         {"x", "y", ""},       {"1 2", "99", "012099"}, {"100", "999", "100999"},
     };
     std::vector<Article> articles;
+    articles.reserve(std::size(cases));
     for (const auto& [issue, page, key] : cases) {
         articles.push_back({"T", "", "S", page, "2000", issue});
     }

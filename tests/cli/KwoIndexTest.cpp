@@ -335,7 +335,8 @@ TEST_F(KwoIndexTest, ImportsAtOnceAllLand) {
     for (const ProgramResult& result : results) {
         EXPECT_EQ(result.exitCode, 0) << result.err;
     }
-    EXPECT_EQ(test::ReadFileBytes(File()).size(), before + Imports * 2000 * RecordSize);
+    EXPECT_EQ(test::ReadFileBytes(File()).size(),
+              before + std::size_t{Imports} * 2000 * RecordSize);
 }
 
 TEST_F(KwoIndexTest, BackupIsTheWindowsBackupAndReplacesOnlyWhenForced) {
