@@ -15,12 +15,12 @@
 #include "catalogue/CatalogueLock.h"
 #include "catalogue/LoadCatalogue.h"
 #include "catalogue/SingleInstance.h"
-#include "ui/Details.h"
+#include "ui/AboutBox.h"
 #include "ui/Fonts.h"
+#include "ui/MainWindow.h"
 #include "ui/QtDialogs.h"
 #include "ui/RunningCopy.h"
 #include "ui/SaveDialog.h"
-#include "ui/kwomain.h"
 
 namespace {
 
@@ -127,10 +127,10 @@ int RunProgram(int argc, char* argv[]) {
 
     kwo::Catalogue catalogue;
     kwo::QtDialogs dialogs;
-    kwo::QtSaveDialog SaveDlg;
-    kwo::TMainForm MainForm(catalogue, dialogs, SaveDlg);
+    kwo::QtSaveDialog saveDialog_;
+    kwo::MainWindow MainForm(catalogue, dialogs, saveDialog_);
     dialogs.SetParent(&MainForm);
-    kwo::TProgDetails ProgDetails(&MainForm);
+    kwo::AboutBox ProgDetails(&MainForm);
     MainForm.SetAboutBox(&ProgDetails);
 
     const kwo::RunningCopy runningCopy(QString::fromStdString(guard.folder()), &MainForm);

@@ -16,9 +16,9 @@
 #include "ui/ArticleGrid.h"
 #include "ui/Dialogs.h"
 #include "ui/Fonts.h"
+#include "ui/MainWindow.h"
 #include "ui/PickList.h"
 #include "ui/SaveDialog.h"
-#include "ui/kwomain.h"
 
 namespace {
 
@@ -42,8 +42,8 @@ class NoSaveDialog : public kwo::SaveDialog {
     }
 };
 
-void PaintList(kwo::TMainForm& form) {
-    form.BookList->viewport()->repaint();
+void PaintList(kwo::MainWindow& form) {
+    form.articleGrid->viewport()->repaint();
 }
 
 // A window is painted only once the platform has exposed it.
@@ -69,7 +69,7 @@ struct OpenWindow {
     SilentDialogs dialogs;
     NoSaveDialog saveDialog;
     kwo::Catalogue catalogue;
-    kwo::TMainForm form;
+    kwo::MainWindow form;
 };
 
 void LoadSortCatalogueOnly(benchmark::State& state) {
@@ -84,7 +84,7 @@ void StartToPaintedList(benchmark::State& state) {
     NoSaveDialog saveDialog;
     for (auto _ : state) {
         kwo::Catalogue catalogue;
-        auto form = std::make_unique<kwo::TMainForm>(catalogue, dialogs, saveDialog);
+        auto form = std::make_unique<kwo::MainWindow>(catalogue, dialogs, saveDialog);
         ShowExposed(*form);
         PaintList(*form);
         state.PauseTiming();
@@ -98,10 +98,10 @@ BENCHMARK(StartToPaintedList)->Unit(benchmark::kMillisecond)->UseRealTime();
 // A sort key from its press to the list painted again.
 void SortKeyToPaintedList(benchmark::State& state) {
     OpenWindow window;
-    kwo::TMainForm& form = window.form;
+    kwo::MainWindow& form = window.form;
     const auto key = static_cast<Qt::Key>(state.range(0));
     for (auto _ : state) {
-        QTest::keyClick(form.BookList, key);
+        QTest::keyClick(form.articleGrid, key);
         PaintList(form);
     }
 }
@@ -117,12 +117,12 @@ BENCHMARK(SortKeyToPaintedList)
 // (a letter typed into the box, the selection moved and painted).
 void OpenPickList(benchmark::State& state) {
     OpenWindow window;
-    kwo::TMainForm& form = window.form;
+    kwo::MainWindow& form = window.form;
     for (auto _ : state) {
-        form.m_change->trigger();
-        form.picklist->listbox1->viewport()->repaint();
+        form.changeEntryAction->trigger();
+        form.pickList->titleList->viewport()->repaint();
         state.PauseTiming();
-        form.picklist->hide();
+        form.pickList->hide();
         state.ResumeTiming();
     }
 }
@@ -130,13 +130,13 @@ BENCHMARK(OpenPickList)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void PrefixJumpKeystroke(benchmark::State& state) {
     OpenWindow window;
-    kwo::TMainForm& form = window.form;
-    form.m_change->trigger();
+    kwo::MainWindow& form = window.form;
+    form.changeEntryAction->trigger();
     const char* typed[] = {"m", "ma", "mar", "mars"};
     std::size_t next = 0;
     for (auto _ : state) {
-        form.picklist->Compare->setText(QString::fromLatin1(typed[next++ % 4]));
-        form.picklist->listbox1->viewport()->repaint();
+        form.pickList->prefixEdit->setText(QString::fromLatin1(typed[next++ % 4]));
+        form.pickList->titleList->viewport()->repaint();
     }
 }
 BENCHMARK(PrefixJumpKeystroke)->Unit(benchmark::kMillisecond)->UseRealTime();

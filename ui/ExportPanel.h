@@ -15,23 +15,23 @@ struct Catalogue;
 
 // The export panel: the issues from 1 to the highest, the format, and a double-click that
 // writes the chosen issue's contents to a file in the current folder.
-class TExportPanel : public BevelPanel {
+class ExportPanel : public BevelPanel {
   public:
     using CommandRunner = std::function<void(const std::function<void()>&)>;
 
-    TExportPanel(QWidget* parent, Catalogue& catalogue, CommandRunner run);
+    ExportPanel(QWidget* parent, Catalogue& catalogue, CommandRunner run);
 
-    void PrinttoFileClick();
-    void ListBox2DblClick();
-    void Button1Click();
+    void OpenExportPanel();
+    void IssueDoubleClicked();
+    void CloseClick();
 
-    QLabel* Label10;
+    QLabel* exportHeading;
     QLabel* selector;
-    QRadioButton* RadioButton1;
-    QRadioButton* RadioButton2;
-    QListWidget* ListBox2;
-    QLabel* Label11;
-    QPushButton* Button1;
+    QRadioButton* textFormat;
+    QRadioButton* htmlFormat;
+    QListWidget* issueList;
+    QLabel* exportHint;
+    QPushButton* closeButton;
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -128,7 +128,7 @@ QString HtmlHelp::FindHelpFile(const QString& bareName) {
     return {};
 }
 
-void HtmlHelp::HtmlHelpA(QWidget* caller, const char* file, unsigned command, std::uintptr_t data) {
+void HtmlHelp::OpenHelp(QWidget* caller, const char* file) {
     if (window_ == nullptr) {
         window_ = new HelpBrowser(caller);
         window_->setWindowFlags(Qt::Window);
@@ -146,7 +146,7 @@ void HtmlHelp::HtmlHelpA(QWidget* caller, const char* file, unsigned command, st
             QStringLiteral("<h3>Help is not available</h3><p>The help file <b>%1</b> %2.</p>")
                 .arg(name.toHtmlEscaped(), path.isEmpty() ? QStringLiteral("could not be found")
                                                           : QStringLiteral("could not be read")));
-    } else if (command == DisplayTopic && data == 0) {
+    } else {
         const QString topic = archive->DefaultTopic();
         window_->Show(std::move(archive), topic);
     }

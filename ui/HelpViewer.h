@@ -49,10 +49,9 @@ class HelpBrowser : public QTextBrowser {
 // window of its own. A file that cannot be found or read is reported in that window.
 class HtmlHelp {
   public:
-    static constexpr unsigned DisplayTopic = 0;
-
-    // The result is not used by the program: every outcome is shown in the help window.
-    void HtmlHelpA(QWidget* caller, const char* file, unsigned command, std::uintptr_t data);
+    // Opens the help window (made once, over the caller) at the default topic of the help file
+    // of that name; a file that cannot be found or read is told in that window.
+    void OpenHelp(QWidget* caller, const char* file);
 
     static QString FindHelpFile(const QString& bareName);
     HelpBrowser* Window() const { return window_; }

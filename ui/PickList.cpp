@@ -53,87 +53,87 @@ QVariant TitleListModel::data(const QModelIndex& index, int role) const {
     return {};
 }
 
-TPickList::TPickList(QWidget* parent, const Catalogue& catalogue, Pick pick)
+PickList::PickList(QWidget* parent, const Catalogue& catalogue, Pick pick)
     : BevelPanel(parent, {.outer = Bevel::Raised, .bevelWidth = 3, .singleBorder = true}),
       catalogue_(catalogue),
       pick_(std::move(pick)) {
     setObjectName(QStringLiteral("picklist"));
     setGeometry(261, 100, 287, 393);
 
-    Label7 = new QLabel(QStringLiteral("Article Titles"), this);
-    Label7->setGeometry(16, 12, 255, 19);
-    Label7->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    titlesHeading = new QLabel(QStringLiteral("Article Titles"), this);
+    titlesHeading->setGeometry(16, 12, 255, 19);
+    titlesHeading->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 
-    Panel1 = new BevelPanel(this, {.outer = Bevel::Lowered, .inner = Bevel::Raised});
-    Panel1->setGeometry(10, 42, 261, 57);
-    Label8 = new QLabel(QStringLiteral("Enter the first letter/word of the title"), Panel1);
-    Label8->setGeometry(8, 6, 247, 18);
-    Compare = new QLineEdit(Panel1);
-    Compare->setGeometry(8, 26, 241, 24);
+    innerPanel = new BevelPanel(this, {.outer = Bevel::Lowered, .inner = Bevel::Raised});
+    innerPanel->setGeometry(10, 42, 261, 57);
+    prefixHint = new QLabel(QStringLiteral("Enter the first letter/word of the title"), innerPanel);
+    prefixHint->setGeometry(8, 6, 247, 18);
+    prefixEdit = new QLineEdit(innerPanel);
+    prefixEdit->setGeometry(8, 26, 241, 24);
 
     titles_ = new TitleListModel(catalogue_, this);
-    listbox1 = new QListView(this);
-    listbox1->setGeometry(10, 110, 261, 191);
-    listbox1->setModel(titles_);
-    listbox1->setUniformItemSizes(true);
-    listbox1->setSelectionMode(QAbstractItemView::SingleSelection);
-    listbox1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    listbox1->viewport()->installEventFilter(this);
+    titleList = new QListView(this);
+    titleList->setGeometry(10, 110, 261, 191);
+    titleList->setModel(titles_);
+    titleList->setUniformItemSizes(true);
+    titleList->setSelectionMode(QAbstractItemView::SingleSelection);
+    titleList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    titleList->viewport()->installEventFilter(this);
 
-    Label9 = new QLabel(QStringLiteral("Double-click to select a title"), this);
-    Label9->setGeometry(10, 308, 259, 25);
-    Label9->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    QuitPick = new QPushButton(QStringLiteral("Quit"), this);
-    QuitPick->setGeometry(114, 346, 51, 25);
+    pickHint = new QLabel(QStringLiteral("Double-click to select a title"), this);
+    pickHint->setGeometry(10, 308, 259, 25);
+    pickHint->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    quitButton = new QPushButton(QStringLiteral("Quit"), this);
+    quitButton->setGeometry(114, 346, 51, 25);
 
-    setTabOrder(listbox1, QuitPick);
-    setTabOrder(QuitPick, Compare);
+    setTabOrder(titleList, quitButton);
+    setTabOrder(quitButton, prefixEdit);
 
     // The program's own change of the text runs the jump too, but only a real change.
-    connect(Compare, &QLineEdit::textChanged, this, &TPickList::CompareChange);
+    connect(prefixEdit, &QLineEdit::textChanged, this, &PickList::PrefixChanged);
     // The user moving the selection, by keyboard or mouse, is a click.
-    connect(listbox1->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+    connect(titleList->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         RememberSelection();
         if (!programSelecting_) {
-            listbox1Click();
+            TitleClicked();
         }
     });
     // A click on the item that already was selected changes no selection; it still counts as a
     // click.
-    connect(listbox1, &QListView::clicked, this, [this](const QModelIndex& index) {
+    connect(titleList, &QListView::clicked, this, [this](const QModelIndex& index) {
         if (index.row() == selectedAtPress_) {
-            listbox1Click();
+            TitleClicked();
         }
     });
-    connect(listbox1, &QListView::doubleClicked, this, [this] { listbox1DblClick(); });
-    connect(QuitPick, &QPushButton::clicked, this, &TPickList::QuitPickClick);
-    HoldKeyboard(QuitPick);
+    connect(titleList, &QListView::doubleClicked, this, [this] { TitleDoubleClicked(); });
+    connect(quitButton, &QPushButton::clicked, this, &PickList::QuitClick);
+    HoldKeyboard(quitButton);
     setAccessibleName(QStringLiteral("Pick an article"));
-    Compare->setAccessibleName(QStringLiteral("First letters of the title"));
-    listbox1->setAccessibleName(QStringLiteral("Article Titles"));
-    listbox1->installEventFilter(this);
+    prefixEdit->setAccessibleName(QStringLiteral("First letters of the title"));
+    titleList->setAccessibleName(QStringLiteral("Article Titles"));
+    titleList->installEventFilter(this);
     hide();
 }
 
-bool TPickList::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == listbox1->viewport() && event->type() == QEvent::MouseButtonPress) {
+bool PickList::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == titleList->viewport() && event->type() == QEvent::MouseButtonPress) {
         selectedAtPress_ = SelectedIndex();
     }
     // Enter on the highlighted title chooses it, as a double-click does.
-    if (watched == listbox1 && IsEnterKey(event)) {
-        listbox1DblClick();
+    if (watched == titleList && IsEnterKey(event)) {
+        TitleDoubleClicked();
         return true;
     }
     return BevelPanel::eventFilter(watched, event);
 }
 
-void TPickList::Open() {
+void PickList::Open() {
     move(261, 100);
     show();
     FillTitlePicker();
 }
 
-void TPickList::FillTitlePicker() {
+void PickList::FillTitlePicker() {
     titles_->Refill();
     if (titles_->rowCount() > 0) {
         SelectByProgram(0);
@@ -141,13 +141,13 @@ void TPickList::FillTitlePicker() {
     RememberSelection();
 }
 
-void TPickList::RememberSelection() {
+void PickList::RememberSelection() {
     const int item = SelectedIndex();
     highlightedRecord_ = titles_->RecordAt(item);
     highlightedTitle_ = titles_->TitleAt(item);
 }
 
-void TPickList::FollowOrder() {
+void PickList::FollowOrder() {
     if (!isVisible() || titles_->ShowsCurrentOrder()) {
         return;
     }
@@ -174,38 +174,38 @@ void TPickList::FollowOrder() {
     RememberSelection();
 }
 
-int TPickList::SelectedIndex() const {
-    const QModelIndexList selected = listbox1->selectionModel()->selectedIndexes();
+int PickList::SelectedIndex() const {
+    const QModelIndexList selected = titleList->selectionModel()->selectedIndexes();
     return selected.isEmpty() ? -1 : selected.front().row();
 }
 
-void TPickList::SelectByProgram(int index) {
+void PickList::SelectByProgram(int index) {
     programSelecting_ = true;
     const QModelIndex item = titles_->index(index);
-    listbox1->selectionModel()->setCurrentIndex(item, QItemSelectionModel::ClearAndSelect);
-    listbox1->scrollTo(item);
+    titleList->selectionModel()->setCurrentIndex(item, QItemSelectionModel::ClearAndSelect);
+    titleList->scrollTo(item);
     programSelecting_ = false;
 }
 
-void TPickList::CompareChange() {
+void PickList::PrefixChanged() {
     const std::int64_t target = PrefixJumpTarget(
         titles_->rowCount(),
         [this](std::int64_t item) { return titles_->TitleAt(static_cast<int>(item)); },
-        ToCatalogueBytes(Compare->text()));
+        ToCatalogueBytes(prefixEdit->text()));
     if (target >= 0) {
         SelectByProgram(static_cast<int>(target));
     }
 }
 
-void TPickList::listbox1Click() {
+void PickList::TitleClicked() {
     const std::int32_t record = titles_->RecordAt(SelectedIndex());
     if (record > 0) {
-        Compare->setText(
+        prefixEdit->setText(
             ToDisplayText(catalogue_.Articles.Titles(static_cast<std::size_t>(record))));
     }
 }
 
-void TPickList::listbox1DblClick() {
+void PickList::TitleDoubleClicked() {
     // An empty list names no article, and a list older than the order names none for sure.
     const std::int32_t record = titles_->RecordAt(SelectedIndex());
     if (record > 0) {
@@ -213,7 +213,7 @@ void TPickList::listbox1DblClick() {
     }
 }
 
-void TPickList::QuitPickClick() {
+void PickList::QuitClick() {
     hide();
 }
 

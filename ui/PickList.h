@@ -42,12 +42,12 @@ class TitleListModel : public QAbstractListModel {
 
 // The title pick list: every title in the order of the list, a box to jump to a title by its
 // first letters, and a double-click to choose one for change or deletion.
-class TPickList : public BevelPanel {
+class PickList : public BevelPanel {
   public:
     // Called with the record (from 1) whose title was double-clicked.
     using Pick = std::function<void(std::int32_t record)>;
 
-    TPickList(QWidget* parent, const Catalogue& catalogue, Pick pick);
+    PickList(QWidget* parent, const Catalogue& catalogue, Pick pick);
 
     // Shows the panel at its place and fills it from the current order.
     void Open();
@@ -58,22 +58,22 @@ class TPickList : public BevelPanel {
     // The selected item, or -1.
     int SelectedIndex() const;
 
-    QLabel* Label7;
-    BevelPanel* Panel1;
-    QLabel* Label8;
-    QLineEdit* Compare;
-    QListView* listbox1;
-    QLabel* Label9;
-    QPushButton* QuitPick;
+    QLabel* titlesHeading;
+    BevelPanel* innerPanel;
+    QLabel* prefixHint;
+    QLineEdit* prefixEdit;
+    QListView* titleList;
+    QLabel* pickHint;
+    QPushButton* quitButton;
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    void CompareChange();
-    void listbox1Click();
-    void listbox1DblClick();
-    void QuitPickClick();
+    void PrefixChanged();
+    void TitleClicked();
+    void TitleDoubleClicked();
+    void QuitClick();
     // A selection the program makes, which runs no click handling.
     void SelectByProgram(int index);
     void RememberSelection();

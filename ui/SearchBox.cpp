@@ -19,8 +19,8 @@ constexpr const char* WordHint = "Enter Word or Phrase for Search";
 
 }  // namespace
 
-TSearchBox::TSearchBox(QWidget* parent, Catalogue& catalogue, ArticleListView& list,
-                       Dialogs& dialogs, CommandRunner run)
+SearchBox::SearchBox(QWidget* parent, Catalogue& catalogue, ArticleListView& list, Dialogs& dialogs,
+                     CommandRunner run)
     : BevelPanel(parent, {.outer = Bevel::Raised, .bevelWidth = 3, .singleBorder = true}),
       catalogue_(catalogue),
       list_(list),
@@ -29,68 +29,68 @@ TSearchBox::TSearchBox(QWidget* parent, Catalogue& catalogue, ArticleListView& l
     setObjectName(QStringLiteral("ibox"));
     setGeometry(518, 16, 257, 291);
 
-    Image2 = new QLabel(this);
-    Image2->setGeometry(60, 42, 138, 106);
-    Image2->setPixmap(QPixmap(QStringLiteral(":/images/picture.png")));
-    ibx0 = CentredLabel(this, {14, 12, 225, 16});
-    ibx1 = CentredLabel(this, {8, 182, 231, 19});
+    imageLabel = new QLabel(this);
+    imageLabel->setGeometry(60, 42, 138, 106);
+    imageLabel->setPixmap(QPixmap(QStringLiteral(":/images/picture.png")));
+    headingLabel = CentredLabel(this, {14, 12, 225, 16});
+    hintLabel = CentredLabel(this, {8, 182, 231, 19});
 
-    istring = new QLineEdit(this);
-    istring->setGeometry(20, 206, 213, 26);
-    istring->setFont(PixelFont(16));
+    phraseEdit = new QLineEdit(this);
+    phraseEdit->setGeometry(20, 206, 213, 26);
+    phraseEdit->setFont(PixelFont(16));
 
-    iok = new QPushButton(QStringLiteral("OK"), this);
-    iok->setGeometry(60, 246, 61, 25);
-    iok->setDefault(true);
-    icancel = new QPushButton(QStringLiteral("Cancel"), this);
-    icancel->setGeometry(132, 246, 61, 25);
-    setTabOrder(istring, iok);
-    setTabOrder(iok, icancel);
+    okButton = new QPushButton(QStringLiteral("OK"), this);
+    okButton->setGeometry(60, 246, 61, 25);
+    okButton->setDefault(true);
+    cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+    cancelButton->setGeometry(132, 246, 61, 25);
+    setTabOrder(phraseEdit, okButton);
+    setTabOrder(okButton, cancelButton);
 
-    connect(iok, &QPushButton::clicked, this, [this] { run_([this] { iokClick(); }); });
-    connect(icancel, &QPushButton::clicked, this, [this] { run_([this] { icancelClick(); }); });
-    HoldKeyboard(icancel);
+    connect(okButton, &QPushButton::clicked, this, [this] { run_([this] { OkClick(); }); });
+    connect(cancelButton, &QPushButton::clicked, this, [this] { run_([this] { CancelClick(); }); });
+    HoldKeyboard(cancelButton);
     setAccessibleName(QStringLiteral("Keyword search"));
-    istring->setAccessibleName(QStringLiteral("Search phrase"));
-    Image2->setAccessibleName(QStringLiteral("Picture"));
+    phraseEdit->setAccessibleName(QStringLiteral("Search phrase"));
+    imageLabel->setAccessibleName(QStringLiteral("Picture"));
     // Enter in the phrase box is OK, once.
-    connect(istring, &QLineEdit::returnPressed, this, [this] { run_([this] { iokClick(); }); });
+    connect(phraseEdit, &QLineEdit::returnPressed, this, [this] { run_([this] { OkClick(); }); });
     hide();
 }
 
-void TSearchBox::OpenSearchBox() {
+void SearchBox::OpenSearchBox() {
     move(250, 120);
     show();
-    ibx1->setText(QString::fromLatin1(WordHint));
-    istring->setFocus(Qt::OtherFocusReason);
-    istring->clear();
+    hintLabel->setText(QString::fromLatin1(WordHint));
+    phraseEdit->setFocus(Qt::OtherFocusReason);
+    phraseEdit->clear();
 }
 
-void TSearchBox::Open(int field, const char* heading, const char* hint) {
+void SearchBox::Open(int field, const char* heading, const char* hint) {
     OpenSearchBox();
-    ibx0->setText(QString::fromLatin1(heading));
-    istring->setAccessibleName(QString::fromLatin1(heading));
+    headingLabel->setText(QString::fromLatin1(heading));
+    phraseEdit->setAccessibleName(QString::fromLatin1(heading));
     if (hint != nullptr) {
-        ibx1->setText(QString::fromLatin1(hint));
+        hintLabel->setText(QString::fromLatin1(hint));
     }
     catalogue_.SearchField = field;
 }
 
-void TSearchBox::m_find001Click() {
+void SearchBox::SearchTitles() {
     Open(InTitle, "KWO Article Title Search", nullptr);
 }
-void TSearchBox::m_find002Click() {
+void SearchBox::SearchAuthors() {
     Open(InAuthor, "Author Search", nullptr);
 }
-void TSearchBox::m_find003Click() {
+void SearchBox::SearchYears() {
     Open(InYear, "Year Search", "Enter full year - eg 2006");
 }
-void TSearchBox::m_find004Click() {
+void SearchBox::SearchIssues() {
     Open(InIssue, "Issue Search", "Enter Issue Number only - eg 8");
 }
 
-void TSearchBox::iokClick() {
-    catalogue_.SearchText = ToCatalogueBytes(istring->text());
+void SearchBox::OkClick() {
+    catalogue_.SearchText = ToCatalogueBytes(phraseEdit->text());
     if (catalogue_.SearchText.empty()) {
         return;
     }
@@ -98,12 +98,12 @@ void TSearchBox::iokClick() {
     hide();
 }
 
-void TSearchBox::icancelClick() {
+void SearchBox::CancelClick() {
     hide();
 }
 
 // Enter on a focused button presses that button; in the phrase box it is OK (above).
-void TSearchBox::keyPressEvent(QKeyEvent* event) {
+void SearchBox::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         if (auto* button = qobject_cast<QPushButton*>(focusWidget())) {
             button->click();

@@ -16,25 +16,25 @@ class Dialogs;
 
 // The search box: asks for a word or phrase and searches one field of the catalogue with it.
 // It lies over the list and is not modal.
-class TSearchBox : public BevelPanel {
+class SearchBox : public BevelPanel {
   public:
     using CommandRunner = std::function<void(const std::function<void()>&)>;
 
-    TSearchBox(QWidget* parent, Catalogue& catalogue, ArticleListView& list, Dialogs& dialogs,
-               CommandRunner run);
+    SearchBox(QWidget* parent, Catalogue& catalogue, ArticleListView& list, Dialogs& dialogs,
+              CommandRunner run);
 
     // The four search commands: the box opened for the field, with its texts.
-    void m_find001Click();
-    void m_find002Click();
-    void m_find003Click();
-    void m_find004Click();
+    void SearchTitles();
+    void SearchAuthors();
+    void SearchYears();
+    void SearchIssues();
 
-    QLabel* Image2;
-    QLabel* ibx0;
-    QLabel* ibx1;
-    QLineEdit* istring;
-    QPushButton* iok;
-    QPushButton* icancel;
+    QLabel* imageLabel;
+    QLabel* headingLabel;
+    QLabel* hintLabel;
+    QLineEdit* phraseEdit;
+    QPushButton* okButton;
+    QPushButton* cancelButton;
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -42,8 +42,8 @@ class TSearchBox : public BevelPanel {
   private:
     void OpenSearchBox();
     void Open(int field, const char* heading, const char* hint);
-    void iokClick();
-    void icancelClick();
+    void OkClick();
+    void CancelClick();
 
     Catalogue& catalogue_;
     ArticleListView& list_;

@@ -5,26 +5,26 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "ui/Details.h"
+#include "ui/AboutBox.h"
 
 namespace kwo {
 namespace {
 
 TEST(AboutBox, TextsAndPlaces) {
-    TProgDetails box;
+    AboutBox box;
     EXPECT_EQ(box.windowTitle(), "About KWO Index");
     EXPECT_EQ(box.size(), QSize(297, 219));
-    EXPECT_EQ(box.progname->text(), "KWO Quarterly Article Index");
-    EXPECT_EQ(box.Version->text(), "version 2.38");
-    EXPECT_EQ(box.Date->text(), "December 24, 2024");
-    EXPECT_TRUE(box.email->text().endsWith("@example.org"));
-    EXPECT_EQ(box.Button1->text(), "&Close");
-    EXPECT_EQ(box.Button1->geometry(), QRect(130, 193, 52, 21));
-    EXPECT_EQ(box.Info->geometry(), QRect(11, 72, 262, 81));
-    EXPECT_EQ(box.Image1->geometry(), QRect(13, 7, 40, 40));
-    EXPECT_EQ(box.Image1->pixmap().size(), QSize(32, 32));
+    EXPECT_EQ(box.programName->text(), "KWO Quarterly Article Index");
+    EXPECT_EQ(box.versionLabel->text(), "version 2.38");
+    EXPECT_EQ(box.dateLabel->text(), "December 24, 2024");
+    EXPECT_TRUE(box.emailLabel->text().endsWith("@example.org"));
+    EXPECT_EQ(box.closeButton->text(), "&Close");
+    EXPECT_EQ(box.closeButton->geometry(), QRect(130, 193, 52, 21));
+    EXPECT_EQ(box.infoLabel->geometry(), QRect(11, 72, 262, 81));
+    EXPECT_EQ(box.imageLabel->geometry(), QRect(13, 7, 40, 40));
+    EXPECT_EQ(box.imageLabel->pixmap().size(), QSize(32, 32));
 
-    const QString info = box.Info->text();
+    const QString info = box.infoLabel->text();
     EXPECT_TRUE(info.startsWith(
         "This program interrogates a database of KWO Quarterly contents, and allows you to sort "
         "them by Article Title \nAuthor and Issue Number.\n\n"));
@@ -42,22 +42,22 @@ TEST(AboutBox, CloseHasTheFocusAndEscDoesNothing) {
                           {Qt::Key_Return, {}, true},
                           {Qt::Key_Space, {}, true},
                           {Qt::Key_C, Qt::AltModifier, true}}) {
-        TProgDetails box;
+        AboutBox box;
         box.show();
         QApplication::setActiveWindow(&box);
-        ASSERT_TRUE(box.Button1->hasFocus());
-        QTest::keyClick(box.Button1, c.key, c.modifiers);
+        ASSERT_TRUE(box.closeButton->hasFocus());
+        QTest::keyClick(box.closeButton, c.key, c.modifiers);
         QTest::qWait(300);  // an access key presses its button with a short animation
         EXPECT_EQ(box.isVisible(), !c.closes) << c.key;
     }
 }
 
 TEST(AboutBox, ShownAgainWhereItWasLeft) {
-    TProgDetails box;
+    AboutBox box;
     box.show();
     box.move(40, 50);
     const QPoint left = box.pos();
-    box.Button1->click();
+    box.closeButton->click();
     EXPECT_FALSE(box.isVisible());
     box.show();
     EXPECT_EQ(box.pos(), left);

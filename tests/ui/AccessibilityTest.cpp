@@ -24,7 +24,7 @@ QString NameOf(QObject* object) {
 
 TEST_F(AccessibilityTest, TheListIsATableOfTheTextsItPaints) {
     Open();
-    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(form->BookList);
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(form->articleGrid);
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->role(), QAccessible::Table);
     EXPECT_EQ(list->text(QAccessible::Name), "Article list");
@@ -38,7 +38,7 @@ TEST_F(AccessibilityTest, TheListIsATableOfTheTextsItPaints) {
         for (int column = 0; column < 5; ++column) {
             QAccessibleInterface* cell = table->cellAt(row, column);
             ASSERT_NE(cell, nullptr);
-            EXPECT_EQ(cell->text(QAccessible::Name), form->BookList->CellText(column, row + 1));
+            EXPECT_EQ(cell->text(QAccessible::Name), form->articleGrid->CellText(column, row + 1));
             EXPECT_EQ(cell->tableCellInterface()->rowIndex(), row);
             EXPECT_EQ(list->indexOfChild(cell), 5 + row * 5 + column);
             EXPECT_EQ(list->child(5 + row * 5 + column), cell);  // made once, then kept
@@ -51,9 +51,9 @@ TEST_F(AccessibilityTest, TheListIsATableOfTheTextsItPaints) {
     EXPECT_EQ(table->cellAt(4, 0), nullptr);
 
     // The current row is the selected one, and follows the keys.
-    form->BookList->setFocus();
+    form->articleGrid->setFocus();
     EXPECT_EQ(table->selectedRows(), QList<int>{0});
-    QTest::keyClick(form->BookList, Qt::Key_End);
+    QTest::keyClick(form->articleGrid, Qt::Key_End);
     EXPECT_EQ(table->selectedRows(), QList<int>{3});
     EXPECT_TRUE(table->cellAt(3, 2)->tableCellInterface()->isSelected());
     EXPECT_EQ(list->focusChild(), table->cellAt(3, 1));
@@ -62,31 +62,31 @@ TEST_F(AccessibilityTest, TheListIsATableOfTheTextsItPaints) {
 TEST_F(AccessibilityTest, AMillionRowsCostNoMoreThanTheCellsAskedFor) {
     Open();
     std::vector<std::int32_t> records(1'000'000, 1);
-    form->BookList->SetRowCount(1'000'001);
-    form->BookList->SetRows(1, records);
+    form->articleGrid->SetRowCount(1'000'001);
+    form->articleGrid->SetRows(1, records);
     QAccessibleTableInterface* table =
-        QAccessible::queryAccessibleInterface(form->BookList)->tableInterface();
+        QAccessible::queryAccessibleInterface(form->articleGrid)->tableInterface();
     EXPECT_EQ(table->rowCount(), 1'000'000);
     EXPECT_EQ(table->cellAt(999'999, 1)->text(QAccessible::Name), "Ice");
 }
 
 TEST_F(AccessibilityTest, EveryBoxAndPanelIsNamed) {
     Open();
-    TEditor& editor = *form->Editor;
+    EditorPanel& editor = *form->editor;
     const std::pair<QWidget*, const char*> named[] = {
-        {editor.T_Title, "Article Title"},
-        {editor.T_Author01, "Forename"},
-        {editor.T_Author02, "Surname"},
-        {editor.T_page, "Page"},
-        {editor.T_issue, "Issue Number"},
-        {editor.T_year, "Year of Issue"},
+        {editor.titleEdit, "Article Title"},
+        {editor.forenameEdit, "Forename"},
+        {editor.surnameEdit, "Surname"},
+        {editor.pageEdit, "Page"},
+        {editor.issueEdit, "Issue Number"},
+        {editor.yearEdit, "Year of Issue"},
         {&editor, "Article editor"},
-        {form->ibox, "Keyword search"},
-        {form->picklist, "Pick an article"},
-        {form->picklist->Compare, "First letters of the title"},
-        {form->picklist->listbox1, "Article Titles"},
-        {form->Panel2, "Print contents to file"},
-        {form->Panel2->ListBox2, "Issues"},
+        {form->searchBox, "Keyword search"},
+        {form->pickList, "Pick an article"},
+        {form->pickList->prefixEdit, "First letters of the title"},
+        {form->pickList->titleList, "Article Titles"},
+        {form->exportPanel, "Print contents to file"},
+        {form->exportPanel->issueList, "Issues"},
         {form->findPanel, "Find everywhere"},
         {form->findPanel->words, "Words to find everywhere"},
         {form->findPanel->matchCount, "Matches"},
@@ -94,8 +94,8 @@ TEST_F(AccessibilityTest, EveryBoxAndPanelIsNamed) {
     for (const auto& [widget, name] : named) {
         EXPECT_EQ(NameOf(widget), name) << name;
     }
-    QTest::keyClick(form->BookList, Qt::Key_F9);
-    EXPECT_EQ(NameOf(form->ibox->istring), "KWO Article Title Search");
+    QTest::keyClick(form->articleGrid, Qt::Key_F9);
+    EXPECT_EQ(NameOf(form->searchBox->phraseEdit), "KWO Article Title Search");
 }
 
 }  // namespace

@@ -15,15 +15,15 @@ using Bytes = std::vector<unsigned char>;
 
 class ExportPanelTest : public MainWindowTest {
   protected:
-    TExportPanel& Panel() { return *form->Panel2; }
-    void OpenPrintMenu() { emit form->PrinttoFile->aboutToShow(); }
+    ExportPanel& Panel() { return *form->exportPanel; }
+    void OpenPrintMenu() { emit form->exportMenu->aboutToShow(); }
     void DoubleClickIn(QPoint at) {
-        QTest::mouseClick(Panel().ListBox2->viewport(), Qt::LeftButton, {}, at);
-        QTest::mouseDClick(Panel().ListBox2->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseClick(Panel().issueList->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(Panel().issueList->viewport(), Qt::LeftButton, {}, at);
     }
     void DoubleClickEntry(int row) {
-        Panel().ListBox2->scrollToItem(Panel().ListBox2->item(row));
-        DoubleClickIn(Panel().ListBox2->visualItemRect(Panel().ListBox2->item(row)).center());
+        Panel().issueList->scrollToItem(Panel().issueList->item(row));
+        DoubleClickIn(Panel().issueList->visualItemRect(Panel().issueList->item(row)).center());
     }
 };
 
@@ -36,17 +36,17 @@ TEST_F(ExportPanelTest, OpeningListsEveryIssueUpToTheHighest) {
     EXPECT_TRUE(Panel().isVisible());
     EXPECT_EQ(Panel().geometry(), QRect(285, 144, 232, 337));
     EXPECT_EQ(Panel().selector->text(), "Select issue (1 - 87)");
-    ASSERT_EQ(Panel().ListBox2->count(), 87);
-    EXPECT_EQ(Panel().ListBox2->item(0)->text(), "KWO Quarterly No 1");
-    EXPECT_EQ(Panel().ListBox2->item(86)->text(), "KWO Quarterly No 87");
-    EXPECT_TRUE(Panel().ListBox2->selectedItems().isEmpty());
-    EXPECT_TRUE(Panel().RadioButton1->isChecked());
+    ASSERT_EQ(Panel().issueList->count(), 87);
+    EXPECT_EQ(Panel().issueList->item(0)->text(), "KWO Quarterly No 1");
+    EXPECT_EQ(Panel().issueList->item(86)->text(), "KWO Quarterly No 87");
+    EXPECT_TRUE(Panel().issueList->selectedItems().isEmpty());
+    EXPECT_TRUE(Panel().textFormat->isChecked());
 }
 
 TEST_F(ExportPanelTest, DoubleClickExportsTheIssueInTheChosenFormatAndCloses) {
     Open();
     OpenPrintMenu();
-    QTest::mouseClick(Panel().RadioButton2, Qt::LeftButton, {}, QPoint(5, 8));
+    QTest::mouseClick(Panel().htmlFormat, Qt::LeftButton, {}, QPoint(5, 8));
     DoubleClickEntry(7);  // issue 8
     EXPECT_FALSE(Panel().isVisible());
     const Bytes html = ReadFileBytes(folder.path() / "KWOQ8.htm");
@@ -56,10 +56,10 @@ TEST_F(ExportPanelTest, DoubleClickExportsTheIssueInTheChosenFormatAndCloses) {
               std::string::npos);
 
     OpenPrintMenu();  // the format stays as chosen
-    EXPECT_TRUE(Panel().RadioButton2->isChecked());
-    QTest::mouseClick(Panel().Button1, Qt::LeftButton);
+    EXPECT_TRUE(Panel().htmlFormat->isChecked());
+    QTest::mouseClick(Panel().closeButton, Qt::LeftButton);
     EXPECT_FALSE(Panel().isVisible());
-    EXPECT_TRUE(Panel().RadioButton2->isChecked());
+    EXPECT_TRUE(Panel().htmlFormat->isChecked());
 }
 
 TEST_F(ExportPanelTest, AFailedExportLeavesThePanelOpen) {
@@ -75,9 +75,9 @@ TEST_F(ExportPanelTest, AFailedExportLeavesThePanelOpen) {
 TEST_F(ExportPanelTest, DoubleClickWithNoEntrySelectedExportsIssueZero) {
     Open();
     OpenPrintMenu();
-    ASSERT_EQ(Panel().ListBox2->count(), 12);
-    Panel().ListBox2->clearSelection();
-    QTest::mouseDClick(Panel().ListBox2->viewport(), Qt::LeftButton, {}, QPoint(20, 8));
+    ASSERT_EQ(Panel().issueList->count(), 12);
+    Panel().issueList->clearSelection();
+    QTest::mouseDClick(Panel().issueList->viewport(), Qt::LeftButton, {}, QPoint(20, 8));
     const Bytes text = ReadFileBytes(folder.path() / "KWOQ0.txt");
     EXPECT_EQ(std::string(text.begin(), text.end()), "KWO Quarterly No 0\r\n\r\n");
     EXPECT_FALSE(Panel().isVisible());
@@ -86,16 +86,16 @@ TEST_F(ExportPanelTest, DoubleClickWithNoEntrySelectedExportsIssueZero) {
 TEST_F(ExportPanelTest, AnIssueThatIsNoNumberStopsTheOpening) {
     Open();
     OpenPrintMenu();
-    QTest::mouseClick(Panel().Button1, Qt::LeftButton);
+    QTest::mouseClick(Panel().closeButton, Qt::LeftButton);
     WriteCatalogueFile(folder.path() / "catalog.kwc", {{"A", "F", "S", "1", "2000", "8a"}});
-    form->m_add->trigger();  // the editor's Exit reloads the catalogue
-    QTest::mouseClick(form->Editor->QuitEdit, Qt::LeftButton);
+    form->addEntryAction->trigger();  // the editor's Exit reloads the catalogue
+    QTest::mouseClick(form->editor->exitButton, Qt::LeftButton);
     OpenPrintMenu();
     ASSERT_EQ(dialogs.shown.size(), 1U);
     EXPECT_EQ(dialogs.shown[0].kind, "error");
     EXPECT_EQ(dialogs.shown[0].text, "'8a' is not a valid integer value.");
     EXPECT_TRUE(Panel().isVisible());
-    EXPECT_EQ(Panel().ListBox2->count(), 0);
+    EXPECT_EQ(Panel().issueList->count(), 0);
     EXPECT_EQ(Panel().selector->text(), "Select issue (1 - 12)");  // from the opening before
 }
 
@@ -107,7 +107,7 @@ class BackupCommandTest : public MainWindowTest {
 TEST_F(BackupCommandTest, CopiesToTheChosenFileProposedInTheWorkingFolder) {
     Open();
     saveDialog.answer = QString::fromStdString((folder.path() / "backup1").string());
-    form->Savebackup->trigger();
+    form->backupAction->trigger();
     EXPECT_EQ(saveDialog.folder, QString::fromStdString(folder.str()));
     EXPECT_EQ(saveDialog.name, "catalog.kwc");
     EXPECT_EQ(ReadFileBytes(folder.path() / "backup1"), ReadFileBytes(Catalogue()));
@@ -120,24 +120,24 @@ TEST_F(BackupCommandTest, AnExistingFileIsReplacedOnlyAfterYes) {
     WriteFileBytes(folder.path() / "old.kwc", previous);
     saveDialog.answer = QString::fromStdString((folder.path() / "old.kwc").string());
     dialogs.answers = {false, true};
-    form->Savebackup->trigger();
+    form->backupAction->trigger();
     ASSERT_EQ(dialogs.shown.size(), 1U);
     EXPECT_EQ(dialogs.shown[0].kind, "warning");
     EXPECT_EQ(dialogs.shown[0].text, "File exists - Overwrite (Y/N)");
     EXPECT_EQ(ReadFileBytes(folder.path() / "old.kwc"), previous);
-    form->Savebackup->trigger();
+    form->backupAction->trigger();
     EXPECT_EQ(ReadFileBytes(folder.path() / "old.kwc"), ReadFileBytes(Catalogue()));
 }
 
 TEST_F(BackupCommandTest, CancelAndTheCatalogueItselfWriteNothing) {
     Open();
     const Bytes before = ReadFileBytes(Catalogue());
-    form->Savebackup->trigger();  // cancelled
+    form->backupAction->trigger();  // cancelled
     EXPECT_EQ(saveDialog.calls, 1);
     std::filesystem::create_directory(folder.path() / "sub");
     saveDialog.answer =
         QString::fromStdString((folder.path() / "sub" / ".." / "catalog.kwc").string());
-    form->Savebackup->trigger();
+    form->backupAction->trigger();
     ASSERT_EQ(dialogs.shown.size(), 1U);
     EXPECT_EQ(dialogs.shown[0].kind, "plain");
     EXPECT_EQ(ReadFileBytes(Catalogue()), before);

@@ -25,7 +25,7 @@ class FaultsInTheWindowTest : public MainWindowTest {
   protected:
     std::filesystem::path File() const { return folder.path() / "catalog.kwc"; }
     void DoubleClickPick(int row) {
-        QListView* list = form->picklist->listbox1;
+        QListView* list = form->pickList->titleList;
         const QRect item = list->visualRect(list->model()->index(row, 0));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item.center());
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, item.center());
@@ -33,7 +33,8 @@ class FaultsInTheWindowTest : public MainWindowTest {
 };
 
 TEST_F(FaultsInTheWindowTest, APickFromAListOlderThanTheFileWritesNothing) {
-    for (QAction* TMainForm::*command : {&TMainForm::m_delt, &TMainForm::m_change}) {
+    for (QAction* MainWindow::*command :
+         {&MainWindow::deleteEntryAction, &MainWindow::changeEntryAction}) {
         SetUp();
         Open();
         // Another program rewrites the file: "Zebra" is no longer where the list says.
@@ -49,41 +50,41 @@ TEST_F(FaultsInTheWindowTest, APickFromAListOlderThanTheFileWritesNothing) {
         EXPECT_EQ(dialogs.shown[0].text,
                   "The catalogue has changed on disk; the list has been reloaded.");
         EXPECT_EQ(ReadFileBytes(File()), changed);
-        EXPECT_FALSE(form->Editor->isVisible());
-        EXPECT_EQ(form->BookList->RowCount(), 3);  // the file as it is now
+        EXPECT_FALSE(form->editor->isVisible());
+        EXPECT_EQ(form->articleGrid->RowCount(), 3);  // the file as it is now
     }
 }
 
 TEST_F(FaultsInTheWindowTest, AChangePickedThenChangedElsewhereIsNotSaved) {
     Open();
-    form->m_change->trigger();
+    form->changeEntryAction->trigger();
     DoubleClickPick(3);  // Zebra
-    ASSERT_TRUE(form->Editor->isVisible());
+    ASSERT_TRUE(form->editor->isVisible());
     WriteCatalogueFile(File(), {{"Ice", "Zoe", "Adams", "3", "2016", "8"},
                                 {"apple", "Adam", "Zola", "12", "2020", "12"},
                                 {"ICE", "", "ESA", "1", "2001", "5"},
                                 {"Zebra!", "Bea", "Moss", "7", "2016", "8"}});
     const Bytes changed = ReadFileBytes(File());
-    form->Editor->T_Title->setText("Zebras");
-    QTest::mouseClick(form->Editor->SaveNew, Qt::LeftButton);
+    form->editor->titleEdit->setText("Zebras");
+    QTest::mouseClick(form->editor->saveButton, Qt::LeftButton);
     EXPECT_EQ(ReadFileBytes(File()), changed);
     ASSERT_FALSE(dialogs.shown.empty());
     EXPECT_EQ(dialogs.shown.back().text,
               "The catalogue has changed on disk; the list has been reloaded.");
-    EXPECT_FALSE(form->Editor->isVisible());
+    EXPECT_FALSE(form->editor->isVisible());
 }
 
 TEST_F(FaultsInTheWindowTest, TypedTextKeepsEveryCharacterItCanAndNoControlCharacter) {
     Open();
-    form->m_add->trigger();
-    TEditor& editor = *form->Editor;
-    editor.T_Title->setText(QString::fromUtf8("Erd\u0151s P\u00e1l\tin\u20ac"));
-    editor.T_Author01->setText(QString::fromUtf8("\u0141ukasz"));
-    editor.T_Author02->setText(QStringLiteral("Nowak\r\n"));
-    editor.T_page->setText(QStringLiteral("7"));
-    editor.T_year->setText(QStringLiteral("2025"));
-    editor.T_issue->setText(QStringLiteral("9"));
-    QTest::mouseClick(editor.SaveNew, Qt::LeftButton);
+    form->addEntryAction->trigger();
+    EditorPanel& editor = *form->editor;
+    editor.titleEdit->setText(QString::fromUtf8("Erd\u0151s P\u00e1l\tin\u20ac"));
+    editor.forenameEdit->setText(QString::fromUtf8("\u0141ukasz"));
+    editor.surnameEdit->setText(QStringLiteral("Nowak\r\n"));
+    editor.pageEdit->setText(QStringLiteral("7"));
+    editor.yearEdit->setText(QStringLiteral("2025"));
+    editor.issueEdit->setText(QStringLiteral("9"));
+    QTest::mouseClick(editor.saveButton, Qt::LeftButton);
     const Bytes bytes = ReadFileBytes(File());
     ASSERT_EQ(bytes.size(), 5 * RecordSize);
     ArticleRecord saved{};
@@ -107,49 +108,49 @@ TEST_F(FaultsInTheWindowTest, CatalogueBytesShowAsQtReadsWindows1252) {
 // before the list is filled again. A paint at that moment must not read the old rows' records.
 TEST_F(FaultsInTheWindowTest, PaintingWhileTheStarterMessageIsShownReadsNoOldRow) {
     Open();
-    form->m_add->trigger();
+    form->addEntryAction->trigger();
     std::filesystem::remove(File());
     bool painted = false;
     dialogs.whileShown = [&] {
-        form->BookList->viewport()->grab();
-        for (std::int32_t row = 1; row < form->BookList->RowCount(); ++row) {
-            EXPECT_LE(form->BookList->RecordAt(row), catalogue.Articles.ArticleCount);
+        form->articleGrid->viewport()->grab();
+        for (std::int32_t row = 1; row < form->articleGrid->RowCount(); ++row) {
+            EXPECT_LE(form->articleGrid->RecordAt(row), catalogue.Articles.ArticleCount);
         }
         painted = true;
     };
-    QTest::mouseClick(form->Editor->QuitEdit, Qt::LeftButton);
+    QTest::mouseClick(form->editor->exitButton, Qt::LeftButton);
     EXPECT_TRUE(painted);
-    EXPECT_EQ(form->BookList->RowCount(), 2);
+    EXPECT_EQ(form->articleGrid->RowCount(), 2);
 }
 
 TEST_F(FaultsInTheWindowTest, CtrlZTakesBackTheSessionsEditsOneByOne) {
     Open();
     const Bytes original = ReadFileBytes(File());
-    EXPECT_FALSE(form->m_undo->isEnabled());
-    form->m_add->trigger();
-    TEditor& editor = *form->Editor;
-    editor.T_Title->setText("Basalt");
-    editor.T_Author01->setText("Kim");
-    editor.T_Author02->setText("Park");
-    editor.T_page->setText("9");
-    editor.T_year->setText("2024");
-    editor.T_issue->setText("87");
-    QTest::mouseClick(editor.SaveNew, Qt::LeftButton);
-    QTest::mouseClick(editor.QuitEdit, Qt::LeftButton);
+    EXPECT_FALSE(form->undoAction->isEnabled());
+    form->addEntryAction->trigger();
+    EditorPanel& editor = *form->editor;
+    editor.titleEdit->setText("Basalt");
+    editor.forenameEdit->setText("Kim");
+    editor.surnameEdit->setText("Park");
+    editor.pageEdit->setText("9");
+    editor.yearEdit->setText("2024");
+    editor.issueEdit->setText("87");
+    QTest::mouseClick(editor.saveButton, Qt::LeftButton);
+    QTest::mouseClick(editor.exitButton, Qt::LeftButton);
     const Bytes added = ReadFileBytes(File());
-    EXPECT_TRUE(form->m_undo->isEnabled());
-    form->m_delt->trigger();
+    EXPECT_TRUE(form->undoAction->isEnabled());
+    form->deleteEntryAction->trigger();
     dialogs.answers = {true};
     DoubleClickPick(3);  // Zebra
     ASSERT_NE(ReadFileBytes(File()), added);
 
-    QTest::keyClick(form->BookList, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(form->articleGrid, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(ReadFileBytes(File()), added);
     EXPECT_EQ(catalogue.SortKeys.Mode, ByAuthorName);
-    EXPECT_EQ(form->BookList->RowCount(), 6);
-    QTest::keyClick(form->BookList, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(form->articleGrid->RowCount(), 6);
+    QTest::keyClick(form->articleGrid, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(ReadFileBytes(File()), original);
-    EXPECT_FALSE(form->m_undo->isEnabled());
+    EXPECT_FALSE(form->undoAction->isEnabled());
 }
 
 struct BoxSeen {

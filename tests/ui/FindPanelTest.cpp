@@ -29,7 +29,7 @@ class FindPanelTest : public MainWindowTest {
 
 TEST_F(FindPanelTest, TheListShowsTheMatchesAsTheUserTypes) {
     Open();
-    QTest::keyClick(form->BookList, Qt::Key_F, Qt::ControlModifier);
+    QTest::keyClick(form->articleGrid, Qt::Key_F, Qt::ControlModifier);
     ASSERT_TRUE(Panel().isVisible());
     EXPECT_TRUE(Panel().words->hasFocus());
     EXPECT_EQ(Panel().words->accessibleName(), "Words to find everywhere");
@@ -55,21 +55,21 @@ TEST_F(FindPanelTest, TheListShowsTheMatchesAsTheUserTypes) {
     EXPECT_FALSE(Panel().isVisible());
     EXPECT_EQ(Shown(), (Rows{3}));  // Enter leaves the list as it is
 
-    QTest::keyClick(form->BookList, Qt::Key_F, Qt::ControlModifier);
+    QTest::keyClick(form->articleGrid, Qt::Key_F, Qt::ControlModifier);
     QTest::keyClicks(Panel().words, "2016");
     EXPECT_EQ(Shown(), (Rows{2, 4, 3}));
     QTest::keyClick(Panel().words, Qt::Key_Escape);
     EXPECT_FALSE(Panel().isVisible());
     EXPECT_EQ(Shown(), (Rows{2, 4, 3}));  // so does Esc
 
-    QTest::keyClick(form->BookList, Qt::Key_F5);  // the sort keys bring the whole list back
+    QTest::keyClick(form->articleGrid, Qt::Key_F5);  // the sort keys bring the whole list back
     EXPECT_EQ(Shown(), (Rows{2, 4, 1, 3}));
 }
 
 // After a change the catalogue is loaded anew: the words found are those of the new load.
 TEST_F(FindPanelTest, AReloadedCatalogueIsSearchedAsItIsNow) {
     Open();
-    QTest::keyClick(form->BookList, Qt::Key_F, Qt::ControlModifier);
+    QTest::keyClick(form->articleGrid, Qt::Key_F, Qt::ControlModifier);
     QTest::keyClicks(Panel().words, "glacier");
     EXPECT_EQ(Shown(), (Rows{4}));
     QTest::keyClick(Panel().words, Qt::Key_Escape);
@@ -77,8 +77,8 @@ TEST_F(FindPanelTest, AReloadedCatalogueIsSearchedAsItIsNow) {
                        {{"Glacier Melt", "", "ESA", "9", "2017", "10"},
                         {"Glacier Walks", "Jo", "Muller", "7", "2016", "9"}});
     LoadCatalogue(catalogue, dialogs);  // as every change reloads it
-    ShowArticleList(catalogue, *form->BookList, ByTitle);
-    QTest::keyClick(form->BookList, Qt::Key_F, Qt::ControlModifier);
+    ShowArticleList(catalogue, *form->articleGrid, ByTitle);
+    QTest::keyClick(form->articleGrid, Qt::Key_F, Qt::ControlModifier);
     QTest::keyClicks(Panel().words, "glacier");
     EXPECT_EQ(Shown(), (Rows{1, 2}));
 }

@@ -9,7 +9,7 @@ namespace {
 TEST_F(MainWindowTest, F1ShowsTheDefaultTopicAndFollowsLinks) {
     std::filesystem::copy_file(VORODUVE_HELP_FILE, folder.path() / "voroduve.chm");
     Open();
-    QTest::keyClick(form->BookList, Qt::Key_F1);
+    QTest::keyClick(form->articleGrid, Qt::Key_F1);
     HelpBrowser* help = form->Help().Window();
     ASSERT_NE(help, nullptr);
     EXPECT_TRUE(help->isVisible());
@@ -30,7 +30,7 @@ TEST_F(MainWindowTest, MissingHelpFileIsReportedInTheHelpWindow) {
     // A name that no folder holds, wherever help files are installed on this machine.
     const char* missing = "voroduve-missing-help.chm";
     ASSERT_TRUE(HtmlHelp::FindHelpFile(QString::fromLatin1(missing)).isEmpty());
-    form->Help().HtmlHelpA(form.get(), missing, HtmlHelp::DisplayTopic, 0);
+    form->Help().OpenHelp(form.get(), missing);
     HelpBrowser* help = form->Help().Window();
     ASSERT_NE(help, nullptr);
     EXPECT_TRUE(help->toPlainText().contains("could not be found"));

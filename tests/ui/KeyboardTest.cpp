@@ -33,10 +33,10 @@ class KeyboardTest : public MainWindowTest {
     // Each panel with the command that opens it.
     std::vector<std::pair<std::function<void()>, QWidget*>> Panels() {
         return {
-            {[this] { QTest::keyClick(form->BookList, Qt::Key_F9); }, form->ibox},
-            {[this] { form->m_change->trigger(); }, form->picklist},
-            {[this] { form->m_add->trigger(); }, form->Editor},
-            {[this] { emit form->PrinttoFile->aboutToShow(); }, form->Panel2},
+            {[this] { QTest::keyClick(form->articleGrid, Qt::Key_F9); }, form->searchBox},
+            {[this] { form->changeEntryAction->trigger(); }, form->pickList},
+            {[this] { form->addEntryAction->trigger(); }, form->editor},
+            {[this] { emit form->exportMenu->aboutToShow(); }, form->exportPanel},
         };
     }
     void Key(int key, Qt::KeyboardModifiers modifiers = {}) {
@@ -46,35 +46,35 @@ class KeyboardTest : public MainWindowTest {
 
 TEST_F(KeyboardTest, EnterOnAHighlightedTitleChoosesIt) {
     Open();
-    QTest::keyClick(form->BookList, Qt::Key_D, Qt::ControlModifier);
-    QTest::keyClicks(form->picklist->Compare, "zeb");
-    form->picklist->listbox1->setFocus();
+    QTest::keyClick(form->articleGrid, Qt::Key_D, Qt::ControlModifier);
+    QTest::keyClicks(form->pickList->prefixEdit, "zeb");
+    form->pickList->titleList->setFocus();
     dialogs.answers = {false};
     Key(Qt::Key_Return);
     ASSERT_EQ(dialogs.shown.size(), 1U);
     EXPECT_EQ(dialogs.shown[0].text, "You are CERTAIN that you wish to DELETE\nthe article Zebra");
 
-    QTest::keyClick(form->BookList, Qt::Key_C, Qt::ControlModifier);
-    QTest::keyClicks(form->picklist->Compare, "app");
+    QTest::keyClick(form->articleGrid, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClicks(form->pickList->prefixEdit, "app");
     Key(Qt::Key_Tab);  // from the prefix box to the titles
-    EXPECT_EQ(QApplication::focusWidget(), form->picklist->listbox1);
+    EXPECT_EQ(QApplication::focusWidget(), form->pickList->titleList);
     Key(Qt::Key_Enter, Qt::KeypadModifier);
-    ASSERT_TRUE(form->Editor->isVisible());
-    EXPECT_EQ(form->Editor->T_Title->text(), "apple");
+    ASSERT_TRUE(form->editor->isVisible());
+    EXPECT_EQ(form->editor->titleEdit->text(), "apple");
 }
 
 TEST_F(KeyboardTest, EnterOnAHighlightedIssueExportsIt) {
     Open();
-    emit form->PrinttoFile->aboutToShow();
-    ASSERT_TRUE(form->Panel2->isVisible());
-    form->Panel2->ListBox2->setFocus();
-    for (int i = 0; i < 20 && form->Panel2->ListBox2->currentRow() < 7; ++i) {
+    emit form->exportMenu->aboutToShow();
+    ASSERT_TRUE(form->exportPanel->isVisible());
+    form->exportPanel->issueList->setFocus();
+    for (int i = 0; i < 20 && form->exportPanel->issueList->currentRow() < 7; ++i) {
         Key(Qt::Key_Down);
     }
-    ASSERT_EQ(form->Panel2->ListBox2->currentRow(), 7);
+    ASSERT_EQ(form->exportPanel->issueList->currentRow(), 7);
     Key(Qt::Key_Return);
     EXPECT_TRUE(std::filesystem::exists(folder.path() / "KWOQ8.txt"));
-    EXPECT_FALSE(form->Panel2->isVisible());
+    EXPECT_FALSE(form->exportPanel->isVisible());
 }
 
 TEST_F(KeyboardTest, EscClosesEveryPanelAsItsClosingButtonWould) {
@@ -93,11 +93,11 @@ TEST_F(KeyboardTest, EscClosesEveryPanelAsItsClosingButtonWould) {
 
 TEST_F(KeyboardTest, EscInTheListClosesThePanelOverIt) {
     Open();
-    emit form->PrinttoFile->aboutToShow();
-    form->BookList->setFocus();
-    QTest::keyClick(form->BookList, Qt::Key_Escape);
-    EXPECT_FALSE(form->Panel2->isVisible());
-    QTest::keyClick(form->BookList, Qt::Key_Escape);  // nothing open: nothing happens
+    emit form->exportMenu->aboutToShow();
+    form->articleGrid->setFocus();
+    QTest::keyClick(form->articleGrid, Qt::Key_Escape);
+    EXPECT_FALSE(form->exportPanel->isVisible());
+    QTest::keyClick(form->articleGrid, Qt::Key_Escape);  // nothing open: nothing happens
     EXPECT_TRUE(dialogs.shown.empty());
 }
 
@@ -125,25 +125,25 @@ TEST_F(KeyboardTest, TabGoesRoundTheOpenPanelOnly) {
 // menu's.
 TEST_F(KeyboardTest, CtrlZInATextBoxUndoesTheTypingNotTheLastSave) {
     Open();
-    form->m_add->trigger();
-    TEditor& editor = *form->Editor;
-    QTest::keyClicks(editor.T_Title, "Saved");
-    QTest::keyClicks(editor.T_Author01, "Kim");
-    QTest::keyClicks(editor.T_Author02, "Park");
-    QTest::keyClicks(editor.T_page, "9");
-    QTest::keyClicks(editor.T_year, "2024");
-    QTest::keyClicks(editor.T_issue, "87");
-    QTest::mouseClick(editor.SaveNew, Qt::LeftButton);
+    form->addEntryAction->trigger();
+    EditorPanel& editor = *form->editor;
+    QTest::keyClicks(editor.titleEdit, "Saved");
+    QTest::keyClicks(editor.forenameEdit, "Kim");
+    QTest::keyClicks(editor.surnameEdit, "Park");
+    QTest::keyClicks(editor.pageEdit, "9");
+    QTest::keyClicks(editor.yearEdit, "2024");
+    QTest::keyClicks(editor.issueEdit, "87");
+    QTest::mouseClick(editor.saveButton, Qt::LeftButton);
     ASSERT_EQ(ReadFileBytes(folder.path() / "catalog.kwc").size(), 5U * 124);
 
-    QTest::mouseClick(editor.T_Title, Qt::LeftButton);
-    QTest::keyClicks(editor.T_Title, "Typed");
-    QTest::keyClick(editor.T_Title, Qt::Key_Z, Qt::ControlModifier);
+    QTest::mouseClick(editor.titleEdit, Qt::LeftButton);
+    QTest::keyClicks(editor.titleEdit, "Typed");
+    QTest::keyClick(editor.titleEdit, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(ReadFileBytes(folder.path() / "catalog.kwc").size(), 5U * 124);
-    EXPECT_EQ(editor.T_Title->text(), "");
+    EXPECT_EQ(editor.titleEdit->text(), "");
     EXPECT_TRUE(dialogs.shown.empty());
 
-    QTest::keyClick(form->BookList, Qt::Key_Z, Qt::ControlModifier);  // the list's Undo
+    QTest::keyClick(form->articleGrid, Qt::Key_Z, Qt::ControlModifier);  // the list's Undo
     EXPECT_EQ(ReadFileBytes(folder.path() / "catalog.kwc").size(), 4U * 124);
 }
 
@@ -151,31 +151,31 @@ TEST_F(KeyboardTest, CtrlZInATextBoxUndoesTheTypingNotTheLastSave) {
 TEST_F(KeyboardTest, ExitAsksBeforeAnEntryTypedAndNotSavedIsLost) {
     const std::vector<std::pair<const char*, std::function<void()>>> exits = {
         {"Ctrl+X",
-         [this] { QTest::keyClick(form->Editor->T_Title, Qt::Key_X, Qt::ControlModifier); }},
-        {"menu", [this] { form->m_exit->trigger(); }},
+         [this] { QTest::keyClick(form->editor->titleEdit, Qt::Key_X, Qt::ControlModifier); }},
+        {"menu", [this] { form->exitAction->trigger(); }},
         {"close button", [this] { form->close(); }},
     };
     dialogs.answers = {false, true, false, true, false, true};  // No, then Yes, for each way out
     for (const auto& [name, exit] : exits) {
         Open();
-        form->m_add->trigger();
-        QTest::keyClicks(form->Editor->T_Title, "Half typed");
+        form->addEntryAction->trigger();
+        QTest::keyClicks(form->editor->titleEdit, "Half typed");
         dialogs.shown.clear();
         exit();
         ASSERT_EQ(dialogs.shown.size(), 1U) << name;
         EXPECT_EQ(dialogs.shown[0].kind, "confirm") << name;
         EXPECT_EQ(dialogs.shown[0].text, "Discard the entry you have not saved?") << name;
         EXPECT_TRUE(form->isVisible()) << name;  // No: back to the editor
-        EXPECT_EQ(form->Editor->T_Title->text(), "Half typed") << name;
+        EXPECT_EQ(form->editor->titleEdit->text(), "Half typed") << name;
         exit();
         EXPECT_FALSE(form->isVisible()) << name;  // Yes: the program ends
         form.reset();
     }
 
     Open();  // nothing typed, or everything saved: no question
-    form->m_add->trigger();
+    form->addEntryAction->trigger();
     dialogs.shown.clear();
-    QTest::keyClick(form->Editor->T_Title, Qt::Key_X, Qt::ControlModifier);
+    QTest::keyClick(form->editor->titleEdit, Qt::Key_X, Qt::ControlModifier);
     EXPECT_FALSE(form->isVisible());
     EXPECT_TRUE(dialogs.shown.empty());
 }

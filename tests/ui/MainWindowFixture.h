@@ -11,7 +11,7 @@
 #include "tests/support/TestFolder.h"
 #include "tests/ui/ScriptedDialogs.h"
 #include "ui/ArticleGrid.h"
-#include "ui/kwomain.h"
+#include "ui/MainWindow.h"
 
 namespace kwo::test {
 
@@ -29,7 +29,7 @@ class MainWindowTest : public ::testing::Test {
     }
 
     void Open() {
-        form = std::make_unique<TMainForm>(catalogue, dialogs, saveDialog);
+        form = std::make_unique<MainWindow>(catalogue, dialogs, saveDialog);
         form->show();
         QApplication::setActiveWindow(form.get());
         QApplication::processEvents();
@@ -37,8 +37,8 @@ class MainWindowTest : public ::testing::Test {
 
     std::vector<std::int32_t> Shown() const {
         std::vector<std::int32_t> rows;
-        for (std::int32_t row = 1; row < form->BookList->RowCount(); ++row) {
-            rows.push_back(form->BookList->RecordAt(row));
+        for (std::int32_t row = 1; row < form->articleGrid->RowCount(); ++row) {
+            rows.push_back(form->articleGrid->RecordAt(row));
         }
         return rows;
     }
@@ -47,7 +47,7 @@ class MainWindowTest : public ::testing::Test {
     Catalogue catalogue;
     ScriptedDialogs dialogs;
     ScriptedSaveDialog saveDialog;
-    std::unique_ptr<TMainForm> form;
+    std::unique_ptr<MainWindow> form;
 };
 
 }  // namespace kwo::test

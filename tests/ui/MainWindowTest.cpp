@@ -7,7 +7,7 @@
 #include <QSignalSpy>
 
 #include "tests/ui/MainWindowFixture.h"
-#include "ui/Details.h"
+#include "ui/AboutBox.h"
 #include "ui/EditorPanel.h"
 #include "ui/PickList.h"
 #include "ui/ScreenPlacement.h"
@@ -42,38 +42,38 @@ TEST_F(MainWindowTest, MenuBarCaptionsAndShortcuts) {
         QKeySequence key;
     };
     const Item items[] = {
-        {form->m_exit, "E&xit Program", QKeySequence(Qt::CTRL | Qt::Key_X)},
-        {form->m_title, "Article &Title", QKeySequence(Qt::Key_F5)},
-        {form->m_author, "Author (by surname)", QKeySequence(Qt::Key_F6)},
-        {form->m_author2, "&Author (by forename)", QKeySequence(Qt::Key_F7)},
-        {form->m_issue, "Quarterly", QKeySequence(Qt::Key_F8)},
-        {form->m_find001, "&Title", QKeySequence(Qt::Key_F9)},
-        {form->m_find002, "&Author", QKeySequence(Qt::Key_F10)},
-        {form->m_find003, "&Year", QKeySequence()},
-        {form->m_find004, "&Issue No", QKeySequence()},
+        {form->exitAction, "E&xit Program", QKeySequence(Qt::CTRL | Qt::Key_X)},
+        {form->sortByTitleAction, "Article &Title", QKeySequence(Qt::Key_F5)},
+        {form->sortBySurnameAction, "Author (by surname)", QKeySequence(Qt::Key_F6)},
+        {form->sortByForenameAction, "&Author (by forename)", QKeySequence(Qt::Key_F7)},
+        {form->sortByIssueAction, "Quarterly", QKeySequence(Qt::Key_F8)},
+        {form->titleSearchAction, "&Title", QKeySequence(Qt::Key_F9)},
+        {form->authorSearchAction, "&Author", QKeySequence(Qt::Key_F10)},
+        {form->yearSearchAction, "&Year", QKeySequence()},
+        {form->issueSearchAction, "&Issue No", QKeySequence()},
         {form->findEverywhereAction, "&Everywhere...", QKeySequence(Qt::CTRL | Qt::Key_F)},
-        {form->m_add, "&Add a New Entry", QKeySequence(Qt::CTRL | Qt::Key_A)},
-        {form->m_change, "&Change an Entry", QKeySequence(Qt::CTRL | Qt::Key_C)},
-        {form->m_delt, "&Delete an Entry", QKeySequence(Qt::CTRL | Qt::Key_D)},
-        {form->SaveBackup1, "", QKeySequence()},
-        {form->m_contents, "&Contents", QKeySequence(Qt::Key_F1)},
-        {form->m_keys, "&Shortcuts", QKeySequence()},
-        {form->m_about, "&About", QKeySequence()},
-        {form->Savebackup, "Backup data", QKeySequence()},
+        {form->addEntryAction, "&Add a New Entry", QKeySequence(Qt::CTRL | Qt::Key_A)},
+        {form->changeEntryAction, "&Change an Entry", QKeySequence(Qt::CTRL | Qt::Key_C)},
+        {form->deleteEntryAction, "&Delete an Entry", QKeySequence(Qt::CTRL | Qt::Key_D)},
+        {form->exportMenuItem, "", QKeySequence()},
+        {form->helpContentsAction, "&Contents", QKeySequence(Qt::Key_F1)},
+        {form->shortcutsAction, "&Shortcuts", QKeySequence()},
+        {form->aboutAction, "&About", QKeySequence()},
+        {form->backupAction, "Backup data", QKeySequence()},
     };
     for (const Item& item : items) {
         EXPECT_EQ(item.action->text(), QString::fromLatin1(item.caption));
         EXPECT_EQ(item.action->shortcut(), item.key) << item.caption;
     }
-    EXPECT_TRUE(form->N1->isSeparator());
+    EXPECT_TRUE(form->helpSeparator->isSeparator());
 
     QStringList bar;
-    for (QAction* entry : form->MainMenu1->actions()) {
+    for (QAction* entry : form->mainMenu->actions()) {
         bar << entry->text();
     }
     EXPECT_EQ(bar, (QStringList{"File      ", "&Sort      ", "&Keyword Search      ",
                                 "&Edit Database      ", "Print to File      ", "&Help", ""}));
-    EXPECT_EQ(form->Savebackup2->menu(), nullptr);
+    EXPECT_EQ(form->blankBarEntry->menu(), nullptr);
 }
 
 TEST_F(MainWindowTest, SortKeysListInEachOrderInTheLastHeadingDirection) {
@@ -86,13 +86,13 @@ TEST_F(MainWindowTest, SortKeysListInEachOrderInTheLastHeadingDirection) {
                                {Qt::Key_F7, ByAuthorName},
                                {Qt::Key_F8, ByIssueAndPage},
                                {Qt::Key_F5, ByTitle}}) {
-        QTest::keyClick(form->BookList, press.key);
+        QTest::keyClick(form->articleGrid, press.key);
         EXPECT_EQ(catalogue.SortKeys.Mode, press.mode);
         EXPECT_EQ(catalogue.SortDescending, 0);
     }
-    QTest::mousePress(form->BookList->viewport(), Qt::LeftButton, {}, QPoint(100, 5));
+    QTest::mousePress(form->articleGrid->viewport(), Qt::LeftButton, {}, QPoint(100, 5));
     EXPECT_EQ(Shown(), (Rows{4, 3, 1, 2}));  // title, descending
-    QTest::keyClick(form->BookList, Qt::Key_F6);
+    QTest::keyClick(form->articleGrid, Qt::Key_F6);
     EXPECT_EQ(catalogue.SortKeys.Mode, BySurname);
     EXPECT_EQ(Shown(), (Rows{2, 4, 3, 1}));  // Zola, Moss, ESA, Adams
 }
@@ -115,7 +115,7 @@ TEST_F(MainWindowTest, HeadingPressesWithAnyButton) {
         {Qt::LeftButton, {300, 40}, ByIssueAndPage, 1},  // a data row: nothing
     };
     for (const Press& press : presses) {
-        QTest::mousePress(form->BookList->viewport(), press.button, {}, press.at);
+        QTest::mousePress(form->articleGrid->viewport(), press.button, {}, press.at);
         EXPECT_EQ(catalogue.SortKeys.Mode, press.mode) << press.at.x() << "," << press.at.y();
         EXPECT_EQ(catalogue.SortDescending, press.descending)
             << press.at.x() << "," << press.at.y();
@@ -125,24 +125,24 @@ TEST_F(MainWindowTest, HeadingPressesWithAnyButton) {
 TEST_F(MainWindowTest, DoubleClickOnTheTitleHeadingFromStartEndsAscending) {
     Open();
     // A double click arrives as a press, a release, a double-click press and a release.
-    QTest::mouseClick(form->BookList->viewport(), Qt::LeftButton, {}, QPoint(100, 5));
-    QTest::mouseDClick(form->BookList->viewport(), Qt::LeftButton, {}, QPoint(100, 5));
-    QTest::mouseRelease(form->BookList->viewport(), Qt::LeftButton, {}, QPoint(100, 5));
+    QTest::mouseClick(form->articleGrid->viewport(), Qt::LeftButton, {}, QPoint(100, 5));
+    QTest::mouseDClick(form->articleGrid->viewport(), Qt::LeftButton, {}, QPoint(100, 5));
+    QTest::mouseRelease(form->articleGrid->viewport(), Qt::LeftButton, {}, QPoint(100, 5));
     EXPECT_EQ(catalogue.SortDescending, 0);
     EXPECT_EQ(Shown(), (Rows{2, 3, 1, 4}));
 }
 
 TEST_F(MainWindowTest, ShortcutsWinOverAnEditBox) {
     Open();
-    form->m_add->trigger();
-    QLineEdit* box = form->Editor->T_Title;
+    form->addEntryAction->trigger();
+    QLineEdit* box = form->editor->titleEdit;
     ASSERT_TRUE(box->hasFocus());
     QTest::keyClicks(box, "typed");
     box->selectAll();
-    QSignalSpy change(form->m_change, &QAction::triggered);
+    QSignalSpy change(form->changeEntryAction, &QAction::triggered);
     QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(change.count(), 1);  // the change chooser, not a copy
-    EXPECT_TRUE(form->picklist->isVisible());
+    EXPECT_TRUE(form->pickList->isVisible());
     dialogs.answers = {true};
     QTest::keyClick(box, Qt::Key_X, Qt::ControlModifier);
     EXPECT_EQ(box->text(), QString("typed"));  // not cut
@@ -156,16 +156,16 @@ TEST_F(MainWindowTest, ShortcutsRestWhileAMessageBoxIsOpen) {
     QMessageBox box(QMessageBox::Information, "Information", "open", QMessageBox::Ok, form.get());
     box.setWindowModality(Qt::ApplicationModal);
     box.show();
-    QTest::keyClick(form->BookList, Qt::Key_F6);
+    QTest::keyClick(form->articleGrid, Qt::Key_F6);
     EXPECT_EQ(catalogue.SortKeys.Mode, ByTitle);
     box.close();
-    QTest::keyClick(form->BookList, Qt::Key_F6);
+    QTest::keyClick(form->articleGrid, Qt::Key_F6);
     EXPECT_EQ(catalogue.SortKeys.Mode, BySurname);
 }
 
 TEST_F(MainWindowTest, ShortcutListText) {
     Open();
-    form->m_keys->trigger();
+    form->shortcutsAction->trigger();
     ASSERT_EQ(dialogs.shown.size(), 1U);
     EXPECT_EQ(dialogs.shown[0].kind, "shortcuts");
     EXPECT_EQ(dialogs.shown[0].text,
@@ -186,19 +186,19 @@ TEST_F(MainWindowTest, ShortcutListText) {
 
 TEST_F(MainWindowTest, AboutTwiceLeavesOneBoxAndItsShortcutsStillWork) {
     Open();
-    TProgDetails about(form.get());
+    AboutBox about(form.get());
     form->SetAboutBox(&about);
-    form->m_about->trigger();
-    form->m_about->trigger();
+    form->aboutAction->trigger();
+    form->aboutAction->trigger();
     int boxes = 0;
     for (QWidget* window : QApplication::topLevelWidgets()) {
-        boxes += qobject_cast<TProgDetails*>(window) != nullptr && window->isVisible() ? 1 : 0;
+        boxes += qobject_cast<AboutBox*>(window) != nullptr && window->isVisible() ? 1 : 0;
     }
     EXPECT_EQ(boxes, 1);
 
-    QTest::mousePress(form->BookList->viewport(), Qt::LeftButton, {}, QPoint(100, 5));
+    QTest::mousePress(form->articleGrid->viewport(), Qt::LeftButton, {}, QPoint(100, 5));
     ASSERT_EQ(catalogue.SortDescending, 1);
-    QTest::keyClick(about.Button1, Qt::Key_F6);  // F6 with the focus in the About box
+    QTest::keyClick(about.closeButton, Qt::Key_F6);  // F6 with the focus in the About box
     EXPECT_EQ(catalogue.SortKeys.Mode, BySurname);
     EXPECT_TRUE(about.isVisible());
 }
@@ -211,7 +211,7 @@ TEST_F(MainWindowTest, FailedFirstLoadShowsTheErrorAndTheWindowStillOpens) {
     EXPECT_EQ(dialogs.shown[0].kind, "error");
     EXPECT_EQ(dialogs.shown[0].text, std::strerror(EISDIR));
     EXPECT_TRUE(form->isVisible());
-    EXPECT_EQ(form->BookList->RowCount(), 2);  // the list was never filled
+    EXPECT_EQ(form->articleGrid->RowCount(), 2);  // the list was never filled
 }
 
 TEST_F(MainWindowTest, StarterMessageComesBeforeTheWindowShows) {
@@ -220,8 +220,8 @@ TEST_F(MainWindowTest, StarterMessageComesBeforeTheWindowShows) {
     ASSERT_EQ(dialogs.shown.size(), 1U);
     EXPECT_EQ(dialogs.shown[0].kind, "information");
     EXPECT_FALSE(dialogs.shown[0].windowOnScreen);
-    EXPECT_EQ(form->BookList->CellText(1, 1), "Dummy Title");
-    EXPECT_EQ(form->BookList->CellText(4, 1), "KWOQ1, 2016");
+    EXPECT_EQ(form->articleGrid->CellText(1, 1), "Dummy Title");
+    EXPECT_EQ(form->articleGrid->CellText(4, 1), "KWOQ1, 2016");
 }
 
 TEST_F(MainWindowTest, ActivationRecordsTheWorkingFolder) {

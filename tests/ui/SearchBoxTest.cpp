@@ -13,8 +13,8 @@ using Rows = std::vector<std::int32_t>;
 
 class SearchBoxTest : public MainWindowTest {
   protected:
-    TSearchBox& Box() { return *form->ibox; }
-    void Type(const QString& phrase) { QTest::keyClicks(Box().istring, phrase); }
+    SearchBox& Box() { return *form->searchBox; }
+    void Type(const QString& phrase) { QTest::keyClicks(Box().phraseEdit, phrase); }
 };
 
 TEST_F(SearchBoxTest, EachCommandOpensTheBoxForItsField) {
@@ -26,30 +26,32 @@ TEST_F(SearchBoxTest, EachCommandOpensTheBoxForItsField) {
         int field;
     };
     const Case cases[] = {
-        {form->m_find001, "KWO Article Title Search", "Enter Word or Phrase for Search", InTitle},
-        {form->m_find002, "Author Search", "Enter Word or Phrase for Search", InAuthor},
-        {form->m_find003, "Year Search", "Enter full year - eg 2006", InYear},
-        {form->m_find004, "Issue Search", "Enter Issue Number only - eg 8", InIssue},
-        {form->m_find001, "KWO Article Title Search", "Enter Word or Phrase for Search", InTitle},
+        {form->titleSearchAction, "KWO Article Title Search", "Enter Word or Phrase for Search",
+         InTitle},
+        {form->authorSearchAction, "Author Search", "Enter Word or Phrase for Search", InAuthor},
+        {form->yearSearchAction, "Year Search", "Enter full year - eg 2006", InYear},
+        {form->issueSearchAction, "Issue Search", "Enter Issue Number only - eg 8", InIssue},
+        {form->titleSearchAction, "KWO Article Title Search", "Enter Word or Phrase for Search",
+         InTitle},
     };
     for (const Case& c : cases) {
-        Box().istring->setText("typed before");
+        Box().phraseEdit->setText("typed before");
         Box().move(0, 0);
         c.command->trigger();
         EXPECT_TRUE(Box().isVisible());
         EXPECT_EQ(Box().geometry(), QRect(250, 120, 257, 291));
-        EXPECT_EQ(Box().ibx0->text(), c.heading);
-        EXPECT_EQ(Box().ibx1->text(), c.hint);
-        EXPECT_EQ(Box().istring->text(), "");
-        EXPECT_TRUE(Box().istring->hasFocus());
+        EXPECT_EQ(Box().headingLabel->text(), c.heading);
+        EXPECT_EQ(Box().hintLabel->text(), c.hint);
+        EXPECT_EQ(Box().phraseEdit->text(), "");
+        EXPECT_TRUE(Box().phraseEdit->hasFocus());
         EXPECT_EQ(catalogue.SearchField, c.field);
     }
 }
 
 TEST_F(SearchBoxTest, OkOnAnEmptyPhraseDoesNothing) {
     Open();
-    form->m_find001->trigger();
-    QTest::mouseClick(Box().iok, Qt::LeftButton);
+    form->titleSearchAction->trigger();
+    QTest::mouseClick(Box().okButton, Qt::LeftButton);
     EXPECT_TRUE(Box().isVisible());
     EXPECT_EQ(Shown(), (Rows{2, 3, 1, 4}));
     EXPECT_TRUE(dialogs.shown.empty());
@@ -57,30 +59,30 @@ TEST_F(SearchBoxTest, OkOnAnEmptyPhraseDoesNothing) {
 
 TEST_F(SearchBoxTest, EnterSearchesOnceAndCloses) {
     Open();
-    form->m_find001->trigger();
+    form->titleSearchAction->trigger();
     Type("ice");
-    QTest::keyClick(Box().istring, Qt::Key_Return);
+    QTest::keyClick(Box().phraseEdit, Qt::Key_Return);
     EXPECT_FALSE(Box().isVisible());
     EXPECT_EQ(Shown(), (Rows{3, 1}));
     EXPECT_EQ(catalogue.SearchText, "ice");
 
-    form->m_find001->trigger();
+    form->titleSearchAction->trigger();
     Type("nothing like it");
-    QTest::keyClick(Box().istring, Qt::Key_Enter);
+    QTest::keyClick(Box().phraseEdit, Qt::Key_Enter);
     EXPECT_EQ(dialogs.shown.size(), 1U);  // one search, one message
 }
 
 TEST_F(SearchBoxTest, NoMatchIsToldWhileTheBoxIsOpenThenTheWholeListComesBack) {
     Open();
-    form->m_find004->trigger();
+    form->issueSearchAction->trigger();
     Type("99");
     bool boxOpen = false;
     std::int32_t rowsWhileShown = -1;
     dialogs.whileShown = [&] {
         boxOpen = Box().isVisible();
-        rowsWhileShown = form->BookList->RowCount();
+        rowsWhileShown = form->articleGrid->RowCount();
     };
-    QTest::mouseClick(Box().iok, Qt::LeftButton);
+    QTest::mouseClick(Box().okButton, Qt::LeftButton);
     ASSERT_EQ(dialogs.shown.size(), 1U);
     EXPECT_EQ(dialogs.shown[0].kind, "plain");
     EXPECT_EQ(dialogs.shown[0].text, "No matches found");
@@ -92,13 +94,13 @@ TEST_F(SearchBoxTest, NoMatchIsToldWhileTheBoxIsOpenThenTheWholeListComesBack) {
 
 TEST_F(SearchBoxTest, CancelAfterASearchKeepsTheMatches) {
     Open();
-    form->m_find003->trigger();
+    form->yearSearchAction->trigger();
     Type("2016");
-    QTest::mouseClick(Box().iok, Qt::LeftButton);
+    QTest::mouseClick(Box().okButton, Qt::LeftButton);
     EXPECT_EQ(Shown(), (Rows{1, 4}));
-    form->m_find002->trigger();
+    form->authorSearchAction->trigger();
     Type("zzz");
-    QTest::mouseClick(Box().icancel, Qt::LeftButton);
+    QTest::mouseClick(Box().cancelButton, Qt::LeftButton);
     EXPECT_FALSE(Box().isVisible());
     EXPECT_EQ(Shown(), (Rows{1, 4}));
     EXPECT_EQ(catalogue.SearchText, "2016");
@@ -107,13 +109,13 @@ TEST_F(SearchBoxTest, CancelAfterASearchKeepsTheMatches) {
 
 TEST_F(SearchBoxTest, F9WhileTheYearSearchIsOpenStartsATitleSearchAfresh) {
     Open();
-    form->m_find003->trigger();
+    form->yearSearchAction->trigger();
     Type("2016");
     catalogue.SearchText = "left over";
-    QTest::keyClick(Box().istring, Qt::Key_F9);
-    EXPECT_EQ(Box().ibx0->text(), "KWO Article Title Search");
-    EXPECT_EQ(Box().ibx1->text(), "Enter Word or Phrase for Search");
-    EXPECT_EQ(Box().istring->text(), "");
+    QTest::keyClick(Box().phraseEdit, Qt::Key_F9);
+    EXPECT_EQ(Box().headingLabel->text(), "KWO Article Title Search");
+    EXPECT_EQ(Box().hintLabel->text(), "Enter Word or Phrase for Search");
+    EXPECT_EQ(Box().phraseEdit->text(), "");
     EXPECT_EQ(catalogue.SearchField, InTitle);
     EXPECT_EQ(catalogue.SearchText, "");  // the menu's own command ran first
 }
@@ -123,9 +125,9 @@ TEST_F(SearchBoxTest, ActivationGreysTheBoxAndPhrasesKeepWindows1252Letters) {
     QEvent activate(QEvent::WindowActivate);
     QApplication::sendEvent(form.get(), &activate);
     EXPECT_EQ(Box().palette().color(QPalette::Button), QColor(200, 200, 200));
-    form->m_find001->trigger();
-    Box().istring->setText(QString::fromUtf8("caf\u00e9 \u20ac \u4e2d"));
-    QTest::mouseClick(Box().iok, Qt::LeftButton);
+    form->titleSearchAction->trigger();
+    Box().phraseEdit->setText(QString::fromUtf8("caf\u00e9 \u20ac \u4e2d"));
+    QTest::mouseClick(Box().okButton, Qt::LeftButton);
     EXPECT_EQ(catalogue.SearchText, "caf\xE9 \x80 ?");  // é and € held, a letter it lacks as ?
 }
 

@@ -10,7 +10,7 @@
 #include <QStyleOptionGroupBox>
 
 #include "tests/ui/MainWindowFixture.h"
-#include "ui/Details.h"
+#include "ui/AboutBox.h"
 #include "ui/EditorPanel.h"
 #include "ui/ExportPanel.h"
 #include "ui/PickList.h"
@@ -83,8 +83,8 @@ class TextFitsTest : public MainWindowTest {
 
 TEST_F(TextFitsTest, EveryControlOfEveryPanelAndTheAboutBox) {
     Open();
-    form->ibox->m_find004Click();  // the longest hint
-    TProgDetails about(form.get());
+    form->searchBox->SearchIssues();  // the longest hint
+    AboutBox about(form.get());
     if (const QByteArray scale = qgetenv("QT_SCALE_FACTOR"); !scale.isEmpty()) {
         EXPECT_EQ(form->devicePixelRatio(), scale.toDouble());  // the scale really applies
     }
@@ -97,7 +97,7 @@ TEST_F(TextFitsTest, EveryControlOfEveryPanelAndTheAboutBox) {
 // The headings in bold and the widest issue label, page and running number of a row.
 TEST_F(TextFitsTest, ListHeadingsAndTheWidestRow) {
     Open();
-    const ArticleGrid& grid = *form->BookList;
+    const ArticleGrid& grid = *form->articleGrid;
     QFont regular = grid.font();
     regular.setBold(false);
     QFont bold = regular;

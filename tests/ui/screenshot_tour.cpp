@@ -22,17 +22,17 @@
 #include "catalogue/Catalogue.h"
 #include "tests/support/CatalogueFixtures.h"
 #include "tests/support/TestFolder.h"
+#include "ui/AboutBox.h"
 #include "ui/ArticleGrid.h"
-#include "ui/Details.h"
 #include "ui/EditorPanel.h"
 #include "ui/ExportPanel.h"
 #include "ui/FindPanel.h"
 #include "ui/Fonts.h"
+#include "ui/MainWindow.h"
 #include "ui/PickList.h"
 #include "ui/QtDialogs.h"
 #include "ui/SaveDialog.h"
 #include "ui/SearchBox.h"
-#include "ui/kwomain.h"
 
 namespace {
 
@@ -117,9 +117,9 @@ int main(int argc, char* argv[]) {
     // A first start in a folder without a catalogue: the starter message, then its window.
     {
         kwo::Catalogue catalogue;
-        std::unique_ptr<kwo::TMainForm> first;
+        std::unique_ptr<kwo::MainWindow> first;
         ShootMessage(QStringLiteral("starter-message"), [&] {
-            first = std::make_unique<kwo::TMainForm>(catalogue, dialogs, saveDialog);
+            first = std::make_unique<kwo::MainWindow>(catalogue, dialogs, saveDialog);
         });
         first->show();
         Shoot(QStringLiteral("starter-main"));
@@ -127,103 +127,103 @@ int main(int argc, char* argv[]) {
 
     kwo::test::WriteCatalogueFile(folder.path() / "catalog.kwc", SampleArticles);
     kwo::Catalogue catalogue;
-    kwo::TMainForm mainForm(catalogue, dialogs, saveDialog);
+    kwo::MainWindow mainForm(catalogue, dialogs, saveDialog);
     dialogs.SetParent(&mainForm);
-    kwo::TProgDetails about(&mainForm);
+    kwo::AboutBox about(&mainForm);
     mainForm.SetAboutBox(&about);
     mainForm.show();
     QApplication::setActiveWindow(&mainForm);
     Shoot(QStringLiteral("main"));
 
-    QTest::mousePress(mainForm.BookList->viewport(), Qt::LeftButton, {}, QPoint(100, 5));
+    QTest::mousePress(mainForm.articleGrid->viewport(), Qt::LeftButton, {}, QPoint(100, 5));
     Shoot(QStringLiteral("main-title-descending"));
-    QTest::mousePress(mainForm.BookList->viewport(), Qt::LeftButton, {}, QPoint(700, 5));
+    QTest::mousePress(mainForm.articleGrid->viewport(), Qt::LeftButton, {}, QPoint(700, 5));
     Shoot(QStringLiteral("main-by-issue"));
 
-    QTest::keyClick(mainForm.BookList, Qt::Key_F9);
-    QTest::keyClicks(mainForm.ibox->istring, QStringLiteral("ice"));
+    QTest::keyClick(mainForm.articleGrid, Qt::Key_F9);
+    QTest::keyClicks(mainForm.searchBox->phraseEdit, QStringLiteral("ice"));
     Shoot(QStringLiteral("search-box"));
-    QTest::keyClick(mainForm.ibox->istring, Qt::Key_Return);
+    QTest::keyClick(mainForm.searchBox->phraseEdit, Qt::Key_Return);
     Shoot(QStringLiteral("search-results"));
-    mainForm.m_find004->trigger();
-    QTest::keyClicks(mainForm.ibox->istring, QStringLiteral("99"));
+    mainForm.issueSearchAction->trigger();
+    QTest::keyClicks(mainForm.searchBox->phraseEdit, QStringLiteral("99"));
     ShootMessage(QStringLiteral("search-no-match"),
-                 [&] { QTest::keyClick(mainForm.ibox->istring, Qt::Key_Return); });
+                 [&] { QTest::keyClick(mainForm.searchBox->phraseEdit, Qt::Key_Return); });
 
-    QTest::keyClick(mainForm.BookList, Qt::Key_F, Qt::ControlModifier);
+    QTest::keyClick(mainForm.articleGrid, Qt::Key_F, Qt::ControlModifier);
     mainForm.findPanel->words->setText(QString::fromUtf8("m\u00fcller"));
     QTest::keyClicks(mainForm.findPanel->words, QStringLiteral(" ic"));
     Shoot(QStringLiteral("find-everywhere"));
     QTest::keyClicks(mainForm.findPanel->words, QStringLiteral("zz"));
     Shoot(QStringLiteral("find-everywhere-none"));
     QTest::keyClick(mainForm.findPanel->words, Qt::Key_Escape);
-    QTest::keyClick(mainForm.BookList, Qt::Key_F5);
+    QTest::keyClick(mainForm.articleGrid, Qt::Key_F5);
 
-    mainForm.m_add->trigger();
-    QTest::mouseClick(mainForm.Editor->ESAbutton, Qt::LeftButton);
-    mainForm.Editor->T_Title->setText(QStringLiteral("Comet Tails in Ultraviolet"));
-    mainForm.Editor->T_page->setText(QStringLiteral("12"));
-    mainForm.Editor->T_issue->setText(QStringLiteral("88"));
-    mainForm.Editor->T_year->setText(QStringLiteral("2025"));
+    mainForm.addEntryAction->trigger();
+    QTest::mouseClick(mainForm.editor->esaPreset, Qt::LeftButton);
+    mainForm.editor->titleEdit->setText(QStringLiteral("Comet Tails in Ultraviolet"));
+    mainForm.editor->pageEdit->setText(QStringLiteral("12"));
+    mainForm.editor->issueEdit->setText(QStringLiteral("88"));
+    mainForm.editor->yearEdit->setText(QStringLiteral("2025"));
     Shoot(QStringLiteral("editor"));
-    QTest::mouseClick(mainForm.Editor->QuitEdit, Qt::LeftButton);
+    QTest::mouseClick(mainForm.editor->exitButton, Qt::LeftButton);
 
-    mainForm.m_change->trigger();
-    QTest::keyClicks(mainForm.picklist->Compare, QStringLiteral("mars"));
+    mainForm.changeEntryAction->trigger();
+    QTest::keyClicks(mainForm.pickList->prefixEdit, QStringLiteral("mars"));
     Shoot(QStringLiteral("pick-list"));
-    mainForm.picklist->hide();
-    mainForm.m_delt->trigger();
-    mainForm.picklist->Compare->setText(QStringLiteral("delta d"));
+    mainForm.pickList->hide();
+    mainForm.deleteEntryAction->trigger();
+    mainForm.pickList->prefixEdit->setText(QStringLiteral("delta d"));
     ShootMessage(QStringLiteral("delete-question"), [&] {
-        const QListView* list = mainForm.picklist->listbox1;
-        const int row = mainForm.picklist->SelectedIndex();
+        const QListView* list = mainForm.pickList->titleList;
+        const int row = mainForm.pickList->SelectedIndex();
         const QPoint at = list->visualRect(list->model()->index(row, 0)).center();
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
     });
 
     // Deleting with Yes, then taking it back with Undo.
-    mainForm.m_delt->trigger();
-    mainForm.picklist->Compare->setText(QStringLiteral("delta d"));
+    mainForm.deleteEntryAction->trigger();
+    mainForm.pickList->prefixEdit->setText(QStringLiteral("delta d"));
     QTimer::singleShot(400, [] {
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
             box->defaultButton()->click();  // Yes
         }
     });
     {
-        const QListView* list = mainForm.picklist->listbox1;
+        const QListView* list = mainForm.pickList->titleList;
         const QPoint at =
-            list->visualRect(list->model()->index(mainForm.picklist->SelectedIndex(), 0)).center();
+            list->visualRect(list->model()->index(mainForm.pickList->SelectedIndex(), 0)).center();
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
     }
     Shoot(QStringLiteral("after-delete"));
-    mainForm.m_edit001->popup(mainForm.mapToGlobal(
-        mainForm.MainMenu1->actionGeometry(mainForm.m_edit001->menuAction()).bottomLeft()));
+    mainForm.editMenu->popup(mainForm.mapToGlobal(
+        mainForm.mainMenu->actionGeometry(mainForm.editMenu->menuAction()).bottomLeft()));
     Shoot(QStringLiteral("edit-menu-undo"));
-    mainForm.m_edit001->hide();
-    QTest::keyClick(mainForm.BookList, Qt::Key_Z, Qt::ControlModifier);
+    mainForm.editMenu->hide();
+    QTest::keyClick(mainForm.articleGrid, Qt::Key_Z, Qt::ControlModifier);
     Shoot(QStringLiteral("after-undo"));
 
-    emit mainForm.PrinttoFile->aboutToShow();
-    mainForm.Panel2->ListBox2->setCurrentRow(48);
+    emit mainForm.exportMenu->aboutToShow();
+    mainForm.exportPanel->issueList->setCurrentRow(48);
     Shoot(QStringLiteral("export-panel"));
-    mainForm.Panel2->hide();
+    mainForm.exportPanel->hide();
 
     kwo::test::WriteCatalogueFile(folder.path() / "backup.kwc", {});
-    ShootMessage(QStringLiteral("overwrite-warning"), [&] { mainForm.Savebackup->trigger(); });
+    ShootMessage(QStringLiteral("overwrite-warning"), [&] { mainForm.backupAction->trigger(); });
 
-    mainForm.m_about->trigger();
+    mainForm.aboutAction->trigger();
     Shoot(QStringLiteral("about"));
     about.close();
 
-    ShootMessage(QStringLiteral("shortcut-list"), [&] { mainForm.m_keys->trigger(); });
+    ShootMessage(QStringLiteral("shortcut-list"), [&] { mainForm.shortcutsAction->trigger(); });
     ShootMessage(QStringLiteral("error-box"), [&] { dialogs.ErrorBox("File access denied"); });
 
-    mainForm.m_contents->trigger();
+    mainForm.helpContentsAction->trigger();
     Shoot(QStringLiteral("help-missing"));
     std::filesystem::copy_file(VORODUVE_HELP_FILE, folder.path() / "voroduve.chm");
-    mainForm.m_contents->trigger();
+    mainForm.helpContentsAction->trigger();
     Shoot(QStringLiteral("help"));
     return 0;
 }

@@ -1,4 +1,4 @@
-#include "ui/Details.h"
+#include "ui/AboutBox.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -20,7 +20,7 @@ constexpr const char* CreditLine = "Compiled for the editors of KWO Quarterly.";
 
 }  // namespace
 
-TProgDetails::TProgDetails(QWidget* owner) : QWidget(owner, Qt::Window) {
+AboutBox::AboutBox(QWidget* owner) : QWidget(owner, Qt::Window) {
     RegisterInterfaceResources();
     setWindowTitle(QStringLiteral("About KWO Index"));
     setFixedSize(297, 219);
@@ -31,38 +31,38 @@ TProgDetails::TProgDetails(QWidget* owner) : QWidget(owner, Qt::Window) {
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
 
-    Panel1 = new BevelPanel(
+    innerPanel = new BevelPanel(
         this, {.outer = BevelPanel::Bevel::Lowered, .inner = BevelPanel::Bevel::Raised});
-    Panel1->setGeometry(7, 7, 282, 182);
+    innerPanel->setGeometry(7, 7, 282, 182);
 
-    Image1 = new QLabel(Panel1);
-    Image1->setGeometry(13, 7, 40, 40);
-    Image1->setAlignment(Qt::AlignCenter);
-    Image1->setPixmap(QPixmap(QStringLiteral(":/images/voroduve.png")));
+    imageLabel = new QLabel(innerPanel);
+    imageLabel->setGeometry(13, 7, 40, 40);
+    imageLabel->setAlignment(Qt::AlignCenter);
+    imageLabel->setPixmap(QPixmap(QStringLiteral(":/images/voroduve.png")));
 
-    progname = CentredLabel(Panel1, {60, 13, 213, 20});
-    progname->setFont(PixelFont(11, true));
-    progname->setWordWrap(true);
-    Version = CentredLabel(Panel1, {68, 31, 205, 13});
-    Date = CentredLabel(Panel1, {68, 47, 205, 13});
-    Info = CentredLabel(Panel1, {11, 72, 262, 81});
-    Info->setWordWrap(true);
-    Info->setAutoFillBackground(true);
-    Info->setBackgroundRole(QPalette::Button);
-    email = CentredLabel(Panel1, {4, 163, 269, 13});
-    email->setFont(PixelFont(12, false, true));
-    QPalette navy = email->palette();
+    programName = CentredLabel(innerPanel, {60, 13, 213, 20});
+    programName->setFont(PixelFont(11, true));
+    programName->setWordWrap(true);
+    versionLabel = CentredLabel(innerPanel, {68, 31, 205, 13});
+    dateLabel = CentredLabel(innerPanel, {68, 47, 205, 13});
+    infoLabel = CentredLabel(innerPanel, {11, 72, 262, 81});
+    infoLabel->setWordWrap(true);
+    infoLabel->setAutoFillBackground(true);
+    infoLabel->setBackgroundRole(QPalette::Button);
+    emailLabel = CentredLabel(innerPanel, {4, 163, 269, 13});
+    emailLabel->setFont(PixelFont(12, false, true));
+    QPalette navy = emailLabel->palette();
     navy.setColor(QPalette::WindowText, QColor(0, 0, 128));
-    email->setPalette(navy);
+    emailLabel->setPalette(navy);
 
-    Button1 = new QPushButton(QStringLiteral("&Close"), this);
-    Button1->setGeometry(130, 193, 52, 21);
-    connect(Button1, &QPushButton::clicked, this, &TProgDetails::Button1Click);
+    closeButton = new QPushButton(QStringLiteral("&Close"), this);
+    closeButton->setGeometry(130, 193, 52, 21);
+    connect(closeButton, &QPushButton::clicked, this, &AboutBox::CloseClick);
 
     FormCreate();
 }
 
-QString TProgDetails::InformationText() {
+QString AboutBox::InformationText() {
     return QStringLiteral("This program interrogates a database of KWO Quarterly ") +
            QStringLiteral("contents, and allows you to sort them by Article Title ") + QChar('\n') +
            QStringLiteral("Author and Issue Number.") + QChar('\n') + QChar('\n') +
@@ -70,16 +70,16 @@ QString TProgDetails::InformationText() {
            QStringLiteral("2004 to 2024");
 }
 
-void TProgDetails::FormCreate() {
-    progname->setText(QStringLiteral("KWO Quarterly Article Index"));
-    Version->setText(QStringLiteral("version 2.38"));
-    Date->setText(QStringLiteral("December 24, 2024"));
-    email->setText(QString::fromLatin1(ContactAddress));
+void AboutBox::FormCreate() {
+    programName->setText(QStringLiteral("KWO Quarterly Article Index"));
+    versionLabel->setText(QStringLiteral("version 2.38"));
+    dateLabel->setText(QStringLiteral("December 24, 2024"));
+    emailLabel->setText(QString::fromLatin1(ContactAddress));
     CentreByFrame(FrameExtent(*this));
-    Info->setText(InformationText());
+    infoLabel->setText(InformationText());
 }
 
-void TProgDetails::CentreByFrame(QSize frame) {
+void AboutBox::CentreByFrame(QSize frame) {
     if (frame == centredFor_) {
         return;
     }
@@ -90,7 +90,7 @@ void TProgDetails::CentreByFrame(QSize frame) {
 }
 
 // Until the box is framed its frame is taken to be the program window's; then its own counts.
-bool TProgDetails::event(QEvent* event) {
+bool AboutBox::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate) {
         CentreByFrame(FrameExtent(*this));
     }
@@ -99,22 +99,23 @@ bool TProgDetails::event(QEvent* event) {
 
 // Placed before it is shown, so that the window manager puts the frame where it belongs from the
 // start.
-void TProgDetails::setVisible(bool visible) {
+void AboutBox::setVisible(bool visible) {
     if (visible && !isVisible() && parentWidget() != nullptr && FrameExtent(*this).isNull()) {
         CentreByFrame(FrameExtent(*parentWidget()->window()));
     }
     QWidget::setVisible(visible);
 }
 
-void TProgDetails::showEvent(QShowEvent* event) {
+void AboutBox::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    Button1->setFocus(Qt::OtherFocusReason);
+    closeButton->setFocus(Qt::OtherFocusReason);
 }
 
 // Enter and the space bar press the focused button; Esc does nothing here.
-void TProgDetails::keyPressEvent(QKeyEvent* event) {
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && Button1->hasFocus()) {
-        Button1->click();
+void AboutBox::keyPressEvent(QKeyEvent* event) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        closeButton->hasFocus()) {
+        closeButton->click();
         return;
     }
     if (event->key() == Qt::Key_Escape) {
@@ -124,7 +125,7 @@ void TProgDetails::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
 }
 
-void TProgDetails::Button1Click() {
+void AboutBox::CloseClick() {
     close();
 }
 

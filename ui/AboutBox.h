@@ -11,21 +11,21 @@ class BevelPanel;
 
 // The About box: name, version, date, what the program does, a credit line, the span of issues
 // covered and a contact address. Created hidden once, centred once, shown and hidden after.
-class TProgDetails : public QWidget {
+class AboutBox : public QWidget {
     Q_OBJECT
 
   public:
-    explicit TProgDetails(QWidget* owner = nullptr);
+    explicit AboutBox(QWidget* owner = nullptr);
     void setVisible(bool visible) override;
 
-    QLabel* progname;
-    QLabel* Version;
-    QLabel* Date;
-    QLabel* Info;
-    QLabel* email;
-    QLabel* Image1;
-    BevelPanel* Panel1;
-    QPushButton* Button1;
+    QLabel* programName;
+    QLabel* versionLabel;
+    QLabel* dateLabel;
+    QLabel* infoLabel;
+    QLabel* emailLabel;
+    QLabel* imageLabel;
+    BevelPanel* innerPanel;
+    QPushButton* closeButton;
 
     static QString InformationText();
 
@@ -36,7 +36,7 @@ class TProgDetails : public QWidget {
 
   private:
     void FormCreate();
-    void Button1Click();
+    void CloseClick();
     // Centres the box on the screen by its outer size: its own size and the frame the window
     // manager draws around it. Done again only when that frame turns out other than assumed.
     void CentreByFrame(QSize frame);

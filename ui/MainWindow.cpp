@@ -1,4 +1,4 @@
-#include "ui/kwomain.h"
+#include "ui/MainWindow.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -20,9 +20,9 @@
 #include "catalogue/HeadingClick.h"
 #include "catalogue/LoadCatalogue.h"
 #include "catalogue/ReplaceFile.h"
+#include "ui/AboutBox.h"
 #include "ui/ArticleGrid.h"
 #include "ui/ArticleGridAccessible.h"
-#include "ui/Details.h"
 #include "ui/Dialogs.h"
 #include "ui/EditorPanel.h"
 #include "ui/ExportPanel.h"
@@ -43,8 +43,8 @@ constexpr const char* HelpFileName = "voroduve.chm";
 
 }  // namespace
 
-TMainForm::TMainForm(Catalogue& catalogue, Dialogs& dialogs, SaveDialog& saveDlg, QWidget* parent)
-    : QMainWindow(parent), catalogue_(catalogue), dialogs_(dialogs), SaveDlg(saveDlg) {
+MainWindow::MainWindow(Catalogue& catalogue, Dialogs& dialogs, SaveDialog& saveDlg, QWidget* parent)
+    : QMainWindow(parent), catalogue_(catalogue), dialogs_(dialogs), saveDialog_(saveDlg) {
     RegisterInterfaceResources();
     InstallArticleGridAccessibility();
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -57,20 +57,21 @@ TMainForm::TMainForm(Catalogue& catalogue, Dialogs& dialogs, SaveDialog& saveDlg
     clientArea_ = new QWidget(this);
     auto* layout = new QVBoxLayout(clientArea_);
     layout->setContentsMargins(0, 0, 0, 0);
-    BookList = new ArticleGrid(catalogue_.Articles, clientArea_);
-    BookList->setAccessibleName(QStringLiteral("Article list"));
-    layout->addWidget(BookList);
+    articleGrid = new ArticleGrid(catalogue_.Articles, clientArea_);
+    articleGrid->setAccessibleName(QStringLiteral("Article list"));
+    layout->addWidget(articleGrid);
     setCentralWidget(clientArea_);
-    connect(BookList, &ArticleGrid::MouseDown, this, &TMainForm::BookListMouseDown);
+    connect(articleGrid, &ArticleGrid::MouseDown, this, &MainWindow::ListMouseDown);
     const auto run = [this](const std::function<void()>& command) { Run(command); };
     // Made in this order, so that each panel lies over the list and the panels made before it.
-    ibox = new TSearchBox(clientArea_, catalogue_, *BookList, dialogs_, run);
-    picklist = new TPickList(clientArea_, catalogue_, [this](std::int32_t record) {
-        Run([this, record] { listbox1DblClick(record); });
+    searchBox = new SearchBox(clientArea_, catalogue_, *articleGrid, dialogs_, run);
+    pickList = new PickList(clientArea_, catalogue_, [this](std::int32_t record) {
+        Run([this, record] { TitleDoubleClicked(record); });
     });
-    Editor = new TEditor(clientArea_, catalogue_, dialogs_, run, [this] { ReloadByAuthorName(); });
-    Panel2 = new TExportPanel(clientArea_, catalogue_, run);
-    findPanel = new FindPanel(clientArea_, catalogue_, *BookList, run);
+    editor =
+        new EditorPanel(clientArea_, catalogue_, dialogs_, run, [this] { ReloadByAuthorName(); });
+    exportPanel = new ExportPanel(clientArea_, catalogue_, run);
+    findPanel = new FindPanel(clientArea_, catalogue_, *articleGrid, run);
 
     shortcuts_ = new MenuShortcuts(this);
     shortcuts_->Serve(this);
@@ -80,88 +81,91 @@ TMainForm::TMainForm(Catalogue& catalogue, Dialogs& dialogs, SaveDialog& saveDlg
     FormCreate();
 }
 
-TMainForm::~TMainForm() {
+MainWindow::~MainWindow() {
     qApp->removeEventFilter(shortcuts_);
 }
 
-void TMainForm::SetAboutBox(TProgDetails* aboutBox) {
+void MainWindow::SetAboutBox(AboutBox* aboutBox) {
     aboutBox_ = aboutBox;
     shortcuts_->Serve(aboutBox);
 }
 
-void TMainForm::BuildMenu() {
-    MainMenu1 = menuBar();
+void MainWindow::BuildMenu() {
+    mainMenu = menuBar();
     // The bar belongs to the window, blank entries included, also where the desktop offers a
     // global menu.
-    MainMenu1->setNativeMenuBar(false);
-    auto item = [this](QMenu* menu, const QString& caption, void (TMainForm::*handler)()) {
+    mainMenu->setNativeMenuBar(false);
+    auto item = [this](QMenu* menu, const QString& caption, void (MainWindow::*handler)()) {
         QAction* action = menu->addAction(caption);
         connect(action, &QAction::triggered, this,
                 [this, handler] { Run([this, handler] { (this->*handler)(); }); });
         return action;
     };
 
-    m_file = MainMenu1->addMenu(QStringLiteral("File      "));
-    m_exit = item(m_file, QStringLiteral("E&xit Program"), &TMainForm::m_exitClick);
+    fileMenu = mainMenu->addMenu(QStringLiteral("File      "));
+    exitAction = item(fileMenu, QStringLiteral("E&xit Program"), &MainWindow::ExitProgram);
 
-    m_sort = MainMenu1->addMenu(QStringLiteral("&Sort      "));
-    m_title = item(m_sort, QStringLiteral("Article &Title"), &TMainForm::m_titleClick);
-    m_author = item(m_sort, QStringLiteral("Author (by surname)"), &TMainForm::m_authorClick);
-    m_author2 = item(m_sort, QStringLiteral("&Author (by forename)"), &TMainForm::m_author2Click);
-    m_issue = item(m_sort, QStringLiteral("Quarterly"), &TMainForm::m_issueClick);
+    sortMenu = mainMenu->addMenu(QStringLiteral("&Sort      "));
+    sortByTitleAction = item(sortMenu, QStringLiteral("Article &Title"), &MainWindow::SortByTitle);
+    sortBySurnameAction =
+        item(sortMenu, QStringLiteral("Author (by surname)"), &MainWindow::SortBySurname);
+    sortByForenameAction =
+        item(sortMenu, QStringLiteral("&Author (by forename)"), &MainWindow::SortByForename);
+    sortByIssueAction = item(sortMenu, QStringLiteral("Quarterly"), &MainWindow::SortByIssue);
 
-    m_search = MainMenu1->addMenu(QStringLiteral("&Keyword Search      "));
-    connect(m_search, &QMenu::aboutToShow, this, [this] { Run([this] { m_searchClick(); }); });
-    m_find001 = item(m_search, QStringLiteral("&Title"), &TMainForm::m_find001Click);
-    m_find002 = item(m_search, QStringLiteral("&Author"), &TMainForm::m_find002Click);
-    m_find003 = item(m_search, QStringLiteral("&Year"), &TMainForm::m_find003Click);
-    m_find004 = item(m_search, QStringLiteral("&Issue No"), &TMainForm::m_find004Click);
+    searchMenu = mainMenu->addMenu(QStringLiteral("&Keyword Search      "));
+    connect(searchMenu, &QMenu::aboutToShow, this, [this] { Run([this] { SearchMenuOpened(); }); });
+    titleSearchAction = item(searchMenu, QStringLiteral("&Title"), &MainWindow::SearchTitles);
+    authorSearchAction = item(searchMenu, QStringLiteral("&Author"), &MainWindow::SearchAuthors);
+    yearSearchAction = item(searchMenu, QStringLiteral("&Year"), &MainWindow::SearchYears);
+    issueSearchAction = item(searchMenu, QStringLiteral("&Issue No"), &MainWindow::SearchIssues);
     findEverywhereAction =
-        item(m_search, QStringLiteral("&Everywhere..."), &TMainForm::FindEverywhereClick);
+        item(searchMenu, QStringLiteral("&Everywhere..."), &MainWindow::FindEverywhere);
 
-    m_edit001 = MainMenu1->addMenu(QStringLiteral("&Edit Database      "));
-    m_add = item(m_edit001, QStringLiteral("&Add a New Entry"), &TMainForm::m_addClick);
-    m_change = item(m_edit001, QStringLiteral("&Change an Entry"), &TMainForm::m_changeClick);
-    m_delt = item(m_edit001, QStringLiteral("&Delete an Entry"), &TMainForm::m_deltClick);
-    m_edit001->addSeparator();
-    m_undo = item(m_edit001, QStringLiteral("&Undo"), &TMainForm::m_undoClick);
-    m_undo->setEnabled(false);
+    editMenu = mainMenu->addMenu(QStringLiteral("&Edit Database      "));
+    addEntryAction = item(editMenu, QStringLiteral("&Add a New Entry"), &MainWindow::AddEntry);
+    changeEntryAction =
+        item(editMenu, QStringLiteral("&Change an Entry"), &MainWindow::ChangeEntry);
+    deleteEntryAction =
+        item(editMenu, QStringLiteral("&Delete an Entry"), &MainWindow::DeleteEntry);
+    editMenu->addSeparator();
+    undoAction = item(editMenu, QStringLiteral("&Undo"), &MainWindow::UndoLastChange);
+    undoAction->setEnabled(false);
 
-    PrinttoFile = MainMenu1->addMenu(QStringLiteral("Print to File      "));
-    connect(PrinttoFile, &QMenu::aboutToShow, this,
-            [this] { Run([this] { PrinttoFileClick(); }); });
-    SaveBackup1 = PrinttoFile->addAction(QString());
+    exportMenu = mainMenu->addMenu(QStringLiteral("Print to File      "));
+    connect(exportMenu, &QMenu::aboutToShow, this, [this] { Run([this] { OpenExportPanel(); }); });
+    exportMenuItem = exportMenu->addAction(QString());
 
-    m_help = MainMenu1->addMenu(QStringLiteral("&Help"));
-    m_contents = item(m_help, QStringLiteral("&Contents"), &TMainForm::m_contentsClick);
-    m_keys = item(m_help, QStringLiteral("&Shortcuts"), &TMainForm::m_keysClick);
-    m_about = item(m_help, QStringLiteral("&About"), &TMainForm::m_aboutClick);
-    N1 = m_help->addSeparator();
-    Savebackup = item(m_help, QStringLiteral("Backup data"), &TMainForm::SavebackupClick);
+    helpMenu = mainMenu->addMenu(QStringLiteral("&Help"));
+    helpContentsAction = item(helpMenu, QStringLiteral("&Contents"), &MainWindow::ShowHelpContents);
+    shortcutsAction = item(helpMenu, QStringLiteral("&Shortcuts"), &MainWindow::ShowShortcuts);
+    aboutAction = item(helpMenu, QStringLiteral("&About"), &MainWindow::ShowAboutBox);
+    helpSeparator = helpMenu->addSeparator();
+    backupAction = item(helpMenu, QStringLiteral("Backup data"), &MainWindow::MakeBackup);
 
-    Savebackup2 = MainMenu1->addAction(QString());
+    blankBarEntry = mainMenu->addAction(QString());
 
-    AddShortcut(m_exit, Qt::CTRL | Qt::Key_X);
-    AddShortcut(m_title, Qt::Key_F5);
-    AddShortcut(m_author, Qt::Key_F6);
-    AddShortcut(m_author2, Qt::Key_F7);
-    AddShortcut(m_issue, Qt::Key_F8);
-    AddShortcut(m_find001, Qt::Key_F9, [this] { m_searchClick(); });
-    AddShortcut(m_find002, Qt::Key_F10, [this] { m_searchClick(); });
-    AddShortcut(findEverywhereAction, Qt::CTRL | Qt::Key_F, [this] { m_searchClick(); });
-    AddShortcut(m_add, Qt::CTRL | Qt::Key_A);
-    AddShortcut(m_change, Qt::CTRL | Qt::Key_C);
-    AddShortcut(m_delt, Qt::CTRL | Qt::Key_D);
+    AddShortcut(exitAction, Qt::CTRL | Qt::Key_X);
+    AddShortcut(sortByTitleAction, Qt::Key_F5);
+    AddShortcut(sortBySurnameAction, Qt::Key_F6);
+    AddShortcut(sortByForenameAction, Qt::Key_F7);
+    AddShortcut(sortByIssueAction, Qt::Key_F8);
+    AddShortcut(titleSearchAction, Qt::Key_F9, [this] { SearchMenuOpened(); });
+    AddShortcut(authorSearchAction, Qt::Key_F10, [this] { SearchMenuOpened(); });
+    AddShortcut(findEverywhereAction, Qt::CTRL | Qt::Key_F, [this] { SearchMenuOpened(); });
+    AddShortcut(addEntryAction, Qt::CTRL | Qt::Key_A);
+    AddShortcut(changeEntryAction, Qt::CTRL | Qt::Key_C);
+    AddShortcut(deleteEntryAction, Qt::CTRL | Qt::Key_D);
     // Undo came after the window's other keys: a text box keeps its own Ctrl+Z for its typing.
-    AddShortcut(m_undo, Qt::CTRL | Qt::Key_Z, {}, MenuShortcuts::InTextBoxes::TextBoxKeepsKey);
-    AddShortcut(m_contents, Qt::Key_F1);
+    AddShortcut(undoAction, Qt::CTRL | Qt::Key_Z, {}, MenuShortcuts::InTextBoxes::TextBoxKeepsKey);
+    AddShortcut(helpContentsAction, Qt::Key_F1);
 }
 
 // The menu shows the key beside its item; the key itself is served by MenuShortcuts, which runs
 // the bar entry's own command first, as opening its drop-down would.
-void TMainForm::AddShortcut(QAction* item, const QKeySequence& key,
-                            std::function<void()> barCommand,
-                            MenuShortcuts::InTextBoxes inTextBoxes) {
+void MainWindow::AddShortcut(QAction* item, const QKeySequence& key,
+                             const std::function<void()>& barCommand,
+                             MenuShortcuts::InTextBoxes inTextBoxes) {
     item->setShortcut(key);
     item->setShortcutContext(Qt::WidgetShortcut);
     shortcuts_->Add(
@@ -175,17 +179,17 @@ void TMainForm::AddShortcut(QAction* item, const QKeySequence& key,
         inTextBoxes);
 }
 
-void TMainForm::Run(const std::function<void()>& command) {
+void MainWindow::Run(const std::function<void()>& command) {
     // Whatever the command did, Undo offers itself exactly while there is something to take back,
     // and an open pick list shows the list's order as the command left it.
     struct AfterCommand {
-        TMainForm& form;
+        MainWindow& form;
         ~AfterCommand() {
-            if (form.m_undo != nullptr) {
-                form.m_undo->setEnabled(!form.catalogue_.EditHistory.empty());
+            if (form.undoAction != nullptr) {
+                form.undoAction->setEnabled(!form.catalogue_.EditHistory.empty());
             }
-            if (form.picklist != nullptr) {
-                form.picklist->FollowOrder();
+            if (form.pickList != nullptr) {
+                form.pickList->FollowOrder();
             }
         }
     } afterCommand{*this};
@@ -193,8 +197,8 @@ void TMainForm::Run(const std::function<void()>& command) {
         command();
     } catch (const CatalogueChanged& changed) {
         // The list no longer shows the file: show the file as it is now, then say so.
-        Editor->hide();
-        picklist->hide();
+        editor->hide();
+        pickList->hide();
         Run([this] { ReloadByAuthorName(); });
         dialogs_.PlainMessage(changed.what());
     } catch (const CatalogueError& failure) {
@@ -208,7 +212,7 @@ void TMainForm::Run(const std::function<void()>& command) {
     }
 }
 
-void TMainForm::RecordWorkingDir() {
+void MainWindow::RecordWorkingDir() {
     std::error_code error;
     const std::filesystem::path current = std::filesystem::current_path(error);
     if (error) {
@@ -217,7 +221,7 @@ void TMainForm::RecordWorkingDir() {
     catalogue_.WorkingDir = current.string();
 }
 
-void TMainForm::FormCreate() {
+void MainWindow::FormCreate() {
     Run([this] {
         if (const QScreen* screen = QGuiApplication::primaryScreen()) {
             move(CentredPosition(screen->size(), QSize(OuterWidth, OuterHeight)));
@@ -230,20 +234,20 @@ void TMainForm::FormCreate() {
         // copy ended before it was put in place is of no use.
         RemoveLeftTemporaries(CataloguePathFor(catalogue_.WorkingDir));
         LoadCatalogue(catalogue_, dialogs_);
-        ShowArticleList(catalogue_, *BookList, ByTitle);
+        ShowArticleList(catalogue_, *articleGrid, ByTitle);
     });
 }
 
-void TMainForm::FormActivate() {
+void MainWindow::FormActivate() {
     Run([this] {
         RecordWorkingDir();
         const QColor panelGrey(200, 200, 200);
-        ibox->SetBackground(panelGrey);
-        Editor->SetBackground(panelGrey);
+        searchBox->SetBackground(panelGrey);
+        editor->SetBackground(panelGrey);
     });
 }
 
-bool TMainForm::event(QEvent* event) {
+bool MainWindow::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate) {
         FitOuterSize();
         FormActivate();
@@ -254,16 +258,16 @@ bool TMainForm::event(QEvent* event) {
 // The window's outer size is fixed at 820 by 740, frame included: the client size is what the
 // frame leaves. The window manager may add the frame only after the window is shown, so this
 // is done again when the window is first activated.
-void TMainForm::FitOuterSize() {
+void MainWindow::FitOuterSize() {
     const QSize frame = frameGeometry().size() - geometry().size();
     setFixedSize(OuterWidth - frame.width(), OuterHeight - frame.height());
 }
 
 // Esc with the keyboard in the list behind an open panel closes that panel, the uppermost.
-void TMainForm::keyPressEvent(QKeyEvent* event) {
+void MainWindow::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape && event->modifiers() == 0) {
-        for (BevelPanel* panel :
-             std::initializer_list<BevelPanel*>{findPanel, Panel2, Editor, picklist, ibox}) {
+        for (BevelPanel* panel : std::initializer_list<BevelPanel*>{findPanel, exportPanel, editor,
+                                                                    pickList, searchBox}) {
             if (panel->isVisible() && panel->PressCloseButton()) {
                 event->accept();
                 return;
@@ -273,88 +277,88 @@ void TMainForm::keyPressEvent(QKeyEvent* event) {
     QMainWindow::keyPressEvent(event);
 }
 
-void TMainForm::showEvent(QShowEvent* event) {
+void MainWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     FitOuterSize();
 }
 
-void TMainForm::m_exitClick() {
+void MainWindow::ExitProgram() {
     close();
 }
 
 // Every way out (Exit, Ctrl+X, the close button) comes here: typing not yet saved is only
 // thrown away when the user says so.
-void TMainForm::closeEvent(QCloseEvent* event) {
-    if (Editor->HoldsUnsavedTyping() &&
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (editor->HoldsUnsavedTyping() &&
         !dialogs_.ConfirmQuestion("Discard the entry you have not saved?")) {
         event->ignore();
-        Editor->activateWindow();
+        editor->activateWindow();
         return;
     }
     QMainWindow::closeEvent(event);
 }
-void TMainForm::m_titleClick() {
-    ShowArticleList(catalogue_, *BookList, ByTitle);
+void MainWindow::SortByTitle() {
+    ShowArticleList(catalogue_, *articleGrid, ByTitle);
 }
-void TMainForm::m_authorClick() {
-    ShowArticleList(catalogue_, *BookList, BySurname);
+void MainWindow::SortBySurname() {
+    ShowArticleList(catalogue_, *articleGrid, BySurname);
 }
-void TMainForm::m_author2Click() {
-    ShowArticleList(catalogue_, *BookList, ByAuthorName);
+void MainWindow::SortByForename() {
+    ShowArticleList(catalogue_, *articleGrid, ByAuthorName);
 }
-void TMainForm::m_issueClick() {
-    ShowArticleList(catalogue_, *BookList, ByIssueAndPage);
+void MainWindow::SortByIssue() {
+    ShowArticleList(catalogue_, *articleGrid, ByIssueAndPage);
 }
 
 // Opening the search menu, by mouse, keyboard or a search key, starts from an empty phrase.
-void TMainForm::m_searchClick() {
+void MainWindow::SearchMenuOpened() {
     catalogue_.SearchText.clear();
 }
-void TMainForm::m_find001Click() {
-    ibox->m_find001Click();
+void MainWindow::SearchTitles() {
+    searchBox->SearchTitles();
 }
-void TMainForm::m_find002Click() {
-    ibox->m_find002Click();
+void MainWindow::SearchAuthors() {
+    searchBox->SearchAuthors();
 }
-void TMainForm::m_find003Click() {
-    ibox->m_find003Click();
+void MainWindow::SearchYears() {
+    searchBox->SearchYears();
 }
-void TMainForm::m_find004Click() {
-    ibox->m_find004Click();
+void MainWindow::SearchIssues() {
+    searchBox->SearchIssues();
 }
-void TMainForm::FindEverywhereClick() {
+void MainWindow::FindEverywhere() {
     findPanel->Open();
 }
-void TMainForm::m_addClick() {
+void MainWindow::AddEntry() {
     catalogue_.EditMode = 0;
     catalogue_.EditorFilledForChange = false;
-    Editor->ShowForEntry();
+    editor->ShowForEntry();
 }
 
-void TMainForm::OpenPickList(int editMode) {
+void MainWindow::OpenPickList(int editMode) {
     catalogue_.EditMode = editMode;
     // The list and the pick list show the titles in the same order.
-    ShowArticleList(catalogue_, *BookList, ByTitle);
-    picklist->Open();
+    ShowArticleList(catalogue_, *articleGrid, ByTitle);
+    pickList->Open();
 }
 
-void TMainForm::m_changeClick() {
+void MainWindow::ChangeEntry() {
     OpenPickList(1);
-    picklist->Compare->setFocus(Qt::OtherFocusReason);
+    pickList->prefixEdit->setFocus(Qt::OtherFocusReason);
 }
 
-void TMainForm::m_deltClick() {
+void MainWindow::DeleteEntry() {
     OpenPickList(2);
 }
 
 // Takes back the session's last add, change or delete, and shows the list as that command did.
-void TMainForm::m_undoClick() {
+void MainWindow::UndoLastChange() {
     UndoLastEdit(catalogue_);
     ReloadByAuthorName();
 }
 
-void TMainForm::listbox1DblClick(std::int32_t record) {
-    picklist->hide();
+void MainWindow::TitleDoubleClicked(std::int32_t record) {
+    pickList->hide();
     if (record < 1 || record > catalogue_.Articles.ArticleCount) {
         return;
     }
@@ -362,8 +366,8 @@ void TMainForm::listbox1DblClick(std::int32_t record) {
     const auto n = static_cast<std::size_t>(record);
     const ArticleRecord picked = PickRecord(catalogue_, record);
     if (catalogue_.EditMode != 2) {
-        Editor->ShowForEntry();
-        Editor->Fill({std::string(t.Titles(n)), std::string(t.Forenames(n)),
+        editor->ShowForEntry();
+        editor->Fill({std::string(t.Titles(n)), std::string(t.Forenames(n)),
                       std::string(t.Surnames(n)), std::string(t.Pages(n)), std::string(t.Years(n)),
                       std::string(t.Issues(n))});
         catalogue_.EditPosition = record - 1;
@@ -377,29 +381,29 @@ void TMainForm::listbox1DblClick(std::int32_t record) {
     }
 }
 
-void TMainForm::ReloadByAuthorName() {
+void MainWindow::ReloadByAuthorName() {
     LoadCatalogue(catalogue_, dialogs_);
-    ShowArticleList(catalogue_, *BookList, ByAuthorName);
+    ShowArticleList(catalogue_, *articleGrid, ByAuthorName);
 }
-void TMainForm::PrinttoFileClick() {
-    Panel2->PrinttoFileClick();
+void MainWindow::OpenExportPanel() {
+    exportPanel->OpenExportPanel();
 }
 
-void TMainForm::SavebackupClick() {
+void MainWindow::MakeBackup() {
     const std::optional<QString> chosen =
-        SaveDlg.Execute(this, QString::fromStdString(catalogue_.WorkingDir),
-                        QString::fromLatin1(CatalogueFileName.data()));
+        saveDialog_.Execute(this, QString::fromStdString(catalogue_.WorkingDir),
+                            QString::fromLatin1(CatalogueFileName.data()));
     if (!chosen) {
         return;
     }
     BackupCatalogue(catalogue_, dialogs_, QFile::encodeName(*chosen).toStdString());
 }
 
-void TMainForm::m_contentsClick() {
-    help_.HtmlHelpA(this, HelpFileName, HtmlHelp::DisplayTopic, 0);
+void MainWindow::ShowHelpContents() {
+    help_.OpenHelp(this, HelpFileName);
 }
 
-QString TMainForm::ShortcutListText() {
+QString MainWindow::ShortcutListText() {
     // The keys as AddShortcut binds them.
     const char* lines[] = {
         "F1        - Display HELP file",
@@ -423,11 +427,11 @@ QString TMainForm::ShortcutListText() {
     return text;
 }
 
-void TMainForm::m_keysClick() {
+void MainWindow::ShowShortcuts() {
     dialogs_.ShortcutList(ShortcutListText().toStdString());
 }
 
-void TMainForm::m_aboutClick() {
+void MainWindow::ShowAboutBox() {
     if (aboutBox_ != nullptr) {
         aboutBox_->show();
         aboutBox_->raise();
@@ -435,10 +439,10 @@ void TMainForm::m_aboutClick() {
     }
 }
 
-void TMainForm::BookListMouseDown(Qt::MouseButton, int x, int y) {
+void MainWindow::ListMouseDown(Qt::MouseButton, int x, int y) {
     Run([this, x, y] {
         if (const int mode = PressHeading(catalogue_, x, y)) {
-            ShowArticleList(catalogue_, *BookList, mode);
+            ShowArticleList(catalogue_, *articleGrid, mode);
         }
     });
 }

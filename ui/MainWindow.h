@@ -1,0 +1,135 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QPointer>
+#include <functional>
+
+#include "catalogue/Catalogue.h"
+#include "ui/HelpViewer.h"
+#include "ui/MenuShortcuts.h"
+
+class QMenu;
+class QMenuBar;
+class QAction;
+
+namespace kwo {
+
+class ArticleGrid;
+class Dialogs;
+class SearchBox;
+class PickList;
+class EditorPanel;
+class ExportPanel;
+class SaveDialog;
+class AboutBox;
+class FindPanel;
+
+// The main window: the menu bar, the article list and the panels over it. It is a
+// switchboard: each handler hands its command to the catalogue, and a failed command is
+// reported once, here.
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+
+  public:
+    static constexpr int OuterWidth = 820;
+    static constexpr int OuterHeight = 740;
+
+    MainWindow(Catalogue& catalogue, Dialogs& dialogs, SaveDialog& saveDlg,
+               QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    void SetAboutBox(AboutBox* aboutBox);
+    static QString ShortcutListText();
+
+    // Menu bar, left to right, and the items of each drop-down.
+    QMenuBar* mainMenu;
+    QMenu* fileMenu;
+    QAction* exitAction;
+    QMenu* sortMenu;
+    QAction* sortByTitleAction;
+    QAction* sortBySurnameAction;
+    QAction* sortByForenameAction;
+    QAction* sortByIssueAction;
+    QMenu* searchMenu;
+    QAction* titleSearchAction;
+    QAction* authorSearchAction;
+    QAction* yearSearchAction;
+    QAction* issueSearchAction;
+    QAction* findEverywhereAction;
+    QMenu* editMenu;
+    QAction* addEntryAction;
+    QAction* changeEntryAction;
+    QAction* deleteEntryAction;
+    QAction* undoAction = nullptr;
+    QMenu* exportMenu;
+    QAction* exportMenuItem;
+    QMenu* helpMenu;
+    QAction* helpContentsAction;
+    QAction* shortcutsAction;
+    QAction* aboutAction;
+    QAction* helpSeparator;
+    QAction* backupAction;
+    QAction* blankBarEntry;
+
+    // The list and, above it in this order, the panels that lie over it.
+    ArticleGrid* articleGrid;
+    SearchBox* searchBox;
+    PickList* pickList = nullptr;
+    EditorPanel* editor;
+    ExportPanel* exportPanel;
+    FindPanel* findPanel;
+    HtmlHelp& Help() { return help_; }
+
+  protected:
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    void FormCreate();
+    void FormActivate();
+    void BuildMenu();
+    void AddShortcut(QAction* item, const QKeySequence& key,
+                     const std::function<void()>& barCommand = {},
+                     MenuShortcuts::InTextBoxes inTextBoxes = MenuShortcuts::InTextBoxes::MenuWins);
+    // Runs a command; a failure ends it with the error box and the program goes on.
+    void Run(const std::function<void()>& command);
+    void RecordWorkingDir();
+    void FitOuterSize();
+
+    void ExitProgram();
+    void SortByTitle();
+    void SortBySurname();
+    void SortByForename();
+    void SortByIssue();
+    void SearchMenuOpened();
+    void SearchTitles();
+    void SearchAuthors();
+    void SearchYears();
+    void SearchIssues();
+    void FindEverywhere();
+    void AddEntry();
+    void ChangeEntry();
+    void DeleteEntry();
+    void UndoLastChange();
+    void OpenExportPanel();
+    void MakeBackup();
+    void ShowHelpContents();
+    void ShowShortcuts();
+    void ShowAboutBox();
+    void ListMouseDown(Qt::MouseButton button, int x, int y);
+    void TitleDoubleClicked(std::int32_t record);
+    void OpenPickList(int editMode);
+    void ReloadByAuthorName();
+
+    Catalogue& catalogue_;
+    Dialogs& dialogs_;
+    SaveDialog& saveDialog_;
+    QWidget* clientArea_;
+    MenuShortcuts* shortcuts_;
+    QPointer<AboutBox> aboutBox_;
+    HtmlHelp help_;
+};
+
+}  // namespace kwo
