@@ -40,11 +40,7 @@ struct Catalogue {
     int SortDescending = 0;
     std::array<int, 4> HeaderToggles{};  // title, surname, forename, issue
 
-    int EditMode = 0;  // 0 add, 1 change, 2 delete
-    std::int64_t EditPosition = 0;
-    bool EditorFilledForChange = false;  // the editor holds an entry picked for change
-    ArticleRecord PickedRecord{};        // the file's bytes of the entry picked for change
-    std::vector<EditStep> EditHistory;   // this session's adds, changes and deletes, in order
+    std::vector<EditStep> EditHistory;  // this session's adds, changes and deletes, in order
     std::string SearchText;
     int SearchField = 0;
     std::int32_t HighestIssue = 1;

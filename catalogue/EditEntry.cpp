@@ -169,7 +169,8 @@ ArticleRecord RecordFromEntry(const EntryTexts& entry) {
     return record;
 }
 
-EntryCheck SaveEntry(Catalogue& catalogue, Prompts& prompts, const EntryTexts& entry) {
+EntryCheck SaveEntry(Catalogue& catalogue, Prompts& prompts, const EntryTexts& entry,
+                     EditTarget& target) {
     ArticleRecord& record = catalogue.RecordBuffer;
     record = RecordFromEntry(entry);
 
@@ -179,27 +180,27 @@ EntryCheck SaveEntry(Catalogue& catalogue, Prompts& prompts, const EntryTexts& e
     }
     RecordFile file = OpenCatalogueForChange(catalogue);
     // Only an entry picked for change is written back over its record; anything else is new.
-    const bool overwrite = catalogue.EditorFilledForChange && catalogue.EditMode == 1;
+    const bool overwrite = target.OverwritesPicked();
     const std::int64_t count = file.SizeInRecords();
     if (overwrite) {
-        if (!HoldsRecord(file, count, catalogue.EditPosition, catalogue.PickedRecord)) {
+        if (!HoldsRecord(file, count, target.position, target.picked)) {
             throw CatalogueChanged();
         }
-        Overwrite(file, catalogue.EditPosition, record, catalogue.PickedRecord);
+        Overwrite(file, target.position, record, target.picked);
     } else {
-        catalogue.EditPosition = count;
+        target.position = count;
         Append(*catalogue.Io, file, count, {&record, 1});
     }
     file.Close();
     EditStep step;
     step.kind = overwrite ? EditStep::Kind::Changed : EditStep::Kind::Added;
-    step.position = catalogue.EditPosition;
+    step.position = target.position;
     step.countAfter = overwrite ? count : count + 1;
-    step.before = catalogue.PickedRecord;
+    step.before = target.picked;
     step.after = record;
     catalogue.EditHistory.push_back(step);
     if (overwrite) {
-        catalogue.PickedRecord = record;  // a second Save writes over what the first one wrote
+        target.picked = record;  // a second Save writes over what the first one wrote
     }
     return EntryCheck::Passed;
 }

@@ -52,18 +52,35 @@ RecordFile OpenCatalogueForChange(const Catalogue& catalogue);
 // as when the list is older than the file.
 ArticleRecord PickRecord(const Catalogue& catalogue, std::int32_t record);
 
+// What the entry editor was last opened for: a new entry, or a title picked for change or for
+// deletion.
+enum class EditMode { Add, Change, Delete };
+
+// Where a Save puts the editor's entry. It belongs to the editor and goes with each Save.
+struct EditTarget {
+    EditMode mode = EditMode::Add;
+    bool filledForChange = false;  // the editor holds an entry picked for change
+    std::int64_t position = 0;     // the picked record's place from 0; after an add, the new one's
+    ArticleRecord picked{};        // the file's bytes of the entry picked for change
+
+    // Over the picked record only while the editor holds it and the mode still is change;
+    // otherwise after the last record.
+    bool OverwritesPicked() const { return filledForChange && mode == EditMode::Change; }
+};
+
 // The record a save writes for the entry: blanks, then each text cut to its field, with every
 // control character a blank (a TAB or line break would break the lines of an export).
 ArticleRecord RecordFromEntry(const EntryTexts& entry);
 
 // Checks the entry and, when it passes, writes it to the catalogue file and flushes it to the
-// disk: over the record at EditPosition when the editor was filled by a pick for change and the
-// mode still is change, otherwise after the last record (EditPosition becomes that place).
-// The record (RecordFromEntry) is assembled in RecordBuffer.
-// An overwrite first checks that the record still holds PickedRecord (else CatalogueChanged);
-// an append that fails cuts the file back to its old size.
+// disk: over the picked record when the target says so, otherwise after the last record (the
+// target's position becomes that place). The record (RecordFromEntry) is assembled in
+// RecordBuffer. An overwrite first checks that the record still holds the picked bytes (else
+// CatalogueChanged) and then holds the new ones as picked, so that a second Save writes over the
+// first; an append that fails cuts the file back to its old size.
 // Returns the result of ValidateEntry; nothing is written unless it is Passed.
-EntryCheck SaveEntry(Catalogue& catalogue, Prompts& prompts, const EntryTexts& entry);
+EntryCheck SaveEntry(Catalogue& catalogue, Prompts& prompts, const EntryTexts& entry,
+                     EditTarget& target);
 
 // Adds the records after the last one of the file in one write and flushes them; on failure
 // the file keeps its old length.

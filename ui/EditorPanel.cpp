@@ -194,10 +194,18 @@ EntryTexts EditorPanel::Texts() const {
             ToCatalogueBytes(yearEdit->text()),    ToCatalogueBytes(issueEdit->text())};
 }
 
+void EditorPanel::FillPicked(const EntryTexts& entry, std::int64_t position,
+                             const ArticleRecord& picked) {
+    Fill(entry);
+    target_.position = position;
+    target_.filledForChange = target_.mode == EditMode::Change;
+    target_.picked = picked;
+}
+
 void EditorPanel::SaveClick() {
     const EntryTexts entry = Texts();
     UncheckPresets();
-    if (SaveEntry(catalogue_, dialogs_, entry) == EntryCheck::Passed) {
+    if (SaveEntry(catalogue_, dialogs_, entry, target_) == EntryCheck::Passed) {
         // Issue and year stay for the next article of the same issue.
         for (QLineEdit* box : {titleEdit, forenameEdit, surnameEdit, pageEdit}) {
             box->clear();
@@ -205,7 +213,7 @@ void EditorPanel::SaveClick() {
         typedSinceSave_ = false;
         titleEdit->setFocus(Qt::OtherFocusReason);
     }
-    if (catalogue_.EditMode != 0) {
+    if (target_.mode != EditMode::Add) {
         hide();
         reload_();
     }

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "catalogue/EditEntry.h"
 #include "ui/BevelPanel.h"
 
 class QButtonGroup;
@@ -14,7 +15,6 @@ class QRadioButton;
 namespace kwo {
 
 struct Catalogue;
-struct EntryTexts;
 class Dialogs;
 
 // The entry editor: the six texts of an article, five author presets, Save and Exit. It lies
@@ -35,6 +35,19 @@ class EditorPanel : public BevelPanel {
 
     void SaveClick();
     void ExitClick();
+    // What the editor is for, and where its Save writes: set by the commands that open it and
+    // by a pick, carried to each Save.
+    const EditTarget& Target() const { return target_; }
+    // A new entry: Save appends.
+    void StartNewEntry() {
+        target_.mode = EditMode::Add;
+        target_.filledForChange = false;
+    }
+    // The pick list is opened for change or deletion; the entry held stays.
+    void SetMode(EditMode mode) { target_.mode = mode; }
+    // Fills the editor with the picked entry, the record at `position` (from 0) whose file bytes
+    // are `picked`; while the mode is change, Save writes over it.
+    void FillPicked(const EntryTexts& entry, std::int64_t position, const ArticleRecord& picked);
     // Whether the open editor holds text the user typed (or a preset put in) and has not saved.
     bool HoldsUnsavedTyping() const { return isVisible() && typedSinceSave_; }
 
@@ -77,6 +90,7 @@ class EditorPanel : public BevelPanel {
     Reload reload_;
     QButtonGroup* presets_;
     bool typedSinceSave_ = false;
+    EditTarget target_;
 };
 
 }  // namespace kwo

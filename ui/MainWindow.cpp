@@ -330,25 +330,24 @@ void MainWindow::FindEverywhere() {
     findPanel->Open();
 }
 void MainWindow::AddEntry() {
-    catalogue_.EditMode = 0;
-    catalogue_.EditorFilledForChange = false;
+    editor->StartNewEntry();
     editor->ShowForEntry();
 }
 
-void MainWindow::OpenPickList(int editMode) {
-    catalogue_.EditMode = editMode;
+void MainWindow::OpenPickList(EditMode mode) {
+    editor->SetMode(mode);
     // The list and the pick list show the titles in the same order.
     ShowArticleList(catalogue_, *articleGrid, ByTitle);
     pickList->Open();
 }
 
 void MainWindow::ChangeEntry() {
-    OpenPickList(1);
+    OpenPickList(EditMode::Change);
     pickList->prefixEdit->setFocus(Qt::OtherFocusReason);
 }
 
 void MainWindow::DeleteEntry() {
-    OpenPickList(2);
+    OpenPickList(EditMode::Delete);
 }
 
 // Takes back the session's last add, change or delete, and shows the list as that command did.
@@ -365,14 +364,12 @@ void MainWindow::TitleDoubleClicked(std::int32_t record) {
     const ArticleTables& t = catalogue_.Articles;
     const auto n = static_cast<std::size_t>(record);
     const ArticleRecord picked = PickRecord(catalogue_, record);
-    if (catalogue_.EditMode != 2) {
+    if (editor->Target().mode != EditMode::Delete) {
         editor->ShowForEntry();
-        editor->Fill({std::string(t.Titles(n)), std::string(t.Forenames(n)),
-                      std::string(t.Surnames(n)), std::string(t.Pages(n)), std::string(t.Years(n)),
-                      std::string(t.Issues(n))});
-        catalogue_.EditPosition = record - 1;
-        catalogue_.EditorFilledForChange = catalogue_.EditMode == 1;
-        catalogue_.PickedRecord = picked;
+        editor->FillPicked(
+            {std::string(t.Titles(n)), std::string(t.Forenames(n)), std::string(t.Surnames(n)),
+             std::string(t.Pages(n)), std::string(t.Years(n)), std::string(t.Issues(n))},
+            record - 1, picked);
         return;
     }
     if (dialogs_.ConfirmQuestion(DeleteQuestion(t.Titles(n)))) {

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "catalogue/Catalogue.h"
+#include "catalogue/EditEntry.h"
 #include "ui/HelpViewer.h"
 #include "ui/MenuShortcuts.h"
 
@@ -120,7 +121,7 @@ class MainWindow : public QMainWindow {
     void ShowAboutBox();
     void ListMouseDown(Qt::MouseButton button, int x, int y);
     void TitleDoubleClicked(std::int32_t record);
-    void OpenPickList(int editMode);
+    void OpenPickList(EditMode mode);
     void ReloadByAuthorName();
 
     Catalogue& catalogue_;

@@ -140,6 +140,7 @@ class EditEntryTest : public ::testing::Test {
     TestFolder folder;
     Catalogue catalogue;
     ScriptedPrompts prompts;
+    EditTarget target;  // the editor's: a new entry unless a test picks one
     Bytes original;
 };
 
@@ -147,12 +148,12 @@ TEST_F(EditEntryTest, AddModeAppendsEachEntryInOrder) {
     for (const char* title : {"Four", "Five", "Six"}) {
         Article entry = Full;
         entry.title = title;
-        EXPECT_EQ(SaveEntry(catalogue, prompts, Entry(entry)), EntryCheck::Passed);
+        EXPECT_EQ(SaveEntry(catalogue, prompts, Entry(entry), target), EntryCheck::Passed);
     }
     const Bytes bytes = test::ReadFileBytes(File());
     ASSERT_EQ(bytes.size(), 6 * RecordSize);
     EXPECT_EQ(Records(bytes, 0, 3), original);
-    EXPECT_EQ(catalogue.EditPosition, 5);
+    EXPECT_EQ(target.position, 5);
     const ArticleRecord expected = test::MakeRecord({"Six", "Ann", "Lee", "7", "2016", "8"});
     EXPECT_EQ(Records(bytes, 5, 1),
               Bytes(reinterpret_cast<const unsigned char*>(&expected),
@@ -161,13 +162,13 @@ TEST_F(EditEntryTest, AddModeAppendsEachEntryInOrder) {
 }
 
 TEST_F(EditEntryTest, PickedEntryIsWrittenBackInPlace) {
-    catalogue.EditMode = 1;
-    catalogue.EditorFilledForChange = true;
-    catalogue.EditPosition = 1;
-    catalogue.PickedRecord = PickRecord(catalogue, 2);
+    target.mode = EditMode::Change;
+    target.filledForChange = true;
+    target.position = 1;
+    target.picked = PickRecord(catalogue, 2);
     Article changed = Full;
     changed.title = std::string(70, 'T');
-    EXPECT_EQ(SaveEntry(catalogue, prompts, Entry(changed)), EntryCheck::Passed);
+    EXPECT_EQ(SaveEntry(catalogue, prompts, Entry(changed), target), EntryCheck::Passed);
     const Bytes bytes = test::ReadFileBytes(File());
     ASSERT_EQ(bytes.size(), original.size());
     EXPECT_EQ(Records(bytes, 0, 1), Records(original, 0, 1));
@@ -178,34 +179,39 @@ TEST_F(EditEntryTest, PickedEntryIsWrittenBackInPlace) {
 
 TEST_F(EditEntryTest, OnlyAPickForChangeIsOverwritten) {
     struct Case {
-        int mode;
+        EditMode mode;
         bool picked;
     };
-    for (const Case c : {Case{1, false}, {2, false}, {2, true}, {0, true}}) {
-        catalogue.EditMode = c.mode;
-        catalogue.EditorFilledForChange = c.picked;
-        catalogue.EditPosition = 0;
+    for (const Case c : {Case{EditMode::Change, false},
+                         {EditMode::Delete, false},
+                         {EditMode::Delete, true},
+                         {EditMode::Add, true}}) {
+        target.mode = c.mode;
+        target.filledForChange = c.picked;
+        target.position = 0;
         const auto before = std::filesystem::file_size(File());
-        EXPECT_EQ(SaveEntry(catalogue, prompts, Entry(Full)), EntryCheck::Passed);
-        EXPECT_EQ(std::filesystem::file_size(File()), before + RecordSize) << c.mode << c.picked;
+        EXPECT_EQ(SaveEntry(catalogue, prompts, Entry(Full), target), EntryCheck::Passed);
+        EXPECT_EQ(std::filesystem::file_size(File()), before + RecordSize)
+            << static_cast<int>(c.mode) << c.picked;
         EXPECT_EQ(Records(test::ReadFileBytes(File()), 0, 1), Records(original, 0, 1));
     }
 }
 
 TEST_F(EditEntryTest, FailedCheckWritesNothing) {
-    catalogue.EditMode = 1;
-    catalogue.EditorFilledForChange = true;
+    target.mode = EditMode::Change;
+    target.filledForChange = true;
     Article untitled = Full;
     untitled.title.clear();
-    EXPECT_EQ(SaveEntry(catalogue, prompts, Entry(untitled)), EntryCheck::TitleMissing);
+    EXPECT_EQ(SaveEntry(catalogue, prompts, Entry(untitled), target), EntryCheck::TitleMissing);
     EXPECT_EQ(test::ReadFileBytes(File()), original);
 }
 
 TEST_F(EditEntryTest, ReadOnlyCatalogueRefusesTheSave) {
     std::filesystem::permissions(
         File(), std::filesystem::perms::owner_read | std::filesystem::perms::others_read);
-    const std::string outcome = test::RunUnprivileged(
-        [this] { return test::FailureOf([this] { SaveEntry(catalogue, prompts, Entry(Full)); }); });
+    const std::string outcome = test::RunUnprivileged([this] {
+        return test::FailureOf([this] { SaveEntry(catalogue, prompts, Entry(Full), target); });
+    });
     EXPECT_EQ(outcome, "The catalogue is read-only: nothing was changed.");
     EXPECT_EQ(test::ReadFileBytes(File()), original);
 }
@@ -230,7 +236,7 @@ TEST_F(EditEntryTest, DeletingAfterAddsKeepsTheNewEntriesAndDropsARemnant) {
     for (const char* title : {"Four", "Five", "Six"}) {
         Article entry = Full;
         entry.title = title;
-        SaveEntry(catalogue, prompts, Entry(entry));
+        SaveEntry(catalogue, prompts, Entry(entry), target);
     }
     const Bytes withAdds = test::ReadFileBytes(File());
     Bytes withRemnant = withAdds;

@@ -59,6 +59,7 @@ class SafeWritesTest : public ::testing::Test {
     test::TestFolder folder;
     Catalogue catalogue;
     test::ScriptedPrompts prompts;
+    EditTarget target;  // the editor's: a new entry unless a test picks one
 };
 
 struct Operation {
@@ -80,16 +81,16 @@ TEST_F(SafeWritesTest, EveryWriteIsWholeOrNotAtAllUnderEveryFault) {
          [](SafeWritesTest& t) { DeleteRecord(t.catalogue, 1, t.OnDisk(1)); }},
         {"append", "catalog.kwc", false,
          [](SafeWritesTest& t) {
-             t.catalogue.EditMode = 0;
-             SaveEntry(t.catalogue, t.prompts, {"New", "N", "Nn", "4", "2004", "8"});
+             t.target.mode = EditMode::Add;
+             SaveEntry(t.catalogue, t.prompts, {"New", "N", "Nn", "4", "2004", "8"}, t.target);
          }},
         {"change", "catalog.kwc", false,
          [](SafeWritesTest& t) {
-             t.catalogue.EditMode = 1;
-             t.catalogue.EditorFilledForChange = true;
-             t.catalogue.EditPosition = 1;
-             t.catalogue.PickedRecord = t.OnDisk(1);
-             SaveEntry(t.catalogue, t.prompts, {"Changed", "B", "Bb", "2", "2002", "8"});
+             t.target.mode = EditMode::Change;
+             t.target.filledForChange = true;
+             t.target.position = 1;
+             t.target.picked = t.OnDisk(1);
+             SaveEntry(t.catalogue, t.prompts, {"Changed", "B", "Bb", "2", "2002", "8"}, t.target);
          }},
         {"export", "KWOQ8.txt", true, [](SafeWritesTest& t) { ExportIssue(t.catalogue, 8, true); }},
         {"backup", "backup.kwc", true,
@@ -214,11 +215,11 @@ TEST_F(SafeWritesTest, ARecordThatNoLongerHoldsThePickIsNotWritten) {
     EXPECT_THROW(PickRecord(catalogue, 2), CatalogueChanged);  // now "Three"
     EXPECT_THROW(PickRecord(catalogue, 3), CatalogueChanged);  // now past the end
     EXPECT_THROW(DeleteRecord(catalogue, 1, pickedTwo), CatalogueChanged);
-    catalogue.EditMode = 1;
-    catalogue.EditorFilledForChange = true;
-    catalogue.EditPosition = 1;
-    catalogue.PickedRecord = pickedTwo;
-    EXPECT_THROW(SaveEntry(catalogue, prompts, {"Two", "B", "Bb", "2", "2002", "8"}),
+    target.mode = EditMode::Change;
+    target.filledForChange = true;
+    target.position = 1;
+    target.picked = pickedTwo;
+    EXPECT_THROW(SaveEntry(catalogue, prompts, {"Two", "B", "Bb", "2", "2002", "8"}, target),
                  CatalogueChanged);
     EXPECT_EQ(test::ReadFileBytes(Path("catalog.kwc")), changed);
     EXPECT_EQ(std::string(CatalogueChanged().what()),
@@ -316,7 +317,7 @@ TEST_F(SafeWritesTest, AReadOnlyCatalogueIsReadAndNeverChanged) {
         CopyCatalogue(reader, Path("copy.kwc").string());
         told += test::FailureOf([&] { DeleteRecord(reader, 0, first); }) + "\n";
         told += test::FailureOf([&] {
-                    SaveEntry(reader, prompts, {"Four", "D", "Dd", "4", "2004", "9"});
+                    SaveEntry(reader, prompts, {"Four", "D", "Dd", "4", "2004", "9"}, target);
                 }) +
                 "\n";
         return told;
@@ -331,13 +332,13 @@ TEST_F(SafeWritesTest, UndoTakesBackAddChangeAndDeleteToTheOriginalBytes) {
     const Bytes original = test::ReadFileBytes(Path("catalog.kwc"));
     std::vector<Bytes> states{original};
 
-    SaveEntry(catalogue, prompts, {"Four", "D", "Dd", "4", "2004", "8"});
+    SaveEntry(catalogue, prompts, {"Four", "D", "Dd", "4", "2004", "8"}, target);
     states.push_back(test::ReadFileBytes(Path("catalog.kwc")));
-    catalogue.EditMode = 1;
-    catalogue.EditorFilledForChange = true;
-    catalogue.EditPosition = 0;
-    catalogue.PickedRecord = OnDisk(0);
-    SaveEntry(catalogue, prompts, {"One, changed", "A", "Aa", "1", "2001", "8"});
+    target.mode = EditMode::Change;
+    target.filledForChange = true;
+    target.position = 0;
+    target.picked = OnDisk(0);
+    SaveEntry(catalogue, prompts, {"One, changed", "A", "Aa", "1", "2001", "8"}, target);
     states.push_back(test::ReadFileBytes(Path("catalog.kwc")));
     DeleteRecord(catalogue, 1, OnDisk(1));
     states.push_back(test::ReadFileBytes(Path("catalog.kwc")));
@@ -357,13 +358,13 @@ TEST_F(SafeWritesTest, UndoTakesBackAddChangeAndDeleteToTheOriginalBytes) {
 
 TEST_F(SafeWritesTest, UndoAfterAnotherProgramChangedTheFileWritesNothing) {
     DeleteRecord(catalogue, 0, OnDisk(0));
-    SaveEntry(catalogue, prompts, {"Four", "D", "Dd", "4", "2004", "8"});
+    SaveEntry(catalogue, prompts, {"Four", "D", "Dd", "4", "2004", "8"}, target);
     test::WriteCatalogueFile(Path("catalog.kwc"), {{"Other", "O", "Oo", "1", "2001", "1"},
                                                    {"Four", "D", "Dd", "4", "2004", "8"}});
     const Bytes elsewhere = test::ReadFileBytes(Path("catalog.kwc"));
     EXPECT_THROW(UndoLastEdit(catalogue), CatalogueChanged);  // the count differs
     EXPECT_EQ(test::ReadFileBytes(Path("catalog.kwc")), elsewhere);
-    SaveEntry(catalogue, prompts, {"Five", "E", "Ee", "5", "2005", "8"});
+    SaveEntry(catalogue, prompts, {"Five", "E", "Ee", "5", "2005", "8"}, target);
     test::WriteCatalogueFile(Path("catalog.kwc"), {{"Other", "O", "Oo", "1", "2001", "1"}});
     EXPECT_EQ(test::FailureOf([this] { UndoLastEdit(catalogue); }),
               "Nothing was undone: another program has changed the catalogue since your last "

@@ -72,7 +72,7 @@ TEST_F(EditorTest, PanelsOpenAtTheirPlaces) {
     EXPECT_EQ(Picker().geometry(), QRect(261, 100, 287, 393));
     EXPECT_EQ(Picker().titleList->geometry(), QRect(10, 110, 261, 191));
     EXPECT_TRUE(editor().titleEdit->hasFocus());  // deleting leaves the focus where it was
-    EXPECT_EQ(catalogue.EditMode, 2);
+    EXPECT_EQ(editor().Target().mode, EditMode::Delete);
 
     // Opened last, the search box still lies under the editor and the pick list.
     form->titleSearchAction->trigger();
@@ -150,7 +150,7 @@ TEST_F(EditorTest, ChangingAPickedArticleInPlace) {
     EXPECT_EQ(editor().titleEdit->text(), "Zebra");
     EXPECT_EQ(editor().surnameEdit->text(), "Moss");
     EXPECT_EQ(editor().issueEdit->text(), "8");
-    EXPECT_EQ(catalogue.EditPosition, 3);
+    EXPECT_EQ(editor().Target().position, 3);
 
     const auto size = std::filesystem::file_size(File());
     editor().titleEdit->setText("Zebras");
@@ -188,7 +188,7 @@ TEST_F(EditorTest, APickAfterTheListIsSortedAnewNamesTheTitleShown) {
         DoubleClickItem(Picker().SelectedIndex());
         ASSERT_TRUE(editor().isVisible()) << name;
         EXPECT_EQ(editor().titleEdit->text(), "apple") << name;
-        EXPECT_EQ(catalogue.EditPosition, 1) << name;
+        EXPECT_EQ(editor().Target().position, 1) << name;
         editor().hide();
     }
 
@@ -214,7 +214,7 @@ TEST_F(EditorTest, APickAfterAnUndoReloadedTheListNamesTheTitleShown) {
     DoubleClickItem(Picker().SelectedIndex());
     ASSERT_TRUE(editor().isVisible());
     EXPECT_EQ(editor().titleEdit->text(), "Zebra");
-    EXPECT_EQ(catalogue.EditPosition, 3);
+    EXPECT_EQ(editor().Target().position, 3);
 }
 
 TEST_F(EditorTest, FailedChangeWritesNothingButClosesAndReloads) {
@@ -239,7 +239,7 @@ TEST_F(EditorTest, CtrlAInAnEditorFilledForChangeMakesSaveAppend) {
     form->changeEntryAction->trigger();
     DoubleClickItem(0);  // apple
     QTest::keyClick(editor().titleEdit, Qt::Key_A, Qt::ControlModifier);
-    EXPECT_EQ(catalogue.EditMode, 0);
+    EXPECT_EQ(editor().Target().mode, EditMode::Add);
     editor().titleEdit->setText("apple pie");
     QTest::mouseClick(editor().saveButton, Qt::LeftButton);
     EXPECT_EQ(FileTitles(),
