@@ -51,7 +51,7 @@ std::string PrivateLockFolder(std::string& tried) {
     }
     std::error_code error;
     std::filesystem::create_directories(state, error);
-    const std::string folder = state + "/voroduve";
+    std::string folder = state + "/voroduve";
     tried = folder;
     if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
         return {};

@@ -28,18 +28,22 @@ void* AllocateLargeBlock(std::size_t bytes) {
     if (mapped == MAP_FAILED) {
         throw std::bad_alloc();
     }
-    const auto start = reinterpret_cast<std::uintptr_t>(mapped);
-    const std::uintptr_t aligned = (start + HugePage - 1) & ~(HugePage - 1);
-    if (aligned > start) {
-        ::munmap(mapped, aligned - start);
+    // The block starts at the first huge-page boundary of the mapping; what lies before and
+    // after it goes back.
+    char* const start = static_cast<char*>(mapped);
+    const std::size_t lead =
+        (HugePage - reinterpret_cast<std::uintptr_t>(mapped) % HugePage) % HugePage;
+    char* const block = start + lead;
+    if (lead > 0) {
+        ::munmap(start, lead);
     }
-    const std::uintptr_t end = start + size + HugePage;
-    if (end > aligned + size) {
-        ::munmap(reinterpret_cast<void*>(aligned + size), end - (aligned + size));
+    const std::size_t trail = HugePage - lead;
+    if (trail > 0) {
+        ::munmap(block + size, trail);
     }
     // Only advice: where the system cannot follow it, ordinary pages serve as well.
-    ::madvise(reinterpret_cast<void*>(aligned), size, MADV_HUGEPAGE);
-    return reinterpret_cast<void*>(aligned);
+    ::madvise(block, size, MADV_HUGEPAGE);
+    return block;
 }
 
 void FreeLargeBlock(void* block, std::size_t bytes) {

@@ -39,7 +39,7 @@ class Vocabulary {
         }
     }
     std::uint32_t Number(std::string_view word, std::uint64_t hash) {
-        if ((words_ + 1) * 2 > slots_.size()) {
+        if ((std::size_t{words_} + 1) * 2 > slots_.size()) {
             Grow();
         }
         const auto tag = static_cast<std::uint32_t>(hash >> 32);

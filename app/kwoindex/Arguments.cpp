@@ -97,6 +97,7 @@ std::vector<std::string> TakeOptions(Invocation& invocation,
                                      const std::vector<std::string>& words) {
     std::vector<std::string> copies(words);
     std::vector<char*> argv;
+    argv.reserve(copies.size() + 1);
     for (std::string& word : copies) {
         argv.push_back(word.data());
     }

@@ -22,6 +22,7 @@ using test::RecordingList;
 
 std::vector<Article> Titled(const std::vector<std::string>& titles) {
     std::vector<Article> articles;
+    articles.reserve(titles.size());
     for (const std::string& title : titles) {
         articles.push_back({title, "", "Same", "1", "2000", "1"});
     }
@@ -55,11 +56,9 @@ TEST(ShowArticleList, EqualKeysComeOutInTheProceduresOrder) {
 
 TEST(ShowArticleList, ABeginningSortsFirstAndBytesAreUnsigned) {
     EXPECT_EQ(Shown({"Ice Ages", "Ice"}, ByTitle, 0), (Rows{2, 1}));
-    EXPECT_EQ(Shown({"\xC9"
-                     "cole",
-                     "Zoo", "[x", "_y", "9"},
-                    ByTitle, 0),
-              (Rows{5, 2, 3, 4, 1}));
+    // "\311" is the byte 0xC9 (E acute) in octal, which ends after three digits where a
+    // hexadecimal escape would take the "c" in.
+    EXPECT_EQ(Shown({"\311cole", "Zoo", "[x", "_y", "9"}, ByTitle, 0), (Rows{5, 2, 3, 4, 1}));
 }
 
 TEST(ShowArticleList, IssueAndPageKeys) {
@@ -105,15 +104,19 @@ void ReferenceSortRange(std::vector<std::int32_t>& order, const std::vector<std:
     std::int32_t j = hi;
     do {
         if (descending) {
-            while (k(i) > pivot)
+            while (k(i) > pivot) {
                 ++i;
-            while (pivot > k(j))
+            }
+            while (pivot > k(j)) {
                 --j;
+            }
         } else {
-            while (k(i) < pivot)
+            while (k(i) < pivot) {
                 ++i;
-            while (pivot < k(j))
+            }
+            while (pivot < k(j)) {
                 --j;
+            }
         }
         if (i <= j) {
             std::swap(order[i], order[j]);
@@ -121,10 +124,12 @@ void ReferenceSortRange(std::vector<std::int32_t>& order, const std::vector<std:
             --j;
         }
     } while (i <= j);
-    if (lo < j)
+    if (lo < j) {
         ReferenceSortRange(order, keys, lo, j, descending);
-    if (i < hi)
+    }
+    if (i < hi) {
         ReferenceSortRange(order, keys, i, hi, descending);
+    }
 }
 
 // Keys from a small alphabet, so that many are equal or equal after upper-casing, some shorter

@@ -20,6 +20,7 @@ class BackupTest : public ::testing::Test {
   protected:
     BackupTest() {
         std::vector<Article> articles;
+        articles.reserve(250);
         for (int n = 0; n < 250; ++n) {
             articles.push_back({"Title " + std::to_string(n), "F", "S", "1", "2000", "1"});
         }
@@ -93,7 +94,7 @@ class FullDiskIo : public FileIo {
 };
 
 TEST_F(BackupTest, FullDiskLeavesThePreviousBackupIntact) {
-    const Bytes previous(124 * 3, 'p');
+    const Bytes previous(std::size_t{124} * 3, 'p');
     test::WriteFileBytes(Target("backup.kwc"), previous);
     FullDiskIo io(1);
     catalogue.Io = &io;

@@ -326,6 +326,7 @@ TEST_F(KwoIndexTest, ImportsAtOnceAllLand) {
     const auto before = test::ReadFileBytes(File()).size();
     constexpr int Imports = 8;
     std::vector<std::thread> running;
+    running.reserve(Imports);
     std::vector<ProgramResult> results(Imports);
     for (int i = 0; i < Imports; ++i) {
         running.emplace_back([&results, i] { results[i] = Kwoindex({"import", "many.tsv"}); });

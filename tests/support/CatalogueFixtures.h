@@ -57,7 +57,7 @@ class RecordingList : public ArticleListView {
     void EndFill() override;
     void ScrollToTop() override { ++scrolls; }
     void SetRowCount(std::int32_t rowCount) override;
-    void SetRows(std::int32_t firstRow, std::span<const std::int32_t> records) override;
+    void SetRows(std::int32_t firstRow, std::span<const std::int32_t> rows) override;
 
     // records[p] is the record shown in row p; 0 for an empty row and for the heading row.
     std::vector<std::int32_t> records{0};

@@ -130,7 +130,8 @@ TEST(SingleInstance, SilentCallersDoNotStopTheWindowAnswering) {
             sockaddr_un address{};
             address.sun_family = AF_UNIX;
             std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socketPath.c_str());
-            ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+            // Whether it connects or not, the caller says nothing.
+            static_cast<void>(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address));
         }
         ::sleep(4);
         ::_exit(0);

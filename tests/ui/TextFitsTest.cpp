@@ -37,8 +37,8 @@ std::vector<std::string> ClippedTexts(QWidget* window) {
         const QFontMetrics metrics(label->font());
         const QRect room = label->contentsRect();
         if (label->wordWrap()) {
-            const QRect used =
-                metrics.boundingRect(room, Qt::TextWordWrap | label->alignment(), label->text());
+            const QRect used = metrics.boundingRect(
+                room, Qt::TextWordWrap | static_cast<int>(label->alignment()), label->text());
             check(label, label->text(), used.height(), room.height());
         } else {
             for (const QString& line : label->text().split('\n')) {
