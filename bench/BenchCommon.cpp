@@ -23,7 +23,7 @@ void RunAnchor(benchmark::State& state, const std::string& command) {
     }
 }
 
-void MeasureLoadAndList(benchmark::State& state, int mode) {
+void MeasureLoadAndList(benchmark::State& state, SortMode mode) {
     test::SilentPrompts prompts;
     for (auto _ : state) {
         Catalogue catalogue;

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "catalogue/Catalogue.h"
+
 namespace kwo::bench {
 
 // The folder of the generated catalogue: KWO_BENCH_DATA, else the current folder.
@@ -14,6 +16,6 @@ void RunAnchor(benchmark::State& state, const std::string& command);
 
 // LoadCatalogue followed by ShowArticleList(mode) on the generated catalogue, every row
 // handed to the list; the tables are freed outside the figure.
-void MeasureLoadAndList(benchmark::State& state, int mode);
+void MeasureLoadAndList(benchmark::State& state, SortMode mode);
 
 }  // namespace kwo::bench

@@ -28,7 +28,7 @@ using kwo::test::RowKeepingList;
 using kwo::test::SilentPrompts;
 
 void LoadSort(benchmark::State& state) {
-    MeasureLoadAndList(state, static_cast<int>(state.range(0)));
+    MeasureLoadAndList(state, static_cast<kwo::SortMode>(state.range(0)));
 }
 BENCHMARK(LoadSort)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -47,10 +47,10 @@ void Search(benchmark::State& state) {
     catalogue.WorkingDir = DataFolder();
     RowKeepingList list;
     kwo::LoadCatalogue(catalogue, prompts);
-    kwo::ShowArticleList(catalogue, list, kwo::ByTitle);
+    kwo::ShowArticleList(catalogue, list, kwo::SortMode::ByTitle);
     catalogue.SearchText = SearchWord;
     for (auto _ : state) {
-        kwo::SearchArticles(catalogue, list, prompts, kwo::InTitle);
+        kwo::SearchArticles(catalogue, list, prompts, kwo::SearchField::Title);
         benchmark::DoNotOptimize(list.rows.data());
     }
     state.counters["matches"] = static_cast<double>(list.rows.size() - 1);
@@ -84,7 +84,7 @@ void DeleteAndReload(benchmark::State& state) {
         const std::int32_t picked = catalogue.Articles.ArticleCount / 2 + 1;
         kwo::DeleteRecord(catalogue, picked - 1, kwo::PickRecord(catalogue, picked));
         kwo::LoadCatalogue(catalogue, prompts);
-        kwo::ShowArticleList(catalogue, list, kwo::ByAuthorName);
+        kwo::ShowArticleList(catalogue, list, kwo::SortMode::ByAuthorName);
 
         state.PauseTiming();
         catalogue = {};
@@ -146,9 +146,9 @@ void TitleSort(benchmark::State& state, TitleOrder titleOrder) {
     kwo::Catalogue catalogue;
     catalogue.WorkingDir = TitleOrderCatalogue(titleOrder);
     kwo::LoadCatalogue(catalogue, prompts);
-    catalogue.SortKeys.Mode = kwo::ByTitle;
+    catalogue.SortKeys.Mode = kwo::SortMode::ByTitle;
     for (auto _ : state) {
-        kwo::SortArticles(catalogue, catalogue.Articles.ArticleCount, 0);
+        kwo::SortArticles(catalogue, catalogue.Articles.ArticleCount, false);
         benchmark::DoNotOptimize(catalogue.Order.data());
     }
 }

@@ -23,7 +23,7 @@ int main(int argc, char* argv[]) {
     const auto start = Clock::now();
     kwo::LoadCatalogue(catalogue, prompts);
     const auto loaded = Clock::now();
-    kwo::ShowArticleList(catalogue, list, kwo::ByTitle);
+    kwo::ShowArticleList(catalogue, list, kwo::SortMode::ByTitle);
     const auto sorted = Clock::now();
     auto ms = [](auto span) { return std::chrono::duration<double, std::milli>(span).count(); };
     std::printf("one run: load %.0f ms, sort and rows by title %.0f ms\n", ms(loaded - start),

@@ -73,7 +73,7 @@ struct OpenWindow {
 };
 
 void LoadSortCatalogueOnly(benchmark::State& state) {
-    MeasureLoadAndList(state, kwo::ByTitle);
+    MeasureLoadAndList(state, kwo::SortMode::ByTitle);
 }
 BENCHMARK(LoadSortCatalogueOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -45,12 +45,12 @@ template <typename Work>
 decltype(auto) WithSortKey(const Catalogue& catalogue, Work&& work) {
     const ArticleTables& t = catalogue.Articles;
     switch (catalogue.SortKeys.Mode) {
-        case BySurname:
+        case SortMode::BySurname:
             return work([&t](std::size_t n, KeyRoom&) { return t.Surnames(n); });
-        case ByAuthorName:
+        case SortMode::ByAuthorName:
             return work(
                 [&t](std::size_t n, KeyRoom& room) { return PutInRoom(t.AuthorNames(n), room); });
-        case ByIssueAndPage:
+        case SortMode::ByIssueAndPage:
             return work(
                 [&t](std::size_t n, KeyRoom& room) { return PutInRoom(t.IssuePageKeys(n), room); });
         default:
@@ -81,13 +81,13 @@ std::string SortKey(const Catalogue& catalogue, std::int32_t n) {
     });
 }
 
-void SortRange(Catalogue& catalogue, std::int32_t lo, std::int32_t hi, int descending) {
+void SortRange(Catalogue& catalogue, std::int32_t lo, std::int32_t hi, bool descending) {
     WithSortKey(catalogue, [&](const auto& keyOf) {
         SortOrderRange(catalogue.Order, keyOf, lo, hi, descending != 0);
     });
 }
 
-void SortArticles(Catalogue& catalogue, std::int32_t count, int descending) {
+void SortArticles(Catalogue& catalogue, std::int32_t count, bool descending) {
     ++catalogue.OrderVersion;
     if (catalogue.Order.size() < static_cast<std::size_t>(count) + 1) {
         catalogue.Order.resize(static_cast<std::size_t>(count) + 1);
@@ -100,7 +100,7 @@ void SortArticles(Catalogue& catalogue, std::int32_t count, int descending) {
     }
 }
 
-void ShowArticleList(Catalogue& catalogue, ArticleListView& list, int sortMode) {
+void ShowArticleList(Catalogue& catalogue, ArticleListView& list, SortMode sortMode) {
     const std::int32_t count = catalogue.Articles.ArticleCount;
     FillScope fill(list, count + 1);
     catalogue.SortKeys.Mode = sortMode;

@@ -15,15 +15,15 @@ std::string SortKey(const Catalogue& catalogue, std::int32_t n);
 
 // Sorts the whole catalogue by the mode's key in the direction SortDescending holds and writes
 // every row of the list.
-void ShowArticleList(Catalogue& catalogue, ArticleListView& list, int sortMode);
+void ShowArticleList(Catalogue& catalogue, ArticleListView& list, SortMode sortMode);
 
 // Resets Order to record order 1..count and sorts it by SortKeys.
-void SortArticles(Catalogue& catalogue, std::int32_t count, int descending);
+void SortArticles(Catalogue& catalogue, std::int32_t count, bool descending);
 
 // Sorts Order[lo..hi] by the upper-cased SortKeys with the list's quicksort: middle pivot,
 // strict scans from both ends. Equal keys come out in the order this procedure gives, which
 // differs between the two directions; the result is fixed by the keys alone.
-void SortRange(Catalogue& catalogue, std::int32_t lo, std::int32_t hi, int descending);
+void SortRange(Catalogue& catalogue, std::int32_t lo, std::int32_t hi, bool descending);
 
 // "KWOQ", the issue, ", " and the year, as stored.
 std::string IssueLabel(const ArticleTables& tables, std::int32_t n);

@@ -14,12 +14,12 @@
 namespace kwo {
 
 // Sort modes of the article list.
-enum SortMode : int { ByTitle = 1, BySurname = 2, ByAuthorName = 3, ByIssueAndPage = 4 };
+enum class SortMode { ByTitle = 1, BySurname, ByAuthorName, ByIssueAndPage };
 
 // Which table the list was last sorted by. The keys are read from the tables themselves rather
 // than from a copy: the tables change only at a load, and every load is followed by a new sort.
 struct SortKeyTable {
-    int Mode = ByTitle;
+    SortMode Mode = SortMode::ByTitle;
 };
 
 // The program-wide state of the catalogue. The program owns one; tests make their own.
@@ -37,12 +37,11 @@ struct Catalogue {
     // that it is of an older load.
     std::uint64_t TablesVersion = 0;
     SortKeyTable SortKeys;
-    int SortDescending = 0;
+    bool SortDescending = false;
     std::array<int, 4> HeaderToggles{};  // title, surname, forename, issue
 
     std::vector<EditStep> EditHistory;  // this session's adds, changes and deletes, in order
     std::string SearchText;
-    int SearchField = 0;
     std::int32_t HighestIssue = 1;
 
     FileIo* Io = &SystemFileIo();

@@ -13,6 +13,10 @@
 namespace kwo {
 namespace {
 
+// A call whose failure changes nothing that matters: its result is let go on purpose (a cast to
+// void does not quiet the warning of a result the C library marks as one to use).
+void BestEffort(int /*result*/) {}
+
 constexpr std::string_view WindowMark = "window\n";
 constexpr std::string_view CommandLineMark = "command line\n";
 constexpr auto RetryPause = std::chrono::milliseconds(50);
@@ -54,7 +58,7 @@ int OpenLockFile(const std::string& path, const std::string& cataloguePath) {
         if (made) {
             // Only root may give a file away, and only to a group of one's own: best effort.
             if (::fchown(fd, catalogue.st_uid, catalogue.st_gid) != 0) {
-                (void)::fchown(fd, static_cast<uid_t>(-1), catalogue.st_gid);
+                BestEffort(::fchown(fd, static_cast<uid_t>(-1), catalogue.st_gid));
             }
         }
         if (made || info.st_uid == ::geteuid()) {
@@ -75,7 +79,7 @@ void MarkHolder(int fd, CatalogueLock::Holder self) {
         self == CatalogueLock::Holder::Window ? WindowMark : CommandLineMark;
     // Only a hint for a refused writer: a failure here changes nothing that matters.
     if (::pwrite(fd, mark.data(), mark.size(), 0) == static_cast<ssize_t>(mark.size())) {
-        (void)::ftruncate(fd, static_cast<off_t>(mark.size()));
+        BestEffort(::ftruncate(fd, static_cast<off_t>(mark.size())));
     }
 }
 
@@ -131,7 +135,7 @@ CatalogueLock::CatalogueLock(const std::string& cataloguePath, Holder self,
 CatalogueLock::~CatalogueLock() {
     if (fd_ >= 0) {
         if (outcome_ == Outcome::Held) {
-            (void)::ftruncate(fd_, 0);  // no one holds it now: the mark goes
+            BestEffort(::ftruncate(fd_, 0));  // no one holds it now: the mark goes
         }
         ::close(fd_);
     }

@@ -43,9 +43,9 @@ bool EqualsUpperCased(std::string_view text, std::string_view upperPhrase) {
                       [](char a, char b) { return AsciiUpper(a) == b; });
 }
 
-bool MatchesUpperCased(int field, std::string_view text, std::string_view upperPhrase) {
-    return field == InIssue ? EqualsUpperCased(text, upperPhrase)
-                            : ContainsUpperCased(text, upperPhrase);
+bool MatchesUpperCased(SearchField field, std::string_view text, std::string_view upperPhrase) {
+    return field == SearchField::Issue ? EqualsUpperCased(text, upperPhrase)
+                                       : ContainsUpperCased(text, upperPhrase);
 }
 
 std::string_view TextOf(std::string_view text) {
@@ -59,7 +59,7 @@ std::string_view TextOf(const ShortText<N>& text) {
 // Marks, by record number, the records whose field matches. The records are walked in record
 // order, which reads memory in sequence, in parts at once.
 template <typename FieldOf>
-TableOf<std::uint8_t> MarkMatches(const FieldOf& fieldOf, std::int32_t count, int field,
+TableOf<std::uint8_t> MarkMatches(const FieldOf& fieldOf, std::int32_t count, SearchField field,
                                   std::string_view upperPhrase) {
     TableOf<std::uint8_t> marked(static_cast<std::size_t>(count) + 1);
     marked[0] = 0;
@@ -73,16 +73,17 @@ TableOf<std::uint8_t> MarkMatches(const FieldOf& fieldOf, std::int32_t count, in
     return marked;
 }
 
-TableOf<std::uint8_t> MarkMatches(const ArticleTables& t, int field, std::string_view upperPhrase) {
+TableOf<std::uint8_t> MarkMatches(const ArticleTables& t, SearchField field,
+                                  std::string_view upperPhrase) {
     const std::int32_t count = t.ArticleCount;
     switch (field) {
-        case InAuthor:
+        case SearchField::Author:
             return MarkMatches([&t](std::size_t n) { return t.AuthorNames(n); }, count, field,
                                upperPhrase);
-        case InYear:
+        case SearchField::Year:
             return MarkMatches([&t](std::size_t n) { return t.Years(n); }, count, field,
                                upperPhrase);
-        case InIssue:
+        case SearchField::Issue:
             return MarkMatches([&t](std::size_t n) { return t.Issues(n); }, count, field,
                                upperPhrase);
         default:
@@ -93,7 +94,8 @@ TableOf<std::uint8_t> MarkMatches(const ArticleTables& t, int field, std::string
 
 }  // namespace
 
-void SearchArticles(Catalogue& catalogue, ArticleListView& list, Prompts& prompts, int field) {
+void SearchArticles(Catalogue& catalogue, ArticleListView& list, Prompts& prompts,
+                    SearchField field) {
     const std::int32_t count = catalogue.Articles.ArticleCount;
     list.ScrollToTop();
     list.SetRowCount(count + 1);
@@ -112,7 +114,7 @@ void SearchArticles(Catalogue& catalogue, ArticleListView& list, Prompts& prompt
 
     if (matches.empty()) {
         prompts.PlainMessage("No matches found");
-        ShowArticleList(catalogue, list, ByTitle);
+        ShowArticleList(catalogue, list, SortMode::ByTitle);
     }
 }
 

@@ -10,7 +10,7 @@
 namespace kwo {
 
 // The fields a search can look in.
-enum SearchFieldKind : int { InTitle = 1, InAuthor = 2, InYear = 3, InIssue = 4 };
+enum class SearchField { Title = 1, Author, Year, Issue };
 
 // Writes into the list, numbered from 1, the articles whose field matches SearchText, in the
 // order of the list as last sorted. Title, author and year match where the phrase occurs
@@ -18,6 +18,7 @@ enum SearchFieldKind : int { InTitle = 1, InAuthor = 2, InYear = 3, InIssue = 4 
 // ASCII letters count as the same, every other byte only as itself. With no match it says "No
 // matches found" and lists the whole catalogue by title. The tables, the order and the sort state
 // are left as they were.
-void SearchArticles(Catalogue& catalogue, ArticleListView& list, Prompts& prompts, int field);
+void SearchArticles(Catalogue& catalogue, ArticleListView& list, Prompts& prompts,
+                    SearchField field);
 
 }  // namespace kwo

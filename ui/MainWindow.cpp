@@ -234,7 +234,7 @@ void MainWindow::FormCreate() {
         // copy ended before it was put in place is of no use.
         RemoveLeftTemporaries(CataloguePathFor(catalogue_.WorkingDir));
         LoadCatalogue(catalogue_, dialogs_);
-        ShowArticleList(catalogue_, *articleGrid, ByTitle);
+        ShowArticleList(catalogue_, *articleGrid, SortMode::ByTitle);
     });
 }
 
@@ -298,16 +298,16 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     QMainWindow::closeEvent(event);
 }
 void MainWindow::SortByTitle() {
-    ShowArticleList(catalogue_, *articleGrid, ByTitle);
+    ShowArticleList(catalogue_, *articleGrid, SortMode::ByTitle);
 }
 void MainWindow::SortBySurname() {
-    ShowArticleList(catalogue_, *articleGrid, BySurname);
+    ShowArticleList(catalogue_, *articleGrid, SortMode::BySurname);
 }
 void MainWindow::SortByForename() {
-    ShowArticleList(catalogue_, *articleGrid, ByAuthorName);
+    ShowArticleList(catalogue_, *articleGrid, SortMode::ByAuthorName);
 }
 void MainWindow::SortByIssue() {
-    ShowArticleList(catalogue_, *articleGrid, ByIssueAndPage);
+    ShowArticleList(catalogue_, *articleGrid, SortMode::ByIssueAndPage);
 }
 
 // Opening the search menu, by mouse, keyboard or a search key, starts from an empty phrase.
@@ -337,7 +337,7 @@ void MainWindow::AddEntry() {
 void MainWindow::OpenPickList(EditMode mode) {
     editor->SetMode(mode);
     // The list and the pick list show the titles in the same order.
-    ShowArticleList(catalogue_, *articleGrid, ByTitle);
+    ShowArticleList(catalogue_, *articleGrid, SortMode::ByTitle);
     pickList->Open();
 }
 
@@ -380,7 +380,7 @@ void MainWindow::TitleDoubleClicked(std::int32_t record) {
 
 void MainWindow::ReloadByAuthorName() {
     LoadCatalogue(catalogue_, dialogs_);
-    ShowArticleList(catalogue_, *articleGrid, ByAuthorName);
+    ShowArticleList(catalogue_, *articleGrid, SortMode::ByAuthorName);
 }
 void MainWindow::OpenExportPanel() {
     exportPanel->OpenExportPanel();
@@ -438,8 +438,8 @@ void MainWindow::ShowAboutBox() {
 
 void MainWindow::ListMouseDown(Qt::MouseButton, int x, int y) {
     Run([this, x, y] {
-        if (const int mode = PressHeading(catalogue_, x, y)) {
-            ShowArticleList(catalogue_, *articleGrid, mode);
+        if (const std::optional<SortMode> mode = PressHeading(catalogue_, x, y)) {
+            ShowArticleList(catalogue_, *articleGrid, *mode);
         }
     });
 }

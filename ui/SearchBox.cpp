@@ -66,27 +66,27 @@ void SearchBox::OpenSearchBox() {
     phraseEdit->clear();
 }
 
-void SearchBox::Open(int field, const char* heading, const char* hint) {
+void SearchBox::Open(SearchField field, const char* heading, const char* hint) {
     OpenSearchBox();
     headingLabel->setText(QString::fromLatin1(heading));
     phraseEdit->setAccessibleName(QString::fromLatin1(heading));
     if (hint != nullptr) {
         hintLabel->setText(QString::fromLatin1(hint));
     }
-    catalogue_.SearchField = field;
+    field_ = field;
 }
 
 void SearchBox::SearchTitles() {
-    Open(InTitle, "KWO Article Title Search", nullptr);
+    Open(SearchField::Title, "KWO Article Title Search", nullptr);
 }
 void SearchBox::SearchAuthors() {
-    Open(InAuthor, "Author Search", nullptr);
+    Open(SearchField::Author, "Author Search", nullptr);
 }
 void SearchBox::SearchYears() {
-    Open(InYear, "Year Search", "Enter full year - eg 2006");
+    Open(SearchField::Year, "Year Search", "Enter full year - eg 2006");
 }
 void SearchBox::SearchIssues() {
-    Open(InIssue, "Issue Search", "Enter Issue Number only - eg 8");
+    Open(SearchField::Issue, "Issue Search", "Enter Issue Number only - eg 8");
 }
 
 void SearchBox::OkClick() {
@@ -94,7 +94,7 @@ void SearchBox::OkClick() {
     if (catalogue_.SearchText.empty()) {
         return;
     }
-    SearchArticles(catalogue_, list_, dialogs_, catalogue_.SearchField);
+    SearchArticles(catalogue_, list_, dialogs_, field_);
     hide();
 }
 

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "catalogue/SearchArticles.h"
 #include "ui/BevelPanel.h"
 
 class QLabel;
@@ -23,6 +24,8 @@ class SearchBox : public BevelPanel {
     SearchBox(QWidget* parent, Catalogue& catalogue, ArticleListView& list, Dialogs& dialogs,
               CommandRunner run);
 
+    // The field the box was last opened for, which its OK searches.
+    SearchField Field() const { return field_; }
     // The four search commands: the box opened for the field, with its texts.
     void SearchTitles();
     void SearchAuthors();
@@ -41,7 +44,7 @@ class SearchBox : public BevelPanel {
 
   private:
     void OpenSearchBox();
-    void Open(int field, const char* heading, const char* hint);
+    void Open(SearchField field, const char* heading, const char* hint);
     void OkClick();
     void CancelClick();
 
@@ -49,6 +52,7 @@ class SearchBox : public BevelPanel {
     ArticleListView& list_;
     Dialogs& dialogs_;
     CommandRunner run_;
+    SearchField field_ = SearchField::Title;  // the field the box was opened for
 };
 
 }  // namespace kwo

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <stdexcept>
 
 #include "catalogue/ArticleOrder.h"
@@ -113,11 +114,11 @@ bool IsReadOnlyFile(const std::string& path) {
 
 // Shows the whole list in the order the command line asks for, as the window would.
 void ShowListAsAsked(const Invocation& invocation, Catalogue& catalogue, RowKeepingList& rows) {
-    catalogue.SortDescending = invocation.descending ? 1 : 0;
-    const int mode = invocation.sort == "surname"  ? BySurname
-                     : invocation.sort == "author" ? ByAuthorName
-                     : invocation.sort == "issue"  ? ByIssueAndPage
-                                                   : ByTitle;
+    catalogue.SortDescending = invocation.descending;
+    const SortMode mode = invocation.sort == "surname"  ? SortMode::BySurname
+                          : invocation.sort == "author" ? SortMode::ByAuthorName
+                          : invocation.sort == "issue"  ? SortMode::ByIssueAndPage
+                                                        : SortMode::ByTitle;
     ShowArticleList(catalogue, rows, mode);
 }
 
@@ -153,21 +154,22 @@ int Find(const Invocation& invocation) {
 
 int Search(const Invocation& invocation) {
     const std::string& where = invocation.operands[0];
-    const int field = where == "title"    ? InTitle
-                      : where == "author" ? InAuthor
-                      : where == "year"   ? InYear
-                      : where == "issue"  ? InIssue
-                                          : 0;
+    const std::optional<SearchField> field = where == "title" ? std::optional(SearchField::Title)
+                                             : where == "author"
+                                                 ? std::optional(SearchField::Author)
+                                             : where == "year"  ? std::optional(SearchField::Year)
+                                             : where == "issue" ? std::optional(SearchField::Issue)
+                                                                : std::nullopt;
     Catalogue catalogue = CatalogueAt(invocation.catalogue);
     catalogue.SearchText = CatalogueFromUtf8(invocation.operands[1]);
-    if (field == 0 || catalogue.SearchText.empty()) {
+    if (!field || catalogue.SearchText.empty()) {
         throw UsageError{"search takes title, author, year or issue and a phrase"};
     }
     ReadNamedCatalogue(catalogue);
     RowKeepingList rows;
-    ShowArticleList(catalogue, rows, ByTitle);
+    ShowArticleList(catalogue, rows, SortMode::ByTitle);
     ConsolePrompts prompts;
-    SearchArticles(catalogue, rows, prompts, field);
+    SearchArticles(catalogue, rows, prompts, *field);
     if (!prompts.told.empty()) {  // "No matches found", as the window says it
         std::cerr << "kwoindex: " << Utf8FromCatalogue(prompts.told.front()) << "\n";
         return 1;

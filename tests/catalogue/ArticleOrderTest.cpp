@@ -29,9 +29,10 @@ std::vector<Article> Titled(const std::vector<std::string>& titles) {
     return articles;
 }
 
-std::vector<std::int32_t> Shown(const std::vector<std::string>& titles, int mode, int descending) {
+std::vector<std::int32_t> Shown(const std::vector<std::string>& titles, SortMode mode,
+                                int descending) {
     Catalogue catalogue = MakeCatalogue(Titled(titles));
-    catalogue.SortDescending = descending;
+    catalogue.SortDescending = descending != 0;
     RecordingList list;
     ShowArticleList(catalogue, list, mode);
     return list.DataRows();
@@ -41,24 +42,25 @@ using Rows = std::vector<std::int32_t>;
 
 TEST(ShowArticleList, CaseFoldedTitlesInBothDirections) {
     const std::vector<std::string> titles = {"Ice", "apple", "ICE", "Zebra"};
-    EXPECT_EQ(Shown(titles, ByTitle, 0), (Rows{2, 3, 1, 4}));
-    EXPECT_EQ(Shown(titles, ByTitle, 1), (Rows{4, 3, 1, 2}));
+    EXPECT_EQ(Shown(titles, SortMode::ByTitle, 0), (Rows{2, 3, 1, 4}));
+    EXPECT_EQ(Shown(titles, SortMode::ByTitle, 1), (Rows{4, 3, 1, 2}));
 }
 
 TEST(ShowArticleList, EqualKeysComeOutInTheProceduresOrder) {
     for (int descending : {0, 1}) {
         SCOPED_TRACE(descending);
-        EXPECT_EQ(Shown({"Same", "SAME"}, ByTitle, descending), (Rows{2, 1}));
-        EXPECT_EQ(Shown({"Same", "same", "SAME"}, ByTitle, descending), (Rows{3, 2, 1}));
-        EXPECT_EQ(Shown({"a", "a", "a", "a"}, ByTitle, descending), (Rows{3, 4, 1, 2}));
+        EXPECT_EQ(Shown({"Same", "SAME"}, SortMode::ByTitle, descending), (Rows{2, 1}));
+        EXPECT_EQ(Shown({"Same", "same", "SAME"}, SortMode::ByTitle, descending), (Rows{3, 2, 1}));
+        EXPECT_EQ(Shown({"a", "a", "a", "a"}, SortMode::ByTitle, descending), (Rows{3, 4, 1, 2}));
     }
 }
 
 TEST(ShowArticleList, ABeginningSortsFirstAndBytesAreUnsigned) {
-    EXPECT_EQ(Shown({"Ice Ages", "Ice"}, ByTitle, 0), (Rows{2, 1}));
+    EXPECT_EQ(Shown({"Ice Ages", "Ice"}, SortMode::ByTitle, 0), (Rows{2, 1}));
     // "\311" is the byte 0xC9 (E acute) in octal, which ends after three digits where a
     // hexadecimal escape would take the "c" in.
-    EXPECT_EQ(Shown({"\311cole", "Zoo", "[x", "_y", "9"}, ByTitle, 0), (Rows{5, 2, 3, 4, 1}));
+    EXPECT_EQ(Shown({"\311cole", "Zoo", "[x", "_y", "9"}, SortMode::ByTitle, 0),
+              (Rows{5, 2, 3, 4, 1}));
 }
 
 TEST(ShowArticleList, IssueAndPageKeys) {
@@ -68,7 +70,7 @@ TEST(ShowArticleList, IssueAndPageKeys) {
                                          {"d", "", "", "105", "2000", "84"},
                                          {"e", "", "", "3", "2000", "8"}});
     RecordingList list;
-    ShowArticleList(catalogue, list, ByIssueAndPage);
+    ShowArticleList(catalogue, list, SortMode::ByIssueAndPage);
     EXPECT_EQ(list.DataRows(), (Rows{3, 5, 1, 2, 4}));
 }
 
@@ -77,9 +79,9 @@ TEST(ShowArticleList, AuthorModesAndRowTexts) {
                                          {"t2", "Adam", "Zola", "12", "2020", "9"},
                                          {"t3", "", "ESA", "1", "2001", " 8"}});
     RecordingList list;
-    ShowArticleList(catalogue, list, BySurname);
+    ShowArticleList(catalogue, list, SortMode::BySurname);
     EXPECT_EQ(list.DataRows(), (Rows{1, 3, 2}));
-    ShowArticleList(catalogue, list, ByAuthorName);
+    ShowArticleList(catalogue, list, SortMode::ByAuthorName);
     EXPECT_EQ(list.DataRows(), (Rows{2, 3, 1}));
     EXPECT_EQ(list.fills, 2);
     EXPECT_FALSE(list.busy);
@@ -90,9 +92,9 @@ TEST(ShowArticleList, AuthorModesAndRowTexts) {
 TEST(ShowArticleList, EmptyAndSingleCatalogues) {
     Catalogue empty = MakeCatalogue({});
     RecordingList list;
-    ShowArticleList(empty, list, ByTitle);
+    ShowArticleList(empty, list, SortMode::ByTitle);
     EXPECT_EQ(list.records.size(), 1U);  // the heading row alone
-    EXPECT_EQ(Shown({"Only"}, ByTitle, 1), (Rows{1}));
+    EXPECT_EQ(Shown({"Only"}, SortMode::ByTitle, 1), (Rows{1}));
 }
 
 // The list's quicksort written out plainly, upper-casing the keys at every comparison.
@@ -160,7 +162,8 @@ TEST(SortArticles, MatchesThePlainProcedureOnRandomKeys) {
         Catalogue catalogue = MakeCatalogue(articles);
         for (int descending : {0, 1}) {
             SCOPED_TRACE(testing::Message() << count << " keys, descending " << descending);
-            catalogue.SortKeys.Mode = BySurname;  // surnames keep the keys untrimmed up to 25
+            catalogue.SortKeys.Mode =
+                SortMode::BySurname;  // surnames keep the keys untrimmed up to 25
             SortArticles(catalogue, static_cast<std::int32_t>(count), descending);
 
             std::vector<std::string> surnames(count + 1);
@@ -187,7 +190,7 @@ void ExpectTheProceduresOrder(const std::vector<std::string>& keys, int descendi
         articles.push_back({"T", "", keys[n], "1", "2000", "1"});
     }
     Catalogue catalogue = MakeCatalogue(articles);
-    catalogue.SortKeys.Mode = BySurname;
+    catalogue.SortKeys.Mode = SortMode::BySurname;
     SortArticles(catalogue, static_cast<std::int32_t>(count), descending);
     std::vector<std::int32_t> expected(count + 1);
     std::iota(expected.begin(), expected.end(), 0);
@@ -266,9 +269,9 @@ TEST(SortArticles, ManyDistinctTitlesComeOutInByteOrder) {
         return CompareUpperCased(titles[static_cast<std::size_t>(a) - 1],
                                  titles[static_cast<std::size_t>(b) - 1]) < 0;
     });
-    EXPECT_EQ(Shown(titles, ByTitle, 0), expected);
+    EXPECT_EQ(Shown(titles, SortMode::ByTitle, 0), expected);
     std::reverse(expected.begin(), expected.end());
-    EXPECT_EQ(Shown(titles, ByTitle, 1), expected);
+    EXPECT_EQ(Shown(titles, SortMode::ByTitle, 1), expected);
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ class FindArticlesTest : public ::testing::Test {
                "en und Pl\xE4tze",
                "\xC6lfric", "\xD8stergaard", "1", "2001", "2"},  // 6
           })) {
-        ShowArticleList(catalogue, list, ByTitle);
+        ShowArticleList(catalogue, list, SortMode::ByTitle);
         index = WordIndex(catalogue.Articles);
     }
     Rows Find(std::string_view query) {
@@ -79,10 +79,10 @@ TEST_F(FindArticlesTest, EveryWordBeginsAWordOfSomeField) {
 
 TEST_F(FindArticlesTest, MatchesFollowTheListsOrder) {
     catalogue.SortDescending = 1;
-    ShowArticleList(catalogue, list, ByIssueAndPage);
+    ShowArticleList(catalogue, list, SortMode::ByIssueAndPage);
     EXPECT_EQ(Find("glacier"), (Rows{5, 4}));
     catalogue.SortDescending = 0;
-    ShowArticleList(catalogue, list, BySurname);
+    ShowArticleList(catalogue, list, SortMode::BySurname);
     EXPECT_EQ(Find("2016"), (Rows{4, 3, 2}));  // Muller, M\xFCller, Smith
 }
 

@@ -222,7 +222,7 @@ TEST_F(LoadCatalogueTest, LargeCatalogueReadInPartsKeepsRecordOrder) {
         RefuseHelperThreads(threadsRefused);
         LoadCatalogue(catalogue, prompts);
         test::RecordingList list;
-        ShowArticleList(catalogue, list, ByTitle);
+        ShowArticleList(catalogue, list, SortMode::ByTitle);
         RefuseHelperThreads(false);
         ASSERT_EQ(catalogue.Articles.ArticleCount, 150000);
         for (std::size_t n = 1; n <= 150000; ++n) {
@@ -288,7 +288,7 @@ TEST_F(LoadCatalogueTest, LoadFailingPartwayKeepsThePreviousCatalogue) {
     WriteArticles({{"Kept One"}, {"Kept Two"}});
     LoadCatalogue(catalogue, prompts);
     test::RecordingList list;
-    ShowArticleList(catalogue, list, ByTitle);
+    ShowArticleList(catalogue, list, SortMode::ByTitle);
     const auto orderBefore = catalogue.Order;
 
     // Large enough to be read in several parts at once; the last part read fails.

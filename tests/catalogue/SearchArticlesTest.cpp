@@ -43,10 +43,10 @@ class SearchArticlesTest : public ::testing::Test {
                "14", "2010", "9"},
           })),
           prompts(list) {
-        ShowArticleList(catalogue, list, ByTitle);  // 5, 1, 4, 3, 2
+        ShowArticleList(catalogue, list, SortMode::ByTitle);  // 5, 1, 4, 3, 2
     }
 
-    Rows Search(int field, const std::string& phrase) {
+    Rows Search(SearchField field, const std::string& phrase) {
         catalogue.SearchText = phrase;
         SearchArticles(catalogue, list, prompts, field);
         return list.DataRows();
@@ -59,36 +59,37 @@ class SearchArticlesTest : public ::testing::Test {
 
 TEST_F(SearchArticlesTest, MatchesInTheCurrentOrder) {
     struct Case {
-        int field;
+        SearchField field;
         std::string phrase;
         Rows rows;
     };
     const std::vector<Case> cases = {
-        {InTitle, "ice", {1, 4, 3, 2}},   // Ice Ages, Ice-age, Practice, SEA ICE
-        {InTitle, "ICE AGE", {1}},        // not Ice-age
-        {InTitle, "ice ", {1}},           // the blank must be there
-        {InTitle, "\xE9", {5}},           // é matches é
-        {InAuthor, "n smi", {1}},         // John Smith, blank included
-        {InAuthor, "SPACE agency", {2}},  // a surname alone
-        {InAuthor, "th", {1, 4}},         // Smith, Smithers
-        {InYear, "200", {1, 3, 2}},       // 2006, 2009, 2000 in title order
-        {InYear, "06", {1}},
-        {InIssue, "8", {1}},  // not 08, " 8" or 18
-        {InIssue, "08", {2}},
-        {InIssue, " 8", {3}},
+        {SearchField::Title, "ice", {1, 4, 3, 2}},   // Ice Ages, Ice-age, Practice, SEA ICE
+        {SearchField::Title, "ICE AGE", {1}},        // not Ice-age
+        {SearchField::Title, "ice ", {1}},           // the blank must be there
+        {SearchField::Title, "\xE9", {5}},           // é matches é
+        {SearchField::Author, "n smi", {1}},         // John Smith, blank included
+        {SearchField::Author, "SPACE agency", {2}},  // a surname alone
+        {SearchField::Author, "th", {1, 4}},         // Smith, Smithers
+        {SearchField::Year, "200", {1, 3, 2}},       // 2006, 2009, 2000 in title order
+        {SearchField::Year, "06", {1}},
+        {SearchField::Issue, "8", {1}},  // not 08, " 8" or 18
+        {SearchField::Issue, "08", {2}},
+        {SearchField::Issue, " 8", {3}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(Search(c.field, c.phrase), c.rows) << c.field << " [" << c.phrase << "]";
+        EXPECT_EQ(Search(c.field, c.phrase), c.rows)
+            << static_cast<int>(c.field) << " [" << c.phrase << "]";
     }
     EXPECT_TRUE(prompts.shown.empty());
 }
 
 TEST_F(SearchArticlesTest, NoMatchSaysSoOverAnEmptyListThenListsByTitle) {
-    const std::vector<std::pair<int, std::string>> misses = {
-        {InTitle, "\xC9"},     // É does not fold to é
-        {InAuthor, " space"},  // no blank before a surname alone
-        {InIssue, "8 "},
-        {InYear, "2099"},
+    const std::vector<std::pair<SearchField, std::string>> misses = {
+        {SearchField::Title, "\xC9"},     // É does not fold to é
+        {SearchField::Author, " space"},  // no blank before a surname alone
+        {SearchField::Issue, "8 "},
+        {SearchField::Year, "2099"},
     };
     for (const auto& [field, phrase] : misses) {
         catalogue.SortDescending = 1;
@@ -103,11 +104,12 @@ TEST_F(SearchArticlesTest, NoMatchSaysSoOverAnEmptyListThenListsByTitle) {
 
 TEST_F(SearchArticlesTest, LeavesTheOrderAndSortStateAlone) {
     catalogue.SortDescending = 1;
-    ShowArticleList(catalogue, list, BySurname);  // École, Space Agency, Smithers, Smith, Lee
+    ShowArticleList(catalogue, list,
+                    SortMode::BySurname);  // École, Space Agency, Smithers, Smith, Lee
     const auto order = catalogue.Order;
-    EXPECT_EQ(Search(InAuthor, "e"), (Rows{5, 2, 4, 3}));  // numbered 1.. in that order
+    EXPECT_EQ(Search(SearchField::Author, "e"), (Rows{5, 2, 4, 3}));  // numbered 1.. in that order
     EXPECT_EQ(catalogue.Order, order);
-    EXPECT_EQ(catalogue.SortKeys.Mode, BySurname);
+    EXPECT_EQ(catalogue.SortKeys.Mode, SortMode::BySurname);
     EXPECT_EQ(catalogue.SortDescending, 1);
     EXPECT_EQ(list.scrolls, 3);  // both fills and the search scrolled to the top
 }
@@ -122,9 +124,9 @@ TEST(SearchArticles, TenMatchesOfFiveHundredGiveElevenRows) {
     Catalogue catalogue = MakeCatalogue(articles);
     RecordingList list;
     ScriptedPrompts prompts;
-    ShowArticleList(catalogue, list, ByTitle);
+    ShowArticleList(catalogue, list, SortMode::ByTitle);
     catalogue.SearchText = "glacier";
-    SearchArticles(catalogue, list, prompts, InTitle);
+    SearchArticles(catalogue, list, prompts, SearchField::Title);
     EXPECT_EQ(list.records.size(), 11U);
     EXPECT_EQ(RowText(catalogue.Articles, list.records[10], 10)[0], "10");
     EXPECT_EQ(RowText(catalogue.Articles, list.records[1], 1)[1], "Glacier 100");
@@ -134,9 +136,9 @@ TEST(SearchArticles, EmptyCatalogueSaysNoMatches) {
     Catalogue catalogue = MakeCatalogue({});
     RecordingList list;
     ScriptedPrompts prompts;
-    ShowArticleList(catalogue, list, ByTitle);
+    ShowArticleList(catalogue, list, SortMode::ByTitle);
     catalogue.SearchText = "x";
-    SearchArticles(catalogue, list, prompts, InTitle);
+    SearchArticles(catalogue, list, prompts, SearchField::Title);
     ASSERT_EQ(prompts.shown.size(), 1U);
     EXPECT_EQ(list.records.size(), 1U);
 }
@@ -151,9 +153,9 @@ TEST(SearchArticles, LargeCatalogueSearchedInPartsKeepsTheOrder) {
     catalogue.SortDescending = 1;
     RecordingList list;
     ScriptedPrompts prompts;
-    ShowArticleList(catalogue, list, ByTitle);
+    ShowArticleList(catalogue, list, SortMode::ByTitle);
     catalogue.SearchText = "ICE";
-    SearchArticles(catalogue, list, prompts, InTitle);
+    SearchArticles(catalogue, list, prompts, SearchField::Title);
     const Rows rows = list.DataRows();
     ASSERT_EQ(rows.size(), 200000U / 7);
     for (std::size_t i = 1; i < rows.size(); ++i) {

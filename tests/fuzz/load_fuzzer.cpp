@@ -41,9 +41,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (count != static_cast<std::int32_t>(size / kwo::RecordSize)) {
         std::abort();
     }
-    for (int descending : {0, 1}) {
+    for (const bool descending : {false, true}) {
         catalogue.SortDescending = descending;
-        for (int mode = kwo::ByTitle; mode <= kwo::ByIssueAndPage; ++mode) {
+        for (const kwo::SortMode mode :
+             {kwo::SortMode::ByTitle, kwo::SortMode::BySurname, kwo::SortMode::ByAuthorName,
+              kwo::SortMode::ByIssueAndPage}) {
             kwo::test::RowKeepingList list;
             kwo::ShowArticleList(catalogue, list, mode);
             std::vector<bool> seen(static_cast<std::size_t>(count) + 1);

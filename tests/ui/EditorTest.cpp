@@ -134,7 +134,7 @@ TEST_F(EditorTest, AddingThreeArticlesOfOneIssue) {
     QTest::mouseClick(editor().exitButton, Qt::LeftButton);
     EXPECT_FALSE(editor().isVisible());
     EXPECT_EQ(form->articleGrid->RowCount(), 8);
-    EXPECT_EQ(catalogue.SortKeys.Mode, ByAuthorName);
+    EXPECT_EQ(catalogue.SortKeys.Mode, SortMode::ByAuthorName);
 }
 
 TEST_F(EditorTest, ChangingAPickedArticleInPlace) {
@@ -158,7 +158,7 @@ TEST_F(EditorTest, ChangingAPickedArticleInPlace) {
     EXPECT_EQ(std::filesystem::file_size(File()), size);
     EXPECT_EQ(FileTitles(), (std::vector<std::string>{"Ice", "apple", "ICE", "Zebras"}));
     EXPECT_FALSE(editor().isVisible());
-    EXPECT_EQ(catalogue.SortKeys.Mode, ByAuthorName);
+    EXPECT_EQ(catalogue.SortKeys.Mode, SortMode::ByAuthorName);
 }
 
 // The list is sorted anew while the pick list is open: the highlighted title, a click and a
@@ -228,7 +228,7 @@ TEST_F(EditorTest, FailedChangeWritesNothingButClosesAndReloads) {
     EXPECT_EQ(dialogs.shown[0].text, "Article Title is missing");
     EXPECT_EQ(ReadFileBytes(File()), before);
     EXPECT_FALSE(editor().isVisible());
-    EXPECT_EQ(catalogue.SortKeys.Mode, ByAuthorName);
+    EXPECT_EQ(catalogue.SortKeys.Mode, SortMode::ByAuthorName);
 
     form->addEntryAction->trigger();  // the failed change's texts are still there
     EXPECT_EQ(editor().surnameEdit->text(), "Zola");
@@ -262,7 +262,7 @@ TEST_F(EditorTest, DeletingOnlyAfterYes) {
     DoubleClickItem(3);
     EXPECT_EQ(FileTitles(), (std::vector<std::string>{"Ice", "apple", "ICE"}));
     EXPECT_EQ(form->articleGrid->RowCount(), 4);
-    EXPECT_EQ(catalogue.SortKeys.Mode, ByAuthorName);
+    EXPECT_EQ(catalogue.SortKeys.Mode, SortMode::ByAuthorName);
 }
 
 TEST_F(EditorTest, DeleteAfterAddsWithoutLeavingTheEditorKeepsTheAdds) {

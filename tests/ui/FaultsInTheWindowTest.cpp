@@ -146,7 +146,7 @@ TEST_F(FaultsInTheWindowTest, CtrlZTakesBackTheSessionsEditsOneByOne) {
 
     QTest::keyClick(form->articleGrid, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(ReadFileBytes(File()), added);
-    EXPECT_EQ(catalogue.SortKeys.Mode, ByAuthorName);
+    EXPECT_EQ(catalogue.SortKeys.Mode, SortMode::ByAuthorName);
     EXPECT_EQ(form->articleGrid->RowCount(), 6);
     QTest::keyClick(form->articleGrid, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(ReadFileBytes(File()), original);

@@ -80,12 +80,12 @@ TEST_F(MainWindowTest, SortKeysListInEachOrderInTheLastHeadingDirection) {
     Open();
     struct Press {
         Qt::Key key;
-        int mode;
+        SortMode mode;
     };
-    for (const Press& press : {Press{Qt::Key_F6, BySurname},
-                               {Qt::Key_F7, ByAuthorName},
-                               {Qt::Key_F8, ByIssueAndPage},
-                               {Qt::Key_F5, ByTitle}}) {
+    for (const Press& press : {Press{Qt::Key_F6, SortMode::BySurname},
+                               {Qt::Key_F7, SortMode::ByAuthorName},
+                               {Qt::Key_F8, SortMode::ByIssueAndPage},
+                               {Qt::Key_F5, SortMode::ByTitle}}) {
         QTest::keyClick(form->articleGrid, press.key);
         EXPECT_EQ(catalogue.SortKeys.Mode, press.mode);
         EXPECT_EQ(catalogue.SortDescending, 0);
@@ -93,7 +93,7 @@ TEST_F(MainWindowTest, SortKeysListInEachOrderInTheLastHeadingDirection) {
     QTest::mousePress(form->articleGrid->viewport(), Qt::LeftButton, {}, QPoint(100, 5));
     EXPECT_EQ(Shown(), (Rows{4, 3, 1, 2}));  // title, descending
     QTest::keyClick(form->articleGrid, Qt::Key_F6);
-    EXPECT_EQ(catalogue.SortKeys.Mode, BySurname);
+    EXPECT_EQ(catalogue.SortKeys.Mode, SortMode::BySurname);
     EXPECT_EQ(Shown(), (Rows{2, 4, 3, 1}));  // Zola, Moss, ESA, Adams
 }
 
@@ -102,17 +102,17 @@ TEST_F(MainWindowTest, HeadingPressesWithAnyButton) {
     struct Press {
         Qt::MouseButton button;
         QPoint at;
-        int mode;
+        SortMode mode;
         int descending;
     };
     const Press presses[] = {
-        {Qt::RightButton, {100, 5}, ByTitle, 1},
-        {Qt::LeftButton, {100, 16}, ByTitle, 1},
-        {Qt::MiddleButton, {450, 15}, BySurname, 0},
-        {Qt::LeftButton, {763, 2}, BySurname, 0},
-        {Qt::LeftButton, {657, 2}, ByIssueAndPage, 0},
-        {Qt::LeftButton, {657, 2}, ByIssueAndPage, 1},
-        {Qt::LeftButton, {300, 40}, ByIssueAndPage, 1},  // a data row: nothing
+        {Qt::RightButton, {100, 5}, SortMode::ByTitle, 1},
+        {Qt::LeftButton, {100, 16}, SortMode::ByTitle, 1},
+        {Qt::MiddleButton, {450, 15}, SortMode::BySurname, 0},
+        {Qt::LeftButton, {763, 2}, SortMode::BySurname, 0},
+        {Qt::LeftButton, {657, 2}, SortMode::ByIssueAndPage, 0},
+        {Qt::LeftButton, {657, 2}, SortMode::ByIssueAndPage, 1},
+        {Qt::LeftButton, {300, 40}, SortMode::ByIssueAndPage, 1},  // a data row: nothing
     };
     for (const Press& press : presses) {
         QTest::mousePress(form->articleGrid->viewport(), press.button, {}, press.at);
@@ -157,10 +157,10 @@ TEST_F(MainWindowTest, ShortcutsRestWhileAMessageBoxIsOpen) {
     box.setWindowModality(Qt::ApplicationModal);
     box.show();
     QTest::keyClick(form->articleGrid, Qt::Key_F6);
-    EXPECT_EQ(catalogue.SortKeys.Mode, ByTitle);
+    EXPECT_EQ(catalogue.SortKeys.Mode, SortMode::ByTitle);
     box.close();
     QTest::keyClick(form->articleGrid, Qt::Key_F6);
-    EXPECT_EQ(catalogue.SortKeys.Mode, BySurname);
+    EXPECT_EQ(catalogue.SortKeys.Mode, SortMode::BySurname);
 }
 
 TEST_F(MainWindowTest, ShortcutListText) {
@@ -199,7 +199,7 @@ TEST_F(MainWindowTest, AboutTwiceLeavesOneBoxAndItsShortcutsStillWork) {
     QTest::mousePress(form->articleGrid->viewport(), Qt::LeftButton, {}, QPoint(100, 5));
     ASSERT_EQ(catalogue.SortDescending, 1);
     QTest::keyClick(about.closeButton, Qt::Key_F6);  // F6 with the focus in the About box
-    EXPECT_EQ(catalogue.SortKeys.Mode, BySurname);
+    EXPECT_EQ(catalogue.SortKeys.Mode, SortMode::BySurname);
     EXPECT_TRUE(about.isVisible());
 }
 

@@ -23,16 +23,18 @@ TEST_F(SearchBoxTest, EachCommandOpensTheBoxForItsField) {
         QAction* command;
         const char* heading;
         const char* hint;
-        int field;
+        SearchField field;
     };
     const Case cases[] = {
         {form->titleSearchAction, "KWO Article Title Search", "Enter Word or Phrase for Search",
-         InTitle},
-        {form->authorSearchAction, "Author Search", "Enter Word or Phrase for Search", InAuthor},
-        {form->yearSearchAction, "Year Search", "Enter full year - eg 2006", InYear},
-        {form->issueSearchAction, "Issue Search", "Enter Issue Number only - eg 8", InIssue},
+         SearchField::Title},
+        {form->authorSearchAction, "Author Search", "Enter Word or Phrase for Search",
+         SearchField::Author},
+        {form->yearSearchAction, "Year Search", "Enter full year - eg 2006", SearchField::Year},
+        {form->issueSearchAction, "Issue Search", "Enter Issue Number only - eg 8",
+         SearchField::Issue},
         {form->titleSearchAction, "KWO Article Title Search", "Enter Word or Phrase for Search",
-         InTitle},
+         SearchField::Title},
     };
     for (const Case& c : cases) {
         Box().phraseEdit->setText("typed before");
@@ -44,7 +46,7 @@ TEST_F(SearchBoxTest, EachCommandOpensTheBoxForItsField) {
         EXPECT_EQ(Box().hintLabel->text(), c.hint);
         EXPECT_EQ(Box().phraseEdit->text(), "");
         EXPECT_TRUE(Box().phraseEdit->hasFocus());
-        EXPECT_EQ(catalogue.SearchField, c.field);
+        EXPECT_EQ(Box().Field(), c.field);
     }
 }
 
@@ -104,7 +106,7 @@ TEST_F(SearchBoxTest, CancelAfterASearchKeepsTheMatches) {
     EXPECT_FALSE(Box().isVisible());
     EXPECT_EQ(Shown(), (Rows{1, 4}));
     EXPECT_EQ(catalogue.SearchText, "2016");
-    EXPECT_EQ(catalogue.SearchField, InAuthor);
+    EXPECT_EQ(Box().Field(), SearchField::Author);
 }
 
 TEST_F(SearchBoxTest, F9WhileTheYearSearchIsOpenStartsATitleSearchAfresh) {
@@ -116,7 +118,7 @@ TEST_F(SearchBoxTest, F9WhileTheYearSearchIsOpenStartsATitleSearchAfresh) {
     EXPECT_EQ(Box().headingLabel->text(), "KWO Article Title Search");
     EXPECT_EQ(Box().hintLabel->text(), "Enter Word or Phrase for Search");
     EXPECT_EQ(Box().phraseEdit->text(), "");
-    EXPECT_EQ(catalogue.SearchField, InTitle);
+    EXPECT_EQ(Box().Field(), SearchField::Title);
     EXPECT_EQ(catalogue.SearchText, "");  // the menu's own command ran first
 }
 
