@@ -21,12 +21,7 @@ bool IsCatalogueFile(const Catalogue& catalogue, const std::string& target) {
 void CopyCatalogue(Catalogue& catalogue, const std::string& target) {
     RecordFile source = RecordFile::OpenForReading(*catalogue.Io, catalogue.CataloguePath);
     const std::int64_t count = source.SizeInRecords();
-    ReplaceFile(*catalogue.Io, target, [&](RecordFile& copy) {
-        const ArticleRecord last = CopyRecords(source, count, copy);
-        if (count > 0) {
-            catalogue.RecordBuffer = last;  // every record passes through the buffer
-        }
-    });
+    ReplaceFile(*catalogue.Io, target, [&](RecordFile& copy) { CopyRecords(source, count, copy); });
     source.Close();
 }
 

@@ -26,7 +26,6 @@ struct SortKeyTable {
 struct Catalogue {
     std::string WorkingDir;
     std::string CataloguePath;
-    ArticleRecord RecordBuffer{};  // all zero bytes until a record is read or written
 
     ArticleTables Articles;
     TableOf<std::int32_t> Order;  // display position -> record number, from 1

@@ -171,8 +171,7 @@ ArticleRecord RecordFromEntry(const EntryTexts& entry) {
 
 EntryCheck SaveEntry(Catalogue& catalogue, Prompts& prompts, const EntryTexts& entry,
                      EditTarget& target) {
-    ArticleRecord& record = catalogue.RecordBuffer;
-    record = RecordFromEntry(entry);
+    const ArticleRecord record = RecordFromEntry(entry);
 
     const EntryCheck result = ValidateEntry(entry, prompts);
     if (result != EntryCheck::Passed) {

@@ -74,11 +74,11 @@ ArticleRecord RecordFromEntry(const EntryTexts& entry);
 
 // Checks the entry and, when it passes, writes it to the catalogue file and flushes it to the
 // disk: over the picked record when the target says so, otherwise after the last record (the
-// target's position becomes that place). The record (RecordFromEntry) is assembled in
-// RecordBuffer. An overwrite first checks that the record still holds the picked bytes (else
-// CatalogueChanged) and then holds the new ones as picked, so that a second Save writes over the
-// first; an append that fails cuts the file back to its old size.
-// Returns the result of ValidateEntry; nothing is written unless it is Passed.
+// target's position becomes that place). The record written is RecordFromEntry's. An overwrite
+// first checks that the record still holds the picked bytes (else CatalogueChanged) and then holds
+// the new ones as picked, so that a second Save writes over the first; an append that fails cuts
+// the file back to its old size. Returns the result of ValidateEntry; nothing is written unless it
+// is Passed.
 EntryCheck SaveEntry(Catalogue& catalogue, Prompts& prompts, const EntryTexts& entry,
                      EditTarget& target);
 

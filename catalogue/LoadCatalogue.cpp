@@ -51,16 +51,13 @@ void ReadCatalogue(Catalogue& catalogue) {
     catalogue.Order.assign(static_cast<std::size_t>(count) + 30, 0);
     ++catalogue.OrderVersion;
     ++catalogue.TablesVersion;
-    if (count > 0) {
-        catalogue.RecordBuffer = catalogue.Articles.Records[static_cast<std::size_t>(count)];
-    }
 }
 
 namespace {
 
 void WriteStarterFile(Catalogue& catalogue) {
     RecordFile file = RecordFile::Create(*catalogue.Io, catalogue.CataloguePath);
-    ArticleRecord& record = catalogue.RecordBuffer;
+    ArticleRecord record{};
     record.title.assign("Dummy Title");
     record.forename.assign("Forename");
     record.surname.assign("Surname");

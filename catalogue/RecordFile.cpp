@@ -162,11 +162,10 @@ void CopyRecordRange(const RecordFile& source, std::int64_t first, std::int64_t 
     }
 }
 
-ArticleRecord CopyRecords(const RecordFile& source, std::int64_t count, RecordFile& target,
-                          std::int64_t skipped) {
+void CopyRecords(const RecordFile& source, std::int64_t count, RecordFile& target,
+                 std::int64_t skipped) {
     std::vector<ArticleRecord> block(static_cast<std::size_t>(
         std::clamp<std::int64_t>(count, 1, static_cast<std::int64_t>(RecordsPerBlock))));
-    ArticleRecord last{};
     for (std::int64_t at = 0; at < count;) {
         const auto chunk = static_cast<std::size_t>(
             std::min<std::int64_t>(static_cast<std::int64_t>(block.size()), count - at));
@@ -179,10 +178,8 @@ ArticleRecord CopyRecords(const RecordFile& source, std::int64_t count, RecordFi
         } else {
             target.WriteMany(read);
         }
-        last = read.back();
         at += static_cast<std::int64_t>(chunk);
     }
-    return last;
 }
 
 }  // namespace kwo

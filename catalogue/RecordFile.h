@@ -69,8 +69,8 @@ void CopyRecordRange(const RecordFile& source, std::int64_t first, std::int64_t 
                      RecordFile& target);
 
 // Copies the records 0 to count - 1 of `source` to the end of `target` in large blocks,
-// leaving out the one at `skipped` (none when it is negative). Returns the last record read.
-ArticleRecord CopyRecords(const RecordFile& source, std::int64_t count, RecordFile& target,
-                          std::int64_t skipped = -1);
+// leaving out the one at `skipped` (none when it is negative).
+void CopyRecords(const RecordFile& source, std::int64_t count, RecordFile& target,
+                 std::int64_t skipped = -1);
 
 }  // namespace kwo

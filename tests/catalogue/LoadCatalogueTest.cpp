@@ -98,8 +98,6 @@ TEST_F(LoadCatalogueTest, RecordThreeIsReadFromOffset248) {
     EXPECT_EQ(t.Titles(3), "Three");
     EXPECT_EQ(t.AuthorNames(3).view(), "Ann Lee");
     EXPECT_EQ(t.IssuePageKeys(3).view(), "031007");
-    // The record buffer keeps the last record read.
-    EXPECT_EQ(catalogue.RecordBuffer.title.view(), "Three");
 }
 
 struct TrimCase {
@@ -229,7 +227,6 @@ TEST_F(LoadCatalogueTest, LargeCatalogueReadInPartsKeepsRecordOrder) {
             ASSERT_EQ(catalogue.Articles.Titles(n), std::to_string(n));
         }
         EXPECT_TRUE(catalogue.Articles.Titles(150001).empty());
-        EXPECT_EQ(catalogue.RecordBuffer.title.view(), "150000");
         EXPECT_EQ(list.records[1], 1);  // "1" sorts first, "10" after it
         EXPECT_EQ(list.records[2], 10);
     }
