@@ -37,7 +37,7 @@ struct Catalogue {
     std::uint64_t TablesVersion = 0;
     SortKeyTable SortKeys;
     bool SortDescending = false;
-    std::array<int, 4> HeaderToggles{};  // title, surname, forename, issue
+    std::array<bool, 4> HeaderToggles{};  // title, surname, forename, issue: descending next
 
     std::vector<EditStep> EditHistory;  // this session's adds, changes and deletes, in order
     std::string SearchText;

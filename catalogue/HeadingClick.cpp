@@ -31,11 +31,11 @@ std::optional<SortMode> PressHeading(Catalogue& catalogue, int x, int y) {
     const auto pressed = static_cast<std::size_t>(*mode) - 1;  // toggles in sort mode order
     for (std::size_t zone = 0; zone < catalogue.HeaderToggles.size(); ++zone) {
         if (zone != pressed) {
-            catalogue.HeaderToggles[zone] = 1;
+            catalogue.HeaderToggles[zone] = true;
         }
     }
-    catalogue.HeaderToggles[pressed] = 1 - catalogue.HeaderToggles[pressed];
-    catalogue.SortDescending = catalogue.HeaderToggles[pressed] == 1;
+    catalogue.HeaderToggles[pressed] = !catalogue.HeaderToggles[pressed];
+    catalogue.SortDescending = catalogue.HeaderToggles[pressed];
     return mode;
 }
 

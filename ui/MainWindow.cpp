@@ -227,7 +227,7 @@ void MainWindow::FormCreate() {
             move(CentredPosition(screen->size(), QSize(OuterWidth, OuterHeight)));
         }
         setWindowTitle(QString::fromLatin1(Caption));
-        catalogue_.HeaderToggles = {0, 0, 0, 0};
+        catalogue_.HeaderToggles = {};
         setFont(DesktopFont());
         RecordWorkingDir();
         // Only this copy of the program writes here: a new version of the catalogue that a

@@ -49,13 +49,13 @@ TEST(HeadingClick, TogglesFromStart) {
         EXPECT_EQ(PressHeading(catalogue, step.x, 5), step.mode) << step.x;
         EXPECT_EQ(catalogue.SortDescending, step.descending) << step.x;
     }
-    EXPECT_EQ(catalogue.HeaderToggles, (std::array<int, 4>{1, 1, 1, 1}));
+    EXPECT_EQ(catalogue.HeaderToggles, (std::array<bool, 4>{true, true, true, true}));
 }
 
 TEST(HeadingClick, PressBelowTheHeadingChangesNothing) {
     Catalogue catalogue;
     EXPECT_EQ(PressHeading(catalogue, 100, 16), std::nullopt);
-    EXPECT_EQ(catalogue.HeaderToggles, (std::array<int, 4>{0, 0, 0, 0}));
+    EXPECT_EQ(catalogue.HeaderToggles, (std::array<bool, 4>{false, false, false, false}));
     EXPECT_EQ(catalogue.SortDescending, 0);
 }
 
