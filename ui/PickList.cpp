@@ -188,10 +188,16 @@ void PickList::SelectByProgram(int index) {
 }
 
 void PickList::PrefixChanged() {
+    // The pick list opens on the title order; after another sort it shows that order.
+    const bool byTitle =
+        titles_->ShowsCurrentOrder() && catalogue_.SortKeys.Mode == SortMode::ByTitle;
+    const TitleOrder order = !byTitle                    ? TitleOrder::Any
+                             : catalogue_.SortDescending ? TitleOrder::Descending
+                                                         : TitleOrder::Ascending;
     const std::int64_t target = PrefixJumpTarget(
         titles_->rowCount(),
         [this](std::int64_t item) { return titles_->TitleAt(static_cast<int>(item)); },
-        ToCatalogueBytes(prefixEdit->text()));
+        ToCatalogueBytes(prefixEdit->text()), order);
     if (target >= 0) {
         SelectByProgram(static_cast<int>(target));
     }

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
+#include "catalogue/ArticleOrder.h"
 #include "catalogue/TitlePicker.h"
+#include "tests/support/CatalogueFixtures.h"
 
 namespace kwo {
 namespace {
@@ -42,6 +45,41 @@ TEST(PrefixJump, LastTitleBeginningWithTheTypedTextWins) {
     }
     EXPECT_EQ(PrefixJumpTarget(Titles({"\xC9t\xE9"}), "\xE9"), -1);  // é does not match É
     EXPECT_EQ(PrefixJumpTarget({}, "m"), -1);
+}
+
+// In a list sorted by title, the jump finds by binary search what a look at every title finds:
+// titles that differ in case only, begin one another, hold bytes of 128 and above, or sort
+// between the upper- and lower-case letters.
+TEST(PrefixJump, InTheTitleOrderTheBinarySearchFindsWhatEveryTitleShows) {
+    std::mt19937 random(19);
+    const char* pieces[] = {"mar", "MAR", "s", "S", "_", "\xE9", "\xC9", " ", "z", "a", "[", "1"};
+    std::vector<test::Article> articles;
+    std::vector<std::string> typed = {"", "m", "zz"};
+    for (int n = 0; n < 400; ++n) {
+        std::string title;
+        for (std::size_t length = 1 + random() % 5; length > 0; --length) {
+            title += pieces[random() % std::size(pieces)];
+        }
+        typed.push_back(title.substr(0, 1 + random() % title.size()));
+        articles.push_back({title, "", "S", "1", "2000", "1"});
+    }
+    for (const bool descending : {false, true}) {
+        Catalogue catalogue = test::MakeCatalogue(articles);
+        catalogue.SortDescending = descending;
+        test::RecordingList list;
+        ShowArticleList(catalogue, list, SortMode::ByTitle);
+        const auto titleAt = [&catalogue](std::int64_t item) {
+            return catalogue.Articles.Titles(
+                static_cast<std::size_t>(catalogue.Order[static_cast<std::size_t>(item) + 1]));
+        };
+        const auto count = static_cast<std::int64_t>(articles.size());
+        const TitleOrder order = descending ? TitleOrder::Descending : TitleOrder::Ascending;
+        for (const std::string& text : typed) {
+            EXPECT_EQ(PrefixJumpTarget(count, titleAt, text, order),
+                      PrefixJumpTarget(count, titleAt, text, TitleOrder::Any))
+                << "[" << text << "] descending " << descending;
+        }
+    }
 }
 
 }  // namespace
