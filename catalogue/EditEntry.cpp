@@ -119,11 +119,7 @@ bool MayBeLetThrough(EntryCheck check) {
     return check == EntryCheck::SurnameMissing || check == EntryCheck::ForenameMissing;
 }
 
-namespace {
-
-// What the editor says when a check stops the entry: a message, or for a check the user may
-// pass, the question.
-std::string_view EditorWords(EntryCheck check) {
+std::string_view EntryCheckReason(EntryCheck check) {
     switch (check) {
         case EntryCheck::TitleMissing:
             return "Article Title is missing";
@@ -134,16 +130,14 @@ std::string_view EditorWords(EntryCheck check) {
         case EntryCheck::IssueMissing:
             return "Issue No is missing";
         case EntryCheck::SurnameMissing:
-            return "Author's Surname missing - Continue?";
+            return "Author's Surname missing";
         case EntryCheck::ForenameMissing:
-            return "Author's Forename is missing - Continue?";
+            return "Author's Forename is missing";
         case EntryCheck::Passed:
             break;
     }
     return {};
 }
-
-}  // namespace
 
 EntryCheck ValidateEntry(const EntryTexts& entry, Prompts& prompts) {
     const EntryCheck failed = FirstFailedCheck(entry);
@@ -151,9 +145,10 @@ EntryCheck ValidateEntry(const EntryTexts& entry, Prompts& prompts) {
         return failed;
     }
     if (MayBeLetThrough(failed)) {
-        return prompts.ConfirmQuestion(EditorWords(failed)) ? EntryCheck::Passed : failed;
+        const std::string question = std::string(EntryCheckReason(failed)) + " - Continue?";
+        return prompts.ConfirmQuestion(question) ? EntryCheck::Passed : failed;
     }
-    prompts.PlainMessage(EditorWords(failed));
+    prompts.PlainMessage(EntryCheckReason(failed));
     return failed;
 }
 

@@ -35,6 +35,9 @@ enum class EntryCheck {
 // The first check the entry fails, with no one asked.
 EntryCheck FirstFailedCheck(const EntryTexts& entry);
 
+// What is missing when the check fails, in the editor's words ("Article Title is missing").
+std::string_view EntryCheckReason(EntryCheck check);
+
 // Whether the user may let an entry through that check (when asked, and answers Yes).
 bool MayBeLetThrough(EntryCheck check);
 

@@ -11,26 +11,6 @@ namespace {
 
 constexpr std::size_t FieldCount = 6;
 
-// The import's words for a check that stops a line.
-std::string_view Reason(EntryCheck check) {
-    switch (check) {
-        case EntryCheck::TitleMissing:
-            return "Article Title is missing";
-        case EntryCheck::PageMissing:
-            return "Page number is missing";
-        case EntryCheck::YearMissing:
-            return "Year of issue is missing";
-        case EntryCheck::IssueMissing:
-            return "Issue No is missing";
-        case EntryCheck::SurnameMissing:
-            return "Author's Surname missing";
-        case EntryCheck::ForenameMissing:
-        case EntryCheck::Passed:
-            break;
-    }
-    return {};
-}
-
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 
 bool IsHeading(std::string_view line) {
@@ -140,7 +120,7 @@ ImportedEntries ReadImportedEntries(std::string_view text) {
         // As Save checks, with no one to ask: an organisation's empty forename is let through.
         if (const EntryCheck failed = FirstFailedCheck(entry);
             failed != EntryCheck::Passed && failed != EntryCheck::ForenameMissing) {
-            imported.problems.push_back({number, std::string(Reason(failed))});
+            imported.problems.push_back({number, std::string(EntryCheckReason(failed))});
             continue;
         }
         const std::string_view stored[] = {entry.title, entry.forename, entry.surname,
