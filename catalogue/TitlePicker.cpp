@@ -22,7 +22,8 @@ int CompareBeginning(std::string_view title, std::string_view typed) {
 }
 
 // The first item in [0, count) for which `before` is false, where it is true for a run at the
-// start and false after it.
+// start and false after it. (std::ranges::partition_point over an iota view says the same, but
+// the clang 14 of the static checks cannot compile it.)
 template <typename Before>
 std::int64_t FirstNotBefore(std::int64_t count, Before&& before) {
     std::int64_t first = 0;
