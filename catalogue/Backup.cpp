@@ -40,7 +40,7 @@ BackupTarget ExamineBackupTarget(const Catalogue& catalogue, const std::string& 
 bool BackupCatalogue(Catalogue& catalogue, Prompts& prompts, const std::string& target) {
     switch (ExamineBackupTarget(catalogue, target)) {
         case BackupTarget::IsTheCatalogue:
-            prompts.PlainMessage("This is the catalogue itself: a backup must go to another file.");
+            prompts.PlainMessage(BackupOntoTheCatalogue);
             return false;
         case BackupTarget::Exists:
             if (!prompts.WarningQuestion("File exists - Overwrite (Y/N)")) {

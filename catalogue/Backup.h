@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "catalogue/Catalogue.h"
 #include "catalogue/Prompts.h"
@@ -22,6 +23,10 @@ enum class BackupTarget {
     Exists,          // a file that a backup replaces only when the user agrees
     IsTheCatalogue,  // refused: a backup goes to another file
 };
+
+// What the user is told when the target is the catalogue itself.
+inline constexpr std::string_view BackupOntoTheCatalogue =
+    "This is the catalogue itself: a backup must go to another file.";
 
 // Looks at the target without touching it. A target that cannot be examined (a loop of links,
 // a folder that cannot be entered, a name too long) fails with its message.

@@ -292,8 +292,7 @@ int Backup(const Invocation& invocation) {
     const std::string& target = invocation.operands[0];
     switch (About(target, [&] { return ExamineBackupTarget(catalogue, target); })) {
         case BackupTarget::IsTheCatalogue:
-            std::cerr << "kwoindex: This is the catalogue itself: a backup must go to another "
-                         "file.\n";
+            std::cerr << "kwoindex: " << BackupOntoTheCatalogue << "\n";
             return 1;
         case BackupTarget::Exists:
             if (!invocation.force) {
