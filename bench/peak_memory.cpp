@@ -1,10 +1,12 @@
-// Loads and sorts the catalogue of FOLDER once by title and prints the time of each step and
-// the process's peak resident memory beside the catalogue file's size.
+// Loads the catalogue of FOLDER and sorts it once in each of the four orders, then prints the
+// time of each step and the process's peak resident memory (that of the load and of whichever
+// sort needs most) beside the catalogue file's size.
 #include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <utility>
 
 #include "catalogue/ArticleOrder.h"
 #include "catalogue/LoadCatalogue.h"
@@ -23,11 +25,19 @@ int main(int argc, char* argv[]) {
     const auto start = Clock::now();
     kwo::LoadCatalogue(catalogue, prompts);
     const auto loaded = Clock::now();
-    kwo::ShowArticleList(catalogue, list, kwo::SortMode::ByTitle);
-    const auto sorted = Clock::now();
     auto ms = [](auto span) { return std::chrono::duration<double, std::milli>(span).count(); };
-    std::printf("one run: load %.0f ms, sort and rows by title %.0f ms\n", ms(loaded - start),
-                ms(sorted - loaded));
+    std::printf("one run: load %.0f ms", ms(loaded - start));
+    const std::pair<kwo::SortMode, const char*> modes[] = {
+        {kwo::SortMode::ByTitle, "title"},
+        {kwo::SortMode::BySurname, "surname"},
+        {kwo::SortMode::ByAuthorName, "author"},
+        {kwo::SortMode::ByIssueAndPage, "issue"}};
+    for (const auto& [mode, name] : modes) {
+        const auto before = Clock::now();
+        kwo::ShowArticleList(catalogue, list, mode);
+        std::printf(", sort and rows by %s %.0f ms", name, ms(Clock::now() - before));
+    }
+    std::printf("\n");
 
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);

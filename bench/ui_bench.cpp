@@ -11,66 +11,23 @@
 #include <memory>
 
 #include "bench/BenchCommon.h"
+#include "bench/WindowFixture.h"
 #include "catalogue/ArticleOrder.h"
 #include "catalogue/LoadCatalogue.h"
 #include "ui/ArticleGrid.h"
-#include "ui/Dialogs.h"
 #include "ui/Fonts.h"
 #include "ui/MainWindow.h"
 #include "ui/PickList.h"
-#include "ui/SaveDialog.h"
 
 namespace {
 
 using kwo::bench::DataFolder;
 using kwo::bench::MeasureLoadAndList;
-
-class SilentDialogs : public kwo::Dialogs {
-  public:
-    void PlainMessage(std::string_view) override {}
-    void InformationMessage(std::string_view) override {}
-    bool ConfirmQuestion(std::string_view) override { return false; }
-    bool WarningQuestion(std::string_view) override { return false; }
-    void ErrorBox(std::string_view) override { std::abort(); }
-    void ShortcutList(std::string_view) override {}
-};
-
-class NoSaveDialog : public kwo::SaveDialog {
-  public:
-    std::optional<QString> Execute(QWidget*, const QString&, const QString&) override {
-        return std::nullopt;
-    }
-};
-
-void PaintList(kwo::MainWindow& form) {
-    form.articleGrid->viewport()->repaint();
-}
-
-// A window is painted only once the platform has exposed it.
-void ShowExposed(QWidget& window) {
-    window.show();
-    if (!QTest::qWaitForWindowExposed(&window)) {
-        std::abort();
-    }
-}
-
-// The data folder made the current one, as the program is started there.
-struct InDataFolder {
-    InDataFolder() { std::filesystem::current_path(DataFolder()); }
-};
-
-// The main window open and painted on the catalogue of the data folder, as a user finds it.
-struct OpenWindow {
-    OpenWindow() : form(catalogue, dialogs, saveDialog) {
-        ShowExposed(form);
-        PaintList(form);
-    }
-    InDataFolder folder;  // first, so that the window starts there
-    SilentDialogs dialogs;
-    NoSaveDialog saveDialog;
-    kwo::Catalogue catalogue;
-    kwo::MainWindow form;
-};
+using kwo::bench::NoSaveDialog;
+using kwo::bench::OpenWindow;
+using kwo::bench::PaintList;
+using kwo::bench::ShowExposed;
+using kwo::bench::SilentDialogs;
 
 void LoadSortCatalogueOnly(benchmark::State& state) {
     MeasureLoadAndList(state, kwo::SortMode::ByTitle);

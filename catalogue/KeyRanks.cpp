@@ -1,20 +1,25 @@
-// Ranks of sort keys, so that the quicksort compares numbers: the keys are upper-cased eight
-// bytes at a time (SWAR, SIMD within a register) and interned in an open-addressing hash table
-// with linear probing and hash tags; the distinct keys are then put in byte order by an MSD
-// (most significant digit first) radix sort whose digit is a whole eight-byte word. Invariant:
-// rank(a) < rank(b) exactly when key a upper-cased sorts before key b, equal keys equal ranks.
+// Ranks of sort keys, so that the quicksort compares numbers. The keys are put in byte order by
+// an MSD (most significant digit first) radix sort: each key is read eight bytes at a time
+// straight from where it is held, upper-cased a word at a time (SWAR, SIMD within a register);
+// a range of keys is split by one byte of the word with an in-place counting pass (American
+// flag sort), small ranges by comparing whole words, and each run of keys that share a word goes
+// on with the next. Invariant: keys end in the same run exactly when they are equal upper-cased.
+//
+// Where keys repeat (surnames, issues, the titles of regular columns), each part of them is
+// first cut down to its distinct keys, copied upper-cased into whole words and found again
+// through an open-addressing hash table with linear probing and hash tags; only those are put
+// in order. Where nearly every key is distinct, that would copy them all for nothing.
 #include "catalogue/KeyRanks.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 
 namespace kwo {
 namespace {
 
-constexpr std::uint32_t EmptySlot = 0xFFFFFFFFU;
-
-using Word = DistinctKeys::Word;
+using Word = std::uint64_t;
 constexpr Word EveryByte = 0x0101010101010101ULL;
 constexpr Word HighBits = 0x8080808080808080ULL;
 
@@ -28,8 +33,12 @@ constexpr Word UpperWord(Word word) {
 }
 static_assert(UpperWord(0x7B7A61604020E161ULL) == 0x7B5A41604020E141ULL);
 
-constexpr std::size_t WordsFor(std::size_t bytes) {
-    return (bytes + sizeof(Word) - 1) / sizeof(Word);
+// The word as a number that compares as its bytes do in memory, first byte first.
+constexpr Word InByteOrder(Word word) {
+    if constexpr (std::endian::native == std::endian::little) {
+        return __builtin_bswap64(word);
+    }
+    return word;
 }
 
 // The `size` bytes of text from `at` on (1 to 7 of them) as a word, zero after them. Where
@@ -45,6 +54,12 @@ Word TailWord(const char* text, std::size_t at, std::size_t size) {
     }
     std::memcpy(&word, text + at, size);
     return word;
+}
+
+constexpr std::uint32_t EmptySlot = 0xFFFFFFFFU;
+
+constexpr std::size_t WordsFor(std::size_t bytes) {
+    return (bytes + sizeof(Word) - 1) / sizeof(Word);
 }
 
 // Written out: a call of memcmp for a few words costs more than the comparison.
@@ -69,7 +84,147 @@ std::uint64_t Hash(const Word* words, std::size_t size) {
     return hash ^ (hash >> 29);
 }
 
+bool ByWord(const KeyInOrder& a, const KeyInOrder& b) {
+    return a.word != b.word ? a.word < b.word : a.left < b.left;
+}
+
+bool SameWord(const KeyInOrder& a, const KeyInOrder& b) {
+    return a.word == b.word && a.left == b.left;
+}
+
+// Ranges smaller than this are sorted by comparing words: a counting pass costs more there.
+constexpr std::size_t SmallRange = 64;
+// Ranges of keys worth sorting on two processors.
+constexpr std::size_t KeysWorthAThread = 65536;
+
+class KeyOrder {
+  public:
+    explicit KeyOrder(const LookWords& look) : look_(look) {}
+
+    // Sorts keys whose words at `depth` are looked up and agree in the bytes before `byte`.
+    void Sort(std::span<KeyInOrder> keys, std::size_t depth, int byte) const {
+        if (keys.size() < SmallRange) {
+            std::sort(keys.begin(), keys.end(), ByWord);
+            GoOnWithRuns(keys, depth);
+            return;
+        }
+        if (byte == sizeof(Word)) {  // the words are equal: they differ at most in length
+            std::sort(keys.begin(), keys.end(), ByWord);
+            GoOnWithRuns(keys, depth);
+            return;
+        }
+        const std::array<std::size_t, 257> starts = SplitByByte(keys, byte);
+        const auto bucket = [&](std::size_t b) {
+            return keys.subspan(starts[b], starts[b + 1] - starts[b]);
+        };
+        const auto sortBuckets = [&](std::size_t first, std::size_t last) {
+            for (std::size_t b = first; b < last; ++b) {
+                if (bucket(b).size() > 1) {
+                    Sort(bucket(b), depth, byte + 1);
+                }
+            }
+        };
+        if (keys.size() >= KeysWorthAThread) {
+            // Splits the buckets where the keys are halved, then sorts both halves at once.
+            std::size_t split = 1;
+            while (split < 256 && starts[split] < keys.size() / 2) {
+                ++split;
+            }
+            RunSideBySide([&] { sortBuckets(0, split); }, [&] { sortBuckets(split, 256); });
+        } else {
+            sortBuckets(0, 256);
+        }
+    }
+
+  private:
+    // Each run of sorted keys that share their word: equal keys when none is left after it,
+    // otherwise sorted on by the next word.
+    void GoOnWithRuns(std::span<KeyInOrder> keys, std::size_t depth) const {
+        for (std::size_t run = 0; run < keys.size();) {
+            std::size_t end = run + 1;
+            while (end < keys.size() && SameWord(keys[end], keys[run])) {
+                ++end;
+            }
+            if (end - run > 1) {
+                const auto same = keys.subspan(run, end - run);
+                if (keys[run].left > sizeof(Word)) {
+                    look_(same, depth + 1);
+                    Sort(same, depth + 1, 0);
+                } else {
+                    for (std::size_t k = 1; k < same.size(); ++k) {
+                        same[k].sameAsPrevious = true;
+                    }
+                }
+            }
+            run = end;
+        }
+    }
+
+    // Puts the keys in the order of their word's byte number `byte` (0 first), in place, and
+    // returns where each byte value's keys begin. A key with no bytes left there has a zero.
+    static std::array<std::size_t, 257> SplitByByte(std::span<KeyInOrder> keys, int byte) {
+        const int shift = 8 * (static_cast<int>(sizeof(Word)) - 1 - byte);
+        const auto digit = [shift](const KeyInOrder& key) {
+            return static_cast<std::size_t>((key.word >> shift) & 0xFF);
+        };
+        std::array<std::size_t, 257> starts{};
+        for (const KeyInOrder& key : keys) {
+            ++starts[digit(key) + 1];
+        }
+        for (std::size_t b = 1; b <= 256; ++b) {
+            starts[b] += starts[b - 1];
+        }
+        if (starts[digit(keys.front()) + 1] - starts[digit(keys.front())] == keys.size()) {
+            return starts;  // one bucket holds them all: nothing to move
+        }
+        std::array<std::size_t, 256> next{};
+        std::copy_n(starts.begin(), 256, next.begin());
+        for (std::size_t b = 0; b < 256; ++b) {
+            while (next[b] < starts[b + 1]) {
+                KeyInOrder key = keys[next[b]];
+                std::size_t home = digit(key);
+                while (home != b) {  // follows the cycle until a key belongs where it started
+                    std::swap(key, keys[next[home]++]);
+                    home = digit(key);
+                }
+                keys[next[b]++] = key;
+            }
+        }
+        return starts;
+    }
+
+    const LookWords& look_;
+};
+
+// A part of the keys worth a thread of its own while their first words are looked up.
+constexpr std::size_t KeysPerLookPart = 65536;
+
 }  // namespace
+
+void LookWord(KeyInOrder& key, const char* text, std::size_t size, std::size_t depth) {
+    const std::size_t done = depth * sizeof(Word);
+    const std::size_t remaining = size > done ? size - done : 0;
+    Word word = 0;
+    if (remaining >= sizeof(Word)) {
+        std::memcpy(&word, text + done, sizeof(Word));
+    } else if (remaining > 0) {
+        word = TailWord(text, done, remaining);
+    }
+    key.word = InByteOrder(UpperWord(word));
+    key.left = static_cast<std::uint8_t>(std::min(remaining, sizeof(Word) + 1));
+}
+
+void PutKeysInOrder(std::span<KeyInOrder> keys, const LookWords& look) {
+    RunInParts(keys.size(), KeysPerLookPart, [&](std::size_t, std::size_t begin, std::size_t end) {
+        for (std::size_t k = begin; k < end; ++k) {
+            keys[k].sameAsPrevious = false;
+        }
+        look(keys.subspan(begin, end - begin), 0);
+    });
+    if (keys.size() > 1) {
+        KeyOrder(look).Sort(keys, 0, 0);
+    }
+}
 
 DistinctKeys::DistinctKeys() : slots_(1024, Slot{EmptySlot, 0}) {}
 
@@ -140,142 +295,6 @@ void DistinctKeys::Grow() {
         larger[at] = slot;
     }
     slots_ = std::move(larger);
-}
-
-namespace {
-
-// A distinct key while the keys are put in order: the word of it that is being compared, read
-// as a number that compares as its bytes do, and how many of its bytes are left from that
-// word on (9 standing for more than eight).
-struct KeyInOrder {
-    Word word;
-    std::uint32_t id;  // in its part
-    std::uint8_t part;
-    std::uint8_t left;
-};
-
-// The word as a number that compares as its bytes do in memory, first byte first.
-constexpr Word InByteOrder(Word word) {
-    if constexpr (std::endian::native == std::endian::little) {
-        return __builtin_bswap64(word);
-    }
-    return word;
-}
-
-// Ranges of keys worth sorting on two processors.
-constexpr std::size_t KeysWorthAThread = 65536;
-
-// Puts distinct keys of several parts in byte order, a word at a time: by the first word of
-// every key, then each run of keys with the same first word by the next, and so on. Keys are
-// equal when they end in the same run; a key that begins another comes first.
-class KeyOrder {
-  public:
-    explicit KeyOrder(const std::vector<DistinctKeys>& parts) : parts_(parts) {}
-
-    // Sorts keys[first..last), which agree in their first `depth` words. sameAsPrevious[k]
-    // becomes 1 where keys[k] ends up equal to keys[k - 1].
-    void Sort(std::vector<KeyInOrder>& keys, std::vector<std::uint8_t>& sameAsPrevious,
-              std::size_t first, std::size_t last, std::size_t depth) const {
-        SortByWord(keys, first, last, depth);
-        SortRuns(keys, sameAsPrevious, first, last, depth);
-    }
-
-  private:
-    // Goes on with each run of keys[first..last) that share the word at `depth`: a large
-    // range in two halves at once, split between two runs.
-    void SortRuns(std::vector<KeyInOrder>& keys, std::vector<std::uint8_t>& sameAsPrevious,
-                  std::size_t first, std::size_t last, std::size_t depth) const {
-        const auto sameWord = [&keys](std::size_t a, std::size_t b) {
-            return keys[a].word == keys[b].word && keys[a].left == keys[b].left;
-        };
-        if (last - first >= KeysWorthAThread) {
-            std::size_t split = first + (last - first) / 2;
-            while (split < last && sameWord(split, split - 1)) {
-                ++split;
-            }
-            if (split < last) {
-                RunSideBySide([&] { SortRuns(keys, sameAsPrevious, first, split, depth); },
-                              [&] { SortRuns(keys, sameAsPrevious, split, last, depth); });
-                return;
-            }
-        }
-        for (std::size_t run = first; run < last;) {
-            std::size_t end = run + 1;
-            while (end < last && sameWord(end, run)) {
-                ++end;
-            }
-            if (end - run > 1) {
-                if (keys[run].left > sizeof(Word)) {
-                    Sort(keys, sameAsPrevious, run, end, depth + 1);
-                } else {
-                    std::fill(sameAsPrevious.begin() + static_cast<long>(run) + 1,
-                              sameAsPrevious.begin() + static_cast<long>(end), 1);
-                }
-            }
-            run = end;
-        }
-    }
-
-    static bool ByWord(const KeyInOrder& a, const KeyInOrder& b) {
-        return a.word != b.word ? a.word < b.word : a.left < b.left;
-    }
-
-    // Looks up the word at `depth` of keys[first..last) and sorts them by it; a large range
-    // in two halves at once, then merged.
-    void SortByWord(std::vector<KeyInOrder>& keys, std::size_t first, std::size_t last,
-                    std::size_t depth) const {
-        const auto begin = keys.begin() + static_cast<long>(first);
-        const auto end = keys.begin() + static_cast<long>(last);
-        if (last - first < KeysWorthAThread) {
-            bool sorted = true;
-            for (auto key = begin; key != end; ++key) {
-                Look(*key, depth);
-                sorted = sorted && (key == begin || !ByWord(*key, key[-1]));
-            }
-            if (!sorted) {
-                std::sort(begin, end, ByWord);
-            }
-            return;
-        }
-        const std::size_t middle = first + (last - first) / 2;
-        RunSideBySide([&] { SortByWord(keys, first, middle, depth); },
-                      [&] { SortByWord(keys, middle, last, depth); });
-        std::inplace_merge(begin, keys.begin() + static_cast<long>(middle), end, ByWord);
-    }
-
-    void Look(KeyInOrder& key, std::size_t depth) const {
-        const DistinctKeys& part = parts_[key.part];
-        const std::size_t size = part.Size(key.id);
-        const std::size_t done = depth * sizeof(Word);
-        key.word = size > done ? InByteOrder(part.Words(key.id)[depth]) : 0;
-        key.left =
-            static_cast<std::uint8_t>(std::min(size - std::min(size, done), sizeof(Word) + 1));
-    }
-
-    const std::vector<DistinctKeys>& parts_;
-};
-
-}  // namespace
-
-std::vector<std::vector<std::uint32_t>> RankDistinctKeys(const std::vector<DistinctKeys>& parts) {
-    std::vector<KeyInOrder> keys;
-    std::vector<std::vector<std::uint32_t>> rank(parts.size());
-    for (std::size_t part = 0; part < parts.size(); ++part) {
-        rank[part].resize(parts[part].size());
-        for (std::uint32_t id = 0; id < parts[part].size(); ++id) {
-            keys.push_back({0, id, static_cast<std::uint8_t>(part), 0});
-        }
-    }
-    std::vector<std::uint8_t> sameAsPrevious(keys.size(), 0);
-    KeyOrder(parts).Sort(keys, sameAsPrevious, 0, keys.size(), 0);
-    std::uint32_t place = 0;
-    for (std::size_t k = 0; k < keys.size(); ++k) {
-        if (k > 0 && sameAsPrevious[k] == 0) {
-            ++place;
-        }
-        rank[keys[k].part][keys[k].id] = place;
-    }
-    return rank;
 }
 
 }  // namespace kwo

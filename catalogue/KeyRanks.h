@@ -3,13 +3,43 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string_view>
 #include <vector>
 
 #include "catalogue/Parallel.h"
+#include "catalogue/TableAllocator.h"
 
 namespace kwo {
+
+// A key while the keys are put in order: the word of it that is being compared (eight bytes
+// upper-cased, read as a number that compares as the bytes do, zero after the key's end), which
+// key it is, and how many of its bytes are left from that word on (9 standing for more than
+// eight). Once in order, sameAsPrevious says whether it equals the key before it.
+struct KeyInOrder {
+    std::uint64_t word;
+    std::uint32_t key;
+    std::uint8_t left;
+    bool sameAsPrevious;
+};
+
+// The words of upper-cased keys: look(keys, depth) fills in word and left of each key from the
+// key's byte depth * 8 on.
+using LookWords = std::function<void(std::span<KeyInOrder> keys, std::size_t depth)>;
+
+// Sets word and left of `key` from the `size` bytes of `text`, from byte depth * 8 on.
+void LookWord(KeyInOrder& key, const char* text, std::size_t size, std::size_t depth);
+
+// Puts the keys, each named by its `key`, in byte order of their upper-cased texts and marks
+// each that equals the one before it. Every key is looked at word by word through `look`,
+// straight from where it is held: no copy of the texts is made.
+void PutKeysInOrder(std::span<KeyInOrder> keys, const LookWords& look);
+
+// Room for a key that is put together when it is asked for.
+struct KeyRoom {
+    char chars[64];
+};
 
 // The distinct upper-cased keys met so far, each once, numbered in the order first met. Keys
 // longer than 255 bytes count by their first 255.
@@ -26,13 +56,15 @@ class DistinctKeys {
     // Gives back the memory of the lookups once every key is in: the keys stay.
     void ForgetLookups();
 
-    // Keys are held upper-cased in whole words of eight bytes, zero after the key's end, so that
-    // they are folded, hashed and compared a word at a time.
-    using Word = std::uint64_t;
-    const Word* Words(std::uint32_t id) const { return &words_[places_[id].start]; }
-    std::uint32_t Size(std::uint32_t id) const { return places_[id].size; }  // in bytes
+    // A distinct key, upper-cased.
+    std::string_view Key(std::uint32_t id) const {
+        return {reinterpret_cast<const char*>(&words_[places_[id].start]), places_[id].size};
+    }
 
   private:
+    // Keys are held upper-cased in whole words of eight bytes, zero after the key's end, so
+    // that they are folded, hashed and compared a word at a time.
+    using Word = std::uint64_t;
     static constexpr std::size_t LongestKey = 255;
     static constexpr std::size_t WordsPerKey = (LongestKey + sizeof(Word) - 1) / sizeof(Word);
 
@@ -53,24 +85,62 @@ class DistinctKeys {
     std::vector<Slot> slots_;
 };
 
-// For each part's distinct keys, rank[part][id]: the key's place among all distinct keys of
-// every part in byte order. Keys equal across parts get the same rank.
-std::vector<std::vector<std::uint32_t>> RankDistinctKeys(const std::vector<DistinctKeys>& parts);
-
 inline constexpr std::size_t KeysPerRankingPart = 32768;
 
-// Room for a key that is put together when it is asked for.
-struct KeyRoom {
-    char chars[64];
-};
+// Whether most keys differ from every other, judged on keys spread evenly over all of them:
+// finding the distinct keys first pays only where they repeat often, and it copies each of them.
+template <typename KeyAt>
+bool MostlyDistinct(std::size_t count, const KeyAt& keyAt) {
+    constexpr std::size_t Sample = 32768;
+    const std::size_t taken = std::min(count, Sample);
+    DistinctKeys seen;
+    std::string_view batch[DistinctKeys::Batch];
+    KeyRoom rooms[DistinctKeys::Batch];
+    std::uint32_t ids[DistinctKeys::Batch];
+    for (std::size_t i = 0; i < taken; i += DistinctKeys::Batch) {
+        const std::size_t some = std::min(DistinctKeys::Batch, taken - i);
+        for (std::size_t j = 0; j < some; ++j) {
+            batch[j] = keyAt((i + j) * count / taken, rooms[j]);
+        }
+        seen.Intern({batch, some}, ids);
+    }
+    return seen.size() * 4 >= taken * 3;
+}
 
-// rankAt(k) becomes the rank of keyAt(k, room) upper-cased, for k from 0 to count - 1: ranks
-// compare as the keys compare, equal keys included, so that a sort by rank takes the same steps
-// as a sort by the keys. A key that is not held anywhere is written into the room given and
-// returned from there. The keys are walked in order, in parts at once.
+// The words of the keys asked for, from the key each names.
+template <typename KeyAt>
+void LookWordsOf(std::span<KeyInOrder> some, std::size_t depth, const KeyAt& keyAt) {
+    KeyRoom room;
+    for (KeyInOrder& key : some) {
+        const std::string_view text = keyAt(key.key, room);
+        LookWord(key, text.data(), text.size(), depth);
+    }
+}
+
+// Ranks every key by putting all of them in order.
 template <typename KeyAt, typename RankAt>
-void RankKeys(std::size_t count, const KeyAt& keyAt, const RankAt& rankAt) {
-    std::vector<DistinctKeys> distinct(PartCount(count, KeysPerRankingPart));
+void RankEveryKey(std::size_t count, const KeyAt& keyAt, const RankAt& rankAt) {
+    TableOf<KeyInOrder> keys(count);
+    for (std::size_t k = 0; k < count; ++k) {
+        keys[k].key = static_cast<std::uint32_t>(k);
+    }
+    PutKeysInOrder(keys, [&](std::span<KeyInOrder> some, std::size_t depth) {
+        LookWordsOf(some, depth, keyAt);
+    });
+    std::uint32_t rank = 0;
+    for (std::size_t p = 0; p < count; ++p) {
+        rank += (p > 0 && !keys[p].sameAsPrevious) ? 1 : 0;
+        rankAt(keys[p].key) = rank;
+    }
+}
+
+// Ranks keys that repeat: each part of the keys first finds its distinct keys and keeps a copy
+// of each, so that a key is put in order once however often it comes; the distinct keys of all
+// parts are then put in order together.
+template <typename KeyAt, typename RankAt>
+void RankDistinctKeys(std::size_t count, const KeyAt& keyAt, const RankAt& rankAt) {
+    std::vector<DistinctKeys> parts(PartCount(count, KeysPerRankingPart));
+    // rankAt(k) holds the number of k's key in its part until the ranks are known.
     RunInParts(count, KeysPerRankingPart,
                [&](std::size_t part, std::size_t begin, std::size_t end) {
                    std::string_view batch[DistinctKeys::Batch];
@@ -81,20 +151,47 @@ void RankKeys(std::size_t count, const KeyAt& keyAt, const RankAt& rankAt) {
                        for (std::size_t i = 0; i < taken; ++i) {
                            batch[i] = keyAt(k + i, rooms[i]);
                        }
-                       distinct[part].Intern({batch, taken}, ids);
+                       parts[part].Intern({batch, taken}, ids);
                        for (std::size_t i = 0; i < taken; ++i) {
                            rankAt(k + i) = ids[i];
                        }
                    }
-                   distinct[part].ForgetLookups();
+                   parts[part].ForgetLookups();
                });
-    const auto rankOfId = RankDistinctKeys(distinct);
+
+    // The distinct keys of all parts, numbered one after the other.
+    std::vector<std::uint32_t> firstEntry(parts.size() + 1, 0);
+    for (std::size_t part = 0; part < parts.size(); ++part) {
+        firstEntry[part + 1] = firstEntry[part] + static_cast<std::uint32_t>(parts[part].size());
+    }
+    const auto keyOfEntry = [&](std::size_t entry, KeyRoom&) {
+        const auto part = static_cast<std::size_t>(
+            std::upper_bound(firstEntry.begin(), firstEntry.end(), entry) - firstEntry.begin() - 1);
+        return parts[part].Key(static_cast<std::uint32_t>(entry - firstEntry[part]));
+    };
+    std::vector<std::uint32_t> rankOfEntry(firstEntry.back());
+    RankEveryKey(rankOfEntry.size(), keyOfEntry,
+                 [&](std::size_t entry) -> std::uint32_t& { return rankOfEntry[entry]; });
+    parts = {};
     RunInParts(count, KeysPerRankingPart,
                [&](std::size_t part, std::size_t begin, std::size_t end) {
                    for (std::size_t k = begin; k < end; ++k) {
-                       rankAt(k) = rankOfId[part][rankAt(k)];
+                       rankAt(k) = rankOfEntry[firstEntry[part] + rankAt(k)];
                    }
                });
+}
+
+// rankAt(k) becomes the rank of keyAt(k, room) upper-cased, for k from 0 to count - 1: ranks
+// compare as the keys compare, equal keys included, so that a sort by rank takes the same steps
+// as a sort by the keys. A key that is not held anywhere is written into the room given and
+// returned from there; keyAt is called again whenever a key is looked at.
+template <typename KeyAt, typename RankAt>
+void RankKeys(std::size_t count, const KeyAt& keyAt, const RankAt& rankAt) {
+    if (MostlyDistinct(count, keyAt)) {
+        RankEveryKey(count, keyAt, rankAt);
+    } else {
+        RankDistinctKeys(count, keyAt, rankAt);
+    }
 }
 
 }  // namespace kwo

@@ -83,6 +83,23 @@ std::string Utf8FromCatalogue(std::string_view bytes) {
     return text;
 }
 
+char* PutUtf8FromCatalogue(char* at, std::string_view bytes) {
+    for (char byte : bytes) {
+        const char32_t c = CharacterOf(static_cast<unsigned char>(byte));
+        if (c < 0x80) {
+            *at++ = byte;
+        } else if (c < 0x800) {
+            *at++ = static_cast<char>(0xC0 | (c >> 6));
+            *at++ = static_cast<char>(0x80 | (c & 0x3F));
+        } else {  // every character of the code page lies below U+10000
+            *at++ = static_cast<char>(0xE0 | (c >> 12));
+            *at++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            *at++ = static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return at;
+}
+
 bool IsWellFormedUtf8(std::string_view text) {
     for (std::size_t at = 0; at < text.size();) {
         const auto [character, length] = DecodeUtf8(text, at);

@@ -21,6 +21,8 @@ inline constexpr char Unheld = '?';
 
 // Catalogue bytes as UTF-8 text.
 std::string Utf8FromCatalogue(std::string_view bytes);
+// The same, written from `at` on, which has room for three times as many bytes; returns the end.
+char* PutUtf8FromCatalogue(char* at, std::string_view bytes);
 
 // Whether the text is UTF-8 with no malformed sequence (no stray, cut or overlong sequence, no
 // surrogate): the test of a file whose code page is not known.

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -22,6 +23,7 @@
 #include "catalogue/ImportEntries.h"
 #include "catalogue/IssueExport.h"
 #include "catalogue/LoadCatalogue.h"
+#include "catalogue/Parallel.h"
 #include "catalogue/RecordFile.h"
 #include "catalogue/RowKeepingList.h"
 #include "catalogue/SearchArticles.h"
@@ -88,20 +90,67 @@ void Print(std::string& text) {
     text.clear();
 }
 
-void PrintRows(const Catalogue& catalogue, const RowKeepingList& rows) {
-    std::string out;
-    for (std::size_t row = 1; row < rows.rows.size(); ++row) {
-        const auto texts =
-            RowText(catalogue.Articles, rows.rows[row], static_cast<std::int64_t>(row));
-        for (std::size_t column = 0; column < texts.size(); ++column) {
-            out += Utf8FromCatalogue(texts[column]);
-            out += column + 1 < texts.size() ? '\t' : '\n';
+// The longest line a row makes: the running number, then every catalogue byte of the texts
+// as up to three bytes of UTF-8, "KWOQ", ", ", four TABs and the line feed.
+constexpr std::size_t LongestRowLine = 20 + 3 * (58 + 50 + 3 + 3 + 4) + 4 + 2 + 4 + 1;
+
+// Writes the row's texts as the list shows them (running number, title, author, page, issue)
+// from `at` on, in UTF-8, separated by TABs and ended by a line feed; returns the line's end.
+char* PutRowLine(char* at, const ArticleTables& tables, std::int32_t record, std::size_t row) {
+    const auto n = static_cast<std::size_t>(record);
+    at = std::to_chars(at, at + 20, row).ptr;
+    *at++ = '\t';
+    at = PutUtf8FromCatalogue(at, tables.Titles(n));
+    *at++ = '\t';
+    at = PutUtf8FromCatalogue(at, tables.AuthorNames(n).view());
+    *at++ = '\t';
+    at = PutUtf8FromCatalogue(at, tables.Pages(n));
+    *at++ = '\t';
+    at = PutUtf8FromCatalogue(at, "KWOQ");
+    at = PutUtf8FromCatalogue(at, tables.Issues(n));
+    at = PutUtf8FromCatalogue(at, ", ");
+    at = PutUtf8FromCatalogue(at, tables.Years(n));
+    *at++ = '\n';
+    return at;
+}
+
+// Puts the lines of rows[first..last) into `out`. Rows in a sorted order read records all over
+// the catalogue: each is fetched a few rows before it is needed.
+void PutRowLines(std::string& out, const ArticleTables& tables,
+                 const std::vector<std::int32_t>& rows, std::size_t first, std::size_t last) {
+    constexpr std::size_t FetchAhead = 32;
+    std::size_t used = 0;
+    for (std::size_t row = first; row < last; ++row) {
+        if (row + FetchAhead < last) {
+            const char* ahead = reinterpret_cast<const char*>(
+                &tables.Records[static_cast<std::size_t>(rows[row + FetchAhead])]);
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + sizeof(ArticleRecord) - 1);
         }
-        if (out.size() >= PrintBlockBytes) {
-            Print(out);
+        if (out.size() - used < LongestRowLine) {
+            out.resize(2 * out.size() + LongestRowLine);
         }
+        used = static_cast<std::size_t>(PutRowLine(out.data() + used, tables, rows[row], row) -
+                                        out.data());
     }
-    Print(out);
+    out.resize(used);
+}
+
+// Rows are put into lines a block of rows at a time, two blocks at once, and printed in order.
+constexpr std::size_t RowsPerBlock = 8192;
+
+void PrintRows(const Catalogue& catalogue, const RowKeepingList& rows) {
+    const std::size_t end = rows.rows.size();
+    std::string first;
+    std::string second;
+    for (std::size_t row = 1; row < end; row += 2 * RowsPerBlock) {
+        const std::size_t middle = std::min(end, row + RowsPerBlock);
+        const std::size_t last = std::min(end, middle + RowsPerBlock);
+        RunSideBySide([&] { PutRowLines(first, catalogue.Articles, rows.rows, row, middle); },
+                      [&] { PutRowLines(second, catalogue.Articles, rows.rows, middle, last); });
+        Print(first);
+        Print(second);
+    }
 }
 
 // A file the user has marked read-only is kept unless the command is told to replace it.

@@ -274,5 +274,45 @@ TEST(SortArticles, ManyDistinctTitlesComeOutInByteOrder) {
     EXPECT_EQ(Shown(titles, SortMode::ByTitle, 1), expected);
 }
 
+// Titles as a real index has them: nearly every one distinct, words of varied length with some
+// accented letters, and a few recurring columns written in more than one case, whose order
+// among themselves only the procedure gives. Enough of them for the keys to be ranked without
+// first finding the distinct ones, and for the first pass to run on two processors.
+TEST(SortArticles, RealisticTitlesMatchThePlainProcedure) {
+    constexpr std::size_t Count = 70000;
+    const std::vector<std::string> columns = {"Editorial", "EDITORIAL", "Letters", "News in Brief",
+                                              "news in brief"};
+    const std::vector<std::string> syllables = {"ka", "Lo",    "mir", "str", "\xE9", "an", "Qu",
+                                                "ex", "\xF6r", "ti",  "Ba",  "nd",   "e",  "ol"};
+    std::mt19937 random(1849);
+    std::vector<std::string> titles(Count + 1);
+    for (std::size_t n = 1; n <= Count; ++n) {
+        if (random() % 100 < 3) {
+            titles[n] = columns[random() % columns.size()];
+            continue;
+        }
+        const std::size_t words = 2 + random() % 6;
+        for (std::size_t w = 0; w < words; ++w) {
+            std::string word;
+            for (std::size_t s = 1 + random() % 4; s > 0; --s) {
+                word += syllables[random() % syllables.size()];
+            }
+            if (titles[n].size() + word.size() + 1 > 58) {
+                break;
+            }
+            titles[n] += (w == 0 ? "" : " ") + word;
+        }
+    }
+    for (const int descending : {0, 1}) {
+        SCOPED_TRACE(testing::Message() << "descending " << descending);
+        std::vector<std::int32_t> expected(Count + 1);
+        std::iota(expected.begin(), expected.end(), 0);
+        ReferenceSortRange(expected, titles, 1, static_cast<std::int32_t>(Count), descending != 0);
+        expected.erase(expected.begin());
+        EXPECT_EQ(Shown({titles.begin() + 1, titles.end()}, SortMode::ByTitle, descending),
+                  expected);
+    }
+}
+
 }  // namespace
 }  // namespace kwo
