@@ -7,6 +7,7 @@
 #include "catalogue/ListQuicksort.h"
 
 #include <algorithm>
+#include <array>
 #include <utility>
 #include <vector>
 
@@ -140,8 +141,71 @@ bool SortDistinctRange(TableOf<SortItem>& items, std::int64_t lo, std::int64_t h
     return distinct;
 }
 
+// Which ranks more than one item has. A range none of whose items has such a rank holds no two
+// equal keys: any correct sort then leaves it as the list's quicksort would.
+class SharedRanks {
+  public:
+    explicit SharedRanks(const TableOf<SortItem>& items) {
+        std::uint32_t largest = 0;
+        for (const SortItem& item : items) {
+            largest = std::max(largest, item.rank);
+        }
+        if (largest / 4 >= items.size()) {
+            return;  // ranks too sparse for a table: every range is sorted by the procedure
+        }
+        counts_.assign(std::size_t{largest} + 1, 0);
+        for (const SortItem& item : items) {
+            std::uint8_t& count = counts_[item.rank];
+            count = count == 0 ? 1 : 2;
+        }
+    }
+    bool Known() const { return !counts_.empty(); }
+    bool Shared(std::uint32_t rank) const { return counts_[rank] > 1; }
+
+  private:
+    std::vector<std::uint8_t> counts_;  // 0, 1, or 2 for more than one
+};
+
+// Ranges up to this size are looked at for shared ranks before they are partitioned: one scan
+// of a range that fits the processor's cache instead of the dozen passes it would take.
+constexpr std::int64_t PlacedRange = 4096;
+
+// Sorts items[lo..hi] at once when none of their ranks is shared and they follow on without a
+// gap, as the parts of a pass hold them, and says whether it did: each item is put straight
+// where its rank belongs.
 template <bool Descending>
-void SortItems(TableOf<SortItem>& items, std::int64_t lo, std::int64_t hi, std::int64_t budget);
+bool PlaceUnsharedRange(TableOf<SortItem>& items, std::int64_t lo, std::int64_t hi,
+                        const SharedRanks& shared) {
+    if (!shared.Known()) {
+        return false;
+    }
+    const auto begin = items.begin() + lo;
+    const auto end = items.begin() + hi + 1;
+    std::uint32_t smallest = begin->rank;
+    std::uint32_t largest = begin->rank;
+    for (auto item = begin; item != end; ++item) {
+        if (shared.Shared(item->rank)) {
+            return false;
+        }
+        smallest = std::min(smallest, item->rank);
+        largest = std::max(largest, item->rank);
+    }
+    const auto count = static_cast<std::uint32_t>(hi - lo + 1);
+    if (largest - smallest + 1 != count) {
+        return false;
+    }
+    std::array<SortItem, PlacedRange> placed;
+    for (auto item = begin; item != end; ++item) {
+        const std::uint32_t offset = item->rank - smallest;
+        placed[Descending ? count - 1 - offset : offset] = *item;
+    }
+    std::copy_n(placed.begin(), count, begin);
+    return true;
+}
+
+template <bool Descending>
+void SortItems(TableOf<SortItem>& items, std::int64_t lo, std::int64_t hi, std::int64_t budget,
+               const SharedRanks& shared);
 
 // The list's quicksort over a range whose passes split it so unevenly that scanning it item by
 // item would take time growing with the square of its size: each scan goes straight to the
@@ -151,8 +215,10 @@ void SortItems(TableOf<SortItem>& items, std::int64_t lo, std::int64_t hi, std::
 template <bool Descending>
 class TreeGuidedSort {
   public:
-    TreeGuidedSort(TableOf<SortItem>& items, std::int64_t lo, std::int64_t hi)
+    TreeGuidedSort(TableOf<SortItem>& items, std::int64_t lo, std::int64_t hi,
+                   const SharedRanks& shared)
         : items_(items),
+          shared_(shared),
           base_(lo),
           tree_(static_cast<std::size_t>(hi - lo + 1),
                 [&](std::size_t k) { return items[static_cast<std::size_t>(lo) + k].rank; }) {}
@@ -188,7 +254,7 @@ class TreeGuidedSort {
 
     void SortPlainly(std::int64_t lo, std::int64_t hi) {
         if (lo < hi) {
-            SortItems<Descending>(items_, lo, hi, PassBudget(hi - lo + 1));
+            SortItems<Descending>(items_, lo, hi, PassBudget(hi - lo + 1), shared_);
         }
     }
 
@@ -224,6 +290,7 @@ class TreeGuidedSort {
     }
 
     TableOf<SortItem>& items_;
+    const SharedRanks& shared_;
     std::int64_t base_;
     RankTree tree_;
 };
@@ -234,23 +301,31 @@ class TreeGuidedSort {
 // against the middle pivot would take a pass per item) is finished at once when its keys are
 // all distinct, which gives the same order; otherwise its scans are guided by a tree.
 template <bool Descending>
-void SortItems(TableOf<SortItem>& items, std::int64_t lo, std::int64_t hi, std::int64_t budget) {
+void SortItems(TableOf<SortItem>& items, std::int64_t lo, std::int64_t hi, std::int64_t budget,
+               const SharedRanks& shared) {
+    bool looked = false;  // for shared ranks, once the range is small enough
     while (lo < hi) {
+        if (!looked && hi - lo < PlacedRange) {
+            looked = true;
+            if (PlaceUnsharedRange<Descending>(items, lo, hi, shared)) {
+                return;
+            }
+        }
         if (budget-- == 0 && hi - lo >= SmallRange) {
             if (!SortDistinctRange<Descending>(items, lo, hi)) {
-                TreeGuidedSort<Descending>(items, lo, hi).Sort(lo, hi);
+                TreeGuidedSort<Descending>(items, lo, hi, shared).Sort(lo, hi);
             }
             return;
         }
         const auto [i, j] = Partition<Descending>(items, lo, hi);
         if (j - lo < hi - i) {
             if (lo < j) {
-                SortItems<Descending>(items, lo, j, budget);
+                SortItems<Descending>(items, lo, j, budget, shared);
             }
             lo = i;
         } else {
             if (i < hi) {
-                SortItems<Descending>(items, i, hi, budget);
+                SortItems<Descending>(items, i, hi, budget, shared);
             }
             hi = j;
         }
@@ -261,25 +336,28 @@ void SortItems(TableOf<SortItem>& items, std::int64_t lo, std::int64_t hi, std::
 // result is the same. A pass splits unevenly as often as not, so a few more parts than
 // processors keep them all busy to the end.
 template <bool Descending>
-void SortItemsInParallel(TableOf<SortItem>& items, std::int64_t lo, std::int64_t hi, int splits) {
+void SortItemsInParallel(TableOf<SortItem>& items, std::int64_t lo, std::int64_t hi, int splits,
+                         const SharedRanks& shared) {
     constexpr std::int64_t WorthAThread = 65536;
     if (splits == 0 || hi - lo < WorthAThread) {
-        SortItems<Descending>(items, lo, hi, PassBudget(hi - lo + 1));
+        SortItems<Descending>(items, lo, hi, PassBudget(hi - lo + 1), shared);
         return;
     }
     const auto [i, j] = Partition<Descending>(items, lo, hi);
-    RunSideBySide([&, j = j] { SortItemsInParallel<Descending>(items, lo, j, splits - 1); },
-                  [&, i = i] { SortItemsInParallel<Descending>(items, i, hi, splits - 1); });
+    RunSideBySide(
+        [&, j = j] { SortItemsInParallel<Descending>(items, lo, j, splits - 1, shared); },
+        [&, i = i] { SortItemsInParallel<Descending>(items, i, hi, splits - 1, shared); });
 }
 
 }  // namespace
 
 void SortLikeTheList(TableOf<SortItem>& items, bool descending) {
     const auto last = static_cast<std::int64_t>(items.size()) - 1;
+    const SharedRanks shared(items);
     if (descending) {
-        SortItemsInParallel<true>(items, 0, last, ParallelSplits);
+        SortItemsInParallel<true>(items, 0, last, ParallelSplits, shared);
     } else {
-        SortItemsInParallel<false>(items, 0, last, ParallelSplits);
+        SortItemsInParallel<false>(items, 0, last, ParallelSplits, shared);
     }
 }
 
