@@ -19,12 +19,22 @@ void SortOrderRange(TableOf<std::int32_t>& order, const KeyOf& keyOf, std::int32
     for (std::size_t k = 0; k < count; ++k) {
         items[k].record = order[static_cast<std::size_t>(lo) + k];
     }
-    RankKeys(
-        count,
-        [&](std::size_t k, KeyRoom& room) {
-            return keyOf(static_cast<std::size_t>(items[k].record), room);
-        },
-        [&](std::size_t k) -> std::uint32_t& { return items[k].rank; });
+    const auto rankKeysOf = [&](const auto& recordOf) {
+        RankKeys(
+            count, [&](std::size_t k, KeyRoom& room) { return keyOf(recordOf(k), room); },
+            [&](std::size_t k) -> std::uint32_t& { return items[k].rank; });
+    };
+    // Every full sort starts from the records in file order: their keys are then read without
+    // looking up each record's number, which saves a fetch from all over memory per key.
+    bool inFileOrder = true;
+    for (std::size_t k = 0; k < count && inFileOrder; ++k) {
+        inFileOrder = items[k].record == lo + static_cast<std::int32_t>(k);
+    }
+    if (inFileOrder) {
+        rankKeysOf([lo](std::size_t k) { return static_cast<std::size_t>(lo) + k; });
+    } else {
+        rankKeysOf([&items](std::size_t k) { return static_cast<std::size_t>(items[k].record); });
+    }
 
     SortLikeTheList(items, descending);
     for (std::size_t k = 0; k < count; ++k) {

@@ -178,6 +178,16 @@ TEST(SortArticles, MatchesThePlainProcedureOnRandomKeys) {
                                descending != 0);
             EXPECT_TRUE(
                 std::equal(expected.begin() + 1, expected.end(), catalogue.Order.begin() + 1));
+
+            // A range sorted again from an order other than the file's.
+            std::shuffle(catalogue.Order.begin() + 1,
+                         catalogue.Order.begin() + static_cast<std::ptrdiff_t>(count) + 1, random);
+            std::copy_n(catalogue.Order.begin(), count + 1, expected.begin());
+            const auto last = static_cast<std::int32_t>(count);
+            SortRange(catalogue, 1, last, descending != 0);
+            ReferenceSortRange(expected, surnames, 1, last, descending != 0);
+            EXPECT_TRUE(
+                std::equal(expected.begin() + 1, expected.end(), catalogue.Order.begin() + 1));
         }
     }
 }
