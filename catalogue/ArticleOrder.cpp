@@ -114,7 +114,14 @@ void ShowArticleList(Catalogue& catalogue, ArticleListView& list, SortMode sortM
     const std::int32_t count = catalogue.Articles.ArticleCount;
     FillScope fill(list, count + 1);
     catalogue.SortKeys.Mode = sortMode;
-    SortArticles(catalogue, count, catalogue.SortDescending);
+    const auto sortedAs = [&catalogue, sortMode] {
+        return Catalogue::SortedAs{sortMode, catalogue.SortDescending, catalogue.OrderVersion,
+                                   catalogue.TablesVersion};
+    };
+    if (catalogue.LastSort != sortedAs()) {
+        SortArticles(catalogue, count, catalogue.SortDescending);
+        catalogue.LastSort = sortedAs();
+    }
     if (count > 0) {
         list.SetRows(1, std::span(catalogue.Order).subspan(1, static_cast<std::size_t>(count)));
     }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,16 @@ struct Catalogue {
     std::uint64_t TablesVersion = 0;
     SortKeyTable SortKeys;
     bool SortDescending = false;
+    // What Order was last sorted by, and on which tables: the same sort asked for again before
+    // anything has changed gives the same order, and is not done twice.
+    struct SortedAs {
+        SortMode mode;
+        bool descending;
+        std::uint64_t orderVersion;
+        std::uint64_t tablesVersion;
+        bool operator==(const SortedAs&) const = default;
+    };
+    std::optional<SortedAs> LastSort;
     std::array<bool, 4> HeaderToggles{};  // title, surname, forename, issue: descending next
 
     std::vector<EditStep> EditHistory;  // this session's adds, changes and deletes, in order
