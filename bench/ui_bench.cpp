@@ -85,6 +85,24 @@ void OpenPickList(benchmark::State& state) {
 }
 BENCHMARK(OpenPickList)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The same from the list sorted by surname: the pick list shows the titles in order, so they are
+// sorted first.
+void OpenPickListFromSurnameOrder(benchmark::State& state) {
+    OpenWindow window;
+    kwo::MainWindow& form = window.form;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTest::keyClick(form.articleGrid, Qt::Key_F6);
+        state.ResumeTiming();
+        form.changeEntryAction->trigger();
+        form.pickList->titleList->viewport()->repaint();
+        state.PauseTiming();
+        form.pickList->hide();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(OpenPickListFromSurnameOrder)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void PrefixJumpKeystroke(benchmark::State& state) {
     OpenWindow window;
     kwo::MainWindow& form = window.form;
