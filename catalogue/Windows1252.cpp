@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace kwo {
 namespace {
@@ -84,7 +85,17 @@ std::string Utf8FromCatalogue(std::string_view bytes) {
 }
 
 char* PutUtf8FromCatalogue(char* at, std::string_view bytes) {
-    for (char byte : bytes) {
+    // Runs of plain ASCII, which UTF-8 keeps byte for byte, are copied eight bytes at a time.
+    std::size_t from = 0;
+    for (std::uint64_t eight = 0; from + sizeof eight <= bytes.size(); from += sizeof eight) {
+        std::memcpy(&eight, bytes.data() + from, sizeof eight);
+        if ((eight & 0x8080808080808080ULL) != 0) {
+            break;
+        }
+        std::memcpy(at, &eight, sizeof eight);
+        at += sizeof eight;
+    }
+    for (char byte : bytes.substr(from)) {
         const char32_t c = CharacterOf(static_cast<unsigned char>(byte));
         if (c < 0x80) {
             *at++ = byte;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "catalogue/Windows1252.h"
 
 namespace kwo {
@@ -33,6 +35,21 @@ TEST(Windows1252, OnlyTheCharactersItLacksBecomeQuestionMarks) {
         EXPECT_EQ(CatalogueFromUtf8(c.utf8), c.bytes) << c.utf8;
     }
     EXPECT_EQ(Utf8FromCatalogue("Erd?s P\xe1l \x80\x9f"), "Erd?s P\u00e1l \u20ac\u0178");
+}
+
+// The conversion that writes into a buffer copies plain ASCII eight bytes at a time: an
+// accented byte at either end of a block of eight, or past it, is converted all the same.
+TEST(Windows1252, WrittenIntoABufferAsReturned) {
+    for (const std::string& bytes :
+         {std::string(), std::string("Short"), std::string("Exactly8"),
+          std::string("Sixteen bytes ok"), std::string("\xE9ight by"), std::string("Seven b\xE9"),
+          std::string("Eight by\xE9 after"), std::string("Two blocks of ASCI\x80 then \x9F"),
+          std::string(58, '\xFF')}) {
+        std::string written(3 * bytes.size(), '\0');
+        written.resize(
+            static_cast<std::size_t>(PutUtf8FromCatalogue(written.data(), bytes) - written.data()));
+        EXPECT_EQ(written, Utf8FromCatalogue(bytes)) << bytes;
+    }
 }
 
 TEST(Windows1252, OnlyWellFormedUtf8IsTakenForUtf8) {
