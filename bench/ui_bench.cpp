@@ -52,12 +52,17 @@ void StartToPaintedList(benchmark::State& state) {
 }
 BENCHMARK(StartToPaintedList)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// A sort key from its press to the list painted again.
+// A sort key from its press to the list painted again, the list shown in another order before
+// each press (the same order asked for again is not sorted twice).
 void SortKeyToPaintedList(benchmark::State& state) {
     OpenWindow window;
     kwo::MainWindow& form = window.form;
     const auto key = static_cast<Qt::Key>(state.range(0));
+    const Qt::Key other = key == Qt::Key_F8 ? Qt::Key_F5 : Qt::Key_F8;
     for (auto _ : state) {
+        state.PauseTiming();
+        QTest::keyClick(form.articleGrid, other);
+        state.ResumeTiming();
         QTest::keyClick(form.articleGrid, key);
         PaintList(form);
     }

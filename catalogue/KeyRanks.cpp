@@ -217,6 +217,7 @@ void LookWord(KeyInOrder& key, const char* text, std::size_t size, std::size_t d
 void PutKeysInOrder(std::span<KeyInOrder> keys, const LookWords& look) {
     RunInParts(keys.size(), KeysPerLookPart, [&](std::size_t, std::size_t begin, std::size_t end) {
         for (std::size_t k = begin; k < end; ++k) {
+            keys[k].key = static_cast<std::uint32_t>(k);
             keys[k].sameAsPrevious = false;
         }
         look(keys.subspan(begin, end - begin), 0);
@@ -226,7 +227,8 @@ void PutKeysInOrder(std::span<KeyInOrder> keys, const LookWords& look) {
     }
 }
 
-DistinctKeys::DistinctKeys() : slots_(1024, Slot{EmptySlot, 0}) {}
+DistinctKeys::DistinctKeys(std::size_t expected)
+    : slots_(std::bit_ceil(std::max<std::size_t>(1024, 2 * expected + 1)), Slot{EmptySlot, 0}) {}
 
 void DistinctKeys::Intern(std::span<const std::string_view> keys, std::uint32_t* ids) {
     Word folded[Batch][WordsPerKey];

@@ -31,9 +31,9 @@ using LookWords = std::function<void(std::span<KeyInOrder> keys, std::size_t dep
 // Sets word and left of `key` from the `size` bytes of `text`, from byte depth * 8 on.
 void LookWord(KeyInOrder& key, const char* text, std::size_t size, std::size_t depth);
 
-// Puts the keys, each named by its `key`, in byte order of their upper-cased texts and marks
-// each that equals the one before it. Every key is looked at word by word through `look`,
-// straight from where it is held: no copy of the texts is made.
+// Puts the keys in byte order of their upper-cased texts, each named by `key` (its number among
+// them, set here), and marks each that equals the one before it. Every key is looked at word by
+// word through `look`, straight from where it is held: no copy of the texts is made.
 void PutKeysInOrder(std::span<KeyInOrder> keys, const LookWords& look);
 
 // Room for a key that is put together when it is asked for.
@@ -45,7 +45,8 @@ struct KeyRoom {
 // longer than 255 bytes count by their first 255.
 class DistinctKeys {
   public:
-    DistinctKeys();
+    // Room for about `expected` distinct keys before the table has to grow.
+    explicit DistinctKeys(std::size_t expected = 0);
 
     static constexpr std::size_t Batch = 32;
 
@@ -93,7 +94,7 @@ template <typename KeyAt>
 bool MostlyDistinct(std::size_t count, const KeyAt& keyAt) {
     constexpr std::size_t Sample = 32768;
     const std::size_t taken = std::min(count, Sample);
-    DistinctKeys seen;
+    DistinctKeys seen(taken);
     std::string_view batch[DistinctKeys::Batch];
     KeyRoom rooms[DistinctKeys::Batch];
     std::uint32_t ids[DistinctKeys::Batch];
@@ -121,17 +122,31 @@ void LookWordsOf(std::span<KeyInOrder> some, std::size_t depth, const KeyAt& key
 template <typename KeyAt, typename RankAt>
 void RankEveryKey(std::size_t count, const KeyAt& keyAt, const RankAt& rankAt) {
     TableOf<KeyInOrder> keys(count);
-    for (std::size_t k = 0; k < count; ++k) {
-        keys[k].key = static_cast<std::uint32_t>(k);
-    }
     PutKeysInOrder(keys, [&](std::span<KeyInOrder> some, std::size_t depth) {
         LookWordsOf(some, depth, keyAt);
     });
-    std::uint32_t rank = 0;
-    for (std::size_t p = 0; p < count; ++p) {
-        rank += (p > 0 && !keys[p].sameAsPrevious) ? 1 : 0;
-        rankAt(keys[p].key) = rank;
+    // The rank of a key counts the keys before it that differ from the one before them: counted
+    // in parts at once, each part then going on from the count of the parts before it.
+    std::vector<std::uint32_t> ranksBefore(PartCount(count, KeysPerRankingPart) + 1, 0);
+    RunInParts(count, KeysPerRankingPart,
+               [&](std::size_t part, std::size_t begin, std::size_t end) {
+                   std::uint32_t steps = 0;
+                   for (std::size_t p = std::max<std::size_t>(begin, 1); p < end; ++p) {
+                       steps += keys[p].sameAsPrevious ? 0 : 1;
+                   }
+                   ranksBefore[part + 1] = steps;
+               });
+    for (std::size_t part = 1; part < ranksBefore.size(); ++part) {
+        ranksBefore[part] += ranksBefore[part - 1];
     }
+    RunInParts(count, KeysPerRankingPart,
+               [&](std::size_t part, std::size_t begin, std::size_t end) {
+                   std::uint32_t rank = ranksBefore[part];
+                   for (std::size_t p = begin; p < end; ++p) {
+                       rank += (p > 0 && !keys[p].sameAsPrevious) ? 1 : 0;
+                       rankAt(keys[p].key) = rank;
+                   }
+               });
 }
 
 // Ranks keys that repeat: each part of the keys first finds its distinct keys and keeps a copy
