@@ -16,6 +16,7 @@ const char* const UsageText =
     "       kwoindex import [--cut] FILE [CATALOGUE]\n"
     "       kwoindex backup TARGET [--force] [CATALOGUE]\n"
     "       kwoindex check [CATALOGUE]\n"
+    "       kwoindex publish FOLDER [--title TEXT] [CATALOGUE]\n"
     "       kwoindex --help | --version\n"
     "CATALOGUE is ./catalog.kwc unless named.\n";
 
@@ -24,11 +25,11 @@ namespace {
 // The operands each command needs before the optional catalogue.
 const std::map<std::string, std::size_t, std::less<>> OperandsOf = {
     {"list", 0},   {"search", 2}, {"export", 1}, {"import", 1},
-    {"backup", 1}, {"check", 0},  {"find", 1},
+    {"backup", 1}, {"check", 0},  {"find", 1},   {"publish", 1},
 };
 
 // The options, each with the commands that take it.
-enum Option : int { Sort = 256, Descending, Catalogue, Text, Html, Output, Force, Cut };
+enum Option : int { Sort = 256, Descending, Catalogue, Text, Html, Output, Force, Cut, Title };
 const option LongOptions[] = {
     {"sort", required_argument, nullptr, Sort},
     {"descending", no_argument, nullptr, Descending},
@@ -38,6 +39,7 @@ const option LongOptions[] = {
     {"output", required_argument, nullptr, Output},
     {"force", no_argument, nullptr, Force},
     {"cut", no_argument, nullptr, Cut},
+    {"title", required_argument, nullptr, Title},
     {nullptr, 0, nullptr, 0},
 };
 const std::map<int, std::set<std::string, std::less<>>> CommandsTaking = {
@@ -49,6 +51,7 @@ const std::map<int, std::set<std::string, std::less<>>> CommandsTaking = {
     {Output, {"export"}},
     {Force, {"backup", "export"}},
     {Cut, {"import"}},
+    {Title, {"publish"}},
 };
 // "-" first: operands come back in their place among the options, whatever POSIXLY_CORRECT
 // says; ":" next: a missing value is ours to tell.
@@ -85,6 +88,9 @@ void Take(Invocation& invocation, int option, const char* value) {
             break;
         case Cut:
             invocation.cut = true;
+            break;
+        case Title:
+            invocation.title = value;
             break;
         default:
             break;

@@ -8,7 +8,7 @@ namespace kwo::cli {
 
 // What the command line asks for, once its words are sorted out.
 struct Invocation {
-    std::string command;                // list, search, find, export, import, backup, check
+    std::string command;  // list, search, find, export, import, backup, check, publish
     std::vector<std::string> operands;  // the command's own, without the catalogue
     std::string catalogue;              // named last (find: --catalogue), or ./catalog.kwc
     std::string sort = "title";         // list, find: title, surname, author, issue
@@ -17,6 +17,7 @@ struct Invocation {
     std::string output;                 // export: -o FILE, else standard output
     bool cut = false;                   // import: store cut or changed texts as Save would
     bool force = false;                 // backup, export: replace what is there
+    std::string title;                  // publish: the magazine's name on the pages
     bool help = false;
     bool version = false;
 };

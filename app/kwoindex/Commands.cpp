@@ -29,6 +29,7 @@
 #include "catalogue/SearchArticles.h"
 #include "catalogue/Windows1252.h"
 #include "unicode/QueryFolding.h"
+#include "web/PublishWebCatalogue.h"
 
 namespace kwo::cli {
 namespace {
@@ -381,6 +382,17 @@ int Check(const Invocation& invocation) {
     return report.remnantBytes > 0 || report.problems > 0 ? 1 : 0;
 }
 
+// Writes the catalogue's web catalogue into the folder named, complete or not at all.
+int Publish(const Invocation& invocation) {
+    Catalogue catalogue = CatalogueAt(invocation.catalogue);
+    ReadNamedCatalogue(catalogue);
+    const std::string magazine =
+        invocation.title.empty() ? std::string(web::DefaultMagazineName) : invocation.title;
+    web::PublishWebCatalogue(catalogue.Articles, invocation.operands[0], magazine,
+                             [](std::size_t, std::size_t) { return true; });
+    return 0;
+}
+
 }  // namespace
 
 int RunCommand(const Invocation& invocation) {
@@ -402,6 +414,9 @@ int RunCommand(const Invocation& invocation) {
     }
     if (command == "backup") {
         return Backup(invocation);
+    }
+    if (command == "publish") {
+        return Publish(invocation);
     }
     return Check(invocation);
 }

@@ -446,6 +446,28 @@ TEST_F(KwoIndexTest, AReadOnlyCatalogueIsReadAndNotWritten) {
     EXPECT_EQ(test::ReadFileBytes(File()), before);
 }
 
+// The web catalogue of the catalogue named, with the magazine's name given; a folder of other
+// files is refused and kept.
+TEST_F(KwoIndexTest, PublishWritesTheWebCatalogueIntoAFolderOfItsOwn) {
+    const ProgramResult published =
+        Kwoindex({"publish", "web", "--title", "Star & Planet", File().string()});
+    EXPECT_EQ(published.exitCode, 0) << published.err;
+    std::ifstream home(folder.path() / "web/index.html");
+    const std::string page((std::istreambuf_iterator<char>(home)), {});
+    EXPECT_NE(page.find("<h1>Star &amp; Planet</h1>"), std::string::npos) << page;
+    EXPECT_NE(page.find("40 articles in "), std::string::npos) << page;
+
+    fs::create_directory("theirs");
+    std::ofstream("theirs/page.html") << "theirs";
+    const ProgramResult refused = Kwoindex({"publish", "theirs"});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.err,
+              "kwoindex: theirs holds other files: a web catalogue is written only into an empty "
+              "folder or over one written before.\n");
+    EXPECT_EQ(Kwoindex({"publish", "web", "--sort", "title"}).exitCode, 2);
+    EXPECT_EQ(Kwoindex({"publish"}).exitCode, 2);
+}
+
 TEST_F(KwoIndexTest, UsageErrorsAndFailures) {
     const std::pair<std::vector<std::string>, int> cases[] = {
         {{}, 2},

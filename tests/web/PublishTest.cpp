@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/CatalogueFixtures.h"
+#include "tests/support/RunProgram.h"
+#include "tests/support/TestFolder.h"
+#include "web/PublishFolder.h"
+#include "web/PublishWebCatalogue.h"
+
+namespace kwo::web {
+namespace {
+
+namespace fs = std::filesystem;
+using test::Article;
+
+std::string Read(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+const std::vector<Article> Articles = {
+    {"Saturn's <b>rings</b> & \"moons\"", "Ren\xE9", "Dubois", "12", "2016", "10"},
+    {"Editorial", "", "NASA Earth Observatory", "3", "2016", "10"},
+    {"Back\x81"
+     "cover",
+     "Ann", "Lee", "x", "2016", "10"},
+    {"Comets\x01 old", "Jo", "Ray", "7", "2014", "2"},
+    {"No issue", "Jo", "Ray", "7", "2014", "two"},
+};
+
+bool Publish(
+    const std::vector<Article>& articles, const fs::path& target,
+    const PublishProgress& progress = [](std::size_t, std::size_t) { return true; }) {
+    const Catalogue catalogue = test::MakeCatalogue(articles);
+    return PublishWebCatalogue(catalogue.Articles, target, "The <Quarterly>", progress);
+}
+
+// No folder of a publish that is being built, or was abandoned, is left beside the target.
+bool OnlyTheTargetIsLeft(const fs::path& folder) {
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (entry.path().filename().string().find(".new-") != std::string::npos) {
+            return false;
+        }
+    }
+    return true;
+}
+
+TEST(PublishWebCatalogue, EveryIssueHasAPageInPageOrderWithItsTextsShownAsTyped) {
+    test::TestFolder folder;
+    ASSERT_TRUE(Publish(Articles, folder.path() / "web"));
+    const fs::path web = folder.path() / "web";
+
+    const std::string home = Read(web / "index.html");
+    EXPECT_NE(home.find("<h1>The &lt;Quarterly&gt;</h1>"), std::string::npos);
+    EXPECT_NE(home.find("4 articles in 2 issues."), std::string::npos) << home;
+
+    const std::string issues = Read(web / "issues.html");
+    const auto tenth =
+        issues.find("<a href=\"i/10.html\">KWO Quarterly No 10</a> (2016, 3 articles)");
+    const auto second =
+        issues.find("<a href=\"i/2.html\">KWO Quarterly No 2</a> (2014, 1 article)");
+    ASSERT_NE(tenth, std::string::npos) << issues;
+    ASSERT_NE(second, std::string::npos) << issues;
+    EXPECT_LT(tenth, second) << "the newest issue comes first";
+
+    const std::string ten = Read(web / "i/10.html");
+    const auto editorial =
+        ten.find("<tr id=\"a1\"><td>Editorial<td>NASA Earth Observatory<td class=\"page\">3\n");
+    const auto saturn = ten.find(
+        "<tr id=\"a2\"><td>Saturn&#39;s &lt;b&gt;rings&lt;/b&gt; &amp; &quot;moons&quot;"
+        "<td>Ren\u00e9 Dubois<td class=\"page\">12\n");
+    const auto cover = ten.find("<tr id=\"a3\"><td>Back cover<td>Ann Lee<td class=\"page\">x\n");
+    EXPECT_NE(editorial, std::string::npos) << ten;
+    EXPECT_NE(saturn, std::string::npos) << ten;
+    EXPECT_NE(cover, std::string::npos) << ten;
+    EXPECT_NE(ten.find("href=\"../index.html\""), std::string::npos) << "every page links home";
+    EXPECT_NE(Read(web / "i/2.html").find("<td>Comets  old<td>"), std::string::npos)
+        << "a control character shows as a blank";
+    EXPECT_FALSE(fs::exists(web / "i/0.html"));
+    EXPECT_TRUE(fs::exists(web / MarkerFileName));
+    EXPECT_TRUE(fs::exists(web / "style.css"));
+    EXPECT_TRUE(OnlyTheTargetIsLeft(folder.path()));
+}
+
+TEST(PublishWebCatalogue, OnlyAnEmptyFolderOrAnEarlierCatalogueIsReplaced) {
+    test::TestFolder folder;
+    const fs::path web = folder.path() / "web";
+
+    fs::create_directory(web);
+    std::ofstream(web / "notes.txt") << "mine";
+    EXPECT_THROW(Publish(Articles, web), PublishError);
+    EXPECT_EQ(Read(web / "notes.txt"), "mine");
+    EXPECT_FALSE(fs::exists(web / "index.html"));
+
+    std::ofstream(folder.path() / "file") << "a file";
+    EXPECT_THROW(Publish(Articles, folder.path() / "file"), PublishError);
+    EXPECT_EQ(Read(folder.path() / "file"), "a file");
+
+    fs::remove(web / "notes.txt");
+    ASSERT_TRUE(Publish(Articles, web));  // an empty folder
+    std::vector<Article> later = Articles;
+    later.push_back({"Venus", "Al", "Roe", "9", "2017", "11"});
+    ASSERT_TRUE(Publish(later, web / ""));  // over its own earlier catalogue
+    EXPECT_NE(Read(web / "index.html").find("5 articles in 3 issues."), std::string::npos);
+    EXPECT_TRUE(fs::exists(web / "i/11.html"));
+    EXPECT_TRUE(OnlyTheTargetIsLeft(folder.path()));
+}
+
+TEST(PublishWebCatalogue, AStoppedPublishLeavesTheEarlierCatalogueAsItWas) {
+    test::TestFolder folder;
+    const fs::path web = folder.path() / "web";
+    ASSERT_TRUE(Publish(Articles, web));
+    const std::string before = Read(web / "index.html");
+
+    std::vector<Article> later = Articles;
+    later.push_back({"Venus", "Al", "Roe", "9", "2017", "11"});
+    std::size_t told = 0;
+    EXPECT_FALSE(Publish(later, web, [&told](std::size_t done, std::size_t total) {
+        ++told;
+        EXPECT_EQ(total, 3U);
+        return done < 2;
+    }));
+    EXPECT_EQ(told, 2U);
+    EXPECT_EQ(Read(web / "index.html"), before);
+    EXPECT_FALSE(fs::exists(web / "i/11.html"));
+    EXPECT_TRUE(OnlyTheTargetIsLeft(folder.path()));
+}
+
+TEST(PublishWebCatalogue, EveryPageIsValidHtml5) {
+    test::TestFolder folder;
+    ASSERT_TRUE(Publish(Articles, folder.path() / "web"));
+    const test::ProgramResult check =
+        test::RunProgram("/usr/bin/python3", {KWO_CHECK_HTML, (folder.path() / "web").string()});
+    EXPECT_EQ(check.exitCode, 0) << check.out << check.err;
+}
+
+}  // namespace
+}  // namespace kwo::web

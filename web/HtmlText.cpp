@@ -1,0 +1,72 @@
+#include "web/HtmlText.h"
+
+#include "catalogue/Windows1252.h"
+
+namespace kwo::web {
+namespace {
+
+// Control characters other than TAB and the line breaks are not allowed in an HTML page: they
+// show as blanks.
+bool IsControl(unsigned char c) {
+    return (c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0x7F;
+}
+
+}  // namespace
+
+void AppendHtml(std::string& page, std::string_view text) {
+    for (char c : text) {
+        switch (c) {
+            case '&':
+                page += "&amp;";
+                break;
+            case '<':
+                page += "&lt;";
+                break;
+            case '>':
+                page += "&gt;";
+                break;
+            case '"':
+                page += "&quot;";
+                break;
+            case '\'':
+                page += "&#39;";
+                break;
+            default:
+                page += IsControl(static_cast<unsigned char>(c)) ? ' ' : c;
+        }
+    }
+}
+
+void AppendCatalogueText(std::string& page, std::string_view bytes) {
+    // The code page's five unassigned bytes stand for control characters (U+0081 and so on),
+    // which a page may not hold either.
+    std::string shown(bytes);
+    for (char& byte : shown) {
+        const auto c = static_cast<unsigned char>(byte);
+        if (c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D) {
+            byte = ' ';
+        }
+    }
+    AppendHtml(page, Utf8FromCatalogue(shown));
+}
+
+std::string PageStart(std::string_view title, std::string_view root) {
+    std::string page =
+        "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+        "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>";
+    AppendHtml(page, title);
+    page += "</title>\n<link rel=\"stylesheet\" href=\"";
+    page += root;
+    page += "style.css\">\n</head>\n<body>\n<nav><a href=\"";
+    page += root;
+    page += "index.html\">Home</a> <a href=\"";
+    page += root;
+    page += "issues.html\">Issues</a></nav>\n<main>\n";
+    return page;
+}
+
+std::string PageEnd() {
+    return "</main>\n</body>\n</html>\n";
+}
+
+}  // namespace kwo::web

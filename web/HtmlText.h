@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace kwo::web {
+
+// The texts one after the other.
+template <typename... Texts>
+std::string Concat(const Texts&... texts) {
+    std::string joined;
+    (joined.append(std::string_view(texts)), ...);
+    return joined;
+}
+
+// Adds UTF-8 text to a page so that it shows as typed: the characters HTML reads as markup, in
+// element content and in quoted attribute values alike, are written as character references.
+void AppendHtml(std::string& page, std::string_view text);
+
+// Catalogue bytes (Windows-1252) added the same way, as UTF-8.
+void AppendCatalogueText(std::string& page, std::string_view bytes);
+
+// The opening of every page up to and including the start of its main content: the document
+// type, the language, UTF-8, a viewport for small screens, the title, the shared style sheet,
+// and the links home and to the issues. `root` leads from the page's folder to the catalogue's
+// ("" or "../").
+std::string PageStart(std::string_view title, std::string_view root);
+
+// The end of every page.
+std::string PageEnd();
+
+}  // namespace kwo::web

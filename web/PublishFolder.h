@@ -1,0 +1,48 @@
+#pragma once
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace kwo::web {
+
+// A web catalogue that could not be written, with the reason in UTF-8.
+class PublishError : public std::runtime_error {
+  public:
+    explicit PublishError(const std::string& reason) : std::runtime_error(reason) {}
+};
+
+// The failure of a file operation on `path`, with the system's reason.
+[[noreturn]] void ThrowPublishError(const std::filesystem::path& path, int error);
+
+// The file that marks a folder as a web catalogue this program wrote: only such a folder, an
+// empty one or none at all is ever replaced by a new one.
+inline constexpr std::string_view MarkerFileName = ".kwo-web-catalogue";
+
+// A web catalogue written complete or not at all. It is built in a new folder beside the target
+// and, once whole, takes the target's place in one step (the two folders are exchanged, and the
+// previous catalogue removed afterwards). Until then the target is left as it was; a build that
+// is abandoned (an error, a cancel) removes the new folder and nothing else.
+class PublishFolder {
+  public:
+    // Refuses, with a PublishError that says why, a target that is not a folder, or a folder
+    // that holds anything but a web catalogue written before.
+    explicit PublishFolder(std::filesystem::path target);
+    ~PublishFolder();
+    PublishFolder(const PublishFolder&) = delete;
+    PublishFolder& operator=(const PublishFolder&) = delete;
+
+    // Where the new catalogue is written.
+    const std::filesystem::path& Building() const { return building_; }
+
+    // Marks the new catalogue as this program's and puts it in the target's place.
+    void Commit();
+
+  private:
+    std::filesystem::path target_;
+    std::filesystem::path building_;
+    bool committed_ = false;
+};
+
+}  // namespace kwo::web

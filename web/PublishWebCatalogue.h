@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "catalogue/ArticleTables.h"
+
+namespace kwo::web {
+
+// The magazine's name on the pages when none is given.
+inline constexpr const char* DefaultMagazineName = "KWO Quarterly";
+
+// Tells how far a publish has gone (pages written of all to write); answering false stops it.
+using PublishProgress = std::function<bool(std::size_t done, std::size_t total)>;
+
+// Writes the web catalogue of the tables into the folder `target`, complete or not at all (see
+// PublishFolder): a failure throws PublishError, a stop asked for by `progress` returns false,
+// and either leaves the target as it was.
+bool PublishWebCatalogue(const ArticleTables& tables, const std::filesystem::path& target,
+                         const std::string& magazine, const PublishProgress& progress);
+
+}  // namespace kwo::web

@@ -1,0 +1,176 @@
+#include "web/WebPages.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <map>
+#include <optional>
+
+#include "catalogue/IssueExport.h"
+#include "web/HtmlText.h"
+#include "web/PublishFolder.h"
+
+namespace kwo::web {
+namespace {
+
+namespace fs = std::filesystem;
+
+void WriteFile(const fs::path& path, const std::string& contents) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) {
+        ThrowPublishError(path, errno);
+    }
+    const bool written = std::fwrite(contents.data(), 1, contents.size(), file) == contents.size();
+    const int error = errno;
+    if (std::fclose(file) != 0 || !written) {
+        ThrowPublishError(path, written ? errno : error);
+    }
+}
+
+// The year most of the issue's articles give; of equally many, the earliest.
+std::string MostCommonYear(const ArticleTables& tables, const std::vector<std::int32_t>& records) {
+    std::map<std::string_view, std::size_t> counts;
+    for (std::int32_t record : records) {
+        ++counts[tables.Years(static_cast<std::size_t>(record))];
+    }
+    const auto most =
+        std::max_element(counts.begin(), counts.end(),
+                         [](const auto& a, const auto& b) { return a.second < b.second; });
+    return most == counts.end() ? std::string() : std::string(most->first);
+}
+
+std::string Counted(std::size_t count, const char* one, const char* many) {
+    return Concat(std::to_string(count), " ", count == 1 ? one : many);
+}
+
+const char* const StyleSheet =
+    "body{font-family:system-ui,sans-serif;margin:0 auto;max-width:60rem;padding:0 1rem;"
+    "line-height:1.4;color:#1a1a1a;background:#fff}\n"
+    "nav{padding:.75rem 0;border-bottom:1px solid #ccc}\n"
+    "nav a{margin-right:1.25rem}\n"
+    "a{color:#0645ad}\n"
+    "table{border-collapse:collapse;width:100%}\n"
+    "th,td{text-align:left;vertical-align:top;padding:.3rem .5rem;border-bottom:1px solid "
+    "#e2e2e2}\n"
+    "td.page,th.page{text-align:right;white-space:nowrap}\n"
+    "tr:target{background:#fff3c4}\n"
+    "ul.issues{list-style:none;padding:0}\n"
+    "ul.issues li{padding:.2rem 0}\n";
+
+std::string HomePage(const std::string& magazine, std::size_t articles, std::size_t issues) {
+    std::string page = PageStart(magazine, "");
+    page += "<h1>";
+    AppendHtml(page, magazine);
+    page += "</h1>\n<p>";
+    page += Concat(Counted(articles, "article", "articles"), " in ",
+                   Counted(issues, "issue", "issues"));
+    page += ".</p>\n<p><a href=\"issues.html\">Browse the issues</a></p>\n";
+    page += PageEnd();
+    return page;
+}
+
+std::string IssueListPage(const std::string& magazine, const std::vector<IssueContents>& issues) {
+    std::string page = PageStart(Concat("Issues: ", magazine), "");
+    page += "<h1>Issues</h1>\n<ul class=\"issues\">\n";
+    for (const IssueContents& issue : issues) {
+        page += Concat("<li><a href=\"", IssuePageName(issue.number), "\">");
+        AppendHtml(page, IssueHeading(issue.number));
+        page += "</a> (";
+        AppendCatalogueText(page, issue.year);
+        page += Concat(", ", Counted(issue.records.size(), "article", "articles"), ")</li>\n");
+    }
+    page += "</ul>\n";
+    page += PageEnd();
+    return page;
+}
+
+std::string IssuePage(const ArticleTables& tables, const std::string& magazine,
+                      const IssueContents& issue) {
+    const std::string heading = IssueHeading(issue.number);
+    std::string page = PageStart(Concat(heading, ": ", magazine), "../");
+    page += "<h1>";
+    AppendHtml(page, heading);
+    page += "</h1>\n<p>";
+    AppendCatalogueText(page, issue.year);
+    page +=
+        "</p>\n<table>\n<thead><tr><th scope=\"col\">Title<th scope=\"col\">Author"
+        "<th scope=\"col\" class=\"page\">Page</thead>\n<tbody>\n";
+    for (std::size_t place = 1; place <= issue.records.size(); ++place) {
+        const auto n = static_cast<std::size_t>(issue.records[place - 1]);
+        page += Concat("<tr id=\"", ArticleAnchor(place), "\"><td>");
+        AppendCatalogueText(page, tables.Titles(n));
+        page += "<td>";
+        AppendCatalogueText(page, tables.AuthorNames(n).view());
+        page += "<td class=\"page\">";
+        AppendCatalogueText(page, tables.Pages(n));
+        page += '\n';
+    }
+    page += "</tbody>\n</table>\n";
+    page += PageEnd();
+    return page;
+}
+
+}  // namespace
+
+std::vector<IssueContents> IssuesOf(const ArticleTables& tables, std::size_t& withoutIssue) {
+    withoutIssue = 0;
+    std::map<std::int32_t, IssueContents> byNumber;
+    for (std::int32_t r = 1; r <= tables.ArticleCount; ++r) {
+        const std::optional<std::int32_t> number =
+            WholeNumberOf(tables.Issues(static_cast<std::size_t>(r)));
+        if (!number) {
+            ++withoutIssue;
+            continue;
+        }
+        IssueContents& issue = byNumber[*number];
+        issue.number = *number;
+        issue.records.push_back(r);
+    }
+    std::vector<IssueContents> issues;
+    issues.reserve(byNumber.size());
+    for (auto entry = byNumber.rbegin(); entry != byNumber.rend(); ++entry) {
+        IssueContents& issue = entry->second;
+        const auto pageOf = [&tables](std::int32_t record) {
+            const std::optional<std::int32_t> page =
+                WholeNumberOf(tables.Pages(static_cast<std::size_t>(record)));
+            return std::pair(!page.has_value(), page.value_or(0));
+        };
+        std::stable_sort(issue.records.begin(), issue.records.end(),
+                         [&](std::int32_t a, std::int32_t b) { return pageOf(a) < pageOf(b); });
+        issue.year = MostCommonYear(tables, issue.records);
+        issues.push_back(std::move(issue));
+    }
+    return issues;
+}
+
+std::string IssuePageName(std::int32_t issue) {
+    return Concat("i/", std::to_string(issue), ".html");
+}
+
+std::string ArticleAnchor(std::size_t place) {
+    return Concat("a", std::to_string(place));
+}
+
+bool WritePages(const ArticleTables& tables, const std::string& magazine, const fs::path& folder,
+                const std::function<bool(std::size_t done, std::size_t total)>& written) {
+    std::size_t withoutIssue = 0;
+    const std::vector<IssueContents> issues = IssuesOf(tables, withoutIssue);
+    fs::create_directory(folder / "i");
+    WriteFile(folder / "style.css", StyleSheet);
+    std::size_t articles = 0;
+    for (const IssueContents& issue : issues) {
+        articles += issue.records.size();
+    }
+    WriteFile(folder / "index.html", HomePage(magazine, articles, issues.size()));
+    WriteFile(folder / "issues.html", IssueListPage(magazine, issues));
+    for (std::size_t done = 0; done < issues.size(); ++done) {
+        WriteFile(folder / IssuePageName(issues[done].number),
+                  IssuePage(tables, magazine, issues[done]));
+        if (!written(done + 1, issues.size())) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace kwo::web
