@@ -30,6 +30,9 @@ class NoSaveDialog : public SaveDialog {
     std::optional<QString> Execute(QWidget*, const QString&, const QString&) override {
         return std::nullopt;
     }
+    std::optional<QString> ChooseFolder(QWidget*, const QString&, const QString&) override {
+        return std::nullopt;
+    }
 };
 
 inline void PaintList(MainWindow& form) {

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QProgressDialog>
 #include <QScreen>
 #include <QVBoxLayout>
 #include <filesystem>
@@ -20,6 +21,7 @@
 #include "catalogue/HeadingClick.h"
 #include "catalogue/LoadCatalogue.h"
 #include "catalogue/ReplaceFile.h"
+#include "catalogue/Windows1252.h"
 #include "ui/AboutBox.h"
 #include "ui/ArticleGrid.h"
 #include "ui/ArticleGridAccessible.h"
@@ -34,6 +36,8 @@
 #include "ui/SaveDialog.h"
 #include "ui/ScreenPlacement.h"
 #include "ui/SearchBox.h"
+#include "web/PublishFolder.h"
+#include "web/PublishWebCatalogue.h"
 
 namespace kwo {
 namespace {
@@ -103,6 +107,8 @@ void MainWindow::BuildMenu() {
     };
 
     fileMenu = mainMenu->addMenu(QStringLiteral("File      "));
+    publishAction = item(fileMenu, QStringLiteral("Publish to &Web..."), &MainWindow::PublishToWeb);
+    fileMenu->addSeparator();
     exitAction = item(fileMenu, QStringLiteral("E&xit Program"), &MainWindow::ExitProgram);
 
     sortMenu = mainMenu->addMenu(QStringLiteral("&Sort      "));
@@ -394,6 +400,41 @@ void MainWindow::MakeBackup() {
         return;
     }
     BackupCatalogue(catalogue_, dialogs_, QFile::encodeName(*chosen).toStdString());
+}
+
+// Writes the index as a web catalogue into a folder the user chooses, with a progress bar that
+// shows itself when it takes a while; a cancel leaves the folder as it was.
+void MainWindow::PublishToWeb() {
+    const std::optional<QString> chosen = saveDialog_.ChooseFolder(
+        this, QStringLiteral("Publish to Web"), QString::fromStdString(catalogue_.WorkingDir));
+    if (!chosen) {
+        return;
+    }
+    QProgressDialog progress(QStringLiteral("Writing the web catalogue..."),
+                             QStringLiteral("Cancel"), 0, 1, this);
+    progress.setWindowTitle(QStringLiteral("Publish to Web"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(500);
+    bool published = false;
+    try {
+        published = web::PublishWebCatalogue(
+            catalogue_.Articles, QFile::encodeName(*chosen).toStdString(), web::DefaultMagazineName,
+            [&progress](std::size_t done, std::size_t total) {
+                progress.setMaximum(static_cast<int>(total));
+                progress.setValue(static_cast<int>(done));
+                return !progress.wasCanceled();
+            });
+    } catch (const web::PublishError& failure) {
+        dialogs_.ErrorBox(CatalogueFromUtf8(failure.what()));
+        return;
+    }
+    progress.reset();
+    if (published) {
+        dialogs_.InformationMessage(
+            CatalogueFromUtf8(QStringLiteral("The web catalogue is in %1: open index.html there.")
+                                  .arg(*chosen)
+                                  .toStdString()));
+    }
 }
 
 void MainWindow::ShowHelpContents() {

@@ -45,6 +45,7 @@ class MainWindow : public QMainWindow {
     // Menu bar, left to right, and the items of each drop-down.
     QMenuBar* mainMenu;
     QMenu* fileMenu;
+    QAction* publishAction;
     QAction* exitAction;
     QMenu* sortMenu;
     QAction* sortByTitleAction;
@@ -116,6 +117,7 @@ class MainWindow : public QMainWindow {
     void UndoLastChange();
     void OpenExportPanel();
     void MakeBackup();
+    void PublishToWeb();
     void ShowHelpContents();
     void ShowShortcuts();
     void ShowAboutBox();

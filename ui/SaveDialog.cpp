@@ -19,4 +19,13 @@ std::optional<QString> QtSaveDialog::Execute(QWidget* parent, const QString& ini
     return dialog.selectedFiles().front();
 }
 
+std::optional<QString> QtSaveDialog::ChooseFolder(QWidget* parent, const QString& caption,
+                                                  const QString& initialFolder) {
+    const QString folder = QFileDialog::getExistingDirectory(parent, caption, initialFolder);
+    if (folder.isEmpty()) {
+        return std::nullopt;
+    }
+    return folder;
+}
+
 }  // namespace kwo

@@ -7,13 +7,16 @@ class QWidget;
 
 namespace kwo {
 
-// The file-save dialog of the backup: the full path chosen, or nothing when cancelled. The
-// program shows the platform's dialog; tests answer it from a script.
+// The file dialogs: the backup's save dialog and the web catalogue's folder dialog, each giving
+// the full path chosen, or nothing when cancelled. The program shows the platform's dialogs;
+// tests answer them from a script.
 class SaveDialog {
   public:
     virtual ~SaveDialog() = default;
     virtual std::optional<QString> Execute(QWidget* parent, const QString& initialFolder,
                                            const QString& proposedName) = 0;
+    virtual std::optional<QString> ChooseFolder(QWidget* parent, const QString& caption,
+                                                const QString& initialFolder) = 0;
 };
 
 // No file-type filter, no default extension, no overwrite question of its own.
@@ -21,6 +24,9 @@ class QtSaveDialog : public SaveDialog {
   public:
     std::optional<QString> Execute(QWidget* parent, const QString& initialFolder,
                                    const QString& proposedName) override;
+    // An existing folder, or a new one made in the dialog.
+    std::optional<QString> ChooseFolder(QWidget* parent, const QString& caption,
+                                        const QString& initialFolder) override;
 };
 
 }  // namespace kwo

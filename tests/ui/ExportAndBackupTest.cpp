@@ -99,6 +99,37 @@ TEST_F(ExportPanelTest, AnIssueThatIsNoNumberStopsTheOpening) {
     EXPECT_EQ(Panel().selector->text(), "Select issue (1 - 12)");  // from the opening before
 }
 
+// Publish to Web writes the web catalogue into the folder chosen and says where; a folder of
+// other files is refused with the reason, and a cancelled dialog writes nothing.
+TEST_F(MainWindowTest, PublishToWebWritesTheWebCatalogueIntoTheChosenFolder) {
+    Open();
+    form->publishAction->trigger();  // the dialog cancelled
+    EXPECT_EQ(saveDialog.folderCaption, "Publish to Web");
+    EXPECT_TRUE(dialogs.shown.empty());
+
+    const std::filesystem::path web = folder.path() / "web";
+    saveDialog.folderAnswer = QString::fromStdString(web.string());
+    form->publishAction->trigger();
+    EXPECT_TRUE(std::filesystem::exists(web / "index.html"));
+    ASSERT_EQ(dialogs.shown.size(), 1U);
+    EXPECT_EQ(dialogs.shown[0].kind, "information");
+    EXPECT_EQ(dialogs.shown[0].text,
+              "The web catalogue is in " + web.string() + ": open index.html there.");
+
+    const std::filesystem::path theirs = folder.path() / "theirs";
+    std::filesystem::create_directory(theirs);
+    WriteFileBytes(theirs / "page.html", Bytes{'x'});
+    saveDialog.folderAnswer = QString::fromStdString(theirs.string());
+    form->publishAction->trigger();
+    ASSERT_EQ(dialogs.shown.size(), 2U);
+    EXPECT_EQ(dialogs.shown[1].kind, "error");
+    EXPECT_EQ(dialogs.shown[1].text,
+              theirs.string() +
+                  " holds other files: a web catalogue is written only into an empty folder or "
+                  "over one written before.");
+    EXPECT_FALSE(std::filesystem::exists(theirs / "index.html"));
+}
+
 class BackupCommandTest : public MainWindowTest {
   protected:
     std::filesystem::path Catalogue() const { return folder.path() / "catalog.kwc"; }

@@ -34,7 +34,7 @@ class ScriptedDialogs : public Dialogs {
     std::size_t nextAnswer_ = 0;
 };
 
-// The backup's save dialog, answered from a script.
+// The backup's save dialog and the web catalogue's folder dialog, answered from a script.
 class ScriptedSaveDialog : public SaveDialog {
   public:
     std::optional<QString> Execute(QWidget*, const QString& initialFolder,
@@ -44,7 +44,13 @@ class ScriptedSaveDialog : public SaveDialog {
         name = proposedName;
         return answer;
     }
+    std::optional<QString> ChooseFolder(QWidget*, const QString& caption, const QString&) override {
+        folderCaption = caption;
+        return folderAnswer;
+    }
     std::optional<QString> answer;  // nothing: the dialog is cancelled
+    std::optional<QString> folderAnswer;
+    QString folderCaption;
     int calls = 0;
     QString folder;
     QString name;

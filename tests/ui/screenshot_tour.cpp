@@ -76,6 +76,9 @@ class ChooseExistingFile : public kwo::SaveDialog {
     std::optional<QString> Execute(QWidget*, const QString& folder, const QString&) override {
         return QDir(folder).filePath(QStringLiteral("backup.kwc"));
     }
+    std::optional<QString> ChooseFolder(QWidget*, const QString&, const QString&) override {
+        return std::nullopt;
+    }
 };
 
 const std::vector<kwo::test::Article> SampleArticles = {
