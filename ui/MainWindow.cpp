@@ -36,6 +36,7 @@
 #include "ui/SaveDialog.h"
 #include "ui/ScreenPlacement.h"
 #include "ui/SearchBox.h"
+#include "unicode/QueryFolding.h"
 #include "web/PublishFolder.h"
 #include "web/PublishWebCatalogue.h"
 
@@ -419,7 +420,7 @@ void MainWindow::PublishToWeb() {
     try {
         published = web::PublishWebCatalogue(
             catalogue_.Articles, QFile::encodeName(*chosen).toStdString(), web::DefaultMagazineName,
-            [&progress](std::size_t done, std::size_t total) {
+            HoldableFoldsBeyondTheCodePage(), [&progress](std::size_t done, std::size_t total) {
                 progress.setMaximum(static_cast<int>(total));
                 progress.setValue(static_cast<int>(done));
                 return !progress.wasCanceled();

@@ -41,6 +41,20 @@ std::string FoldedByIcu(UChar32 character) {
 
 }  // namespace
 
+std::vector<std::pair<char32_t, std::string>> HoldableFoldsBeyondTheCodePage() {
+    std::vector<std::pair<char32_t, std::string>> folds;
+    for (UChar32 c = 0x80; c <= 0x1FFFF; ++c) {
+        if (U_IS_SURROGATE(c) || ByteOf(static_cast<char32_t>(c)) || !u_isalnum(c)) {
+            continue;
+        }
+        const std::string folded = FoldedByIcu(c);
+        if (folded.find(Unmatchable) == std::string::npos) {
+            folds.emplace_back(static_cast<char32_t>(c), Utf8FromCatalogue(folded));
+        }
+    }
+    return folds;
+}
+
 std::vector<std::string> FoldedQueryWords(std::string_view utf8) {
     const icu::UnicodeString text = icu::UnicodeString::fromUTF8(
         icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace kwo {
@@ -12,5 +13,10 @@ namespace kwo {
 // separates words when it is not. A letter that folds to nothing the catalogue can hold makes
 // its word one that no entry has.
 std::vector<std::string> FoldedQueryWords(std::string_view utf8);
+
+// Every character beyond the catalogue's code page (up to U+1FFFF) that is a letter or a digit
+// and whose fold the catalogue can hold, with that fold in UTF-8: what a search made elsewhere
+// (the web catalogue's, in a browser without ICU) needs to fold queries exactly as this does.
+std::vector<std::pair<char32_t, std::string>> HoldableFoldsBeyondTheCodePage();
 
 }  // namespace kwo

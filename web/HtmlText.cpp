@@ -57,11 +57,22 @@ std::string PageStart(std::string_view title, std::string_view root) {
     AppendHtml(page, title);
     page += "</title>\n<link rel=\"stylesheet\" href=\"";
     page += root;
-    page += "style.css\">\n</head>\n<body>\n<nav><a href=\"";
+    page += "style.css\">\n<script src=\"";
+    page += root;
+    page += "search/search.js\" defer></script>\n</head>\n<body>\n<nav><a href=\"";
     page += root;
     page += "index.html\">Home</a> <a href=\"";
     page += root;
-    page += "issues.html\">Issues</a></nav>\n<main>\n";
+    page +=
+        "issues.html\">Issues</a></nav>\n"
+        "<form class=\"search\" role=\"search\">"
+        "<label for=\"kwo-q\">Search the index</label> "
+        "<input type=\"search\" id=\"kwo-q\" autocomplete=\"off\" "
+        "aria-describedby=\"kwo-count\"></form>\n"
+        "<p id=\"kwo-count\" role=\"status\" aria-live=\"polite\"></p>\n"
+        "<ol id=\"kwo-results\"></ol>\n"
+        "<button id=\"kwo-more\" type=\"button\" hidden>Show more</button>\n"
+        "<main>\n";
     return page;
 }
 

@@ -58,6 +58,18 @@ void ThrowPublishError(const fs::path& path, int error) {
     throw PublishError(Concat(path.string(), ": ", std::strerror(error)));
 }
 
+void WriteWholeFile(const fs::path& path, std::string_view contents) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) {
+        ThrowPublishError(path, errno);
+    }
+    const bool written = std::fwrite(contents.data(), 1, contents.size(), file) == contents.size();
+    const int error = errno;
+    if (std::fclose(file) != 0 || !written) {
+        ThrowPublishError(path, written ? errno : error);
+    }
+}
+
 PublishFolder::PublishFolder(fs::path target) : target_(std::move(target)) {
     if (target_.filename().empty()) {
         target_ = target_.parent_path();  // "out/" names the folder "out"

@@ -16,6 +16,9 @@ class PublishError : public std::runtime_error {
 // The failure of a file operation on `path`, with the system's reason.
 [[noreturn]] void ThrowPublishError(const std::filesystem::path& path, int error);
 
+// Writes a file of the web catalogue being built.
+void WriteWholeFile(const std::filesystem::path& path, std::string_view contents);
+
 // The file that marks a folder as a web catalogue this program wrote: only such a folder, an
 // empty one or none at all is ever replaced by a new one.
 inline constexpr std::string_view MarkerFileName = ".kwo-web-catalogue";

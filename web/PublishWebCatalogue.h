@@ -6,6 +6,7 @@
 #include <string>
 
 #include "catalogue/ArticleTables.h"
+#include "web/SearchIndex.h"
 
 namespace kwo::web {
 
@@ -16,9 +17,11 @@ inline constexpr const char* DefaultMagazineName = "KWO Quarterly";
 using PublishProgress = std::function<bool(std::size_t done, std::size_t total)>;
 
 // Writes the web catalogue of the tables into the folder `target`, complete or not at all (see
-// PublishFolder): a failure throws PublishError, a stop asked for by `progress` returns false,
-// and either leaves the target as it was.
+// PublishFolder): its pages and its search, which folds queries with `folds`. A failure throws
+// PublishError, a stop asked for by `progress` returns false, and either leaves the target as
+// it was.
 bool PublishWebCatalogue(const ArticleTables& tables, const std::filesystem::path& target,
-                         const std::string& magazine, const PublishProgress& progress);
+                         const std::string& magazine, const QueryFolds& folds,
+                         const PublishProgress& progress);
 
 }  // namespace kwo::web

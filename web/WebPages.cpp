@@ -15,18 +15,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void WriteFile(const fs::path& path, const std::string& contents) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) {
-        ThrowPublishError(path, errno);
-    }
-    const bool written = std::fwrite(contents.data(), 1, contents.size(), file) == contents.size();
-    const int error = errno;
-    if (std::fclose(file) != 0 || !written) {
-        ThrowPublishError(path, written ? errno : error);
-    }
-}
-
 // The year most of the issue's articles give; of equally many, the earliest.
 std::string MostCommonYear(const ArticleTables& tables, const std::vector<std::int32_t>& records) {
     std::map<std::string_view, std::size_t> counts;
@@ -52,7 +40,10 @@ const char* const StyleSheet =
     "table{border-collapse:collapse;width:100%}\n"
     "th,td{text-align:left;vertical-align:top;padding:.3rem .5rem;border-bottom:1px solid "
     "#e2e2e2}\n"
-    "td.page,th.page{text-align:right;white-space:nowrap}\n"
+    "td:last-child,th:last-child{text-align:right;white-space:nowrap}\n"
+    "form.search{margin:1rem 0}\n"
+    "form.search input{font-size:1rem;padding:.3rem;width:min(24rem,100%);box-sizing:border-box}\n"
+    "#kwo-results li{padding:.2rem 0}\n"
     "tr:target{background:#fff3c4}\n"
     "ul.issues{list-style:none;padding:0}\n"
     "ul.issues li{padding:.2rem 0}\n";
@@ -92,16 +83,18 @@ std::string IssuePage(const ArticleTables& tables, const std::string& magazine,
     AppendHtml(page, heading);
     page += "</h1>\n<p>";
     AppendCatalogueText(page, issue.year);
+    // Rows without the end tags HTML lets go: an issue of a thousand articles is a tenth
+    // smaller.
     page +=
         "</p>\n<table>\n<thead><tr><th scope=\"col\">Title<th scope=\"col\">Author"
-        "<th scope=\"col\" class=\"page\">Page</thead>\n<tbody>\n";
+        "<th scope=\"col\">Page</thead>\n<tbody>\n";
     for (std::size_t place = 1; place <= issue.records.size(); ++place) {
         const auto n = static_cast<std::size_t>(issue.records[place - 1]);
-        page += Concat("<tr id=\"", ArticleAnchor(place), "\"><td>");
+        page += Concat("<tr id=", ArticleAnchor(place), "><td>");
         AppendCatalogueText(page, tables.Titles(n));
         page += "<td>";
         AppendCatalogueText(page, tables.AuthorNames(n).view());
-        page += "<td class=\"page\">";
+        page += "<td>";
         AppendCatalogueText(page, tables.Pages(n));
         page += '\n';
     }
@@ -148,24 +141,23 @@ std::string IssuePageName(std::int32_t issue) {
 }
 
 std::string ArticleAnchor(std::size_t place) {
-    return Concat("a", std::to_string(place));
+    return std::to_string(place);
 }
 
-bool WritePages(const ArticleTables& tables, const std::string& magazine, const fs::path& folder,
+bool WritePages(const ArticleTables& tables, const std::vector<IssueContents>& issues,
+                const std::string& magazine, const fs::path& folder,
                 const std::function<bool(std::size_t done, std::size_t total)>& written) {
-    std::size_t withoutIssue = 0;
-    const std::vector<IssueContents> issues = IssuesOf(tables, withoutIssue);
     fs::create_directory(folder / "i");
-    WriteFile(folder / "style.css", StyleSheet);
+    WriteWholeFile(folder / "style.css", StyleSheet);
     std::size_t articles = 0;
     for (const IssueContents& issue : issues) {
         articles += issue.records.size();
     }
-    WriteFile(folder / "index.html", HomePage(magazine, articles, issues.size()));
-    WriteFile(folder / "issues.html", IssueListPage(magazine, issues));
+    WriteWholeFile(folder / "index.html", HomePage(magazine, articles, issues.size()));
+    WriteWholeFile(folder / "issues.html", IssueListPage(magazine, issues));
     for (std::size_t done = 0; done < issues.size(); ++done) {
-        WriteFile(folder / IssuePageName(issues[done].number),
-                  IssuePage(tables, magazine, issues[done]));
+        WriteWholeFile(folder / IssuePageName(issues[done].number),
+                       IssuePage(tables, magazine, issues[done]));
         if (!written(done + 1, issues.size())) {
             return false;
         }

@@ -29,11 +29,11 @@ std::string IssuePageName(std::int32_t issue);
 std::string ArticleAnchor(std::size_t place);
 
 // The pages of a web catalogue, written into `folder`: the home page (the magazine's name, the
-// numbers of articles and issues), the list of issues, one page per issue and the style sheet.
-// `written(done, total)` is told of every issue page and may answer false to stop: the pages
-// are then left unfinished and the call returns false.
-bool WritePages(const ArticleTables& tables, const std::string& magazine,
-                const std::filesystem::path& folder,
+// numbers of articles and issues), the list of issues, one page per issue and the style sheet;
+// every page has the search. `written(done, total)` is told of every issue page and may answer
+// false to stop: the pages are then left unfinished and the call returns false.
+bool WritePages(const ArticleTables& tables, const std::vector<IssueContents>& issues,
+                const std::string& magazine, const std::filesystem::path& folder,
                 const std::function<bool(std::size_t done, std::size_t total)>& written);
 
 }  // namespace kwo::web

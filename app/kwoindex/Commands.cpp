@@ -389,6 +389,7 @@ int Publish(const Invocation& invocation) {
     const std::string magazine =
         invocation.title.empty() ? std::string(web::DefaultMagazineName) : invocation.title;
     web::PublishWebCatalogue(catalogue.Articles, invocation.operands[0], magazine,
+                             HoldableFoldsBeyondTheCodePage(),
                              [](std::size_t, std::size_t) { return true; });
     return 0;
 }

@@ -39,7 +39,7 @@ bool Publish(
     const std::vector<Article>& articles, const fs::path& target,
     const PublishProgress& progress = [](std::size_t, std::size_t) { return true; }) {
     const Catalogue catalogue = test::MakeCatalogue(articles);
-    return PublishWebCatalogue(catalogue.Articles, target, "The <Quarterly>", progress);
+    return PublishWebCatalogue(catalogue.Articles, target, "The <Quarterly>", {}, progress);
 }
 
 // No folder of a publish that is being built, or was abandoned, is left beside the target.
@@ -71,12 +71,11 @@ TEST(PublishWebCatalogue, EveryIssueHasAPageInPageOrderWithItsTextsShownAsTyped)
     EXPECT_LT(tenth, second) << "the newest issue comes first";
 
     const std::string ten = Read(web / "i/10.html");
-    const auto editorial =
-        ten.find("<tr id=\"a1\"><td>Editorial<td>NASA Earth Observatory<td class=\"page\">3\n");
+    const auto editorial = ten.find("<tr id=1><td>Editorial<td>NASA Earth Observatory<td>3\n");
     const auto saturn = ten.find(
-        "<tr id=\"a2\"><td>Saturn&#39;s &lt;b&gt;rings&lt;/b&gt; &amp; &quot;moons&quot;"
-        "<td>Ren\u00e9 Dubois<td class=\"page\">12\n");
-    const auto cover = ten.find("<tr id=\"a3\"><td>Back cover<td>Ann Lee<td class=\"page\">x\n");
+        "<tr id=2><td>Saturn&#39;s &lt;b&gt;rings&lt;/b&gt; &amp; &quot;moons&quot;"
+        "<td>Ren\u00e9 Dubois<td>12\n");
+    const auto cover = ten.find("<tr id=3><td>Back cover<td>Ann Lee<td>x\n");
     EXPECT_NE(editorial, std::string::npos) << ten;
     EXPECT_NE(saturn, std::string::npos) << ten;
     EXPECT_NE(cover, std::string::npos) << ten;

@@ -1,0 +1,383 @@
+// The search's files. Every file is a script that hands its data to the page (KWO.texts,
+// KWO.words, KWO.summary, KWO.manifest, KWO.folds): browsers load scripts from the disk, where
+// they refuse to fetch files, so the same files serve a folder opened from the disk and one
+// on a web server. A reader's first letters are answered by a summary of a few kilobytes; the
+// words a query needs come in parts of some tens of kilobytes, and the texts of the matches
+// shown in parts of a few hundred articles.
+#include "web/SearchIndex.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <numeric>
+#include <string_view>
+#include <unordered_map>
+
+#include "catalogue/AsciiCase.h"
+#include "catalogue/Folding.h"
+#include "catalogue/Windows1252.h"
+#include "web/HtmlText.h"
+#include "web/PublishFolder.h"
+
+namespace kwo::web {
+namespace {
+
+namespace fs = std::filesystem;
+
+// UTF-8 text as a JavaScript string literal.
+void AppendJsString(std::string& out, std::string_view utf8) {
+    out += '"';
+    for (std::size_t at = 0; at < utf8.size(); ++at) {
+        const auto c = static_cast<unsigned char>(utf8[at]);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c == '\t' || c == '\n') {
+            out += c == '\t' ? "\\t" : "\\n";
+        } else if (c < 0x20) {
+            static const char* const Hex = "0123456789abcdef";
+            out += "\\u00";
+            out += Hex[c >> 4];
+            out += Hex[c & 15];
+        } else if (c == 0xE2 && at + 2 < utf8.size() && utf8[at + 1] == '\x80' &&
+                   (utf8[at + 2] == '\xA8' || utf8[at + 2] == '\xA9')) {
+            out += utf8[at + 2] == '\xA8' ? "\\u2028" : "\\u2029";  // line breaks to JavaScript
+            at += 2;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    out += '"';
+}
+
+// A field's text on one line of the texts: control characters (line breaks, which part the
+// lines, among them) and DEL, which parts the fields, become blanks.
+std::string FieldText(std::string_view bytes) {
+    std::string text(bytes);
+    for (char& c : text) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+            c = ' ';
+        }
+    }
+    return Utf8FromCatalogue(text);
+}
+
+// A number in characters that need no escape in a script's string: five bits a character,
+// most significant first, from "0" to "O" (0-31) for the last character of a number and from
+// "P" to "o" for the others, so that numbers follow one another without a separator.
+void AppendNumber(std::string& out, std::uint32_t value) {
+    char digits[8];
+    int used = 0;
+    do {
+        digits[used++] = static_cast<char>(value & 31);
+        value >>= 5;
+    } while (value != 0);
+    while (used > 0) {
+        const char digit = digits[--used];
+        out += static_cast<char>((used == 0 ? '0' : 'P') + digit);
+    }
+}
+
+// A file name for a beginning of words: its UTF-8 bytes in hexadecimal.
+std::string PartName(const char* kind, std::string_view key) {
+    static const char* const Hex = "0123456789abcdef";
+    std::string name = kind;
+    name += '-';
+    for (const char c : key) {
+        const auto byte = static_cast<unsigned char>(c);
+        name += Hex[byte >> 4];
+        name += Hex[byte & 15];
+    }
+    name += ".js";
+    return name;
+}
+
+struct Word {
+    std::string folded;                   // UTF-8
+    std::vector<std::uint32_t> articles;  // ascending
+};
+
+// The words in order and, for each, the articles that hold it.
+std::vector<Word> Vocabulary(const ArticleTables& tables, const std::vector<std::int32_t>& order) {
+    std::unordered_map<std::string, std::uint32_t> numbers;
+    std::vector<Word> words;
+    std::vector<std::uint32_t> ofArticle;
+    for (std::uint32_t id = 0; id < order.size(); ++id) {
+        const auto n = static_cast<std::size_t>(order[id]);
+        ofArticle.clear();
+        for (const std::string_view field :
+             {tables.Titles(n), tables.Forenames(n), tables.Surnames(n), tables.Pages(n),
+              tables.Years(n), tables.Issues(n)}) {
+            ForEachFoldedWord(field, [&](std::string_view folded) {
+                const auto [entry, added] = numbers.try_emplace(
+                    std::string(folded), static_cast<std::uint32_t>(words.size()));
+                if (added) {
+                    words.push_back({Utf8FromCatalogue(folded), {}});
+                }
+                ofArticle.push_back(entry->second);
+            });
+        }
+        std::sort(ofArticle.begin(), ofArticle.end());
+        ofArticle.erase(std::unique(ofArticle.begin(), ofArticle.end()), ofArticle.end());
+        for (const std::uint32_t word : ofArticle) {
+            words[word].articles.push_back(id);
+        }
+    }
+    std::sort(words.begin(), words.end(),
+              [](const Word& a, const Word& b) { return a.folded < b.folded; });
+    return words;
+}
+
+// A word's line in a part: the word, a TAB, its articles as differences (AppendNumber).
+void AppendWordLine(std::string& out, const Word& word) {
+    out += word.folded;
+    out += '\t';
+    std::uint32_t previous = 0;
+    for (const std::uint32_t article : word.articles) {
+        AppendNumber(out, article - previous);
+        previous = article;
+    }
+    out += '\n';
+}
+
+std::size_t LineBytes(const Word& word) {
+    return word.folded.size() + 4 + word.articles.size() * 2;
+}
+
+// The first `length` characters of a word (UTF-8), or the whole word when it is shorter.
+std::string_view Beginning(std::string_view word, std::size_t length) {
+    std::size_t at = 0;
+    for (std::size_t count = 0; at < word.size() && count < length; ++count) {
+        ++at;
+        while (at < word.size() && (static_cast<unsigned char>(word[at]) & 0xC0) == 0x80) {
+            ++at;
+        }
+    }
+    return word.substr(0, at);
+}
+
+std::size_t CharacterCount(std::string_view utf8) {
+    return static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+}
+
+constexpr char FieldSeparator = '\x7F';
+
+class SearchWriter {
+  public:
+    SearchWriter(const ArticleTables& tables, const std::vector<IssueContents>& issues,
+                 fs::path folder)
+        : tables_(tables), folder_(std::move(folder)) {
+        order_.resize(static_cast<std::size_t>(tables.ArticleCount));
+        std::iota(order_.begin(), order_.end(), 1);
+        std::stable_sort(order_.begin(), order_.end(), [&tables](std::int32_t a, std::int32_t b) {
+            return CompareUpperCased(tables.Titles(static_cast<std::size_t>(a)),
+                                     tables.Titles(static_cast<std::size_t>(b))) < 0;
+        });
+        issueOf_.assign(order_.size() + 1, 0);
+        placeOf_.assign(order_.size() + 1, 0);
+        onIssuePage_.assign(order_.size() + 1, false);
+        for (const IssueContents& issue : issues) {
+            for (std::size_t place = 0; place < issue.records.size(); ++place) {
+                const auto record = static_cast<std::size_t>(issue.records[place]);
+                issueOf_[record] = issue.number;
+                placeOf_[record] = static_cast<std::uint32_t>(place + 1);
+                onIssuePage_[record] = true;
+            }
+        }
+        // Only articles on an issue's page are found: a match links to its issue.
+        std::erase_if(order_, [this](std::int32_t record) {
+            return !onIssuePage_[static_cast<std::size_t>(record)];
+        });
+    }
+
+    void Write(const QueryFolds& folds) {
+        fs::create_directory(folder_);
+        WriteTexts();
+        const std::vector<Word> words = Vocabulary(tables_, order_);
+        std::vector<std::string> parts;
+        WriteWordParts(words, parts);
+        std::vector<std::string> summaries;
+        WriteSummaries(words, summaries);
+        WriteFolds(folds);
+        WriteManifest(parts, summaries);
+    }
+
+  private:
+    // One article's line of the texts: title, author, issue, its place on the issue's page and
+    // page, parted by DEL, which no field holds (FieldText) and a script's string takes as it is.
+    void AppendTextLine(std::string& out, std::uint32_t id) const {
+        const auto n = static_cast<std::size_t>(order_[id]);
+        out += FieldText(tables_.Titles(n));
+        out += FieldSeparator;
+        out += FieldText(tables_.AuthorNames(n).view());
+        out += FieldSeparator;
+        out += std::to_string(issueOf_[n]);
+        out += FieldSeparator;
+        out += std::to_string(placeOf_[n]);
+        out += FieldSeparator;
+        out += FieldText(tables_.Pages(n));
+    }
+
+    void WriteTexts() const {
+        fs::create_directory(folder_ / "t");
+        for (std::size_t first = 0, part = 0; first < order_.size();
+             first += ArticlesPerTextPart, ++part) {
+            std::string lines;
+            const std::size_t end = std::min(order_.size(), first + ArticlesPerTextPart);
+            for (std::size_t id = first; id < end; ++id) {
+                AppendTextLine(lines, static_cast<std::uint32_t>(id));
+                lines += '\n';
+            }
+            std::string script = Concat("KWO.texts(", std::to_string(part), ",");
+            AppendJsString(script, lines);
+            script += ");\n";
+            WriteWholeFile(folder_ / "t" / Concat(std::to_string(part), ".js"), script);
+        }
+    }
+
+    // Writes the words in parts of consecutive words, each part as large as WordPartBytes
+    // allows (a word with more articles makes a part of its own), named by its first word: the
+    // words a query word begins lie in the parts from the last one named at or before it.
+    void WriteWordParts(const std::vector<Word>& words, std::vector<std::string>& parts) const {
+        for (std::size_t first = 0; first < words.size();) {
+            std::size_t last = first;
+            std::size_t bytes = 0;
+            do {
+                bytes += LineBytes(words[last]);
+                ++last;
+            } while (last < words.size() && bytes + LineBytes(words[last]) <= WordPartBytes);
+            WriteWordPart(words, first, last, words[first].folded);
+            parts.push_back(words[first].folded);
+            first = last;
+        }
+    }
+
+    void WriteWordPart(const std::vector<Word>& words, std::size_t first, std::size_t last,
+                       const std::string& key) const {
+        std::string lines;
+        for (std::size_t w = first; w < last; ++w) {
+            AppendWordLine(lines, words[w]);
+        }
+        std::string script = "KWO.words(";
+        AppendJsString(script, key);
+        script += ',';
+        AppendJsString(script, lines);
+        script += ");\n";
+        WriteWholeFile(folder_ / "w" / PartName("w", key), script);
+    }
+
+    // For every beginning of one or two characters: how many articles match it and the first
+    // of them with their texts, so that a reader's first letters need one small file.
+    void WriteSummaries(const std::vector<Word>& words, std::vector<std::string>& summaries) const {
+        std::vector<std::uint32_t> stamp(order_.size(), 0);
+        std::uint32_t round = 0;
+        for (std::size_t length = 1; length <= 2; ++length) {
+            for (std::size_t run = 0; run < words.size();) {
+                const std::string_view key = Beginning(words[run].folded, length);
+                if (key.size() == words[run].folded.size() &&
+                    CharacterCount(key) < length) {  // summed up with the shorter beginnings
+                    ++run;
+                    continue;
+                }
+                std::size_t end = run + 1;
+                while (end < words.size() && words[end].folded.starts_with(key)) {
+                    ++end;
+                }
+                ++round;
+                std::vector<std::uint32_t> matches;
+                for (std::size_t w = run; w < end; ++w) {
+                    for (const std::uint32_t id : words[w].articles) {
+                        if (stamp[id] != round) {
+                            stamp[id] = round;
+                            matches.push_back(id);
+                        }
+                    }
+                }
+                const std::size_t shown = std::min(matches.size(), MatchesShown);
+                std::partial_sort(matches.begin(), matches.begin() + static_cast<long>(shown),
+                                  matches.end());
+                std::string lines;
+                for (std::size_t m = 0; m < shown; ++m) {
+                    lines += std::to_string(matches[m]);
+                    lines += '\t';
+                    AppendTextLine(lines, matches[m]);
+                    lines += '\n';
+                }
+                std::string script = "KWO.summary(";
+                AppendJsString(script, key);
+                script += Concat(",", std::to_string(matches.size()), ",");
+                AppendJsString(script, lines);
+                script += ");\n";
+                WriteWholeFile(folder_ / "s" / PartName("s", key), script);
+                summaries.emplace_back(key);
+                run = end;
+            }
+        }
+    }
+
+    void WriteFolds(const QueryFolds& folds) const {
+        // The code page's characters first (an empty fold separates words), then those beyond it
+        // (an empty fold adds nothing to the word).
+        std::string script = "KWO.folds({";
+        bool first = true;
+        const auto entry = [&](char32_t character, const std::string& folded) {
+            if (!first) {
+                script += ',';
+            }
+            first = false;
+            script += std::to_string(static_cast<std::uint32_t>(character));
+            script += ':';
+            AppendJsString(script, folded);
+        };
+        for (int byte = 0; byte < 256; ++byte) {
+            entry(CharacterOf(static_cast<unsigned char>(byte)),
+                  Utf8FromCatalogue(FoldedByte(static_cast<unsigned char>(byte))));
+        }
+        script += "},{";
+        first = true;
+        for (const auto& [character, folded] : folds) {
+            entry(character, folded);
+        }
+        script += "});\n";
+        WriteWholeFile(folder_ / "folds.js", script);
+    }
+
+    void WriteManifest(const std::vector<std::string>& parts,
+                       const std::vector<std::string>& summaries) const {
+        std::string script = Concat("KWO.manifest({count:", std::to_string(order_.size()),
+                                    ",textPart:", std::to_string(ArticlesPerTextPart),
+                                    ",shown:", std::to_string(MatchesShown), ",words:[");
+        for (std::size_t p = 0; p < parts.size(); ++p) {
+            script += p > 0 ? "," : "";
+            AppendJsString(script, parts[p]);
+        }
+        script += "],summaries:[";
+        for (std::size_t s = 0; s < summaries.size(); ++s) {
+            script += s > 0 ? "," : "";
+            AppendJsString(script, summaries[s]);
+        }
+        script += "]});\n";
+        WriteWholeFile(folder_ / "manifest.js", script);
+    }
+
+    const ArticleTables& tables_;
+    fs::path folder_;
+    std::vector<std::int32_t> order_;  // article number -> record
+    std::vector<std::int32_t> issueOf_;
+    std::vector<std::uint32_t> placeOf_;
+    std::vector<bool> onIssuePage_;
+};
+
+}  // namespace
+
+void WriteSearchIndex(const ArticleTables& tables, const std::vector<IssueContents>& issues,
+                      const QueryFolds& folds, const fs::path& folder) {
+    SearchWriter writer(tables, issues, folder);
+    fs::create_directories(folder / "w");
+    fs::create_directories(folder / "s");
+    writer.Write(folds);
+}
+
+}  // namespace kwo::web

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "catalogue/ArticleTables.h"
+#include "web/WebPages.h"
+
+namespace kwo::web {
+
+// How the search in the pages folds what a reader types, so that it matches exactly as
+// `kwoindex find` does: every character outside the catalogue's code page whose folded form
+// the catalogue can hold, with that form in UTF-8. Any other letter or digit makes its word one
+// that matches nothing; any other character separates words.
+using QueryFolds = std::vector<std::pair<char32_t, std::string>>;
+
+// Writes the search's files into folder/search: the articles' texts in parts of a few hundred,
+// the folded words of every field with the articles that hold them in parts by their first
+// letters, for every short beginning of words the count and the first fifty matches with their
+// texts, the folding tables, and the manifest that names the parts. Articles are numbered in
+// the order of their titles as the list shows them; a match is an article in which every query
+// word begins a folded word of its title, forename, surname, page, year or issue.
+void WriteSearchIndex(const ArticleTables& tables, const std::vector<IssueContents>& issues,
+                      const QueryFolds& folds, const std::filesystem::path& folder);
+
+// Articles in a part of the texts, and the largest part of words written before it is split by
+// one more letter.
+inline constexpr std::size_t ArticlesPerTextPart = 160;
+inline constexpr std::size_t WordPartBytes = 48 * 1024;
+// The matches a summary and a page of results show.
+inline constexpr std::size_t MatchesShown = 50;
+
+}  // namespace kwo::web

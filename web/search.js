@@ -1,0 +1,246 @@
+// The web catalogue's search: results as the reader types, matched as `kwoindex find` matches
+// (every query word begins a folded word of the article's title, forename, surname, page, year
+// or issue). The index lies beside this script in parts that are loaded as scripts when a query
+// needs them, so that it works from a web server and from a folder opened from the disk alike.
+(function () {
+  "use strict";
+  var base = document.currentScript.src.replace(/search\.js(\?.*)?$/, "");
+  var root = base.replace(/search\/$/, "");
+  var loaded = {};      // url -> Promise
+  var waiting = {};     // url -> resolve, until the script hands over its data
+  var data = { texts: {}, words: {}, summaries: {}, manifest: null, codePage: null, beyond: null };
+
+  function load(name, key) {
+    var url = base + name;
+    if (!loaded[url]) {
+      loaded[url] = new Promise(function (resolve, reject) {
+        waiting[key] = resolve;
+        var script = document.createElement("script");
+        script.src = url;
+        script.onerror = function () { delete loaded[url]; reject(new Error("cannot load " + url)); };
+        document.head.appendChild(script);
+      });
+    }
+    return loaded[url];
+  }
+  function handOver(key) {
+    if (waiting[key]) { waiting[key](); delete waiting[key]; }
+  }
+
+  window.KWO = {
+    manifest: function (m) { data.manifest = m; handOver("manifest"); },
+    folds: function (codePage, beyond) { data.codePage = codePage; data.beyond = beyond; handOver("folds"); },
+    texts: function (part, lines) { data.texts[part] = lines.split("\n"); handOver("t" + part); },
+    words: function (key, lines) {
+      data.words[key] = lines.split("\n").filter(Boolean).map(function (line) {
+        var tab = line.indexOf("\t");
+        return [line.slice(0, tab), line.slice(tab + 1)];
+      });
+      handOver("w" + key);
+    },
+    summary: function (key, count, lines) {
+      data.summaries[key] = { count: count, lines: lines.split("\n").filter(Boolean) };
+      handOver("s" + key);
+    }
+  };
+
+  function hex(text) {
+    return Array.from(new TextEncoder().encode(text), function (b) {
+      return (b < 16 ? "0" : "") + b.toString(16);
+    }).join("");
+  }
+
+  // The folded words of a query, by the catalogue's folding rule.
+  function foldedWords(query) {
+    var words = [];
+    var word = "";
+    var alnum = /[\p{L}\p{Nd}]/u;
+    for (var character of query) {
+      var code = character.codePointAt(0);
+      var piece;
+      if (Object.prototype.hasOwnProperty.call(data.codePage, code)) {
+        piece = data.codePage[code];
+        if (piece === "") { if (word) { words.push(word); } word = ""; continue; }
+      } else if (Object.prototype.hasOwnProperty.call(data.beyond, code)) {
+        piece = data.beyond[code];
+      } else if (alnum.test(character)) {
+        piece = "\u007f";  // no word of the catalogue holds it
+      } else {
+        if (word) { words.push(word); }
+        word = "";
+        continue;
+      }
+      word += piece;
+    }
+    if (word) { words.push(word); }
+    return words;
+  }
+
+  // Differences of article numbers, five bits a character: "P" to "o" for the first characters
+  // of a number, "0" to "O" for its last.
+  function decode(postings) {
+    var ids = [];
+    var id = 0;
+    var value = 0;
+    for (var i = 0; i < postings.length; ++i) {
+      var c = postings.charCodeAt(i);
+      if (c >= 80) {
+        value = value * 32 + (c - 80);
+      } else {
+        id += value * 32 + (c - 48);
+        ids.push(id);
+        value = 0;
+      }
+    }
+    return ids;
+  }
+
+  // The articles that hold a word beginning with `word`, in order.
+  function articlesFor(word) {
+    // The parts hold the words in order, each from the word it is named by to the next part's:
+    // the words that begin with `word` lie in the parts from the last one named at or before it
+    // up to the last one named by a word that begins with it.
+    var names = data.manifest.words;
+    var keys = [];
+    for (var i = 0; i < names.length; ++i) {
+      var next = i + 1 < names.length ? names[i + 1] : null;
+      if ((next === null || next > word) && (names[i] <= word || names[i].startsWith(word))) {
+        keys.push(names[i]);
+      }
+    }
+    return Promise.all(keys.map(function (key) {
+      return load("w/w-" + hex(key) + ".js", "w" + key);
+    })).then(function () {
+      var found = new Set();
+      keys.forEach(function (key) {
+        data.words[key].forEach(function (entry) {
+          if (entry[0].startsWith(word)) { decode(entry[1]).forEach(function (id) { found.add(id); }); }
+        });
+      });
+      return Array.from(found).sort(function (a, b) { return a - b; });
+    });
+  }
+
+  function intersect(lists) {
+    lists.sort(function (a, b) { return a.length - b.length; });
+    var result = lists[0];
+    for (var i = 1; i < lists.length; ++i) {
+      var other = new Set(lists[i]);
+      result = result.filter(function (id) { return other.has(id); });
+    }
+    return result;
+  }
+
+  function textsOf(ids) {
+    var part = data.manifest.textPart;
+    var parts = Array.from(new Set(ids.map(function (id) { return Math.floor(id / part); })));
+    return Promise.all(parts.map(function (p) { return load("t/" + p + ".js", "t" + p); }))
+      .then(function () {
+        return ids.map(function (id) { return data.texts[Math.floor(id / part)][id % part]; });
+      });
+  }
+
+  var field, count, list, more;
+  var asked = 0;       // the latest query's number: an older answer is not shown
+  var matches = [];    // of the query shown: article numbers, or summary lines
+  var shownCount = 0;
+
+  function say(total) {
+    count.textContent = total === 0 ? "No matches" : total === 1 ? "1 match" : total + " matches";
+  }
+
+  function addRow(line) {
+    var f = line.split("\u007f");  // title, author, issue, place, page
+    var item = document.createElement("li");
+    var link = document.createElement("a");
+    link.href = root + "i/" + f[2] + ".html#" + f[3];
+    link.textContent = f[0];
+    item.appendChild(link);
+    var rest = document.createElement("span");
+    rest.textContent = (f[1] ? " \u2014 " + f[1] : "") + " \u2014 KWO Quarterly No " + f[2] +
+      (f[4] ? ", page " + f[4] : "");
+    item.appendChild(rest);
+    list.appendChild(item);
+  }
+
+  function showMore(number) {
+    var shown = data.manifest.shown;
+    var next = matches.slice(shownCount, shownCount + shown);
+    var lines = typeof next[0] === "string" ? Promise.resolve(next) : textsOf(next);
+    return lines.then(function (texts) {
+      if (number !== asked) { return; }
+      texts.forEach(addRow);
+      shownCount += texts.length;
+      more.hidden = shownCount >= matches.length;
+    });
+  }
+
+  function run() {
+    var number = ++asked;
+    var words = foldedWords(field.value);
+    list.textContent = "";
+    more.hidden = true;
+    shownCount = 0;
+    if (words.length === 0) { count.textContent = ""; matches = []; return Promise.resolve(); }
+    var single = words.length === 1 && [...words[0]].length <= 2;
+    var answer;
+    if (single && data.manifest.summaries.indexOf(words[0]) < 0) {
+      answer = Promise.resolve({ total: 0, ids: [] });
+    } else if (single) {
+      answer = load("s/s-" + hex(words[0]) + ".js", "s" + words[0]).then(function () {
+        var summary = data.summaries[words[0]];
+        return { total: summary.count, summary: summary };
+      });
+    } else {
+      answer = Promise.all(words.map(articlesFor)).then(function (lists) {
+        var ids = intersect(lists);
+        return { total: ids.length, ids: ids };
+      });
+    }
+    return answer.then(function (found) {
+      if (number !== asked) { return; }
+      say(found.total);
+      if (found.summary) {
+        // The summary holds the first matches; the rest come from the words' parts.
+        matches = found.summary.lines.map(function (line) { return line.slice(line.indexOf("\t") + 1); });
+        return showMore(number).then(function () {
+          if (found.total > matches.length) {
+            more.hidden = false;
+            more.onclick = function () {
+              more.onclick = null;
+              articlesFor(words[0]).then(function (ids) {
+                if (number !== asked) { return; }
+                matches = ids;
+                return showMore(number);
+              });
+            };
+          }
+        });
+      }
+      matches = found.ids;
+      more.onclick = function () { showMore(asked); };
+      return showMore(number);
+    });
+  }
+
+  function start() {
+    field = document.getElementById("kwo-q");
+    count = document.getElementById("kwo-count");
+    list = document.getElementById("kwo-results");
+    more = document.getElementById("kwo-more");
+    field.form.addEventListener("submit", function (event) { event.preventDefault(); });
+    var ready = Promise.all([load("manifest.js", "manifest"), load("folds.js", "folds")]);
+    field.addEventListener("input", function () {
+      ready.then(function () {
+        var started = performance.now();
+        return run().then(function () { window.kwoLastSearchMs = performance.now() - started; });
+      });
+    });
+    if (field.value) { ready.then(run); }
+  }
+  if (document.readyState === "loading") {
+    document.addEventListener("DOMContentLoaded", start);
+  } else {
+    start();
+  }
+})();
