@@ -230,11 +230,15 @@
     more = document.getElementById("kwo-more");
     field.form.addEventListener("submit", function (event) { event.preventDefault(); });
     var ready = Promise.all([load("manifest.js", "manifest"), load("folds.js", "folds")]);
+    // For the tests and the benchmark: searches under way, and how long the last one took from
+    // the keystroke to its results on the page.
+    window.kwoSearching = 0;
     field.addEventListener("input", function () {
-      ready.then(function () {
-        var started = performance.now();
-        return run().then(function () { window.kwoLastSearchMs = performance.now() - started; });
-      });
+      var started = performance.now();
+      ++window.kwoSearching;
+      ready.then(run).then(function () {
+        window.kwoLastSearchMs = performance.now() - started;
+      }).finally(function () { --window.kwoSearching; });
     });
     if (field.value) { ready.then(run); }
   }

@@ -1,0 +1,226 @@
+"""The web catalogue in a real browser: Debian's chromium, headless, driven by chromium-driver
+through python3-selenium. A small catalogue is published with kwoindex; its pages are opened
+from the disk (file://) and from a local static server (python3 -m http.server), and the search
+is used as a reader would: typed queries, the count announced, results that match exactly what
+`kwoindex find` prints, a result followed to its issue's page, the keyboard path.
+
+    browser_test.py KWOINDEX [--screenshots FOLDER]
+"""
+import contextlib
+import random
+import socket
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+from pathlib import Path
+
+from selenium import webdriver
+from selenium.webdriver.chrome.options import Options
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+from selenium.webdriver.support.ui import WebDriverWait
+
+KWOINDEX = None
+SCREENSHOTS = None
+
+WORDS = ["Ice", "Comet", "Mars", "Marsh", "Express", "Delta", "Aurora", "Glacier", "River",
+         "Storm", "Desert", "Orbit", "Night", "Summer", "City", "Lights", "Forest", "Smoke"]
+PEOPLE = [("Anne", "M\u00fcller"), ("Jos\u00e9", "Dupr\u00e9"), ("", "Earth Observatory"),
+          ("Zo\u00eb", "Lee"), ("John", "Smith"), ("Bj\u00f6rn", "\u00c5str\u00f6m")]
+
+
+def field(text, size):
+    data = text.encode("cp1252")[:size]
+    return bytes([len(data)]) + data + b" " * (size - len(data))
+
+
+def record(title, forename, surname, page, year, issue):
+    return (field(title, 58) + field(forename, 25) + field(surname, 25) + field(page, 3) +
+            field(year, 4) + field(issue, 3))
+
+
+def articles():
+    chooser = random.Random(21)
+    made = []
+    for n in range(320):
+        title = " ".join(chooser.choice(WORDS) for _ in range(chooser.randint(2, 4)))
+        if n % 40 == 0:
+            title = "\u00c9t\u00e9 " + title  # an accented first letter
+        forename, surname = chooser.choice(PEOPLE)
+        issue = 1 + n % 12
+        made.append((title, forename, surname, str(1 + n % 60), str(2010 + issue // 4),
+                     str(issue)))
+    made.append(("Caf\u00e9 <Society> & \"friends\"", "Ren\u00e9", "O'Neill", "7", "2013", "12"))
+    return made
+
+
+def free_port():
+    with contextlib.closing(socket.socket()) as probe:
+        probe.bind(("127.0.0.1", 0))
+        return probe.getsockname()[1]
+
+
+def browser(width=1280, height=800):
+    options = Options()
+    options.binary_location = "/usr/bin/chromium"
+    for argument in ("--headless=new", "--no-sandbox", "--disable-gpu",
+                     "--disable-dev-shm-usage", f"--window-size={width},{height}",
+                     "--allow-file-access-from-files"):
+        options.add_argument(argument)
+    return webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+
+
+class WebCatalogueTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.work = tempfile.TemporaryDirectory()
+        folder = Path(cls.work.name)
+        cls.catalogue = folder / "catalog.kwc"
+        cls.catalogue.write_bytes(b"".join(record(*a) for a in articles()))
+        cls.site = folder / "web"
+        subprocess.run([KWOINDEX, "publish", str(cls.site), "--title", "Star & Planet",
+                        str(cls.catalogue)], check=True)
+        port = free_port()
+        cls.server = subprocess.Popen(
+            [sys.executable, "-m", "http.server", str(port), "--bind", "127.0.0.1",
+             "--directory", str(cls.site)], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        cls.bases = {"file": cls.site.as_uri() + "/", "http": f"http://127.0.0.1:{port}/"}
+        for _ in range(100):  # until the server answers
+            with contextlib.closing(socket.socket()) as probe:
+                if probe.connect_ex(("127.0.0.1", port)) == 0:
+                    break
+            time.sleep(0.05)
+        cls.driver = browser()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.driver.quit()
+        cls.server.terminate()
+        cls.server.wait()
+        cls.work.cleanup()
+
+    def find(self, *words):
+        """The titles `kwoindex find` prints for the words, in its order."""
+        result = subprocess.run([KWOINDEX, "find", "--catalogue", str(self.catalogue), *words],
+                                capture_output=True, text=True)
+        return [line.split("\t")[1] for line in result.stdout.splitlines()]
+
+    def open(self, base, page="index.html"):
+        self.driver.get(self.bases[base] + page)
+
+    def search(self, query):
+        box = self.driver.find_element(By.ID, "kwo-q")
+        box.clear()
+        box.send_keys(query)
+        WebDriverWait(self.driver, 10).until(lambda d: d.execute_script(
+            "return window.kwoLastSearchMs !== undefined && "
+            "document.getElementById('kwo-q').value === arguments[0] && "
+            "document.getElementById('kwo-count').textContent !== ''", query))
+        time.sleep(0.05)  # the last keystroke's answer, not an earlier one
+        WebDriverWait(self.driver, 10).until(lambda d: d.execute_script(
+            "return window.kwoSearching === 0"))
+        return self.driver.find_element(By.ID, "kwo-count").text
+
+    def shown_titles(self):
+        return [a.text for a in self.driver.find_elements(By.CSS_SELECTOR, "#kwo-results li a")]
+
+    def test_results_are_exactly_those_of_kwoindex_find(self):
+        queries = ["ice", "ma", "m", "marsh", "MARS express", "m\u00fcller", "muller", "ete",
+                   "\u00c9T\u00c9 storm", "2012", "7", "jose dupre", "caf", "nebula",
+                   "\u0141ee", "ice\u0301", "o'neill"]
+        for base in self.bases:
+            self.open(base)
+            for query in queries:
+                with self.subTest(base=base, query=query):
+                    expected = self.find(*query.split())
+                    said = self.search(query)
+                    wanted = ("No matches" if not expected else
+                              "1 match" if len(expected) == 1 else f"{len(expected)} matches")
+                    self.assertEqual(said, wanted)
+                    shown = self.shown_titles()
+                    self.assertEqual(len(shown), min(50, len(expected)))
+                    if len(expected) <= 50:
+                        self.assertEqual(sorted(shown), sorted(expected))
+                    else:
+                        self.assertTrue(set(shown) <= set(expected))
+
+    def test_more_results_on_request_and_a_result_leads_to_its_issue(self):
+        # "m" is answered by a summary, "mar" from the words' parts.
+        for base, query in (("file", "m"), ("http", "mar")):
+            self.open(base)
+            expected = self.find(query)
+            self.assertGreater(len(expected), 50)
+            self.search(query)
+            more = self.driver.find_element(By.ID, "kwo-more")
+            self.assertTrue(more.is_displayed())
+            more.click()
+            WebDriverWait(self.driver, 10).until(
+                lambda d: len(self.shown_titles()) == min(100, len(expected)))
+            self.assertTrue(set(self.shown_titles()) <= set(expected))
+            first = self.driver.find_element(By.CSS_SELECTOR, "#kwo-results li a")
+            title = first.text
+            first.click()
+            WebDriverWait(self.driver, 10).until(lambda d: "/i/" in d.current_url)
+            row = self.driver.find_element(By.CSS_SELECTOR, ":target")
+            self.assertEqual(row.find_element(By.TAG_NAME, "td").text, title)
+
+    def test_the_keyboard_and_a_screen_reader_find_their_way(self):
+        self.open("http")
+        label = self.driver.find_element(By.CSS_SELECTOR, "label[for=kwo-q]")
+        self.assertTrue(label.is_displayed())
+        self.assertEqual(label.text, "Search the index")
+        count = self.driver.find_element(By.ID, "kwo-count")
+        self.assertEqual(count.get_attribute("aria-live"), "polite")
+        self.assertEqual(count.get_attribute("role"), "status")
+        body = self.driver.find_element(By.TAG_NAME, "body")
+        body.click()
+        for _ in range(5):  # past the links of the navigation to the field
+            if self.driver.switch_to.active_element.get_attribute("id") == "kwo-q":
+                break
+            self.driver.switch_to.active_element.send_keys(Keys.TAB)
+        self.assertEqual(self.driver.switch_to.active_element.get_attribute("id"), "kwo-q")
+        self.search("orbit")
+        self.driver.switch_to.active_element.send_keys(Keys.TAB)
+        link = self.driver.switch_to.active_element
+        self.assertEqual(link.tag_name, "a")
+        link.send_keys(Keys.ENTER)
+        WebDriverWait(self.driver, 10).until(lambda d: "/i/" in d.current_url)
+
+    def test_pages_link_home_and_texts_show_as_typed(self):
+        self.open("file", "issues.html")
+        self.driver.find_element(By.LINK_TEXT, "KWO Quarterly No 12").click()
+        cells = [c.text for c in self.driver.find_elements(By.CSS_SELECTOR, "tbody td")]
+        self.assertIn("Caf\u00e9 <Society> & \"friends\"", cells)
+        self.assertIn("Ren\u00e9 O'Neill", cells)
+        self.driver.find_element(By.LINK_TEXT, "Home").click()
+        self.assertEqual(self.driver.find_element(By.TAG_NAME, "h1").text, "Star & Planet")
+
+    def test_screenshots(self):
+        if SCREENSHOTS is None:
+            self.skipTest("no --screenshots folder")
+        for name, width, height in (("desktop", 1280, 800), ("phone", 390, 844)):
+            driver = browser(width, height)
+            try:
+                driver.get(self.bases["http"] + "index.html")
+                driver.save_screenshot(str(Path(SCREENSHOTS) / f"web-home-{name}.png"))
+                driver.get(self.bases["http"] + "i/12.html")
+                driver.save_screenshot(str(Path(SCREENSHOTS) / f"web-issue-{name}.png"))
+                driver.get(self.bases["http"] + "index.html")
+                driver.find_element(By.ID, "kwo-q").send_keys("mars")
+                WebDriverWait(driver, 10).until(
+                    lambda d: d.find_elements(By.CSS_SELECTOR, "#kwo-results li"))
+                driver.save_screenshot(str(Path(SCREENSHOTS) / f"web-search-{name}.png"))
+            finally:
+                driver.quit()
+
+
+if __name__ == "__main__":
+    KWOINDEX = sys.argv[1]
+    rest = sys.argv[2:]
+    if rest[:1] == ["--screenshots"]:
+        SCREENSHOTS = rest[1]
+        rest = rest[2:]
+    unittest.main(argv=[sys.argv[0], *rest], verbosity=2)
