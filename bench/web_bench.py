@@ -1,0 +1,135 @@
+"""Figures of the web catalogue of the catalogue in FOLDER (catalog.kwc and its TSV twin
+catalog.tsv), each printed beside its limit: the time kwoindex publish takes, the size and
+number of the files it writes, and in headless Chromium over a local web server the bytes the
+first search after opening the home page transfers, each keystroke's time from the key to its
+results on the page (performance.now() in the page), and the time an issue's page takes to open.
+
+    web_bench.py KWOINDEX FOLDER
+"""
+import contextlib
+import csv
+import socket
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+from pathlib import Path
+
+from selenium import webdriver
+from selenium.webdriver.chrome.options import Options
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.by import By
+from selenium.webdriver.support.ui import WebDriverWait
+
+
+def free_port():
+    with contextlib.closing(socket.socket()) as probe:
+        probe.bind(("127.0.0.1", 0))
+        return probe.getsockname()[1]
+
+
+def browser():
+    options = Options()
+    options.binary_location = "/usr/bin/chromium"
+    for argument in ("--headless=new", "--no-sandbox", "--disable-gpu",
+                     "--disable-dev-shm-usage", "--window-size=1280,800"):
+        options.add_argument(argument)
+    return webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+
+
+def words_to_type(tsv, count):
+    """Words a reader would look for: title words of the catalogue, spread over it."""
+    chosen = []
+    with open(tsv, encoding="utf-8", errors="replace") as rows:
+        for number, row in enumerate(csv.reader(rows, delimiter="\t", quoting=csv.QUOTE_NONE)):
+            if number % 997 == 0 and row and row[0].split():
+                word = row[0].split()[-1].lower()
+                if word.isalpha() and len(word) >= 4:
+                    chosen.append(word)
+            if len(chosen) == count:
+                break
+    return chosen
+
+
+def type_word(driver, word):
+    """Types the word a key at a time into a fresh search field and returns each keystroke's
+    time to its results."""
+    box = driver.find_element(By.ID, "kwo-q")
+    box.clear()
+    WebDriverWait(driver, 30).until(lambda d: d.execute_script("return window.kwoSearching === 0"))
+    times = []
+    for key in word:
+        driver.execute_script("window.kwoLastSearchMs = undefined")
+        box.send_keys(key)
+        WebDriverWait(driver, 30).until(lambda d: d.execute_script(
+            "return window.kwoSearching === 0 && window.kwoLastSearchMs !== undefined"))
+        times.append(driver.execute_script("return window.kwoLastSearchMs"))
+    return times
+
+
+def transferred(driver):
+    return driver.execute_script(
+        "return performance.getEntriesByType('navigation').concat("
+        "performance.getEntriesByType('resource'))"
+        ".reduce(function (sum, e) { return sum + e.transferSize; }, 0)")
+
+
+def main():
+    kwoindex, folder = sys.argv[1], Path(sys.argv[2])
+    catalogue = folder / "catalog.kwc"
+    with tempfile.TemporaryDirectory() as work:
+        site = Path(work) / "web"
+        started = time.monotonic()
+        subprocess.run([kwoindex, "publish", str(site), str(catalogue)], check=True)
+        seconds = time.monotonic() - started
+        files = [f for f in site.rglob("*") if f.is_file()]
+        total = sum(f.stat().st_size for f in files)
+        ratio = total / catalogue.stat().st_size
+        print(f"ours    kwoindex publish: {seconds:.1f} s (limit 20 s)")
+        print(f"ours    files: {total / 1e6:.1f} MB, {ratio:.2f} x the catalogue (limit 1.5 x), "
+              f"in {len(files)} files (limit 10,000)")
+        port = free_port()
+        server = subprocess.Popen(
+            [sys.executable, "-m", "http.server", str(port), "--bind", "127.0.0.1",
+             "--directory", str(site)], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        driver = None
+        try:
+            time.sleep(0.5)
+            base = f"http://127.0.0.1:{port}/"
+            driver = browser()
+            words = words_to_type(folder / "catalog.tsv", 12)
+            driver.get(base + "index.html")
+            WebDriverWait(driver, 30).until(
+                lambda d: d.execute_script("return window.kwoSearching === 0"))
+            type_word(driver, words[0])
+            first = transferred(driver)
+            print(f"ours    first search after opening index.html (\"{words[0]}\" typed a key at a "
+                  f"time): {first / 1000:.0f} KB transferred (limit 200 KB)")
+            times = []
+            for word in words:
+                driver.get(base + "index.html")  # a reader's fresh visit: nothing loaded yet
+                WebDriverWait(driver, 30).until(
+                    lambda d: d.execute_script("return window.kwoSearching === 0"))
+                times += type_word(driver, word)
+            times.sort()
+            print(f"ours    keystroke to results on the page: median {statistics.median(times):.1f} ms "
+                  f"(limit 50 ms), p90 {times[int(len(times) * 0.9)]:.1f} ms, {len(times)} "
+                  f"keystrokes of {len(words)} words")
+            opened = []
+            for issue in range(1, 1000, 97):
+                driver.get(f"{base}i/{issue}.html")
+                opened.append(driver.execute_script(
+                    "var n = performance.getEntriesByType('navigation')[0];"
+                    "return n.loadEventEnd - n.startTime"))
+            print(f"ours    an issue's page opened: median {statistics.median(opened):.0f} ms "
+                  f"(limit 200 ms), largest {max(opened):.0f} ms")
+        finally:
+            if driver is not None:
+                driver.quit()
+            server.terminate()
+            server.wait()
+
+
+if __name__ == "__main__":
+    main()
