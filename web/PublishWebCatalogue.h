@@ -13,7 +13,8 @@ namespace kwo::web {
 // The magazine's name on the pages when none is given.
 inline constexpr const char* DefaultMagazineName = "KWO Quarterly";
 
-// Tells how far a publish has gone (pages written of all to write); answering false stops it.
+// Tells how far a publish has gone (steps done of all: a page per issue, then the steps of the
+// search's index); answering false stops it.
 using PublishProgress = std::function<bool(std::size_t done, std::size_t total)>;
 
 // Writes the web catalogue of the tables into the folder `target`, complete or not at all (see

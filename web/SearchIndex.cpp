@@ -164,6 +164,9 @@ std::size_t CharacterCount(std::string_view utf8) {
 
 constexpr char FieldSeparator = '\x7F';
 
+// Parts of the texts written between two steps of the progress.
+constexpr std::size_t TextPartsPerStep = 64;
+
 class SearchWriter {
   public:
     SearchWriter(const ArticleTables& tables, const std::vector<IssueContents>& issues,
@@ -192,16 +195,22 @@ class SearchWriter {
         });
     }
 
-    void Write(const QueryFolds& folds) {
+    bool Write(const QueryFolds& folds, const std::function<bool()>& stepDone) {
         fs::create_directory(folder_);
-        WriteTexts();
+        if (!WriteTexts(stepDone)) {
+            return false;
+        }
         const std::vector<Word> words = Vocabulary(tables_, order_);
         std::vector<std::string> parts;
         WriteWordParts(words, parts);
+        if (!stepDone()) {
+            return false;
+        }
         std::vector<std::string> summaries;
         WriteSummaries(words, summaries);
         WriteFolds(folds);
         WriteManifest(parts, summaries);
+        return stepDone();
     }
 
   private:
@@ -220,10 +229,13 @@ class SearchWriter {
         out += FieldText(tables_.Pages(n));
     }
 
-    void WriteTexts() const {
+    bool WriteTexts(const std::function<bool()>& stepDone) const {
         fs::create_directory(folder_ / "t");
         for (std::size_t first = 0, part = 0; first < order_.size();
              first += ArticlesPerTextPart, ++part) {
+            if (part % TextPartsPerStep == 0 && part > 0 && !stepDone()) {
+                return false;
+            }
             std::string lines;
             const std::size_t end = std::min(order_.size(), first + ArticlesPerTextPart);
             for (std::size_t id = first; id < end; ++id) {
@@ -235,6 +247,7 @@ class SearchWriter {
             script += ");\n";
             WriteWholeFile(folder_ / "t" / Concat(std::to_string(part), ".js"), script);
         }
+        return stepDone();
     }
 
     // Writes the words in parts of consecutive words, each part as large as WordPartBytes
@@ -372,12 +385,19 @@ class SearchWriter {
 
 }  // namespace
 
-void WriteSearchIndex(const ArticleTables& tables, const std::vector<IssueContents>& issues,
-                      const QueryFolds& folds, const fs::path& folder) {
+bool WriteSearchIndex(const ArticleTables& tables, const std::vector<IssueContents>& issues,
+                      const QueryFolds& folds, const fs::path& folder,
+                      const std::function<bool()>& stepDone) {
     SearchWriter writer(tables, issues, folder);
     fs::create_directories(folder / "w");
     fs::create_directories(folder / "s");
-    writer.Write(folds);
+    return writer.Write(folds, stepDone);
+}
+
+std::size_t SearchIndexSteps(std::size_t articles) {
+    const std::size_t textParts = (articles + ArticlesPerTextPart - 1) / ArticlesPerTextPart;
+    // The texts' steps (the last one after every part), the words, the summaries.
+    return std::max<std::size_t>(1, (textParts + TextPartsPerStep - 1) / TextPartsPerStep) + 2;
 }
 
 }  // namespace kwo::web

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,8 +24,13 @@ using QueryFolds = std::vector<std::pair<char32_t, std::string>>;
 // texts, the folding tables, and the manifest that names the parts. Articles are numbered in
 // the order of their titles as the list shows them; a match is an article in which every query
 // word begins a folded word of its title, forename, surname, page, year or issue.
-void WriteSearchIndex(const ArticleTables& tables, const std::vector<IssueContents>& issues,
-                      const QueryFolds& folds, const std::filesystem::path& folder);
+//
+// The writing goes in SearchIndexSteps steps; `stepDone()` is called after each and may answer
+// false to stop, which leaves the files unfinished and returns false.
+bool WriteSearchIndex(const ArticleTables& tables, const std::vector<IssueContents>& issues,
+                      const QueryFolds& folds, const std::filesystem::path& folder,
+                      const std::function<bool()>& stepDone);
+std::size_t SearchIndexSteps(std::size_t articles);
 
 // Articles in a part of the texts, and the largest part of words written before it is split by
 // one more letter.

@@ -120,16 +120,30 @@ TEST(PublishWebCatalogue, AStoppedPublishLeavesTheEarlierCatalogueAsItWas) {
 
     std::vector<Article> later = Articles;
     later.push_back({"Venus", "Al", "Roe", "9", "2017", "11"});
-    std::size_t told = 0;
-    EXPECT_FALSE(Publish(later, web, [&told](std::size_t done, std::size_t total) {
-        ++told;
-        EXPECT_EQ(total, 3U);
-        return done < 2;
+    // Told of every step in turn, up to all of them: the pages, then the search's index.
+    std::vector<std::size_t> steps;
+    std::size_t all = 0;
+    ASSERT_TRUE(Publish(later, folder.path() / "other", [&](std::size_t done, std::size_t total) {
+        steps.push_back(done);
+        all = total;
+        return true;
     }));
-    EXPECT_EQ(told, 2U);
-    EXPECT_EQ(Read(web / "index.html"), before);
-    EXPECT_FALSE(fs::exists(web / "i/11.html"));
-    EXPECT_TRUE(OnlyTheTargetIsLeft(folder.path()));
+    ASSERT_GT(all, 3U);
+    EXPECT_EQ(steps.size(), all);
+    EXPECT_EQ(steps.back(), all);
+
+    // Stopped among the pages, and at the search's last step.
+    for (const std::size_t stopAt : {std::size_t{2}, all}) {
+        std::size_t told = 0;
+        EXPECT_FALSE(Publish(later, web, [&](std::size_t done, std::size_t) {
+            ++told;
+            return done < stopAt;
+        }));
+        EXPECT_EQ(told, stopAt);
+        EXPECT_EQ(Read(web / "index.html"), before);
+        EXPECT_FALSE(fs::exists(web / "i/11.html"));
+        EXPECT_TRUE(OnlyTheTargetIsLeft(folder.path()));
+    }
 }
 
 TEST(PublishWebCatalogue, EveryPageIsValidHtml5) {
