@@ -8,13 +8,12 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <system_error>
 
 #include "web/HtmlText.h"
-
-#include <cstring>
 
 namespace kwo::web {
 namespace {

@@ -7,8 +7,6 @@
 #include "web/SearchIndex.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
 #include <numeric>
 #include <string_view>
 #include <unordered_map>

@@ -1,8 +1,6 @@
 #include "web/WebPages.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
 #include <map>
 #include <optional>
 
