@@ -207,6 +207,10 @@ int main(int argc, char* argv[]) {
     mainForm.editMenu->hide();
     QTest::keyClick(mainForm.articleGrid, Qt::Key_Z, Qt::ControlModifier);
     Shoot(QStringLiteral("after-undo"));
+    mainForm.fileMenu->popup(mainForm.mapToGlobal(
+        mainForm.mainMenu->actionGeometry(mainForm.fileMenu->menuAction()).bottomLeft()));
+    Shoot(QStringLiteral("file-menu"));
+    mainForm.fileMenu->hide();
 
     emit mainForm.exportMenu->aboutToShow();
     mainForm.exportPanel->issueList->setCurrentRow(48);
