@@ -7,9 +7,12 @@
 #include "web/SearchIndex.h"
 
 #include <algorithm>
+#include <new>
 #include <numeric>
 #include <string_view>
 #include <unordered_map>
+
+#include <zlib.h>
 
 #include "catalogue/AsciiCase.h"
 #include "catalogue/Folding.h"
@@ -58,6 +61,44 @@ std::string FieldText(std::string_view bytes) {
         }
     }
     return Utf8FromCatalogue(text);
+}
+
+// The bytes deflated (raw DEFLATE, which a page inflates with DecompressionStream), in base 64.
+std::string DeflatedBase64(std::string_view bytes) {
+    z_stream stream{};
+    if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) !=
+        Z_OK) {
+        throw std::bad_alloc();
+    }
+    std::string deflated(deflateBound(&stream, bytes.size()), '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+    stream.avail_in = static_cast<uInt>(bytes.size());
+    stream.next_out = reinterpret_cast<Bytef*>(deflated.data());
+    stream.avail_out = static_cast<uInt>(deflated.size());
+    const int result = deflate(&stream, Z_FINISH);
+    deflated.resize(stream.total_out);
+    deflateEnd(&stream);
+    if (result != Z_STREAM_END) {
+        throw std::bad_alloc();
+    }
+    static const char* const Digits =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string text;
+    text.reserve((deflated.size() + 2) / 3 * 4);
+    for (std::size_t at = 0; at < deflated.size(); at += 3) {
+        const std::size_t left = deflated.size() - at;
+        const auto byte = [&](std::size_t i) {
+            return i < left
+                       ? static_cast<std::uint32_t>(static_cast<unsigned char>(deflated[at + i]))
+                       : 0U;
+        };
+        const std::uint32_t group = byte(0) << 16 | byte(1) << 8 | byte(2);
+        text += Digits[group >> 18 & 63];
+        text += Digits[group >> 12 & 63];
+        text += left > 1 ? Digits[group >> 6 & 63] : '=';
+        text += left > 2 ? Digits[group & 63] : '=';
+    }
+    return text;
 }
 
 // A number in characters that need no escape in a script's string: five bits a character,
@@ -240,9 +281,9 @@ class SearchWriter {
                 AppendTextLine(lines, static_cast<std::uint32_t>(id));
                 lines += '\n';
             }
-            std::string script = Concat("KWO.texts(", std::to_string(part), ",");
-            AppendJsString(script, lines);
-            script += ");\n";
+            // Deflated, the texts take less than half the room and the transfer.
+            std::string script =
+                Concat("KWO.texts(", std::to_string(part), ",\"", DeflatedBase64(lines), "\");\n");
             WriteWholeFile(folder_ / "t" / Concat(std::to_string(part), ".js"), script);
         }
         return stepDone();

@@ -30,7 +30,10 @@
   window.KWO = {
     manifest: function (m) { data.manifest = m; handOver("manifest"); },
     folds: function (codePage, beyond) { data.codePage = codePage; data.beyond = beyond; handOver("folds"); },
-    texts: function (part, lines) { data.texts[part] = lines.split("\n"); handOver("t" + part); },
+    texts: function (part, packed) {
+      data.texts[part] = inflate(packed).then(function (lines) { return lines.split("\n"); });
+      handOver("t" + part);
+    },
     words: function (key, lines) {
       data.words[key] = lines.split("\n").filter(Boolean).map(function (line) {
         var tab = line.indexOf("\t");
@@ -43,6 +46,15 @@
       handOver("s" + key);
     }
   };
+
+  // Texts come deflated (raw DEFLATE) in base 64.
+  function inflate(base64) {
+    var binary = atob(base64);
+    var bytes = new Uint8Array(binary.length);
+    for (var i = 0; i < binary.length; ++i) { bytes[i] = binary.charCodeAt(i); }
+    var stream = new Blob([bytes]).stream().pipeThrough(new DecompressionStream("deflate-raw"));
+    return new Response(stream).text();
+  }
 
   function hex(text) {
     return Array.from(new TextEncoder().encode(text), function (b) {
@@ -134,10 +146,13 @@
   function textsOf(ids) {
     var part = data.manifest.textPart;
     var parts = Array.from(new Set(ids.map(function (id) { return Math.floor(id / part); })));
-    return Promise.all(parts.map(function (p) { return load("t/" + p + ".js", "t" + p); }))
-      .then(function () {
-        return ids.map(function (id) { return data.texts[Math.floor(id / part)][id % part]; });
-      });
+    return Promise.all(parts.map(function (p) {
+      return load("t/" + p + ".js", "t" + p).then(function () { return data.texts[p]; });
+    })).then(function (lines) {
+      var byPart = {};
+      parts.forEach(function (p, i) { byPart[p] = lines[i]; });
+      return ids.map(function (id) { return byPart[Math.floor(id / part)][id % part]; });
+    });
   }
 
   var field, count, list, more;
