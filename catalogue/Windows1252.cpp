@@ -15,19 +15,6 @@ constexpr std::array<char32_t, 32> HighControls = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,  // 98 - 9F
 };
 
-void AppendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {  // every character of the code page lies below U+10000
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 // The character whose UTF-8 sequence starts at text[at], and the sequence's length; a malformed
 // sequence gives no character and the length of the bytes to pass over.
 std::pair<std::optional<char32_t>, std::size_t> DecodeUtf8(std::string_view text, std::size_t at) {
@@ -76,11 +63,8 @@ std::optional<unsigned char> ByteOf(char32_t character) {
 }
 
 std::string Utf8FromCatalogue(std::string_view bytes) {
-    std::string text;
-    text.reserve(bytes.size());
-    for (char byte : bytes) {
-        AppendUtf8(text, CharacterOf(static_cast<unsigned char>(byte)));
-    }
+    std::string text(3 * bytes.size(), '\0');
+    text.resize(static_cast<std::size_t>(PutUtf8FromCatalogue(text.data(), bytes) - text.data()));
     return text;
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "catalogue/Windows1252.h"
 
@@ -37,18 +38,30 @@ TEST(Windows1252, OnlyTheCharactersItLacksBecomeQuestionMarks) {
     EXPECT_EQ(Utf8FromCatalogue("Erd?s P\xe1l \x80\x9f"), "Erd?s P\u00e1l \u20ac\u0178");
 }
 
-// The conversion that writes into a buffer copies plain ASCII eight bytes at a time: an
-// accented byte at either end of a block of eight, or past it, is converted all the same.
-TEST(Windows1252, WrittenIntoABufferAsReturned) {
-    for (const std::string& bytes :
-         {std::string(), std::string("Short"), std::string("Exactly8"),
-          std::string("Sixteen bytes ok"), std::string("\xE9ight by"), std::string("Seven b\xE9"),
-          std::string("Eight by\xE9 after"), std::string("Two blocks of ASCI\x80 then \x9F"),
-          std::string(58, '\xFF')}) {
+// The conversion copies plain ASCII eight bytes at a time: an accented byte at either end of a
+// block of eight, or past it, is converted all the same, whether into a buffer or a string.
+TEST(Windows1252, EightBytesAtATimeAsByteByByte) {
+    std::string ys;
+    for (int n = 0; n < 58; ++n) {
+        ys += "\u00ff";
+    }
+    const std::pair<std::string, std::string> cases[] = {
+        {"", ""},
+        {"Short", "Short"},
+        {"Exactly8", "Exactly8"},
+        {"Sixteen bytes ok", "Sixteen bytes ok"},
+        {"\xE9ight by", "\u00e9ight by"},
+        {"Seven b\xE9", "Seven b\u00e9"},
+        {"Eight by\xE9 after", "Eight by\u00e9 after"},
+        {"Two blocks of ASCI\x80 then \x9F", "Two blocks of ASCI\u20ac then \u0178"},
+        {std::string(58, '\xFF'), ys},
+    };
+    for (const auto& [bytes, utf8] : cases) {
         std::string written(3 * bytes.size(), '\0');
         written.resize(
             static_cast<std::size_t>(PutUtf8FromCatalogue(written.data(), bytes) - written.data()));
-        EXPECT_EQ(written, Utf8FromCatalogue(bytes)) << bytes;
+        EXPECT_EQ(written, utf8) << bytes;
+        EXPECT_EQ(Utf8FromCatalogue(bytes), utf8) << bytes;
     }
 }
 
