@@ -107,10 +107,7 @@ char* PutRowLine(char* at, const ArticleTables& tables, std::int32_t record, std
     *at++ = '\t';
     at = PutUtf8FromCatalogue(at, tables.Pages(n));
     *at++ = '\t';
-    at = PutUtf8FromCatalogue(at, "KWOQ");
-    at = PutUtf8FromCatalogue(at, tables.Issues(n));
-    at = PutUtf8FromCatalogue(at, ", ");
-    at = PutUtf8FromCatalogue(at, tables.Years(n));
+    at = PutUtf8FromCatalogue(at, IssueLabel(tables, record));
     *at++ = '\n';
     return at;
 }
