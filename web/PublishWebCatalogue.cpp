@@ -10,8 +10,7 @@ bool PublishWebCatalogue(const ArticleTables& tables, const std::filesystem::pat
                          const std::string& magazine, const QueryFolds& folds,
                          const PublishProgress& progress) {
     PublishFolder folder(target);
-    std::size_t withoutIssue = 0;
-    const std::vector<IssueContents> issues = IssuesOf(tables, withoutIssue);
+    const std::vector<IssueContents> issues = IssuesOf(tables);
     std::size_t articles = 0;
     for (const IssueContents& issue : issues) {
         articles += issue.records.size();

@@ -103,14 +103,12 @@ std::string IssuePage(const ArticleTables& tables, const std::string& magazine,
 
 }  // namespace
 
-std::vector<IssueContents> IssuesOf(const ArticleTables& tables, std::size_t& withoutIssue) {
-    withoutIssue = 0;
+std::vector<IssueContents> IssuesOf(const ArticleTables& tables) {
     std::map<std::int32_t, IssueContents> byNumber;
     for (std::int32_t r = 1; r <= tables.ArticleCount; ++r) {
         const std::optional<std::int32_t> number =
             WholeNumberOf(tables.Issues(static_cast<std::size_t>(r)));
         if (!number) {
-            ++withoutIssue;
             continue;
         }
         IssueContents& issue = byNumber[*number];

@@ -20,8 +20,8 @@ struct IssueContents {
 };
 
 // The catalogue's issues, newest (highest number) first. Articles whose issue is not a whole
-// number belong to none and are counted in `withoutIssue`.
-std::vector<IssueContents> IssuesOf(const ArticleTables& tables, std::size_t& withoutIssue);
+// number belong to none.
+std::vector<IssueContents> IssuesOf(const ArticleTables& tables);
 
 // The address of an issue's page from the catalogue's folder, and of an article's row on it
 // (its place in the issue, from 1).
