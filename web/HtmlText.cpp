@@ -64,7 +64,9 @@ std::string PageStart(std::string_view title, std::string_view root) {
     page += "index.html\">Home</a> <a href=\"";
     page += root;
     page +=
-        "issues.html\">Issues</a></nav>\n"
+        Concat("issues.html\">Issues</a> <a href=\"", root, "authors.html\">Authors</a> <a href=\"",
+               root, "titles.html\">Titles</a></nav>\n");
+    page +=
         "<form class=\"search\" role=\"search\">"
         "<label for=\"kwo-q\">Search the index</label> "
         "<input type=\"search\" id=\"kwo-q\" autocomplete=\"off\" "

@@ -1,6 +1,8 @@
 #include "web/PublishWebCatalogue.h"
 
+#include "web/BrowsePages.h"
 #include "web/PublishFolder.h"
+#include "web/PublishedArticles.h"
 #include "web/SearchScript.h"
 #include "web/WebPages.h"
 
@@ -11,18 +13,20 @@ bool PublishWebCatalogue(const ArticleTables& tables, const std::filesystem::pat
                          const PublishProgress& progress) {
     PublishFolder folder(target);
     const std::vector<IssueContents> issues = IssuesOf(tables);
-    std::size_t articles = 0;
-    for (const IssueContents& issue : issues) {
-        articles += issue.records.size();
-    }
-    // Every issue's page is a step, and so is each step of the search's index.
-    const std::size_t total = issues.size() + SearchIndexSteps(articles);
+    const PublishedArticles articles = NumberArticles(tables, issues);
+    // Every issue's page is a step, the browse pages one, and so is each step of the search's
+    // index.
+    const std::size_t total = issues.size() + 1 + SearchIndexSteps(articles.records.size());
     std::size_t done = 0;
     const auto pageWritten = [&](std::size_t, std::size_t) { return progress(++done, total); };
     if (!WritePages(tables, issues, magazine, folder.Building(), pageWritten)) {
         return false;
     }
-    if (!WriteSearchIndex(tables, issues, folds, folder.Building() / "search",
+    WriteBrowsePages(tables, articles, magazine, folder.Building());
+    if (!progress(++done, total)) {
+        return false;
+    }
+    if (!WriteSearchIndex(tables, articles, folds, folder.Building() / "search",
                           [&] { return progress(++done, total); })) {
         return false;
     }

@@ -7,115 +7,19 @@
 #include "web/SearchIndex.h"
 
 #include <algorithm>
-#include <new>
-#include <numeric>
 #include <string_view>
 #include <unordered_map>
 
-#include <zlib.h>
-
-#include "catalogue/AsciiCase.h"
 #include "catalogue/Folding.h"
 #include "catalogue/Windows1252.h"
 #include "web/HtmlText.h"
 #include "web/PublishFolder.h"
+#include "web/ScriptData.h"
 
 namespace kwo::web {
 namespace {
 
 namespace fs = std::filesystem;
-
-// UTF-8 text as a JavaScript string literal.
-void AppendJsString(std::string& out, std::string_view utf8) {
-    out += '"';
-    for (std::size_t at = 0; at < utf8.size(); ++at) {
-        const auto c = static_cast<unsigned char>(utf8[at]);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c == '\t' || c == '\n') {
-            out += c == '\t' ? "\\t" : "\\n";
-        } else if (c < 0x20) {
-            static const char* const Hex = "0123456789abcdef";
-            out += "\\u00";
-            out += Hex[c >> 4];
-            out += Hex[c & 15];
-        } else if (c == 0xE2 && at + 2 < utf8.size() && utf8[at + 1] == '\x80' &&
-                   (utf8[at + 2] == '\xA8' || utf8[at + 2] == '\xA9')) {
-            out += utf8[at + 2] == '\xA8' ? "\\u2028" : "\\u2029";  // line breaks to JavaScript
-            at += 2;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    out += '"';
-}
-
-// A field's text on one line of the texts: control characters (line breaks, which part the
-// lines, among them) and DEL, which parts the fields, become blanks.
-std::string FieldText(std::string_view bytes) {
-    std::string text(bytes);
-    for (char& c : text) {
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
-            c = ' ';
-        }
-    }
-    return Utf8FromCatalogue(text);
-}
-
-// The bytes deflated (raw DEFLATE, which a page inflates with DecompressionStream), in base 64.
-std::string DeflatedBase64(std::string_view bytes) {
-    z_stream stream{};
-    if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) !=
-        Z_OK) {
-        throw std::bad_alloc();
-    }
-    std::string deflated(deflateBound(&stream, bytes.size()), '\0');
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
-    stream.avail_in = static_cast<uInt>(bytes.size());
-    stream.next_out = reinterpret_cast<Bytef*>(deflated.data());
-    stream.avail_out = static_cast<uInt>(deflated.size());
-    const int result = deflate(&stream, Z_FINISH);
-    deflated.resize(stream.total_out);
-    deflateEnd(&stream);
-    if (result != Z_STREAM_END) {
-        throw std::bad_alloc();
-    }
-    static const char* const Digits =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string text;
-    text.reserve((deflated.size() + 2) / 3 * 4);
-    for (std::size_t at = 0; at < deflated.size(); at += 3) {
-        const std::size_t left = deflated.size() - at;
-        const auto byte = [&](std::size_t i) {
-            return i < left
-                       ? static_cast<std::uint32_t>(static_cast<unsigned char>(deflated[at + i]))
-                       : 0U;
-        };
-        const std::uint32_t group = byte(0) << 16 | byte(1) << 8 | byte(2);
-        text += Digits[group >> 18 & 63];
-        text += Digits[group >> 12 & 63];
-        text += left > 1 ? Digits[group >> 6 & 63] : '=';
-        text += left > 2 ? Digits[group & 63] : '=';
-    }
-    return text;
-}
-
-// A number in characters that need no escape in a script's string: five bits a character,
-// most significant first, from "0" to "O" (0-31) for the last character of a number and from
-// "P" to "o" for the others, so that numbers follow one another without a separator.
-void AppendNumber(std::string& out, std::uint32_t value) {
-    char digits[8];
-    int used = 0;
-    do {
-        digits[used++] = static_cast<char>(value & 31);
-        value >>= 5;
-    } while (value != 0);
-    while (used > 0) {
-        const char digit = digits[--used];
-        out += static_cast<char>((used == 0 ? '0' : 'P') + digit);
-    }
-}
 
 // A file name for a beginning of words: its UTF-8 bytes in hexadecimal.
 std::string PartName(const char* kind, std::string_view key) {
@@ -201,38 +105,17 @@ std::size_t CharacterCount(std::string_view utf8) {
     }));
 }
 
-constexpr char FieldSeparator = '\x7F';
-
 // Parts of the texts written between two steps of the progress.
 constexpr std::size_t TextPartsPerStep = 64;
 
 class SearchWriter {
   public:
-    SearchWriter(const ArticleTables& tables, const std::vector<IssueContents>& issues,
-                 fs::path folder)
-        : tables_(tables), folder_(std::move(folder)) {
-        order_.resize(static_cast<std::size_t>(tables.ArticleCount));
-        std::iota(order_.begin(), order_.end(), 1);
-        std::stable_sort(order_.begin(), order_.end(), [&tables](std::int32_t a, std::int32_t b) {
-            return CompareUpperCased(tables.Titles(static_cast<std::size_t>(a)),
-                                     tables.Titles(static_cast<std::size_t>(b))) < 0;
-        });
-        issueOf_.assign(order_.size() + 1, 0);
-        placeOf_.assign(order_.size() + 1, 0);
-        onIssuePage_.assign(order_.size() + 1, false);
-        for (const IssueContents& issue : issues) {
-            for (std::size_t place = 0; place < issue.records.size(); ++place) {
-                const auto record = static_cast<std::size_t>(issue.records[place]);
-                issueOf_[record] = issue.number;
-                placeOf_[record] = static_cast<std::uint32_t>(place + 1);
-                onIssuePage_[record] = true;
-            }
-        }
-        // Only articles on an issue's page are found: a match links to its issue.
-        std::erase_if(order_, [this](std::int32_t record) {
-            return !onIssuePage_[static_cast<std::size_t>(record)];
-        });
-    }
+    SearchWriter(const ArticleTables& tables, const PublishedArticles& articles, fs::path folder)
+        : tables_(tables),
+          order_(articles.records),
+          issueOf_(articles.issueOf),
+          placeOf_(articles.placeOf),
+          folder_(std::move(folder)) {}
 
     bool Write(const QueryFolds& folds, const std::function<bool()>& stepDone) {
         fs::create_directory(folder_);
@@ -415,19 +298,18 @@ class SearchWriter {
     }
 
     const ArticleTables& tables_;
+    const std::vector<std::int32_t>& order_;  // article number -> record
+    const std::vector<std::int32_t>& issueOf_;
+    const std::vector<std::uint32_t>& placeOf_;
     fs::path folder_;
-    std::vector<std::int32_t> order_;  // article number -> record
-    std::vector<std::int32_t> issueOf_;
-    std::vector<std::uint32_t> placeOf_;
-    std::vector<bool> onIssuePage_;
 };
 
 }  // namespace
 
-bool WriteSearchIndex(const ArticleTables& tables, const std::vector<IssueContents>& issues,
+bool WriteSearchIndex(const ArticleTables& tables, const PublishedArticles& articles,
                       const QueryFolds& folds, const fs::path& folder,
                       const std::function<bool()>& stepDone) {
-    SearchWriter writer(tables, issues, folder);
+    SearchWriter writer(tables, articles, folder);
     fs::create_directories(folder / "w");
     fs::create_directories(folder / "s");
     return writer.Write(folds, stepDone);

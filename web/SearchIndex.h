@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "catalogue/ArticleTables.h"
-#include "web/WebPages.h"
+#include "web/PublishedArticles.h"
 
 namespace kwo::web {
 
@@ -21,13 +21,13 @@ using QueryFolds = std::vector<std::pair<char32_t, std::string>>;
 // Writes the search's files into folder/search: the articles' texts in parts of a few hundred,
 // the folded words of every field with the articles that hold them in parts by their first
 // letters, for every short beginning of words the count and the first fifty matches with their
-// texts, the folding tables, and the manifest that names the parts. Articles are numbered in
-// the order of their titles as the list shows them; a match is an article in which every query
-// word begins a folded word of its title, forename, surname, page, year or issue.
+// texts, the folding tables, and the manifest that names the parts. A match is an article in
+// which every query word begins a folded word of its title, forename, surname, page, year or
+// issue; matches come in the order of the articles' numbers.
 //
 // The writing goes in SearchIndexSteps steps; `stepDone()` is called after each and may answer
 // false to stop, which leaves the files unfinished and returns false.
-bool WriteSearchIndex(const ArticleTables& tables, const std::vector<IssueContents>& issues,
+bool WriteSearchIndex(const ArticleTables& tables, const PublishedArticles& articles,
                       const QueryFolds& folds, const std::filesystem::path& folder,
                       const std::function<bool()>& stepDone);
 std::size_t SearchIndexSteps(std::size_t articles);

@@ -43,8 +43,13 @@ const char* const StyleSheet =
     "form.search input{font-size:1rem;padding:.3rem;width:min(24rem,100%);box-sizing:border-box}\n"
     "#kwo-results li{padding:.2rem 0}\n"
     "tr:target{background:#fff3c4}\n"
-    "ul.issues{list-style:none;padding:0}\n"
-    "ul.issues li{padding:.2rem 0}\n";
+    "ul.issues,ul.letters,ul.browse{list-style:none;padding:0}\n"
+    "ul.issues li,ul.letters li,ul.browse li{padding:.2rem 0}\n"
+    "nav.letters a,nav.sections a{display:inline-block;min-width:1.5rem;margin:.1rem .2rem}\n"
+    "nav.letters a[aria-current]{font-weight:bold;color:inherit}\n"
+    "#kwo-browse h2{font-size:1.05rem;margin:1rem 0 .25rem}\n"
+    "#kwo-browse ul{margin:0;padding-left:1.25rem}\n"
+    "#kwo-browse:focus{outline:none}\n";
 
 std::string HomePage(const std::string& magazine, std::size_t articles, std::size_t issues) {
     std::string page = PageStart(magazine, "");
@@ -53,7 +58,10 @@ std::string HomePage(const std::string& magazine, std::size_t articles, std::siz
     page += "</h1>\n<p>";
     page += Concat(Counted(articles, "article", "articles"), " in ",
                    Counted(issues, "issue", "issues"));
-    page += ".</p>\n<p><a href=\"issues.html\">Browse the issues</a></p>\n";
+    page +=
+        ".</p>\n<ul class=\"browse\">\n<li><a href=\"issues.html\">Browse the issues</a></li>\n"
+        "<li><a href=\"authors.html\">Browse the authors</a></li>\n"
+        "<li><a href=\"titles.html\">Browse the titles</a></li>\n</ul>\n";
     page += PageEnd();
     return page;
 }

@@ -1,14 +1,17 @@
-// The web catalogue's search: results as the reader types, matched as `kwoindex find` matches
-// (every query word begins a folded word of the article's title, forename, surname, page, year
-// or issue). The index lies beside this script in parts that are loaded as scripts when a query
-// needs them, so that it works from a web server and from a folder opened from the disk alike.
+// The web catalogue's script: the search, with results as the reader types, matched as
+// `kwoindex find` matches (every query word begins a folded word of the article's title,
+// forename, surname, page, year or issue), and the lists of the browse pages. The data lies
+// beside this script in parts that are loaded as scripts when a query or a list needs them, so
+// that it works from a web server and from a folder opened from the disk alike.
 (function () {
   "use strict";
   var base = document.currentScript.src.replace(/search\.js(\?.*)?$/, "");
   var root = base.replace(/search\/$/, "");
   var loaded = {};      // url -> Promise
   var waiting = {};     // url -> resolve, until the script hands over its data
-  var data = { texts: {}, words: {}, summaries: {}, manifest: null, codePage: null, beyond: null };
+  var data = {
+    texts: {}, authors: {}, words: {}, summaries: {}, manifest: null, codePage: null, beyond: null
+  };
 
   function load(name, key) {
     var url = base + name;
@@ -33,6 +36,15 @@
     texts: function (part, packed) {
       data.texts[part] = inflate(packed).then(function (lines) { return lines.split("\n"); });
       handOver("t" + part);
+    },
+    authors: function (part, packed) {
+      data.authors[part] = inflate(packed).then(function (lines) {
+        return lines.split("\n").filter(Boolean).map(function (line) {
+          var separator = line.indexOf("\u007f");
+          return { name: line.slice(0, separator), ids: numbers(line.slice(separator + 1)) };
+        });
+      });
+      handOver("a" + part);
     },
     words: function (key, lines) {
       data.words[key] = lines.split("\n").filter(Boolean).map(function (line) {
@@ -88,23 +100,27 @@
     return words;
   }
 
-  // Differences of article numbers, five bits a character: "P" to "o" for the first characters
-  // of a number, "0" to "O" for its last.
-  function decode(postings) {
-    var ids = [];
-    var id = 0;
+  // Numbers, five bits a character: "P" to "o" for the first characters of a number, "0" to
+  // "O" for its last.
+  function numbers(text) {
+    var values = [];
     var value = 0;
-    for (var i = 0; i < postings.length; ++i) {
-      var c = postings.charCodeAt(i);
+    for (var i = 0; i < text.length; ++i) {
+      var c = text.charCodeAt(i);
       if (c >= 80) {
         value = value * 32 + (c - 80);
       } else {
-        id += value * 32 + (c - 48);
-        ids.push(id);
+        values.push(value * 32 + (c - 48));
         value = 0;
       }
     }
-    return ids;
+    return values;
+  }
+
+  // Article numbers, each written as its difference from the one before.
+  function decode(postings) {
+    var id = 0;
+    return numbers(postings).map(function (difference) { return id += difference; });
   }
 
   // The articles that hold a word beginning with `word`, in order.
@@ -164,13 +180,21 @@
     count.textContent = total === 0 ? "No matches" : total === 1 ? "1 match" : total + " matches";
   }
 
-  function addRow(line) {
-    var f = line.split("\u007f");  // title, author, issue, place, page
-    var item = document.createElement("li");
+  // A text's fields: title, author, issue, place on the issue's page, page.
+  function fieldsOf(line) { return line.split("\u007f"); }
+
+  // The article's title, linking to its row on its issue's page.
+  function articleLink(f) {
     var link = document.createElement("a");
     link.href = root + "i/" + f[2] + ".html#" + f[3];
     link.textContent = f[0];
-    item.appendChild(link);
+    return link;
+  }
+
+  function addRow(line) {
+    var f = fieldsOf(line);
+    var item = document.createElement("li");
+    item.appendChild(articleLink(f));
     var rest = document.createElement("span");
     rest.textContent = (f[1] ? " \u2014 " + f[1] : "") + " \u2014 KWO Quarterly No " + f[2] +
       (f[4] ? ", page " + f[4] : "");
@@ -238,6 +262,142 @@
     });
   }
 
+  // A browse page's list of titles: the runs of article numbers that begin with its letter.
+  function titleList(view) {
+    var runs = view.dataset.runs.split(" ").map(Number);
+    var total = 0;
+    for (var r = 0; r < runs.length; r += 2) { total += runs[r + 1] - runs[r]; }
+    var body = view.tBodies[0];
+    function cell(row, content) {
+      var td = row.insertCell();
+      if (typeof content === "string") { td.textContent = content; } else { td.appendChild(content); }
+    }
+    return {
+      total: total,
+      clear: function () { body.textContent = ""; },
+      // The entries from `from`, at most `count`; resolves to how many and how to draw them.
+      entriesFrom: function (from, count) {
+        var ids = [];
+        for (var i = 0, at = 0; i < runs.length && ids.length < count; i += 2) {
+          var length = runs[i + 1] - runs[i];
+          for (var id = runs[i] + Math.max(0, from - at); id < runs[i + 1] && ids.length < count; ++id) {
+            ids.push(id);
+          }
+          at += length;
+        }
+        return textsOf(ids).then(function (lines) {
+          return {
+            entries: ids.length,
+            draw: function () {
+              lines.forEach(function (line) {
+                var f = fieldsOf(line);
+                var row = body.insertRow();
+                cell(row, articleLink(f));
+                cell(row, f[1]);
+                cell(row, f[2]);
+                cell(row, f[4]);
+              });
+            }
+          };
+        });
+      }
+    };
+  }
+
+  // A browse page's list of authors: their parts of the authors' lists, the first of them and
+  // the place in the page's list where each begins.
+  function authorList(view) {
+    var first = Number(view.dataset.first);
+    var starts = view.dataset.starts.split(" ").map(Number);
+    function author(at) {
+      var k = 0;
+      while (k + 1 < starts.length && starts[k + 1] <= at) { ++k; }
+      var part = first + k;
+      return load("a/" + part + ".js", "a" + part).then(function () {
+        return data.authors[part];
+      }).then(function (authors) { return authors[at - starts[k]]; });
+    }
+    return {
+      total: Number(view.dataset.count),
+      clear: function () { view.textContent = ""; },
+      // Whole authors from `from`, until they have `count` articles or more.
+      entriesFrom: function (from, count) {
+        var chosen = [];
+        var articles = 0;
+        var total = this.total;
+        function take(at) {
+          if (at >= total || articles >= count) { return Promise.resolve(); }
+          return author(at).then(function (found) {
+            chosen.push(found);
+            articles += found.ids.length;
+            return take(at + 1);
+          });
+        }
+        return take(from).then(function () {
+          return textsOf([].concat.apply([], chosen.map(function (a) { return a.ids; })));
+        }).then(function (lines) {
+          return {
+            entries: chosen.length,
+            draw: function () {
+              var next = 0;
+              chosen.forEach(function (found) {
+                var heading = document.createElement("h2");
+                heading.textContent = found.name;
+                view.appendChild(heading);
+                var items = document.createElement("ul");
+                found.ids.forEach(function () {
+                  var f = fieldsOf(lines[next++]);
+                  var item = document.createElement("li");
+                  item.appendChild(articleLink(f));
+                  item.appendChild(document.createTextNode(" \u2014 No " + f[2] +
+                    (f[4] ? ", page " + f[4] : "")));
+                  items.appendChild(item);
+                });
+                view.appendChild(items);
+              });
+            }
+          };
+        });
+      }
+    };
+  }
+
+  // Draws the browse page's list a window at a time, from the place the address names ("#p120":
+  // from the 121st entry) or from the start, and on with "Show more".
+  function startBrowse(view, ready) {
+    var more = document.getElementById("kwo-browse-more");
+    var list = view.dataset.kind === "titles" ? titleList(view) : authorList(view);
+    var shown = Number(view.dataset.shown);
+    var next = 0;
+    var drawing = 0;  // the latest drawing's number: an older one is not shown
+    window.kwoBrowsing = 0;
+    function showWindow(number) {
+      more.hidden = true;
+      ++window.kwoBrowsing;
+      return ready.then(function () { return list.entriesFrom(next, shown); }).then(function (found) {
+        if (number !== drawing) { return; }
+        found.draw();
+        next += found.entries;
+        more.hidden = next >= list.total;
+      }).finally(function () { --window.kwoBrowsing; });
+    }
+    function drawFrom(position, focus) {
+      var number = ++drawing;
+      list.clear();
+      next = Math.min(position, list.total);
+      return showWindow(number).then(function () {
+        if (focus && number === drawing) { view.focus(); }
+      });
+    }
+    function fromAddress() {
+      var place = /^#p(\d+)$/.exec(location.hash);
+      return place ? Number(place[1]) : 0;
+    }
+    more.addEventListener("click", function () { showWindow(drawing); });
+    window.addEventListener("hashchange", function () { drawFrom(fromAddress(), true); });
+    drawFrom(fromAddress(), false);
+  }
+
   function start() {
     field = document.getElementById("kwo-q");
     count = document.getElementById("kwo-count");
@@ -256,6 +416,8 @@
       }).finally(function () { --window.kwoSearching; });
     });
     if (field.value) { ready.then(run); }
+    var view = document.getElementById("kwo-browse");
+    if (view) { startBrowse(view, ready); }
   }
   if (document.readyState === "loading") {
     document.addEventListener("DOMContentLoaded", start);

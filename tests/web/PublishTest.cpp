@@ -88,6 +88,38 @@ TEST(PublishWebCatalogue, EveryIssueHasAPageInPageOrderWithItsTextsShownAsTyped)
     EXPECT_TRUE(OnlyTheTargetIsLeft(folder.path()));
 }
 
+TEST(PublishWebCatalogue, TitlesAndAuthorsHaveAPageForEachFoldedFirstLetter) {
+    std::vector<Article> articles = Articles;
+    articles.push_back({"\"\xC9t\xE9\" in the north", "", "\xC5str\xF6m", "4", "2014", "2"});
+    articles.push_back({"1984 again", "Jo", "Ray", "9", "2014", "2"});
+    test::TestFolder folder;
+    ASSERT_TRUE(Publish(articles, folder.path() / "web"));
+    const fs::path web = folder.path() / "web";
+
+    const std::string titles = Read(web / "titles.html");
+    for (const char* letter :
+         {"<a href=\"titles/0-9.html\">0\u20139</a> (1 title)",
+          "<a href=\"titles/b.html\">B</a> (1 title)", "<a href=\"titles/e.html\">E</a> (2 titles)",
+          "<a href=\"titles/s.html\">S</a> (1 title)"}) {
+        EXPECT_NE(titles.find(letter), std::string::npos) << letter << "\n" << titles;
+    }
+    EXPECT_FALSE(fs::exists(web / "titles/n.html")) << "an article on no issue's page";
+    // Numbered in title order: "\"\xC9t\xE9\"" (0), "1984" (1), Back (2), Comets (3),
+    // Editorial (4), Saturn's (5). E holds two runs, each as its first and its end.
+    EXPECT_NE(Read(web / "titles/e.html").find("data-runs=\"0 1 4 5\""), std::string::npos);
+
+    const std::string authors = Read(web / "authors.html");
+    for (const char* letter : {"<a href=\"authors/a.html\">A</a> (1 author)",
+                               "<a href=\"authors/n.html\">N</a> (1 author)",
+                               "<a href=\"authors/r.html\">R</a> (1 author)"}) {
+        EXPECT_NE(authors.find(letter), std::string::npos) << letter << "\n" << authors;
+    }
+    EXPECT_NE(Read(web / "authors/r.html").find("<p>1 author, 2 articles.</p>"), std::string::npos)
+        << "the article on no issue's page is not counted";
+    EXPECT_NE(Read(web / "index.html").find("<a href=\"authors.html\">Browse the authors</a>"),
+              std::string::npos);
+}
+
 TEST(PublishWebCatalogue, OnlyAnEmptyFolderOrAnEarlierCatalogueIsReplaced) {
     test::TestFolder folder;
     const fs::path web = folder.path() / "web";

@@ -2,7 +2,8 @@
 through python3-selenium. A small catalogue is published with kwoindex; its pages are opened
 from the disk (file://) and from a local static server (python3 -m http.server), and the search
 is used as a reader would: typed queries, the count announced, results that match exactly what
-`kwoindex find` prints, a result followed to its issue's page, the keyboard path.
+`kwoindex find` prints, a result followed to its issue's page, the keyboard path; and the lists
+of titles and of authors by letter.
 
     browser_test.py KWOINDEX [--screenshots FOLDER]
 """
@@ -19,6 +20,7 @@ from pathlib import Path
 from selenium import webdriver
 from selenium.webdriver.chrome.options import Options
 from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import WebDriverWait
@@ -54,7 +56,15 @@ def articles():
         made.append((title, forename, surname, str(1 + n % 60), str(2010 + issue // 4),
                      str(issue)))
     made.append(("Caf\u00e9 <Society> & \"friends\"", "Ren\u00e9", "O'Neill", "7", "2013", "12"))
+    for n in range(150):  # letters with more titles, and authors with more articles, than a window
+        made.append((f"Sky {n:03}", "Kim", "Sky", str(61 + n % 30), "2013", str(1 + n % 12)))
     return made
+
+
+def in_list_order(rows):
+    """The rows in the order of their titles, as the list shows them: upper-cased bytes of the
+    code page, equal titles in file order."""
+    return sorted(rows, key=lambda row: row[0].encode("cp1252").upper())
 
 
 def free_port():
@@ -175,12 +185,14 @@ class WebCatalogueTest(unittest.TestCase):
         count = self.driver.find_element(By.ID, "kwo-count")
         self.assertEqual(count.get_attribute("aria-live"), "polite")
         self.assertEqual(count.get_attribute("role"), "status")
-        body = self.driver.find_element(By.TAG_NAME, "body")
-        body.click()
-        for _ in range(5):  # past the links of the navigation to the field
-            if self.driver.switch_to.active_element.get_attribute("id") == "kwo-q":
+        visited = []
+        for _ in range(5):  # from the top of the page past the links of the navigation
+            ActionChains(self.driver).send_keys(Keys.TAB).perform()
+            visited.append(self.driver.switch_to.active_element.get_attribute("id") or
+                           self.driver.switch_to.active_element.text)
+            if visited[-1] == "kwo-q":
                 break
-            self.driver.switch_to.active_element.send_keys(Keys.TAB)
+        self.assertEqual(visited, ["Home", "Issues", "Authors", "Titles", "kwo-q"])
         self.assertEqual(self.driver.switch_to.active_element.get_attribute("id"), "kwo-q")
         self.search("orbit")
         self.driver.switch_to.active_element.send_keys(Keys.TAB)
@@ -198,6 +210,81 @@ class WebCatalogueTest(unittest.TestCase):
         self.driver.find_element(By.LINK_TEXT, "Home").click()
         self.assertEqual(self.driver.find_element(By.TAG_NAME, "h1").text, "Star & Planet")
 
+    def wait_for_the_list(self):
+        WebDriverWait(self.driver, 10).until(lambda d: d.execute_script(
+            "return window.kwoBrowsing === 0"))
+
+    def show_all(self):
+        """Presses "Show more" until the whole list is drawn."""
+        while True:
+            more = self.driver.find_element(By.ID, "kwo-browse-more")
+            if not more.is_displayed():
+                return
+            more.click()
+            self.wait_for_the_list()
+
+    def test_titles_by_letter_in_list_order(self):
+        made = articles()
+        for base, letter, wanted in (
+                ("file", "E", [r for r in made if r[0][0] in "E\u00c9"]),
+                ("http", "S", [r for r in made if r[0][0] == "S"])):
+            with self.subTest(letter=letter):
+                self.open(base, "titles.html")
+                self.driver.find_element(By.LINK_TEXT, letter).click()
+                self.wait_for_the_list()
+                self.assertEqual(self.driver.find_element(By.TAG_NAME, "h1").text,
+                                 f"Titles: {letter}")
+                rows = self.driver.find_elements(By.CSS_SELECTOR, "#kwo-browse tbody tr")
+                self.assertEqual(len(rows), min(100, len(wanted)))
+                self.show_all()
+                rows = [[td.text for td in row.find_elements(By.TAG_NAME, "td")]
+                        for row in self.driver.find_elements(By.CSS_SELECTOR, "#kwo-browse tbody tr")]
+                expected = [[r[0], f"{r[1]} {r[2]}".strip(), r[5], r[3]]
+                            for r in in_list_order(wanted)]
+                self.assertEqual(rows, expected)
+
+        # A beginning of the long list: drawn from its first title, the list given the focus.
+        self.driver.find_element(By.LINK_TEXT, "Su").click()
+        self.wait_for_the_list()
+        first = self.driver.find_element(By.CSS_SELECTOR, "#kwo-browse tbody td a")
+        self.assertTrue(first.text.startswith("Su"), first.text)
+        self.assertEqual(self.driver.switch_to.active_element.get_attribute("id"), "kwo-browse")
+        first.click()
+        WebDriverWait(self.driver, 10).until(lambda d: "/i/" in d.current_url)
+        row = self.driver.find_element(By.CSS_SELECTOR, ":target")
+        self.assertTrue(row.find_element(By.TAG_NAME, "td").text.startswith("Su"))
+
+    def test_authors_by_letter_with_every_article_newest_issue_first(self):
+        made = articles()
+
+        def of(forename, surname):
+            mine = [(n, r) for n, r in enumerate(made) if (r[1], r[2]) == (forename, surname)]
+            # Newest issue first, then in the order of the issue's page (file order on a tie).
+            mine.sort(key=lambda m: (-int(m[1][5]), int(m[1][3]), m[0]))
+            return [r[0] for _, r in mine]
+
+        for base, letter, authors in (
+                ("file", "A", [("Bj\u00f6rn", "\u00c5str\u00f6m")]),
+                ("http", "E", [("", "Earth Observatory")]),
+                ("http", "S", [("Kim", "Sky"), ("John", "Smith")])):
+            with self.subTest(letter=letter):
+                self.open(base, "authors.html")
+                self.driver.find_element(By.LINK_TEXT, letter).click()
+                self.wait_for_the_list()
+                self.show_all()
+                view = self.driver.find_element(By.ID, "kwo-browse")
+                names = [h.text for h in view.find_elements(By.TAG_NAME, "h2")]
+                self.assertEqual(names, [f"{s}, {f}" if f else s for f, s in authors])
+                for number, (forename, surname) in enumerate(authors):
+                    items = view.find_elements(
+                        By.XPATH, f"(./ul)[{number + 1}]/li/a")
+                    self.assertEqual([a.text for a in items], of(forename, surname))
+        link = self.driver.find_element(By.CSS_SELECTOR, "#kwo-browse li a")
+        title = link.text
+        link.click()
+        WebDriverWait(self.driver, 10).until(lambda d: "/i/" in d.current_url)
+        self.assertEqual(self.driver.find_element(By.CSS_SELECTOR, ":target td").text, title)
+
     def test_screenshots(self):
         if SCREENSHOTS is None:
             self.skipTest("no --screenshots folder")
@@ -213,6 +300,11 @@ class WebCatalogueTest(unittest.TestCase):
                 WebDriverWait(driver, 10).until(
                     lambda d: d.find_elements(By.CSS_SELECTOR, "#kwo-results li"))
                 driver.save_screenshot(str(Path(SCREENSHOTS) / f"web-search-{name}.png"))
+                for kind in ("titles", "authors"):
+                    driver.get(self.bases["http"] + f"{kind}/s.html")
+                    WebDriverWait(driver, 10).until(
+                        lambda d: d.execute_script("return window.kwoBrowsing === 0"))
+                    driver.save_screenshot(str(Path(SCREENSHOTS) / f"web-{kind}-{name}.png"))
             finally:
                 driver.quit()
 

@@ -1,0 +1,324 @@
+#include "web/BrowsePages.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+#include "catalogue/AsciiCase.h"
+#include "catalogue/Folding.h"
+#include "catalogue/Windows1252.h"
+#include "web/HtmlText.h"
+#include "web/PublishFolder.h"
+#include "web/ScriptData.h"
+
+namespace kwo::web {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The letters a to z, then digits, then everything else (and texts without a word).
+constexpr std::size_t LetterCount = 28;
+constexpr std::size_t Digits = 26;
+constexpr std::size_t OtherLetters = 27;
+
+std::string LetterPageName(std::size_t letter) {
+    if (letter < Digits) {
+        return std::string(1, static_cast<char>('a' + letter));
+    }
+    return letter == Digits ? "0-9" : "other";
+}
+
+std::string LetterCaption(std::size_t letter) {
+    if (letter < Digits) {
+        return std::string(1, static_cast<char>('A' + letter));
+    }
+    return letter == Digits ? "0\u20139" : "Other";
+}
+
+// The first two folded bytes of the text's first word, or fewer when the word is shorter.
+std::string Beginning(std::string_view text) {
+    std::string folded;
+    for (const char c : text) {
+        const std::string_view piece = FoldedByte(static_cast<unsigned char>(c));
+        if (piece.empty() && !folded.empty()) {
+            break;
+        }
+        folded += piece;
+        if (folded.size() >= 2) {
+            break;
+        }
+    }
+    return folded.substr(0, 2);
+}
+
+std::size_t LetterOf(std::string_view beginning) {
+    const char first = beginning.empty() ? '\0' : beginning[0];
+    if (first >= 'a' && first <= 'z') {
+        return static_cast<std::size_t>(first - 'a');
+    }
+    return first >= '0' && first <= '9' ? Digits : OtherLetters;
+}
+
+// A beginning as a section of a page names it: "Ab".
+std::string SectionCaption(std::string_view beginning) {
+    std::string caption = Utf8FromCatalogue(beginning);
+    if (!caption.empty()) {
+        caption[0] = AsciiUpper(caption[0]);
+    }
+    return caption;
+}
+
+// A letter's list: how many entries (and articles, for authors), where each beginning first
+// appears in it, and what the page needs to find its entries.
+struct LetterList {
+    std::size_t entries = 0;
+    std::size_t articles = 0;
+    std::vector<std::pair<std::string, std::size_t>> sections;
+    std::unordered_set<std::string> seen;
+    std::string data;  // the list's data attributes
+
+    void Enter(const std::string& beginning) {
+        if (seen.insert(beginning).second) {
+            sections.emplace_back(SectionCaption(beginning), entries);
+        }
+        ++entries;
+    }
+};
+
+// Rows a window of the list shows before "Show more"; a page names the beginnings of its list
+// when it is longer.
+constexpr std::size_t RowsShown = 100;
+
+const char* const NoScript =
+    "<noscript><p>This list is drawn by the page's script. The issues' pages show every article "
+    "without it.</p></noscript>\n";
+
+std::string LetterBar(const std::array<LetterList, LetterCount>& lists, std::size_t current) {
+    std::string bar = "<nav class=\"letters\" aria-label=\"Letters\">";
+    for (std::size_t letter = 0; letter < LetterCount; ++letter) {
+        if (lists[letter].entries == 0) {
+            continue;
+        }
+        bar += Concat("<a href=\"", LetterPageName(letter), ".html\"",
+                      letter == current ? " aria-current=\"page\"" : "", ">", LetterCaption(letter),
+                      "</a> ");
+    }
+    bar += "</nav>\n";
+    return bar;
+}
+
+std::string SectionBar(const LetterList& list) {
+    if (list.entries <= RowsShown) {
+        return {};
+    }
+    std::string bar = "<nav class=\"sections\" aria-label=\"Beginnings\">";
+    for (const auto& [caption, at] : list.sections) {
+        bar += Concat("<a href=\"#p", std::to_string(at), "\">");
+        AppendHtml(bar, caption);
+        bar += "</a> ";
+    }
+    bar += "</nav>\n";
+    return bar;
+}
+
+struct ListKind {
+    const char* folder;   // "titles"
+    const char* heading;  // "Titles"
+    const char* one;      // "title"
+    const char* many;     // "titles"
+};
+
+constexpr ListKind TitleKind{"titles", "Titles", "title", "titles"};
+constexpr ListKind AuthorKind{"authors", "Authors", "author", "authors"};
+
+std::string Counted(std::size_t count, const char* one, const char* many) {
+    return Concat(std::to_string(count), " ", count == 1 ? one : many);
+}
+
+void WriteLetterPages(const std::array<LetterList, LetterCount>& lists, const ListKind& kind,
+                      const std::string& magazine, const fs::path& folder) {
+    fs::create_directory(folder / kind.folder);
+    std::string index = PageStart(Concat(kind.heading, ": ", magazine), "");
+    index += Concat("<h1>", kind.heading, "</h1>\n<ul class=\"letters\">\n");
+    for (std::size_t letter = 0; letter < LetterCount; ++letter) {
+        const LetterList& list = lists[letter];
+        if (list.entries == 0) {
+            continue;
+        }
+        index += Concat("<li><a href=\"", kind.folder, "/", LetterPageName(letter), ".html\">",
+                        LetterCaption(letter), "</a> (", Counted(list.entries, kind.one, kind.many),
+                        ")</li>\n");
+
+        const std::string caption = Concat(kind.heading, ": ", LetterCaption(letter));
+        std::string page = PageStart(Concat(caption, ": ", magazine), "../");
+        page += LetterBar(lists, letter);
+        page += Concat("<h1>", caption, "</h1>\n<p>", Counted(list.entries, kind.one, kind.many));
+        if (list.articles > 0) {
+            page += Concat(", ", Counted(list.articles, "article", "articles"));
+        }
+        page += ".</p>\n";
+        page += SectionBar(list);
+        page += list.data;
+        page += "<button id=\"kwo-browse-more\" type=\"button\" hidden>Show more</button>\n";
+        page += NoScript;
+        page += PageEnd();
+        WriteWholeFile(folder / kind.folder / Concat(LetterPageName(letter), ".html"), page);
+    }
+    index += "</ul>\n";
+    index += PageEnd();
+    WriteWholeFile(folder / Concat(kind.folder, ".html"), index);
+}
+
+// The titles by letter: each letter's articles are runs of the numbers, which are in title
+// order.
+void WriteTitlePages(const ArticleTables& tables, const PublishedArticles& articles,
+                     const std::string& magazine, const fs::path& folder) {
+    std::array<LetterList, LetterCount> lists;
+    std::array<std::string, LetterCount> runs;
+    std::array<std::size_t, LetterCount> runEnd{};
+    for (std::size_t id = 0; id < articles.records.size(); ++id) {
+        const std::string beginning =
+            Beginning(tables.Titles(static_cast<std::size_t>(articles.records[id])));
+        const std::size_t letter = LetterOf(beginning);
+        if (lists[letter].entries == 0 || runEnd[letter] != id) {
+            if (lists[letter].entries > 0) {
+                runs[letter] += Concat(std::to_string(runEnd[letter]), " ");
+            }
+            runs[letter] += Concat(std::to_string(id), " ");
+        }
+        runEnd[letter] = id + 1;
+        lists[letter].Enter(beginning);
+    }
+    for (std::size_t letter = 0; letter < LetterCount; ++letter) {
+        lists[letter].data = Concat(
+            "<table id=\"kwo-browse\" data-kind=\"titles\" data-runs=\"", runs[letter],
+            std::to_string(runEnd[letter]), "\" data-shown=\"", std::to_string(RowsShown),
+            "\" tabindex=\"-1\">\n",
+            "<thead><tr><th scope=\"col\">Title<th scope=\"col\">Author<th scope=\"col\">Issue"
+            "<th scope=\"col\">Page</thead>\n<tbody></tbody>\n</table>\n");
+    }
+    WriteLetterPages(lists, TitleKind, magazine, folder);
+}
+
+// An author's name in an index of authors: "Surname, Forename".
+std::string IndexName(const ArticleTables& tables, std::size_t record) {
+    const std::string_view surname = tables.Surnames(record);
+    const std::string_view forename = tables.Forenames(record);
+    if (surname.empty() || forename.empty()) {
+        return FieldText(surname.empty() ? forename : surname);
+    }
+    return Concat(FieldText(surname), ", ", FieldText(forename));
+}
+
+// The authors by letter of their folded surname (or forename, when they have no surname), in
+// the order of surname and forename, each with the numbers of their articles, newest issue
+// first; in parts of whole authors that never cross a letter.
+void WriteAuthorPages(const ArticleTables& tables, const PublishedArticles& articles,
+                      const std::string& magazine, const fs::path& folder) {
+    const auto nameOf = [&tables](std::int32_t record) {
+        const auto n = static_cast<std::size_t>(record);
+        return tables.Surnames(n).empty() ? tables.Forenames(n) : tables.Surnames(n);
+    };
+    std::vector<std::string> beginnings(articles.records.size());
+    std::vector<std::uint32_t> order(articles.records.size());
+    std::vector<std::uint8_t> letterOf(articles.records.size());
+    for (std::uint32_t id = 0; id < order.size(); ++id) {
+        order[id] = id;
+        beginnings[id] = Beginning(nameOf(articles.records[id]));
+        letterOf[id] = static_cast<std::uint8_t>(LetterOf(beginnings[id]));
+    }
+    const auto sameAuthor = [&](std::uint32_t a, std::uint32_t b) {
+        const auto x = static_cast<std::size_t>(articles.records[a]);
+        const auto y = static_cast<std::size_t>(articles.records[b]);
+        return tables.Surnames(x) == tables.Surnames(y) &&
+               tables.Forenames(x) == tables.Forenames(y);
+    };
+    std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+        if (letterOf[a] != letterOf[b]) {
+            return letterOf[a] < letterOf[b];
+        }
+        const auto x = static_cast<std::size_t>(articles.records[a]);
+        const auto y = static_cast<std::size_t>(articles.records[b]);
+        for (const auto& [p, q] : {std::pair(tables.Surnames(x), tables.Surnames(y)),
+                                   std::pair(tables.Forenames(x), tables.Forenames(y))}) {
+            if (const int c = CompareUpperCased(p, q); c != 0) {
+                return c < 0;
+            }
+            if (p != q) {
+                return p < q;
+            }
+        }
+        const std::int32_t issueA = articles.issueOf[x];
+        const std::int32_t issueB = articles.issueOf[y];
+        if (issueA != issueB) {
+            return issueA > issueB;
+        }
+        return articles.placeOf[x] < articles.placeOf[y];
+    });
+
+    fs::create_directories(folder / "search" / "a");
+    std::array<LetterList, LetterCount> lists;
+    std::array<std::string, LetterCount> partStarts;
+    std::array<std::size_t, LetterCount> firstPart{};
+    std::size_t part = 0;
+    std::string lines;
+    std::size_t articlesInPart = 0;
+    const auto endPart = [&] {
+        if (lines.empty()) {
+            return;
+        }
+        WriteWholeFile(
+            folder / "search" / "a" / Concat(std::to_string(part), ".js"),
+            Concat("KWO.authors(", std::to_string(part), ",\"", DeflatedBase64(lines), "\");\n"));
+        lines.clear();
+        articlesInPart = 0;
+        ++part;
+    };
+    for (std::size_t at = 0; at < order.size();) {
+        std::size_t end = at + 1;
+        while (end < order.size() && sameAuthor(order[at], order[end])) {
+            ++end;
+        }
+        const std::size_t letter = letterOf[order[at]];
+        LetterList& list = lists[letter];
+        if (list.entries == 0 || articlesInPart >= ArticlesPerAuthorPart) {
+            endPart();
+            if (list.entries == 0) {
+                firstPart[letter] = part;
+            }
+            partStarts[letter] +=
+                Concat(list.entries == 0 ? "" : " ", std::to_string(list.entries));
+        }
+        lines += IndexName(tables, static_cast<std::size_t>(articles.records[order[at]]));
+        lines += FieldSeparator;
+        for (std::size_t a = at; a < end; ++a) {
+            AppendNumber(lines, order[a]);
+        }
+        lines += '\n';
+        articlesInPart += end - at;
+        list.articles += end - at;
+        list.Enter(beginnings[order[at]]);
+        at = end;
+    }
+    endPart();
+    for (std::size_t letter = 0; letter < LetterCount; ++letter) {
+        lists[letter].data =
+            Concat("<div id=\"kwo-browse\" data-kind=\"authors\" data-first=\"",
+                   std::to_string(firstPart[letter]), "\" data-starts=\"", partStarts[letter],
+                   "\" data-count=\"", std::to_string(lists[letter].entries), "\" data-shown=\"",
+                   std::to_string(RowsShown), "\" tabindex=\"-1\"></div>\n");
+    }
+    WriteLetterPages(lists, AuthorKind, magazine, folder);
+}
+
+}  // namespace
+
+void WriteBrowsePages(const ArticleTables& tables, const PublishedArticles& articles,
+                      const std::string& magazine, const fs::path& folder) {
+    WriteTitlePages(tables, articles, magazine, folder);
+    WriteAuthorPages(tables, articles, magazine, folder);
+}
+
+}  // namespace kwo::web

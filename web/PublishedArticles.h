@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "catalogue/ArticleTables.h"
+#include "web/WebPages.h"
+
+namespace kwo::web {
+
+// The articles a web catalogue shows, those on an issue's page, numbered from 0 in the order of
+// their titles as the list shows them: the number by which the search and the browse pages
+// find an article's texts. For each record, the issue and the place on its page (from 1).
+struct PublishedArticles {
+    std::vector<std::int32_t> records;   // number -> record
+    std::vector<std::int32_t> issueOf;   // record -> issue
+    std::vector<std::uint32_t> placeOf;  // record -> place on the issue's page; 0 on none
+};
+
+PublishedArticles NumberArticles(const ArticleTables& tables,
+                                 const std::vector<IssueContents>& issues);
+
+}  // namespace kwo::web

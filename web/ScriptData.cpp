@@ -1,0 +1,96 @@
+#include "web/ScriptData.h"
+
+#include <new>
+
+#include <zlib.h>
+
+#include "catalogue/Windows1252.h"
+
+namespace kwo::web {
+
+void AppendJsString(std::string& out, std::string_view utf8) {
+    out += '"';
+    for (std::size_t at = 0; at < utf8.size(); ++at) {
+        const auto c = static_cast<unsigned char>(utf8[at]);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c == '\t' || c == '\n') {
+            out += c == '\t' ? "\\t" : "\\n";
+        } else if (c < 0x20) {
+            static const char* const Hex = "0123456789abcdef";
+            out += "\\u00";
+            out += Hex[c >> 4];
+            out += Hex[c & 15];
+        } else if (c == 0xE2 && at + 2 < utf8.size() && utf8[at + 1] == '\x80' &&
+                   (utf8[at + 2] == '\xA8' || utf8[at + 2] == '\xA9')) {
+            out += utf8[at + 2] == '\xA8' ? "\\u2028" : "\\u2029";  // line breaks to JavaScript
+            at += 2;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    out += '"';
+}
+
+std::string FieldText(std::string_view bytes) {
+    std::string text(bytes);
+    for (char& c : text) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+            c = ' ';
+        }
+    }
+    return Utf8FromCatalogue(text);
+}
+
+std::string DeflatedBase64(std::string_view bytes) {
+    z_stream stream{};
+    if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) !=
+        Z_OK) {
+        throw std::bad_alloc();
+    }
+    std::string deflated(deflateBound(&stream, bytes.size()), '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+    stream.avail_in = static_cast<uInt>(bytes.size());
+    stream.next_out = reinterpret_cast<Bytef*>(deflated.data());
+    stream.avail_out = static_cast<uInt>(deflated.size());
+    const int result = deflate(&stream, Z_FINISH);
+    deflated.resize(stream.total_out);
+    deflateEnd(&stream);
+    if (result != Z_STREAM_END) {
+        throw std::bad_alloc();
+    }
+    static const char* const Digits =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string text;
+    text.reserve((deflated.size() + 2) / 3 * 4);
+    for (std::size_t at = 0; at < deflated.size(); at += 3) {
+        const std::size_t left = deflated.size() - at;
+        const auto byte = [&](std::size_t i) {
+            return i < left
+                       ? static_cast<std::uint32_t>(static_cast<unsigned char>(deflated[at + i]))
+                       : 0U;
+        };
+        const std::uint32_t group = byte(0) << 16 | byte(1) << 8 | byte(2);
+        text += Digits[group >> 18 & 63];
+        text += Digits[group >> 12 & 63];
+        text += left > 1 ? Digits[group >> 6 & 63] : '=';
+        text += left > 2 ? Digits[group & 63] : '=';
+    }
+    return text;
+}
+
+void AppendNumber(std::string& out, std::uint32_t value) {
+    char digits[8];
+    int used = 0;
+    do {
+        digits[used++] = static_cast<char>(value & 31);
+        value >>= 5;
+    } while (value != 0);
+    while (used > 0) {
+        const char digit = digits[--used];
+        out += static_cast<char>((used == 0 ? '0' : 'P') + digit);
+    }
+}
+
+}  // namespace kwo::web

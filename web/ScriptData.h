@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace kwo::web {
+
+// The web catalogue's data files are scripts that hand their data to the pages: browsers load
+// scripts from the disk, where they refuse to fetch files. These write that data.
+
+// UTF-8 text as a JavaScript string literal.
+void AppendJsString(std::string& out, std::string_view utf8);
+
+// A field's text on one line of the data, in UTF-8: control characters (line breaks, which
+// part the lines, among them) and DEL, which parts the fields, become blanks.
+std::string FieldText(std::string_view bytes);
+
+// Parts the fields of a line of data (FieldText keeps it out of every field).
+inline constexpr char FieldSeparator = '\x7F';
+
+// The bytes deflated (raw DEFLATE, which a page inflates with DecompressionStream), in base 64.
+std::string DeflatedBase64(std::string_view bytes);
+
+// A number in characters that need no escape in a script's string: five bits a character,
+// most significant first, from "0" to "O" (0-31) for the last character of a number and from
+// "P" to "o" for the others, so that numbers follow one another without a separator.
+void AppendNumber(std::string& out, std::uint32_t value);
+
+}  // namespace kwo::web
