@@ -2,7 +2,8 @@
 catalog.tsv), each printed beside its limit: the time kwoindex publish takes, the size and
 number of the files it writes, and in headless Chromium over a local web server the bytes the
 first search after opening the home page transfers, each keystroke's time from the key to its
-results on the page (performance.now() in the page), and the time an issue's page takes to open.
+results on the page (performance.now() in the page), the time an issue's page takes to open, and
+that of a page of titles or authors by letter.
 
     web_bench.py KWOINDEX FOLDER
 """
@@ -124,6 +125,17 @@ def main():
                     "return n.loadEventEnd - n.startTime"))
             print(f"ours    an issue's page opened: median {statistics.median(opened):.0f} ms "
                   f"(limit 200 ms), largest {max(opened):.0f} ms")
+            for kind in ("titles", "authors"):
+                drawn = []
+                for letter in "amst":
+                    driver.get(f"{base}{kind}/{letter}.html")
+                    WebDriverWait(driver, 60).until(
+                        lambda d: d.execute_script("return window.kwoBrowsing === 0"))
+                    drawn.append((driver.execute_script("return performance.now()"),
+                                  transferred(driver)))
+                print(f"ours    a page of {kind} by letter, its first hundred drawn: median "
+                      f"{statistics.median(t for t, _ in drawn):.0f} ms, "
+                      f"{statistics.median(b for _, b in drawn) / 1000:.0f} KB (no limit)")
         finally:
             if driver is not None:
                 driver.quit()
