@@ -192,6 +192,40 @@ TEST(SortArticles, MatchesThePlainProcedureOnRandomKeys) {
     }
 }
 
+TEST(SortArticles, AuthorNamesMatchThePlainProcedure) {
+    // Forenames and surnames of every length up to their fields' (so that some names are cut at
+    // fifty bytes), empty forenames among them, from a small alphabet so that names repeat.
+    std::mt19937 random(20261214);
+    std::uniform_int_distribution<std::size_t> length(0, 25);
+    std::uniform_int_distribution<std::size_t> letter(0, 4);
+    const auto name = [&] {
+        std::string text(length(random), ' ');
+        for (char& c : text) {
+            c = "aAb\xE9 "[letter(random)];
+        }
+        return text;
+    };
+    const std::size_t count = 20000;
+    std::vector<Article> articles;
+    for (std::size_t n = 1; n <= count; ++n) {
+        articles.push_back({"T", n % 5 == 0 ? "" : name(), name(), "1", "2000", "1"});
+    }
+    Catalogue catalogue = MakeCatalogue(articles);
+    std::vector<std::string> names(count + 1);
+    for (std::size_t n = 1; n <= count; ++n) {
+        names[n] = std::string(catalogue.Articles.AuthorNames(n).view());
+    }
+    for (int descending : {0, 1}) {
+        catalogue.SortKeys.Mode = SortMode::ByAuthorName;
+        SortArticles(catalogue, static_cast<std::int32_t>(count), descending);
+        std::vector<std::int32_t> expected(count + 1);
+        std::iota(expected.begin(), expected.end(), 0);
+        ReferenceSortRange(expected, names, 1, static_cast<std::int32_t>(count), descending != 0);
+        EXPECT_TRUE(std::equal(expected.begin() + 1, expected.end(), catalogue.Order.begin() + 1))
+            << "descending " << descending;
+    }
+}
+
 // Sorts the catalogue by surname as the program does and as the plain procedure does.
 void ExpectTheProceduresOrder(const std::vector<std::string>& keys, int descending) {
     const std::size_t count = keys.size() - 1;
