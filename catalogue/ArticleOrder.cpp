@@ -1,28 +1,12 @@
 #include "catalogue/ArticleOrder.h"
 
 #include <algorithm>
-#include <array>
 
 #include "catalogue/KeyRanks.h"
 #include "catalogue/ListQuicksort.h"
 
 namespace kwo {
 namespace {
-
-// The key of the k-th item of a sort, from the key of its record.
-template <typename KeyOf, typename RecordOf>
-struct KeyOfItem {
-    const KeyOf& keyOf;
-    const RecordOf& recordOf;
-
-    std::string_view operator()(std::size_t k, KeyRoom& room) const {
-        return keyOf(recordOf(k), room);
-    }
-    void Look(KeyInOrder& key, std::size_t k, std::size_t depth) const requires requires {
-        keyOf.Look(key, std::size_t{}, depth);
-    }
-    { keyOf.Look(key, recordOf(k), depth); }
-};
 
 template <typename KeyOf>
 void SortOrderRange(TableOf<std::int32_t>& order, const KeyOf& keyOf, std::int32_t lo,
@@ -36,8 +20,9 @@ void SortOrderRange(TableOf<std::int32_t>& order, const KeyOf& keyOf, std::int32
         items[k].record = order[static_cast<std::size_t>(lo) + k];
     }
     const auto rankKeysOf = [&](const auto& recordOf) {
-        RankKeys(count, KeyOfItem<KeyOf, decltype(recordOf)>{keyOf, recordOf},
-                 [&](std::size_t k) -> std::uint32_t& { return items[k].rank; });
+        RankKeys(
+            count, [&](std::size_t k, KeyRoom& room) { return keyOf(recordOf(k), room); },
+            [&](std::size_t k) -> std::uint32_t& { return items[k].rank; });
     };
     // Every full sort starts from the records in file order: their keys are then read without
     // looking up each record's number, which saves a fetch from all over memory per key.
@@ -64,23 +49,6 @@ std::string_view PutInRoom(const ShortText<N>& text, KeyRoom& room) {
     return {room.chars, text.size()};
 }
 
-// The author's name as a key: "Forename Surname", or the surname alone, cut as AuthorNames
-// cuts it, looked at where its pieces lie rather than put together at every look.
-struct AuthorNameKey {
-    const ArticleTables& t;
-
-    std::string_view operator()(std::size_t n, KeyRoom& room) const {
-        return PutInRoom(t.AuthorNames(n), room);
-    }
-    void Look(KeyInOrder& key, std::size_t n, std::size_t depth) const {
-        const std::string_view forename = t.Forenames(n);
-        const std::array<std::string_view, 3> pieces{forename, forename.empty() ? "" : " ",
-                                                     t.Surnames(n)};
-        const std::size_t size = pieces[0].size() + pieces[1].size() + pieces[2].size();
-        LookWordInPieces(key, pieces, std::min(size, decltype(t.AuthorNames(n))::Capacity), depth);
-    }
-};
-
 // Calls work with the key of the current sort mode: keyOf(n, room) is the key of record n,
 // put together in the room where the tables do not hold it.
 template <typename Work>
@@ -90,7 +58,8 @@ decltype(auto) WithSortKey(const Catalogue& catalogue, Work&& work) {
         case SortMode::BySurname:
             return work([&t](std::size_t n, KeyRoom&) { return t.Surnames(n); });
         case SortMode::ByAuthorName:
-            return work(AuthorNameKey{t});
+            return work(
+                [&t](std::size_t n, KeyRoom& room) { return PutInRoom(t.AuthorNames(n), room); });
         case SortMode::ByIssueAndPage:
             return work(
                 [&t](std::size_t n, KeyRoom& room) { return PutInRoom(t.IssuePageKeys(n), room); });

@@ -214,33 +214,6 @@ void LookWord(KeyInOrder& key, const char* text, std::size_t size, std::size_t d
     key.left = static_cast<std::uint8_t>(std::min(remaining, sizeof(Word) + 1));
 }
 
-void LookWordInPieces(KeyInOrder& key, std::span<const std::string_view> pieces, std::size_t size,
-                      std::size_t depth) {
-    char bytes[sizeof(Word)];
-    std::size_t skip = depth * sizeof(Word);
-    std::size_t taken = 0;
-    std::size_t left = size > skip ? size - skip : 0;
-    for (const std::string_view piece : pieces) {
-        if (skip >= piece.size()) {
-            skip -= piece.size();
-            continue;
-        }
-        const std::size_t some = std::min({piece.size() - skip, sizeof(Word) - taken, left});
-        std::memcpy(bytes + taken, piece.data() + skip, some);
-        taken += some;
-        left -= some;
-        skip = 0;
-        if (taken == sizeof(Word) || left == 0) {
-            break;
-        }
-    }
-    Word word = 0;
-    std::memcpy(&word, bytes, taken);
-    key.word = InByteOrder(UpperWord(word));
-    const std::size_t remaining = size > depth * sizeof(Word) ? size - depth * sizeof(Word) : 0;
-    key.left = static_cast<std::uint8_t>(std::min(remaining, sizeof(Word) + 1));
-}
-
 void PutKeysInOrder(std::span<KeyInOrder> keys, const LookWords& look) {
     RunInParts(keys.size(), KeysPerLookPart, [&](std::size_t, std::size_t begin, std::size_t end) {
         for (std::size_t k = begin; k < end; ++k) {

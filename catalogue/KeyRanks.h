@@ -31,10 +31,6 @@ using LookWords = std::function<void(std::span<KeyInOrder> keys, std::size_t dep
 // Sets word and left of `key` from the `size` bytes of `text`, from byte depth * 8 on.
 void LookWord(KeyInOrder& key, const char* text, std::size_t size, std::size_t depth);
 
-// The same for a key that lies in pieces, one after the other, cut after `size` bytes.
-void LookWordInPieces(KeyInOrder& key, std::span<const std::string_view> pieces, std::size_t size,
-                      std::size_t depth);
-
 // Puts the keys in byte order of their upper-cased texts, each named by `key` (its number among
 // them, set here), and marks each that equals the one before it. Every key is looked at word by
 // word through `look`, straight from where it is held: no copy of the texts is made.
@@ -112,21 +108,13 @@ bool MostlyDistinct(std::size_t count, const KeyAt& keyAt) {
     return seen.size() * 4 >= taken * 3;
 }
 
-// The words of the keys asked for, from the key each names: straight from where its bytes lie
-// where keyAt can tell (keyAt.Look(key, k, depth)), which saves putting a key together at each
-// look.
+// The words of the keys asked for, from the key each names.
 template <typename KeyAt>
 void LookWordsOf(std::span<KeyInOrder> some, std::size_t depth, const KeyAt& keyAt) {
-    if constexpr (requires(KeyInOrder & key) { keyAt.Look(key, std::size_t{}, depth); }) {
-        for (KeyInOrder& key : some) {
-            keyAt.Look(key, key.key, depth);
-        }
-    } else {
-        KeyRoom room;
-        for (KeyInOrder& key : some) {
-            const std::string_view text = keyAt(key.key, room);
-            LookWord(key, text.data(), text.size(), depth);
-        }
+    KeyRoom room;
+    for (KeyInOrder& key : some) {
+        const std::string_view text = keyAt(key.key, room);
+        LookWord(key, text.data(), text.size(), depth);
     }
 }
 
