@@ -38,7 +38,7 @@ std::string LetterCaption(std::size_t letter) {
 }
 
 // The first two folded bytes of the text's first word, or fewer when the word is shorter.
-std::string Beginning(std::string_view text) {
+std::string FirstFoldedBytes(std::string_view text) {
     std::string folded;
     for (const char c : text) {
         const std::string_view piece = FoldedByte(static_cast<unsigned char>(c));
@@ -180,7 +180,7 @@ void WriteTitlePages(const ArticleTables& tables, const PublishedArticles& artic
     std::array<std::size_t, LetterCount> runEnd{};
     for (std::size_t id = 0; id < articles.records.size(); ++id) {
         const std::string beginning =
-            Beginning(tables.Titles(static_cast<std::size_t>(articles.records[id])));
+            FirstFoldedBytes(tables.Titles(static_cast<std::size_t>(articles.records[id])));
         const std::size_t letter = LetterOf(beginning);
         if (lists[letter].entries == 0 || runEnd[letter] != id) {
             if (lists[letter].entries > 0) {
@@ -226,7 +226,7 @@ void WriteAuthorPages(const ArticleTables& tables, const PublishedArticles& arti
     std::vector<std::uint8_t> letterOf(articles.records.size());
     for (std::uint32_t id = 0; id < order.size(); ++id) {
         order[id] = id;
-        beginnings[id] = Beginning(nameOf(articles.records[id]));
+        beginnings[id] = FirstFoldedBytes(nameOf(articles.records[id]));
         letterOf[id] = static_cast<std::uint8_t>(LetterOf(beginnings[id]));
     }
     const auto sameAuthor = [&](std::uint32_t a, std::uint32_t b) {

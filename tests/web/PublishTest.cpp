@@ -179,8 +179,16 @@ TEST(PublishWebCatalogue, AStoppedPublishLeavesTheEarlierCatalogueAsItWas) {
 }
 
 TEST(PublishWebCatalogue, EveryPageIsValidHtml5) {
+    // Letters with more titles and authors than a page shows at once name their beginnings.
+    std::vector<Article> articles = Articles;
+    for (int n = 0; n < 150; ++n) {
+        const std::string number = std::to_string(n);
+        articles.push_back({"<S" + number + "> & co", "Kim", "S" + number, "1", "2016", "10"});
+    }
     test::TestFolder folder;
-    ASSERT_TRUE(Publish(Articles, folder.path() / "web"));
+    ASSERT_TRUE(Publish(articles, folder.path() / "web"));
+    ASSERT_NE(Read(folder.path() / "web/titles/s.html").find("<nav class=\"sections\""),
+              std::string::npos);
     const test::ProgramResult check =
         test::RunProgram("/usr/bin/python3", {KWO_CHECK_HTML, (folder.path() / "web").string()});
     EXPECT_EQ(check.exitCode, 0) << check.out << check.err;
