@@ -263,41 +263,40 @@
   }
 
   // A browse page's list of titles: the runs of article numbers that begin with its letter.
+  // Its place is the number of titles before it.
   function titleList(view) {
     var runs = view.dataset.runs.split(" ").map(Number);
     var total = 0;
     for (var r = 0; r < runs.length; r += 2) { total += runs[r + 1] - runs[r]; }
     var body = view.tBodies[0];
+    var next = 0;
     function cell(row, content) {
       var td = row.insertCell();
       if (typeof content === "string") { td.textContent = content; } else { td.appendChild(content); }
     }
     return {
-      total: total,
-      clear: function () { body.textContent = ""; },
-      // The entries from `from`, at most `count`; resolves to how many and how to draw them.
-      entriesFrom: function (from, count) {
+      start: function (place) { body.textContent = ""; next = Math.min(place, total); },
+      // The next `count` titles at most: resolves to how to draw them, which moves the place on.
+      more: function (count) {
         var ids = [];
         for (var i = 0, at = 0; i < runs.length && ids.length < count; i += 2) {
-          var length = runs[i + 1] - runs[i];
-          for (var id = runs[i] + Math.max(0, from - at); id < runs[i + 1] && ids.length < count; ++id) {
+          for (var id = runs[i] + Math.max(0, next - at); id < runs[i + 1] && ids.length < count; ++id) {
             ids.push(id);
           }
-          at += length;
+          at += runs[i + 1] - runs[i];
         }
         return textsOf(ids).then(function (lines) {
-          return {
-            entries: ids.length,
-            draw: function () {
-              lines.forEach(function (line) {
-                var f = fieldsOf(line);
-                var row = body.insertRow();
-                cell(row, articleLink(f));
-                cell(row, f[1]);
-                cell(row, f[2]);
-                cell(row, f[4]);
-              });
-            }
+          return function () {
+            lines.forEach(function (line) {
+              var f = fieldsOf(line);
+              var row = body.insertRow();
+              cell(row, articleLink(f));
+              cell(row, f[1]);
+              cell(row, f[2]);
+              cell(row, f[4]);
+            });
+            next += ids.length;
+            return next >= total;
           };
         });
       }
@@ -305,10 +304,15 @@
   }
 
   // A browse page's list of authors: their parts of the authors' lists, the first of them and
-  // the place in the page's list where each begins.
+  // the place in the page's list where each begins. Its place is the number of authors before
+  // it; within an author, the number of the author's articles already drawn.
   function authorList(view) {
     var first = Number(view.dataset.first);
     var starts = view.dataset.starts.split(" ").map(Number);
+    var total = Number(view.dataset.count);
+    var nextAuthor = 0;
+    var nextArticle = 0;
+    var items = null;  // the list the next article of the author drawn last goes to
     function author(at) {
       var k = 0;
       while (k + 1 < starts.length && starts[k + 1] <= at) { ++k; }
@@ -318,44 +322,58 @@
       }).then(function (authors) { return authors[at - starts[k]]; });
     }
     return {
-      total: Number(view.dataset.count),
-      clear: function () { view.textContent = ""; },
-      // Whole authors from `from`, until they have `count` articles or more.
-      entriesFrom: function (from, count) {
-        var chosen = [];
+      start: function (place) {
+        view.textContent = "";
+        nextAuthor = Math.min(place, total);
+        nextArticle = 0;
+        items = null;
+      },
+      // The next `count` articles at most, by author: resolves to how to draw them, which
+      // moves the place on. An author with more goes on in the next window, under the same
+      // heading.
+      more: function (count) {
+        var taken = [];  // [author, first article, end]
         var articles = 0;
-        var total = this.total;
-        function take(at) {
+        function take(at, from) {
           if (at >= total || articles >= count) { return Promise.resolve(); }
           return author(at).then(function (found) {
-            chosen.push(found);
-            articles += found.ids.length;
-            return take(at + 1);
+            var end = Math.min(found.ids.length, from + count - articles);
+            taken.push([found, from, end]);
+            articles += end - from;
+            return end < found.ids.length ? Promise.resolve() : take(at + 1, 0);
           });
         }
-        return take(from).then(function () {
-          return textsOf([].concat.apply([], chosen.map(function (a) { return a.ids; })));
+        return take(nextAuthor, nextArticle).then(function () {
+          var ids = [];
+          taken.forEach(function (t) { ids = ids.concat(t[0].ids.slice(t[1], t[2])); });
+          return textsOf(ids);
         }).then(function (lines) {
-          return {
-            entries: chosen.length,
-            draw: function () {
-              var next = 0;
-              chosen.forEach(function (found) {
+          return function () {
+            var line = 0;
+            taken.forEach(function (t) {
+              if (t[1] === 0 || items === null) {
                 var heading = document.createElement("h2");
-                heading.textContent = found.name;
+                heading.textContent = t[0].name;
                 view.appendChild(heading);
-                var items = document.createElement("ul");
-                found.ids.forEach(function () {
-                  var f = fieldsOf(lines[next++]);
-                  var item = document.createElement("li");
-                  item.appendChild(articleLink(f));
-                  item.appendChild(document.createTextNode(" \u2014 No " + f[2] +
-                    (f[4] ? ", page " + f[4] : "")));
-                  items.appendChild(item);
-                });
+                items = document.createElement("ul");
                 view.appendChild(items);
-              });
-            }
+              }
+              for (var a = t[1]; a < t[2]; ++a) {
+                var f = fieldsOf(lines[line++]);
+                var item = document.createElement("li");
+                item.appendChild(articleLink(f));
+                item.appendChild(document.createTextNode(" \u2014 No " + f[2] +
+                  (f[4] ? ", page " + f[4] : "")));
+                items.appendChild(item);
+              }
+              if (t[2] < t[0].ids.length) {
+                nextArticle = t[2];
+              } else {
+                ++nextAuthor;
+                nextArticle = 0;
+              }
+            });
+            return nextAuthor >= total;
           };
         });
       }
@@ -368,23 +386,19 @@
     var more = document.getElementById("kwo-browse-more");
     var list = view.dataset.kind === "titles" ? titleList(view) : authorList(view);
     var shown = Number(view.dataset.shown);
-    var next = 0;
     var drawing = 0;  // the latest drawing's number: an older one is not shown
     window.kwoBrowsing = 0;
     function showWindow(number) {
       more.hidden = true;
       ++window.kwoBrowsing;
-      return ready.then(function () { return list.entriesFrom(next, shown); }).then(function (found) {
+      return ready.then(function () { return list.more(shown); }).then(function (draw) {
         if (number !== drawing) { return; }
-        found.draw();
-        next += found.entries;
-        more.hidden = next >= list.total;
+        more.hidden = draw();
       }).finally(function () { --window.kwoBrowsing; });
     }
-    function drawFrom(position, focus) {
+    function drawFrom(place, focus) {
       var number = ++drawing;
-      list.clear();
-      next = Math.min(position, list.total);
+      list.start(place);
       return showWindow(number).then(function () {
         if (focus && number === drawing) { view.focus(); }
       });

@@ -271,8 +271,11 @@ class WebCatalogueTest(unittest.TestCase):
                 self.open(base, "authors.html")
                 self.driver.find_element(By.LINK_TEXT, letter).click()
                 self.wait_for_the_list()
-                self.show_all()
                 view = self.driver.find_element(By.ID, "kwo-browse")
+                # A window holds a hundred articles; an author with more goes on in the next.
+                written = sum(len(of(*a)) for a in authors)
+                self.assertEqual(len(view.find_elements(By.TAG_NAME, "li")), min(100, written))
+                self.show_all()
                 names = [h.text for h in view.find_elements(By.TAG_NAME, "h2")]
                 self.assertEqual(names, [f"{s}, {f}" if f else s for f, s in authors])
                 for number, (forename, surname) in enumerate(authors):
