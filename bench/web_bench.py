@@ -127,8 +127,9 @@ def main():
                   f"(limit 200 ms), largest {max(opened):.0f} ms")
             for kind in ("titles", "authors"):
                 drawn = []
-                for letter in "amst":
-                    driver.get(f"{base}{kind}/{letter}.html")
+                letters = sorted(page.name for page in (site / kind).glob("*.html"))
+                for letter in letters[::max(1, len(letters) // 4)][:4]:
+                    driver.get(f"{base}{kind}/{letter}")
                     WebDriverWait(driver, 60).until(
                         lambda d: d.execute_script("return window.kwoBrowsing === 0"))
                     drawn.append((driver.execute_script("return performance.now()"),

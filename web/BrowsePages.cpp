@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -202,6 +203,27 @@ void WriteTitlePages(const ArticleTables& tables, const PublishedArticles& artic
     WriteLetterPages(lists, TitleKind, magazine, folder);
 }
 
+// An article's place in the list of authors: by letter, surname and forename, author, newest
+// issue first, then by place on the issue's page.
+struct AuthorEntry {
+    std::uint8_t letter;
+    std::uint32_t surname;  // ranks of the names upper-cased
+    std::uint32_t forename;
+    std::uint32_t author;
+    std::int32_t newerIssueFirst;
+    std::uint32_t place;
+    std::uint32_t id;  // the article's number
+
+    auto operator<=>(const AuthorEntry&) const = default;
+};
+
+struct NamesHash {
+    std::size_t operator()(const std::pair<std::string_view, std::string_view>& names) const {
+        const std::hash<std::string_view> hash;
+        return hash(names.first) * 31 + hash(names.second);
+    }
+};
+
 // An author's name in an index of authors: "Surname, Forename".
 std::string IndexName(const ArticleTables& tables, std::size_t record) {
     const std::string_view surname = tables.Surnames(record);
@@ -221,42 +243,35 @@ void WriteAuthorPages(const ArticleTables& tables, const PublishedArticles& arti
         const auto n = static_cast<std::size_t>(record);
         return tables.Surnames(n).empty() ? tables.Forenames(n) : tables.Surnames(n);
     };
-    std::vector<std::string> beginnings(articles.records.size());
-    std::vector<std::uint32_t> order(articles.records.size());
-    std::vector<std::uint8_t> letterOf(articles.records.size());
-    for (std::uint32_t id = 0; id < order.size(); ++id) {
-        order[id] = id;
-        beginnings[id] = FirstFoldedBytes(nameOf(articles.records[id]));
-        letterOf[id] = static_cast<std::uint8_t>(LetterOf(beginnings[id]));
+    const std::vector<std::uint32_t> surnameRank =
+        UpperCasedRanks(tables, &ArticleTables::Surnames);
+    const std::vector<std::uint32_t> forenameRank =
+        UpperCasedRanks(tables, &ArticleTables::Forenames);
+    // Names that differ in case only are different authors, each kept together.
+    std::unordered_map<std::pair<std::string_view, std::string_view>, std::uint32_t, NamesHash>
+        authorOf;
+    std::vector<AuthorEntry> entries(articles.records.size());
+    for (std::uint32_t id = 0; id < entries.size(); ++id) {
+        const std::int32_t record = articles.records[id];
+        const auto n = static_cast<std::size_t>(record);
+        const auto author = authorOf.try_emplace({tables.Surnames(n), tables.Forenames(n)},
+                                                 static_cast<std::uint32_t>(authorOf.size()));
+        entries[id] = {static_cast<std::uint8_t>(LetterOf(FirstFoldedBytes(nameOf(record)))),
+                       surnameRank[n],
+                       forenameRank[n],
+                       author.first->second,
+                       -articles.issueOf[n],
+                       articles.placeOf[n],
+                       id};
     }
-    const auto sameAuthor = [&](std::uint32_t a, std::uint32_t b) {
-        const auto x = static_cast<std::size_t>(articles.records[a]);
-        const auto y = static_cast<std::size_t>(articles.records[b]);
-        return tables.Surnames(x) == tables.Surnames(y) &&
-               tables.Forenames(x) == tables.Forenames(y);
+    std::sort(entries.begin(), entries.end());
+    std::vector<std::uint32_t> order(entries.size());
+    for (std::size_t e = 0; e < entries.size(); ++e) {
+        order[e] = entries[e].id;
+    }
+    const auto sameAuthor = [&](std::size_t a, std::size_t b) {
+        return entries[a].author == entries[b].author;
     };
-    std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-        if (letterOf[a] != letterOf[b]) {
-            return letterOf[a] < letterOf[b];
-        }
-        const auto x = static_cast<std::size_t>(articles.records[a]);
-        const auto y = static_cast<std::size_t>(articles.records[b]);
-        for (const auto& [p, q] : {std::pair(tables.Surnames(x), tables.Surnames(y)),
-                                   std::pair(tables.Forenames(x), tables.Forenames(y))}) {
-            if (const int c = CompareUpperCased(p, q); c != 0) {
-                return c < 0;
-            }
-            if (p != q) {
-                return p < q;
-            }
-        }
-        const std::int32_t issueA = articles.issueOf[x];
-        const std::int32_t issueB = articles.issueOf[y];
-        if (issueA != issueB) {
-            return issueA > issueB;
-        }
-        return articles.placeOf[x] < articles.placeOf[y];
-    });
 
     fs::create_directories(folder / "search" / "a");
     std::array<LetterList, LetterCount> lists;
@@ -278,10 +293,10 @@ void WriteAuthorPages(const ArticleTables& tables, const PublishedArticles& arti
     };
     for (std::size_t at = 0; at < order.size();) {
         std::size_t end = at + 1;
-        while (end < order.size() && sameAuthor(order[at], order[end])) {
+        while (end < order.size() && sameAuthor(at, end)) {
             ++end;
         }
-        const std::size_t letter = letterOf[order[at]];
+        const std::size_t letter = entries[at].letter;
         LetterList& list = lists[letter];
         if (list.entries == 0 || articlesInPart >= ArticlesPerAuthorPart) {
             endPart();
@@ -299,7 +314,7 @@ void WriteAuthorPages(const ArticleTables& tables, const PublishedArticles& arti
         lines += '\n';
         articlesInPart += end - at;
         list.articles += end - at;
-        list.Enter(beginnings[order[at]]);
+        list.Enter(FirstFoldedBytes(nameOf(articles.records[order[at]])));
         at = end;
     }
     endPart();

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "catalogue/AsciiCase.h"
+#include "catalogue/KeyRanks.h"
 
 namespace kwo::web {
 
@@ -20,14 +20,24 @@ PublishedArticles NumberArticles(const ArticleTables& tables,
             articles.records.push_back(issue.records[place]);
         }
     }
-    // In file order first, so that equal titles keep it.
-    std::sort(articles.records.begin(), articles.records.end());
-    std::stable_sort(articles.records.begin(), articles.records.end(),
-                     [&tables](std::int32_t a, std::int32_t b) {
-                         return CompareUpperCased(tables.Titles(static_cast<std::size_t>(a)),
-                                                  tables.Titles(static_cast<std::size_t>(b))) < 0;
-                     });
+    // Equal titles in file order.
+    const std::vector<std::uint32_t> rank = UpperCasedRanks(tables, &ArticleTables::Titles);
+    std::sort(articles.records.begin(), articles.records.end(),
+              [&rank](std::int32_t a, std::int32_t b) {
+                  const std::uint32_t x = rank[static_cast<std::size_t>(a)];
+                  const std::uint32_t y = rank[static_cast<std::size_t>(b)];
+                  return x != y ? x < y : a < b;
+              });
     return articles;
+}
+
+std::vector<std::uint32_t> UpperCasedRanks(const ArticleTables& tables, TextField field) {
+    std::vector<std::uint32_t> ranks(static_cast<std::size_t>(tables.ArticleCount) + 1, 0);
+    RankKeys(
+        static_cast<std::size_t>(tables.ArticleCount),
+        [&](std::size_t k, KeyRoom&) { return (tables.*field)(k + 1); },
+        [&](std::size_t k) -> std::uint32_t& { return ranks[k + 1]; });
+    return ranks;
 }
 
 }  // namespace kwo::web

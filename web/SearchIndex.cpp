@@ -41,8 +41,16 @@ struct Word {
 };
 
 // The words in order and, for each, the articles that hold it.
+// Finds words by their folded bytes without making a string of each word met.
+struct WordHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view word) const {
+        return std::hash<std::string_view>{}(word);
+    }
+};
+
 std::vector<Word> Vocabulary(const ArticleTables& tables, const std::vector<std::int32_t>& order) {
-    std::unordered_map<std::string, std::uint32_t> numbers;
+    std::unordered_map<std::string, std::uint32_t, WordHash, std::equal_to<>> numbers;
     std::vector<Word> words;
     std::vector<std::uint32_t> ofArticle;
     for (std::uint32_t id = 0; id < order.size(); ++id) {
@@ -52,9 +60,12 @@ std::vector<Word> Vocabulary(const ArticleTables& tables, const std::vector<std:
              {tables.Titles(n), tables.Forenames(n), tables.Surnames(n), tables.Pages(n),
               tables.Years(n), tables.Issues(n)}) {
             ForEachFoldedWord(field, [&](std::string_view folded) {
-                const auto [entry, added] = numbers.try_emplace(
-                    std::string(folded), static_cast<std::uint32_t>(words.size()));
-                if (added) {
+                auto entry = numbers.find(folded);
+                if (entry == numbers.end()) {
+                    entry =
+                        numbers
+                            .emplace(std::string(folded), static_cast<std::uint32_t>(words.size()))
+                            .first;
                     words.push_back({Utf8FromCatalogue(folded), {}});
                 }
                 ofArticle.push_back(entry->second);
