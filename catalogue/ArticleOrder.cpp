@@ -82,6 +82,33 @@ class FillScope {
     ArticleListView& list_;
 };
 
+// Sorts the order for the mode, or takes back the order of the sort before the last when that
+// was the same sort on the same tables; the order of the last sort is kept in its stead.
+void SortOrGoBack(Catalogue& catalogue, std::int32_t count, SortMode sortMode) {
+    const auto onTheseTables = [&catalogue](const std::optional<Catalogue::SortedAs>& sort) {
+        return sort && sort->tablesVersion == catalogue.TablesVersion;
+    };
+    const bool orderIsSorted = onTheseTables(catalogue.LastSort) &&
+                               catalogue.LastSort->orderVersion == catalogue.OrderVersion;
+    const bool goBack = onTheseTables(catalogue.PreviousSort) &&
+                        catalogue.PreviousSort->mode == sortMode &&
+                        catalogue.PreviousSort->descending == catalogue.SortDescending;
+    if (orderIsSorted || goBack) {
+        std::swap(catalogue.Order, catalogue.PreviousOrder);
+    }
+    if (goBack) {
+        ++catalogue.OrderVersion;
+    } else {
+        SortArticles(catalogue, count, catalogue.SortDescending);
+    }
+    if (orderIsSorted) {
+        catalogue.PreviousSort = catalogue.LastSort;
+    } else {
+        catalogue.PreviousSort.reset();
+        catalogue.PreviousOrder = {};
+    }
+}
+
 }  // namespace
 
 std::string SortKey(const Catalogue& catalogue, std::int32_t n) {
@@ -119,7 +146,7 @@ void ShowArticleList(Catalogue& catalogue, ArticleListView& list, SortMode sortM
                                    catalogue.TablesVersion};
     };
     if (catalogue.LastSort != sortedAs()) {
-        SortArticles(catalogue, count, catalogue.SortDescending);
+        SortOrGoBack(catalogue, count, sortMode);
         catalogue.LastSort = sortedAs();
     }
     if (count > 0) {

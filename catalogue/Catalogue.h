@@ -48,6 +48,10 @@ struct Catalogue {
         bool operator==(const SortedAs&) const = default;
     };
     std::optional<SortedAs> LastSort;
+    // The order of the sort before that, kept while the tables stay as they are: going back to
+    // it (from the surnames to the titles the pick list needs) takes no second sort.
+    std::optional<SortedAs> PreviousSort;
+    TableOf<std::int32_t> PreviousOrder;
     std::array<bool, 4> HeaderToggles{};  // title, surname, forename, issue: descending next
 
     std::vector<EditStep> EditHistory;  // this session's adds, changes and deletes, in order

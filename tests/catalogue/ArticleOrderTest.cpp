@@ -89,6 +89,33 @@ TEST(ShowArticleList, AuthorModesAndRowTexts) {
               (std::array<std::string, 5>{"2", "t3", "ESA", "1", "KWOQ 8, 2001"}));
 }
 
+TEST(ShowArticleList, GoingBackToAnEarlierSortShowsWhatSortingAgainWould) {
+    Catalogue catalogue = MakeCatalogue({{"b", "", "Zed", "1", "2000", "1"},
+                                         {"a", "", "Ann", "2", "2000", "1"},
+                                         {"c", "", "Moe", "3", "2000", "1"}});
+    RecordingList list;
+    ShowArticleList(catalogue, list, SortMode::ByTitle);
+    EXPECT_EQ(list.DataRows(), (Rows{2, 1, 3}));
+    ShowArticleList(catalogue, list, SortMode::BySurname);
+    EXPECT_EQ(list.DataRows(), (Rows{2, 3, 1}));
+    const std::uint64_t bySurname = catalogue.OrderVersion;
+    ShowArticleList(catalogue, list, SortMode::ByTitle);
+    EXPECT_EQ(list.DataRows(), (Rows{2, 1, 3}));
+    EXPECT_NE(catalogue.OrderVersion, bySurname) << "a view of the order must see it change";
+    catalogue.SortDescending = true;
+    ShowArticleList(catalogue, list, SortMode::BySurname);
+    EXPECT_EQ(list.DataRows(), (Rows{1, 3, 2})) << "the other direction is sorted anew";
+
+    // Tables loaded anew are sorted anew, whatever was sorted before.
+    catalogue.SortDescending = false;
+    ShowArticleList(catalogue, list, SortMode::ByTitle);
+    ShowArticleList(catalogue, list, SortMode::BySurname);
+    catalogue.Articles.Records[1].title.assign("d");
+    ++catalogue.TablesVersion;
+    ShowArticleList(catalogue, list, SortMode::ByTitle);
+    EXPECT_EQ(list.DataRows(), (Rows{2, 3, 1}));
+}
+
 TEST(ShowArticleList, EmptyAndSingleCatalogues) {
     Catalogue empty = MakeCatalogue({});
     RecordingList list;
