@@ -134,10 +134,6 @@ struct ListKind {
 constexpr ListKind TitleKind{"titles", "Titles", "title", "titles"};
 constexpr ListKind AuthorKind{"authors", "Authors", "author", "authors"};
 
-std::string Counted(std::size_t count, const char* one, const char* many) {
-    return Concat(std::to_string(count), " ", count == 1 ? one : many);
-}
-
 void WriteLetterPages(const std::array<LetterList, LetterCount>& lists, const ListKind& kind,
                       const std::string& magazine, const fs::path& folder) {
     fs::create_directory(folder / kind.folder);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,11 @@ std::string Concat(const Texts&... texts) {
     std::string joined;
     (joined.append(std::string_view(texts)), ...);
     return joined;
+}
+
+// A count with its noun: "1 article", "2 articles".
+inline std::string Counted(std::size_t count, const char* one, const char* many) {
+    return Concat(std::to_string(count), " ", count == 1 ? one : many);
 }
 
 // Adds UTF-8 text to a page so that it shows as typed: the characters HTML reads as markup, in

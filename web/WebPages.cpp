@@ -25,10 +25,6 @@ std::string MostCommonYear(const ArticleTables& tables, const std::vector<std::i
     return most == counts.end() ? std::string() : std::string(most->first);
 }
 
-std::string Counted(std::size_t count, const char* one, const char* many) {
-    return Concat(std::to_string(count), " ", count == 1 ? one : many);
-}
-
 const char* const StyleSheet =
     "body{font-family:system-ui,sans-serif;margin:0 auto;max-width:60rem;padding:0 1rem;"
     "line-height:1.4;color:#1a1a1a;background:#fff}\n"
