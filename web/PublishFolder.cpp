@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <system_error>
 
@@ -93,13 +92,8 @@ PublishFolder::~PublishFolder() {
 }
 
 void PublishFolder::Commit() {
-    {
-        std::ofstream marker(building_ / MarkerFileName);
-        marker << "A web catalogue written by kwoindex publish; the next publish replaces it.\n";
-        if (!marker.flush()) {
-            ThrowPublishError(building_ / MarkerFileName, errno);
-        }
-    }
+    WriteWholeFile(building_ / MarkerFileName,
+                   "A web catalogue written by kwoindex publish; the next publish replaces it.\n");
     CheckReplaceable(target_);  // again: another program may have written there meanwhile
     if (fs::exists(fs::symlink_status(target_))) {
         if (!ExchangeFolders(building_, target_)) {
