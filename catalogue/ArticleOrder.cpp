@@ -4,13 +4,16 @@
 
 #include "catalogue/KeyRanks.h"
 #include "catalogue/ListQuicksort.h"
+#include "catalogue/Parallel.h"
 
 namespace kwo {
 namespace {
 
-template <typename KeyOf>
-void SortOrderRange(TableOf<std::int32_t>& order, const KeyOf& keyOf, std::int32_t lo,
-                    std::int32_t hi, bool descending) {
+// Sorts order[lo..hi] with the list's quicksort, by the ranks that rankItems(items, lo) gives
+// the items (each holding its record).
+template <typename RankItems>
+void SortOrderRange(TableOf<std::int32_t>& order, std::int32_t lo, std::int32_t hi, bool descending,
+                    const RankItems& rankItems) {
     if (lo >= hi) {
         return;
     }
@@ -19,6 +22,17 @@ void SortOrderRange(TableOf<std::int32_t>& order, const KeyOf& keyOf, std::int32
     for (std::size_t k = 0; k < count; ++k) {
         items[k].record = order[static_cast<std::size_t>(lo) + k];
     }
+    rankItems(items, lo);
+    SortLikeTheList(items, descending);
+    for (std::size_t k = 0; k < count; ++k) {
+        order[static_cast<std::size_t>(lo) + k] = items[k].record;
+    }
+}
+
+// Ranks the items by their keys put in order: keyOf(n, room) is record n's key.
+template <typename KeyOf>
+void RankByKeys(TableOf<SortItem>& items, std::int32_t lo, const KeyOf& keyOf) {
+    const std::size_t count = items.size();
     const auto rankKeysOf = [&](const auto& recordOf) {
         RankKeys(
             count, [&](std::size_t k, KeyRoom& room) { return keyOf(recordOf(k), room); },
@@ -35,11 +49,19 @@ void SortOrderRange(TableOf<std::int32_t>& order, const KeyOf& keyOf, std::int32
     } else {
         rankKeysOf([&items](std::size_t k) { return static_cast<std::size_t>(items[k].record); });
     }
+}
 
-    SortLikeTheList(items, descending);
-    for (std::size_t k = 0; k < count; ++k) {
-        order[static_cast<std::size_t>(lo) + k] = items[k].record;
-    }
+constexpr std::size_t ItemsPerRankingPart = 65536;
+
+// Ranks the items by issue and page straight from their records: no keys are put in order.
+void RankByIssueAndPage(TableOf<SortItem>& items, const ArticleTables& tables) {
+    RunInParts(items.size(), ItemsPerRankingPart,
+               [&](std::size_t, std::size_t begin, std::size_t end) {
+                   for (std::size_t k = begin; k < end; ++k) {
+                       const auto n = static_cast<std::size_t>(items[k].record);
+                       items[k].rank = tables.IssuePageRank(n);
+                   }
+               });
 }
 
 template <std::size_t N>
@@ -119,8 +141,18 @@ std::string SortKey(const Catalogue& catalogue, std::int32_t n) {
 }
 
 void SortRange(Catalogue& catalogue, std::int32_t lo, std::int32_t hi, bool descending) {
+    if (catalogue.SortKeys.Mode == SortMode::ByIssueAndPage) {
+        SortOrderRange(catalogue.Order, lo, hi, descending,
+                       [&catalogue](TableOf<SortItem>& items, std::int32_t) {
+                           RankByIssueAndPage(items, catalogue.Articles);
+                       });
+        return;
+    }
     WithSortKey(catalogue, [&](const auto& keyOf) {
-        SortOrderRange(catalogue.Order, keyOf, lo, hi, descending != 0);
+        SortOrderRange(catalogue.Order, lo, hi, descending,
+                       [&keyOf](TableOf<SortItem>& items, std::int32_t first) {
+                           RankByKeys(items, first, keyOf);
+                       });
     });
 }
 

@@ -19,6 +19,36 @@ ShortText<N> Joined(std::string_view first, std::string_view second, std::string
     return joined;
 }
 
+// Each field of the issue-and-page key is at most three bytes, so the key holds the issue's
+// digits as a block of three or not at all, then the page's likewise, and is never cut. Read
+// as a number in base eleven, each digit d as d + 1 and each place after the key's end as 0,
+// it compares exactly as its bytes do (a key that ends first is the smaller).
+static_assert(decltype(ArticleRecord::issue)::Capacity == 3 &&
+              decltype(ArticleRecord::page)::Capacity == 3);
+constexpr std::uint32_t DigitBase = 11;
+constexpr std::uint32_t BlockPlaces = DigitBase * DigitBase * DigitBase;
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// The field's block of the key in base eleven, padded as AppendDigitKey pads it; 0 where the
+// field has no digit and so no block.
+std::uint32_t DigitBlockRank(std::string_view field) {
+    const auto digits =
+        static_cast<std::size_t>(std::count_if(field.begin(), field.end(), IsDigit));
+    std::uint32_t rank = 0;
+    for (std::size_t pad = digits == 0 ? 0 : 3 - digits; pad > 0; --pad) {
+        rank = rank * DigitBase + 1;  // a '0' put in front
+    }
+    for (const char c : field) {
+        if (IsDigit(c)) {
+            rank = rank * DigitBase + static_cast<std::uint32_t>(c - '0') + 1;
+        }
+    }
+    return rank;
+}
+
 }  // namespace
 
 std::size_t AppendDigitKey(std::string_view text, char* key, std::size_t used,
@@ -50,6 +80,12 @@ ShortText<6> ArticleTables::IssuePageKeys(std::size_t n) const {
     used = AppendDigitKey(Pages(n), key.chars, used, 6);
     key.length = static_cast<std::uint8_t>(used);
     return key;
+}
+
+std::uint32_t ArticleTables::IssuePageRank(std::size_t n) const {
+    const std::uint32_t issue = DigitBlockRank(Issues(n));
+    const std::uint32_t page = DigitBlockRank(Pages(n));
+    return issue != 0 ? issue * BlockPlaces + page : page * BlockPlaces;
 }
 
 void ArticleTables::SizeFor(std::int32_t articleCount) {

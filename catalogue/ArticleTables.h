@@ -42,6 +42,8 @@ struct ArticleTables {
     ShortText<50> AuthorNames(std::size_t n) const;
     // The issue's digits, then the page's, each padded to three.
     ShortText<6> IssuePageKeys(std::size_t n) const;
+    // A number that compares as IssuePageKeys(n) does, equal keys equal.
+    std::uint32_t IssuePageRank(std::size_t n) const;
 
     // Sizes the tables to ArticleCount + 30 entries. Entry 0 and the entries above
     // ArticleCount are empty; entries 1 to ArticleCount are left for the load to fill.

@@ -253,6 +253,44 @@ TEST(SortArticles, AuthorNamesMatchThePlainProcedure) {
     }
 }
 
+// Issues and pages as they are typed: numbers of one to four digits, empty fields, letters and
+// blanks among the digits, so that the keys are of every length up to six bytes and repeat often.
+TEST(SortArticles, IssueAndPageKeysMatchThePlainProcedure) {
+    const std::vector<std::string> texts = {"",   "0",  "7", "08",  "12",  "99",   "100",
+                                            "5a", " 8", "x", "1a2", "305", "1234", "12 3"};
+    std::mt19937 random(20261215);
+    const std::size_t count = 30000;
+    std::vector<Article> articles;
+    for (std::size_t n = 1; n <= count; ++n) {
+        const std::string page =
+            random() % 3 == 0 ? texts[random() % texts.size()] : std::to_string(random() % 200);
+        articles.push_back(
+            {"T", "", "S", page.substr(0, 3), "2000", texts[random() % texts.size()].substr(0, 3)});
+    }
+    Catalogue catalogue = MakeCatalogue(articles);
+    catalogue.SortKeys.Mode = SortMode::ByIssueAndPage;
+    std::vector<std::string> keys(count + 1);
+    for (std::size_t n = 1; n <= count; ++n) {
+        keys[n] = SortKey(catalogue, static_cast<std::int32_t>(n));
+    }
+    for (const int descending : {0, 1}) {
+        SCOPED_TRACE(testing::Message() << "descending " << descending);
+        SortArticles(catalogue, static_cast<std::int32_t>(count), descending);
+        std::vector<std::int32_t> expected(count + 1);
+        std::iota(expected.begin(), expected.end(), 0);
+        const auto last = static_cast<std::int32_t>(count);
+        ReferenceSortRange(expected, keys, 1, last, descending != 0);
+        EXPECT_TRUE(std::equal(expected.begin() + 1, expected.end(), catalogue.Order.begin() + 1));
+
+        // A part of the order sorted again from the order it is in.
+        std::shuffle(catalogue.Order.begin() + 1, catalogue.Order.begin() + 1001, random);
+        std::copy_n(catalogue.Order.begin(), count + 1, expected.begin());
+        SortRange(catalogue, 1, 1000, descending != 0);
+        ReferenceSortRange(expected, keys, 1, 1000, descending != 0);
+        EXPECT_TRUE(std::equal(expected.begin() + 1, expected.end(), catalogue.Order.begin() + 1));
+    }
+}
+
 // Sorts the catalogue by surname as the program does and as the plain procedure does.
 void ExpectTheProceduresOrder(const std::vector<std::string>& keys, int descending) {
     const std::size_t count = keys.size() - 1;
