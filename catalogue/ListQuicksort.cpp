@@ -3,7 +3,9 @@
 // branch per item, then the noted pairs are swapped. Invariant: the swaps, and so the order of
 // equal ranks, are exactly those of the one-item-at-a-time procedure. A range that keeps
 // splitting unevenly is finished by the same passes guided by a segment tree over its ranks
-// (RankTree.h), which keeps the procedure's swaps but jumps over the items between stops.
+// (RankTree.h), which keeps the procedure's swaps but jumps over the items between stops. A
+// range of one rank (a surname that many articles share) is put at once where the passes would
+// leave it.
 #include "catalogue/ListQuicksort.h"
 
 #include <algorithm>
@@ -203,6 +205,32 @@ bool PlaceUnsharedRange(TableOf<SortItem>& items, std::int64_t lo, std::int64_t 
     return true;
 }
 
+// Puts items[lo..hi], all of one rank, as the list's quicksort leaves them: a pass over such a
+// range stops both scans at every item, so it swaps the ends inwards until they meet, which
+// reverses the range, and leaves its two halves to sort the same way (without the middle item
+// where the count is odd, which both scans stopped at last).
+void ReverseInHalves(SortItem* items, std::int64_t lo, std::int64_t hi) {
+    while (lo < hi) {
+        std::reverse(items + lo, items + hi + 1);
+        const std::int64_t half = (hi - lo + 1) / 2;
+        ReverseInHalves(items, lo, lo + half - 1);
+        lo = hi - half + 1;
+    }
+}
+
+// Sorts items[lo..hi] at once when they all have one rank, and says whether it did. A range of
+// mixed ranks is told from its first items, so the look costs little.
+bool PlaceOneRankRange(TableOf<SortItem>& items, std::int64_t lo, std::int64_t hi) {
+    const std::uint32_t rank = items[static_cast<std::size_t>(lo)].rank;
+    for (std::int64_t k = lo + 1; k <= hi; ++k) {
+        if (items[static_cast<std::size_t>(k)].rank != rank) {
+            return false;
+        }
+    }
+    ReverseInHalves(items.data(), lo, hi);
+    return true;
+}
+
 template <bool Descending>
 void SortItems(TableOf<SortItem>& items, std::int64_t lo, std::int64_t hi, std::int64_t budget,
                const SharedRanks& shared);
@@ -305,6 +333,9 @@ void SortItems(TableOf<SortItem>& items, std::int64_t lo, std::int64_t hi, std::
                const SharedRanks& shared) {
     bool looked = false;  // for shared ranks, once the range is small enough
     while (lo < hi) {
+        if (PlaceOneRankRange(items, lo, hi)) {
+            return;
+        }
         if (!looked && hi - lo < PlacedRange) {
             looked = true;
             if (PlaceUnsharedRange<Descending>(items, lo, hi, shared)) {
