@@ -19,6 +19,19 @@ ShortText<N> Joined(std::string_view first, std::string_view second, std::string
     return joined;
 }
 
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+std::size_t DigitCount(std::string_view text) {
+    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), IsDigit));
+}
+
+// Numbers of one or two digits are padded to three, so that they sort as numbers.
+std::size_t ZerosBefore(std::size_t digits) {
+    return digits == 1 || digits == 2 ? 3 - digits : 0;
+}
+
 // Each field of the issue-and-page key is at most three bytes, so the key holds the issue's
 // digits as a block of three or not at all, then the page's likewise, and is never cut. Read
 // as a number in base eleven, each digit d as d + 1 and each place after the key's end as 0,
@@ -28,17 +41,11 @@ static_assert(decltype(ArticleRecord::issue)::Capacity == 3 &&
 constexpr std::uint32_t DigitBase = 11;
 constexpr std::uint32_t BlockPlaces = DigitBase * DigitBase * DigitBase;
 
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
 // The field's block of the key in base eleven, padded as AppendDigitKey pads it; 0 where the
 // field has no digit and so no block.
 std::uint32_t DigitBlockRank(std::string_view field) {
-    const auto digits =
-        static_cast<std::size_t>(std::count_if(field.begin(), field.end(), IsDigit));
     std::uint32_t rank = 0;
-    for (std::size_t pad = digits == 0 ? 0 : 3 - digits; pad > 0; --pad) {
+    for (std::size_t pad = ZerosBefore(DigitCount(field)); pad > 0; --pad) {
         rank = rank * DigitBase + 1;  // a '0' put in front
     }
     for (const char c : field) {
@@ -53,15 +60,13 @@ std::uint32_t DigitBlockRank(std::string_view field) {
 
 std::size_t AppendDigitKey(std::string_view text, char* key, std::size_t used,
                            std::size_t capacity) {
-    const auto digits = static_cast<std::size_t>(
-        std::count_if(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }));
-    for (std::size_t pad = (digits == 1 || digits == 2) ? 3 - digits : 0; pad > 0; --pad) {
+    for (std::size_t pad = ZerosBefore(DigitCount(text)); pad > 0; --pad) {
         if (used < capacity) {
             key[used++] = '0';
         }
     }
     for (char c : text) {
-        if (c >= '0' && c <= '9' && used < capacity) {
+        if (IsDigit(c) && used < capacity) {
             key[used++] = c;
         }
     }
