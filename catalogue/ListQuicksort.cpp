@@ -168,8 +168,11 @@ class SharedRanks {
     std::vector<std::uint8_t> counts_;  // 0, 1, or 2 for more than one
 };
 
-// Ranges up to this size are looked at for shared ranks before they are partitioned: one scan
-// of a range that fits the processor's cache instead of the dozen passes it would take.
+// Ranges up to this size are looked at for shared ranks before each pass: one scan of a range
+// that fits the processor's cache instead of the dozen passes it would take. Where titles are
+// nearly all distinct, a shared rank comes every few hundred ranks, so most ranges of this size
+// hold one, and their parts are looked at again after each pass; the look stops at the first
+// shared rank it meets, so a failed look costs little.
 constexpr std::int64_t PlacedRange = 4096;
 
 // Sorts items[lo..hi] at once when none of their ranks is shared and they follow on without a
@@ -331,13 +334,11 @@ class TreeGuidedSort {
 template <bool Descending>
 void SortItems(TableOf<SortItem>& items, std::int64_t lo, std::int64_t hi, std::int64_t budget,
                const SharedRanks& shared) {
-    bool looked = false;  // for shared ranks, once the range is small enough
     while (lo < hi) {
         if (PlaceOneRankRange(items, lo, hi)) {
             return;
         }
-        if (!looked && hi - lo < PlacedRange) {
-            looked = true;
+        if (hi - lo < PlacedRange) {
             if (PlaceUnsharedRange<Descending>(items, lo, hi, shared)) {
                 return;
             }
