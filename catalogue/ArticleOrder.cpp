@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "catalogue/AuthorRanks.h"
 #include "catalogue/KeyRanks.h"
 #include "catalogue/ListQuicksort.h"
 #include "catalogue/Parallel.h"
@@ -29,14 +30,15 @@ void SortOrderRange(TableOf<std::int32_t>& order, std::int32_t lo, std::int32_t 
     }
 }
 
-// Ranks the items by their keys put in order: keyOf(n, room) is record n's key.
-template <typename KeyOf>
-void RankByKeys(TableOf<SortItem>& items, std::int32_t lo, const KeyOf& keyOf) {
+// rankAt(k) becomes the rank of item k's key among the items' keys: keyOf(n, room) is record
+// n's key.
+template <typename KeyOf, typename RankAt>
+void RankByKeys(const TableOf<SortItem>& items, std::int32_t lo, const KeyOf& keyOf,
+                const RankAt& rankAt) {
     const std::size_t count = items.size();
     const auto rankKeysOf = [&](const auto& recordOf) {
         RankKeys(
-            count, [&](std::size_t k, KeyRoom& room) { return keyOf(recordOf(k), room); },
-            [&](std::size_t k) -> std::uint32_t& { return items[k].rank; });
+            count, [&](std::size_t k, KeyRoom& room) { return keyOf(recordOf(k), room); }, rankAt);
     };
     // Every full sort starts from the records in file order: their keys are then read without
     // looking up each record's number, which saves a fetch from all over memory per key.
@@ -51,6 +53,13 @@ void RankByKeys(TableOf<SortItem>& items, std::int32_t lo, const KeyOf& keyOf) {
     }
 }
 
+// Ranks the items by their keys put in order: keyOf(n, room) is record n's key.
+template <typename KeyOf>
+void RankByKeys(TableOf<SortItem>& items, std::int32_t lo, const KeyOf& keyOf) {
+    RankByKeys(items, lo, keyOf,
+               [&items](std::size_t k) -> std::uint32_t& { return items[k].rank; });
+}
+
 constexpr std::size_t ItemsPerRankingPart = 65536;
 
 // Ranks the items by issue and page straight from their records: no keys are put in order.
@@ -62,6 +71,33 @@ void RankByIssueAndPage(TableOf<SortItem>& items, const ArticleTables& tables) {
                        items[k].rank = tables.IssuePageRank(n);
                    }
                });
+}
+
+template <std::size_t N>
+std::string_view PutInRoom(const ShortText<N>& text, KeyRoom& room);
+
+// Ranks the items by author name. Where most names differ, from the ranks of their forenames
+// and surnames where those give the names' order: a name is long and begins like thousands of
+// others, so that putting the joined names in order reads each of them many times. Where names
+// repeat, only the distinct ones are put in order, which costs less than ranking both parts.
+void RankByAuthorName(TableOf<SortItem>& items, std::int32_t lo, const ArticleTables& tables) {
+    const auto joinedName = [&tables](std::size_t n, KeyRoom& room) {
+        return PutInRoom(tables.AuthorNames(n), room);
+    };
+    const bool mostlyDistinct = MostlyDistinct(items.size(), [&](std::size_t k, KeyRoom& room) {
+        return joinedName(static_cast<std::size_t>(items[k].record), room);
+    });
+    if (mostlyDistinct) {
+        TableOf<std::uint32_t> forenameRanks(items.size());
+        RankByKeys(
+            items, lo, [&tables](std::size_t n, KeyRoom&) { return tables.Forenames(n); },
+            [&forenameRanks](std::size_t k) -> std::uint32_t& { return forenameRanks[k]; });
+        RankByKeys(items, lo, [&tables](std::size_t n, KeyRoom&) { return tables.Surnames(n); });
+        if (ComposeAuthorRanks(tables, items, forenameRanks)) {
+            return;
+        }
+    }
+    RankByKeys(items, lo, joinedName);
 }
 
 template <std::size_t N>
@@ -145,6 +181,13 @@ void SortRange(Catalogue& catalogue, std::int32_t lo, std::int32_t hi, bool desc
         SortOrderRange(catalogue.Order, lo, hi, descending,
                        [&catalogue](TableOf<SortItem>& items, std::int32_t) {
                            RankByIssueAndPage(items, catalogue.Articles);
+                       });
+        return;
+    }
+    if (catalogue.SortKeys.Mode == SortMode::ByAuthorName) {
+        SortOrderRange(catalogue.Order, lo, hi, descending,
+                       [&catalogue](TableOf<SortItem>& items, std::int32_t first) {
+                           RankByAuthorName(items, first, catalogue.Articles);
                        });
         return;
     }

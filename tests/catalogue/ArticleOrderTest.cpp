@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <numeric>
 #include <random>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "catalogue/ArticleOrder.h"
 #include "catalogue/AsciiCase.h"
+#include "catalogue/AuthorRanks.h"
 #include "catalogue/LoadCatalogue.h"
 #include "tests/data/HostileOrder.h"
 #include "tests/support/CatalogueFixtures.h"
@@ -250,6 +252,116 @@ TEST(SortArticles, AuthorNamesMatchThePlainProcedure) {
         ReferenceSortRange(expected, names, 1, static_cast<std::int32_t>(count), descending != 0);
         EXPECT_TRUE(std::equal(expected.begin() + 1, expected.end(), catalogue.Order.begin() + 1))
             << "descending " << descending;
+    }
+}
+
+// Whether the author names of the catalogue are ranked from their parts, given the ranks of the
+// upper-cased forenames and surnames.
+bool ComposedFromParts(const Catalogue& catalogue) {
+    const ArticleTables& tables = catalogue.Articles;
+    const auto count = static_cast<std::size_t>(tables.ArticleCount);
+    std::map<std::string, std::uint32_t> forenames;
+    std::map<std::string, std::uint32_t> surnames;
+    for (std::size_t n = 1; n <= count; ++n) {
+        forenames[UpperCased(tables.Forenames(n))] = 0;
+        surnames[UpperCased(tables.Surnames(n))] = 0;
+    }
+    for (auto* ranks : {&forenames, &surnames}) {
+        std::uint32_t rank = 0;
+        for (auto& entry : *ranks) {
+            entry.second = rank++;
+        }
+    }
+    std::vector<SortItem> items(count);
+    std::vector<std::uint32_t> forenameRanks(count);
+    for (std::size_t k = 0; k < count; ++k) {
+        items[k].rank = surnames[UpperCased(tables.Surnames(k + 1))];
+        items[k].record = static_cast<std::int32_t>(k + 1);
+        forenameRanks[k] = forenames[UpperCased(tables.Forenames(k + 1))];
+    }
+    return ComposeAuthorRanks(tables, items, forenameRanks);
+}
+
+// Fifteen hundred surnames of one forename, and two names of a forename that no other name has.
+std::vector<std::pair<std::string, std::string>> ManySurnames() {
+    std::vector<std::pair<std::string, std::string>> names = {{"Rare", "Zed"}, {"Rare", "Abe"}};
+    for (int s = 0; s < 1500; ++s) {
+        names.emplace_back("Ann", "S" + std::to_string(s * 7919 % 1500));
+    }
+    return names;
+}
+
+// Names drawn from a few, so that they repeat: forenames that differ in case or continue
+// another with a letter, names without forename (one equal to a forename, one blank) or
+// without surname. Each case adds the names it is about, once each; where the order of the joined
+// names is not that of their parts, they are ranked as joined names.
+TEST(SortArticles, AuthorNamesFromTheirPartsMatchThePlainProcedure) {
+    using Names = std::vector<std::pair<std::string, std::string>>;
+    const Names common = {{"Ann", "Smith"},
+                          {"ann", "SMITH"},
+                          {"Anna", "Berg"},
+                          {"ANNA", "\xC5str\xF6m"},
+                          {"Annabel", "Lee"},
+                          {"Bo", ""},
+                          {"  Bo ", " Zeta"},
+                          {"Zo\xEB", "Quist"},
+                          {"", "Acme"},
+                          {"", "Anna"},
+                          {"",
+                           "\xC9"
+                           "cole"},
+                          {"   ", "Blank"},
+                          {"", ""}};
+    const struct {
+        const char* what;
+        Names extra;
+        bool composed;
+    } cases[] = {
+        {"names ordered by their parts", {}, true},
+        {"a rare forename among many surnames", ManySurnames(), true},
+        {"a forename continuing another with a blank", {{"Ann Marie", "Smith"}}, false},
+        {"a forename continuing another with a control character", {{"Ann\x01x", "Lee"}}, false},
+        {"an organisation named as a forename and a surname", {{"", "anna berg"}}, false},
+        {"names equal once cut to their field",
+         {{std::string(25, 'y'), std::string(24, 'z') + "a"},
+          {std::string(25, 'y'), std::string(24, 'z') + "b"}},
+         false},
+    };
+    std::mt19937 random(20261215);
+    for (const auto& [what, extra, composed] : cases) {
+        SCOPED_TRACE(what);
+        constexpr std::size_t Count = 4000;
+        std::vector<Article> articles;
+        for (std::size_t n = 0; n < Count; ++n) {
+            const auto& [forename, surname] =
+                n < extra.size() ? extra[n] : common[random() % common.size()];
+            articles.push_back({"T", forename, surname, "1", "2000", "1"});
+        }
+        Catalogue catalogue = MakeCatalogue(articles);
+        EXPECT_EQ(ComposedFromParts(catalogue), composed);
+        std::vector<std::string> keys(Count + 1);
+        for (std::size_t n = 1; n <= Count; ++n) {
+            keys[n] = std::string(catalogue.Articles.AuthorNames(n).view());
+        }
+        catalogue.SortKeys.Mode = SortMode::ByAuthorName;
+        for (const int descending : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << "descending " << descending);
+            SortArticles(catalogue, static_cast<std::int32_t>(Count), descending != 0);
+            std::vector<std::int32_t> expected(Count + 1);
+            std::iota(expected.begin(), expected.end(), 0);
+            ReferenceSortRange(expected, keys, 1, static_cast<std::int32_t>(Count),
+                               descending != 0);
+            EXPECT_TRUE(
+                std::equal(expected.begin() + 1, expected.end(), catalogue.Order.begin() + 1));
+
+            // A part of the order sorted again from the order it is in.
+            std::shuffle(catalogue.Order.begin() + 101, catalogue.Order.begin() + 1101, random);
+            std::copy_n(catalogue.Order.begin(), Count + 1, expected.begin());
+            SortRange(catalogue, 101, 1100, descending != 0);
+            ReferenceSortRange(expected, keys, 101, 1100, descending != 0);
+            EXPECT_TRUE(
+                std::equal(expected.begin() + 1, expected.end(), catalogue.Order.begin() + 1));
+        }
     }
 }
 
