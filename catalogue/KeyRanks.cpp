@@ -1,9 +1,12 @@
 // Ranks of sort keys, so that the quicksort compares numbers. The keys are put in byte order by
 // an MSD (most significant digit first) radix sort: each key is read eight bytes at a time
 // straight from where it is held, upper-cased a word at a time (SWAR, SIMD within a register);
-// a range of keys is split by one byte of the word with an in-place counting pass (American
-// flag sort), small ranges by comparing whole words, and each run of keys that share a word goes
-// on with the next. Invariant: keys end in the same run exactly when they are equal upper-cased.
+// a large range of keys is split by one byte of the word with an in-place counting pass
+// (American flag sort); a range that fits the processor's cache is put in order of its whole
+// words by an LSD (least significant digit first) radix sort, one stable counting pass for each
+// byte in which its keys differ, through a room of its size; small ranges are sorted by
+// comparing whole words. Each run of keys that share a word goes on with the next. Invariant:
+// keys end in the same run exactly when they are equal upper-cased.
 //
 // Where keys repeat (surnames, issues, the titles of regular columns), each part of them is
 // first cut down to its distinct keys, copied upper-cased into whole words and found again
@@ -84,9 +87,10 @@ std::uint64_t Hash(const Word* words, std::size_t size) {
     return hash ^ (hash >> 29);
 }
 
-bool ByWord(const KeyInOrder& a, const KeyInOrder& b) {
+// A function object, so that std::sort inlines it.
+constexpr auto ByWord = [](const KeyInOrder& a, const KeyInOrder& b) {
     return a.word != b.word ? a.word < b.word : a.left < b.left;
-}
+};
 
 bool SameWord(const KeyInOrder& a, const KeyInOrder& b) {
     return a.word == b.word && a.left == b.left;
@@ -94,52 +98,108 @@ bool SameWord(const KeyInOrder& a, const KeyInOrder& b) {
 
 // Ranges smaller than this are sorted by comparing words: a counting pass costs more there.
 constexpr std::size_t SmallRange = 64;
-// Ranges of keys worth sorting on two processors.
+// Keys worth sorting on two processors.
 constexpr std::size_t KeysWorthAThread = 65536;
+// Ranges up to this size are sorted by their whole words through a room of their size, which
+// fits the processor's cache; larger ones are split in place, a byte at a time.
+constexpr std::size_t CachedRange = 65536;
 
+// Keys, or room for them while they are sorted.
+using KeyRoomOf = std::span<KeyInOrder>;
+
+// Sorts keys whose words agree in the bytes before `byte` by word, then by what is left: a
+// stable counting pass for what is left and for each later byte, from the last, skipping those
+// in which all keys agree. `room` holds at least as many keys.
+void SortByWholeWords(std::span<KeyInOrder> keys, int byte, KeyRoomOf room) {
+    constexpr int Left = sizeof(Word);  // the digit after the word's bytes
+    std::array<std::array<std::uint32_t, 256>, sizeof(Word) + 1> counts{};
+    for (const KeyInOrder& key : keys) {
+        for (int b = byte; b < Left; ++b) {
+            ++counts[b][(key.word >> (8 * (Left - 1 - b))) & 0xFF];
+        }
+        ++counts[Left][key.left];
+    }
+    KeyInOrder* from = keys.data();
+    KeyInOrder* to = room.data();
+    const auto pass = [&](int d, const auto& digit) {
+        std::uint32_t placed = 0;
+        for (std::uint32_t& count : counts[d]) {
+            if (count == keys.size()) {
+                return;  // every key has the same digit here: the order stays
+            }
+            placed += std::exchange(count, placed);
+        }
+        for (std::size_t k = 0; k < keys.size(); ++k) {
+            to[counts[d][digit(from[k])]++] = from[k];
+        }
+        std::swap(from, to);
+    };
+    pass(Left, [](const KeyInOrder& key) { return key.left; });
+    for (int b = Left - 1; b >= byte; --b) {
+        const int shift = 8 * (Left - 1 - b);
+        pass(b, [shift](const KeyInOrder& key) { return (key.word >> shift) & 0xFF; });
+    }
+    if (from != keys.data()) {
+        std::copy_n(from, keys.size(), keys.data());
+    }
+}
+
+// Sorts keys a range at a time. A range larger than CachedRange is split in place; the first
+// such split may share its buckets out between two processors, each of which then sorts its
+// share alone, with a room of its own for the cached sorts.
 class KeyOrder {
   public:
     explicit KeyOrder(const LookWords& look) : look_(look) {}
 
-    // Sorts keys whose words at `depth` are looked up and agree in the bytes before `byte`.
-    void Sort(std::span<KeyInOrder> keys, std::size_t depth, int byte) const {
-        if (keys.size() < SmallRange) {
+    // Sorts keys whose words at `depth` are looked up and agree in the bytes before `byte`,
+    // with `room` for CachedRange keys.
+    void Sort(std::span<KeyInOrder> keys, std::size_t depth, int byte, KeyRoomOf room,
+              bool sideBySide) const {
+        if (keys.size() < SmallRange || byte == sizeof(Word)) {
+            // Few keys, or equal words that differ at most in what is left.
             std::sort(keys.begin(), keys.end(), ByWord);
-            GoOnWithRuns(keys, depth);
-            return;
-        }
-        if (byte == sizeof(Word)) {  // the words are equal: they differ at most in length
-            std::sort(keys.begin(), keys.end(), ByWord);
-            GoOnWithRuns(keys, depth);
-            return;
-        }
-        const std::array<std::size_t, 257> starts = SplitByByte(keys, byte);
-        const auto bucket = [&](std::size_t b) {
-            return keys.subspan(starts[b], starts[b + 1] - starts[b]);
-        };
-        const auto sortBuckets = [&](std::size_t first, std::size_t last) {
-            for (std::size_t b = first; b < last; ++b) {
-                if (bucket(b).size() > 1) {
-                    Sort(bucket(b), depth, byte + 1);
-                }
-            }
-        };
-        if (keys.size() >= KeysWorthAThread) {
-            // Splits the buckets where the keys are halved, then sorts both halves at once.
-            std::size_t split = 1;
-            while (split < 256 && starts[split] < keys.size() / 2) {
-                ++split;
-            }
-            RunSideBySide([&] { sortBuckets(0, split); }, [&] { sortBuckets(split, 256); });
+        } else if (keys.size() <= CachedRange) {
+            SortByWholeWords(keys, byte, room);
         } else {
-            sortBuckets(0, 256);
+            SplitAndSort(keys, depth, byte, room, sideBySide);
+            return;
         }
+        GoOnWithRuns(keys, depth, room, sideBySide);
     }
 
   private:
+    void SplitAndSort(std::span<KeyInOrder> keys, std::size_t depth, int byte, KeyRoomOf room,
+                      bool sideBySide) const {
+        const std::array<std::size_t, 257> starts = SplitByByte(keys, byte);
+        const auto sortBuckets = [&](std::size_t first, std::size_t last, KeyRoomOf bucketRoom) {
+            for (std::size_t b = first; b < last; ++b) {
+                if (starts[b + 1] - starts[b] > 1) {
+                    Sort(keys.subspan(starts[b], starts[b + 1] - starts[b]), depth, byte + 1,
+                         bucketRoom, false);
+                }
+            }
+        };
+        if (!sideBySide) {
+            sortBuckets(0, 256, room);
+            return;
+        }
+        // Splits the buckets where the keys are halved, then sorts both halves at once.
+        std::size_t split = 1;
+        while (split < 256 && starts[split] < keys.size() / 2) {
+            ++split;
+        }
+        RunSideBySide(
+            [&] {
+                TableOf<KeyInOrder> ownRoom(CachedRange);
+                sortBuckets(0, split, ownRoom);
+            },
+            [&] { sortBuckets(split, 256, room); });
+    }
+
     // Each run of sorted keys that share their word: equal keys when none is left after it,
     // otherwise sorted on by the next word.
-    void GoOnWithRuns(std::span<KeyInOrder> keys, std::size_t depth) const {
+    void GoOnWithRuns(std::span<KeyInOrder> keys, std::size_t depth, KeyRoomOf room,
+                      bool sideBySide) const {
         for (std::size_t run = 0; run < keys.size();) {
             std::size_t end = run + 1;
             while (end < keys.size() && SameWord(keys[end], keys[run])) {
@@ -149,7 +209,7 @@ class KeyOrder {
                 const auto same = keys.subspan(run, end - run);
                 if (keys[run].left > sizeof(Word)) {
                     look_(same, depth + 1);
-                    Sort(same, depth + 1, 0);
+                    Sort(same, depth + 1, 0, room, sideBySide);
                 } else {
                     for (std::size_t k = 1; k < same.size(); ++k) {
                         same[k].sameAsPrevious = true;
@@ -223,7 +283,8 @@ void PutKeysInOrder(std::span<KeyInOrder> keys, const LookWords& look) {
         look(keys.subspan(begin, end - begin), 0);
     });
     if (keys.size() > 1) {
-        KeyOrder(look).Sort(keys, 0, 0);
+        TableOf<KeyInOrder> room(std::min(keys.size(), CachedRange));
+        KeyOrder(look).Sort(keys, 0, 0, room, keys.size() >= KeysWorthAThread);
     }
 }
 
