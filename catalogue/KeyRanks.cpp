@@ -18,6 +18,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <memory>
 
 namespace kwo {
 namespace {
@@ -107,6 +108,12 @@ constexpr std::size_t CachedRange = 65536;
 // Keys, or room for them while they are sorted.
 using KeyRoomOf = std::span<KeyInOrder>;
 
+// Room for `count` keys, left unwritten and in ordinary pages: only what a sort uses of it
+// comes to take memory.
+std::unique_ptr<KeyInOrder[]> RoomFor(std::size_t count) {
+    return std::unique_ptr<KeyInOrder[]>(new KeyInOrder[count]);
+}
+
 // Sorts keys whose words agree in the bytes before `byte` by word, then by what is left: a
 // stable counting pass for what is left and for each later byte, from the last, skipping those
 // in which all keys agree. `room` holds at least as many keys.
@@ -190,8 +197,8 @@ class KeyOrder {
         }
         RunSideBySide(
             [&] {
-                TableOf<KeyInOrder> ownRoom(CachedRange);
-                sortBuckets(0, split, ownRoom);
+                const std::unique_ptr<KeyInOrder[]> ownRoom = RoomFor(CachedRange);
+                sortBuckets(0, split, {ownRoom.get(), CachedRange});
             },
             [&] { sortBuckets(split, 256, room); });
     }
@@ -283,8 +290,9 @@ void PutKeysInOrder(std::span<KeyInOrder> keys, const LookWords& look) {
         look(keys.subspan(begin, end - begin), 0);
     });
     if (keys.size() > 1) {
-        TableOf<KeyInOrder> room(std::min(keys.size(), CachedRange));
-        KeyOrder(look).Sort(keys, 0, 0, room, keys.size() >= KeysWorthAThread);
+        const std::size_t roomSize = std::min(keys.size(), CachedRange);
+        const std::unique_ptr<KeyInOrder[]> room = RoomFor(roomSize);
+        KeyOrder(look).Sort(keys, 0, 0, {room.get(), roomSize}, keys.size() >= KeysWorthAThread);
     }
 }
 
