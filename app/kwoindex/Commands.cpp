@@ -113,17 +113,21 @@ char* PutRowLine(char* at, const ArticleTables& tables, std::int32_t record, std
 }
 
 // Puts the lines of rows[first..last) into `out`. Rows in a sorted order read records all over
-// the catalogue: each is fetched a few rows before it is needed.
+// the catalogue: each is fetched a few rows before it is needed, every cache line of it (a
+// record of 124 bytes mostly spans three, and a row reads from all of them).
 void PutRowLines(std::string& out, const ArticleTables& tables,
                  const std::vector<std::int32_t>& rows, std::size_t first, std::size_t last) {
     constexpr std::size_t FetchAhead = 32;
+    constexpr std::size_t CacheLine = 64;
     std::size_t used = 0;
     for (std::size_t row = first; row < last; ++row) {
         if (row + FetchAhead < last) {
             const char* ahead = reinterpret_cast<const char*>(
                 &tables.Records[static_cast<std::size_t>(rows[row + FetchAhead])]);
-            __builtin_prefetch(ahead);
-            __builtin_prefetch(ahead + sizeof(ArticleRecord) - 1);
+            for (std::size_t line = 0; line < sizeof(ArticleRecord); line += CacheLine) {
+                __builtin_prefetch(ahead + line);
+            }
+            __builtin_prefetch(ahead + sizeof(ArticleRecord) - 1);  // the line of its end
         }
         if (out.size() - used < LongestRowLine) {
             out.resize(2 * out.size() + LongestRowLine);
