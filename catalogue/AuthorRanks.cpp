@@ -25,6 +25,8 @@ namespace {
 constexpr std::size_t ItemsPerPart = 65536;
 constexpr std::size_t JoinedNameCapacity = 50;
 constexpr std::size_t SurnameCapacity = 25;
+// Names are composed only where there are at least this many for each forename.
+constexpr std::size_t ItemsPerForename = 16;
 
 // The upper-cased forenames in their ranks' order, each read from one record that has it.
 std::vector<std::string> ForenamesInOrder(const ArticleTables& tables,
@@ -215,6 +217,11 @@ bool ComposeAuthorRanks(const ArticleTables& tables, std::span<SortItem> items,
     for (std::size_t k = 0; k < count; ++k) {
         forenameCount = std::max(forenameCount, forenameRanks[k] + 1);
         surnameCount = std::max(surnameCount, items[k].rank + 1);
+    }
+    // The forenames are held as texts, and each part of the items counts its own of each:
+    // where nearly every name has a forename of its own, they would cost more than the names.
+    if (forenameCount > count / ItemsPerForename) {
+        return false;
     }
     const std::vector<std::string> forenames =
         ForenamesInOrder(tables, items, forenameRanks, forenameCount);

@@ -15,9 +15,9 @@ namespace kwo {
 // a blank and the surname, so names order by forename and then by surname, and a name without
 // forename (an organisation) falls between the forenames as its text does. Says false,
 // leaving the ranks to be found from the joined names, where that composition could differ
-// from their order: when a forename continues another with a blank or a control character,
+// from their order (when a forename continues another with a blank or a control character,
 // when an organisation's name begins with a forename and a blank, or when a joined name is cut
-// to its field.
+// to its field), and where there are more than a sixteenth as many forenames as names.
 bool ComposeAuthorRanks(const ArticleTables& tables, std::span<SortItem> items,
                         std::span<std::uint32_t> forenameRanks);
 

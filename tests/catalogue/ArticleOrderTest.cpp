@@ -291,6 +291,15 @@ std::vector<std::pair<std::string, std::string>> ManySurnames() {
     return names;
 }
 
+// Three hundred forenames of one name each.
+std::vector<std::pair<std::string, std::string>> ManyForenames() {
+    std::vector<std::pair<std::string, std::string>> names;
+    for (int f = 0; f < 300; ++f) {
+        names.emplace_back("F" + std::to_string(f * 7 % 300), "Smith");
+    }
+    return names;
+}
+
 // Names drawn from a few, so that they repeat: forenames that differ in case or continue
 // another with a letter, names without forename (one equal to a forename, one blank) or
 // without surname. Each case adds the names it is about, once each; where the order of the joined
@@ -319,6 +328,7 @@ TEST(SortArticles, AuthorNamesFromTheirPartsMatchThePlainProcedure) {
     } cases[] = {
         {"names ordered by their parts", {}, true},
         {"a rare forename among many surnames", ManySurnames(), true},
+        {"more forenames than a sixteenth of the names", ManyForenames(), false},
         {"a forename continuing another with a blank", {{"Ann Marie", "Smith"}}, false},
         {"a forename continuing another with a control character", {{"Ann\x01x", "Lee"}}, false},
         {"an organisation named as a forename and a surname", {{"", "anna berg"}}, false},
