@@ -151,25 +151,50 @@ void SortByWholeWords(std::span<KeyInOrder> keys, int byte, KeyRoomOf room) {
     }
 }
 
+// The first byte from `byte` on in which the keys' words differ: the word's size where they are
+// all equal.
+int FirstDifferingByte(std::span<const KeyInOrder> keys, int byte) {
+    Word differing = 0;
+    for (const KeyInOrder& key : keys) {
+        differing |= key.word ^ keys.front().word;
+    }
+    if (differing == 0) {
+        return sizeof(Word);
+    }
+    return std::max(byte, std::countl_zero(differing) / 8);
+}
+
+bool SameLeft(std::span<const KeyInOrder> keys) {
+    return std::all_of(keys.begin(), keys.end(),
+                       [&keys](const KeyInOrder& key) { return key.left == keys.front().left; });
+}
+
 // Sorts keys a range at a time. A range larger than CachedRange is split in place; the first
 // such split may share its buckets out between two processors, each of which then sorts its
-// share alone, with a room of its own for the cached sorts.
+// share alone, with a room of its own for the cached sorts. Where one bucket holds most keys,
+// the split is shared out inside it instead.
 class KeyOrder {
   public:
     explicit KeyOrder(const LookWords& look) : look_(look) {}
 
     // Sorts keys whose words at `depth` are looked up and agree in the bytes before `byte`,
-    // with `room` for CachedRange keys.
+    // with `room` for as many keys, up to CachedRange.
     void Sort(std::span<KeyInOrder> keys, std::size_t depth, int byte, KeyRoomOf room,
               bool sideBySide) const {
-        if (keys.size() < SmallRange || byte == sizeof(Word)) {
-            // Few keys, or equal words that differ at most in what is left.
+        if (keys.size() > CachedRange) {
+            // Bytes that every key shares need no pass of their own.
+            byte = FirstDifferingByte(keys, byte);
+            if (byte < static_cast<int>(sizeof(Word))) {
+                SplitAndSort(keys, depth, byte, room, sideBySide);
+                return;
+            }
+            if (!SameLeft(keys)) {  // equal words that differ in what is left
+                std::sort(keys.begin(), keys.end(), ByWord);
+            }
+        } else if (keys.size() < SmallRange) {
             std::sort(keys.begin(), keys.end(), ByWord);
-        } else if (keys.size() <= CachedRange) {
-            SortByWholeWords(keys, byte, room);
         } else {
-            SplitAndSort(keys, depth, byte, room, sideBySide);
-            return;
+            SortByWholeWords(keys, byte, room);
         }
         GoOnWithRuns(keys, depth, room, sideBySide);
     }
@@ -178,16 +203,28 @@ class KeyOrder {
     void SplitAndSort(std::span<KeyInOrder> keys, std::size_t depth, int byte, KeyRoomOf room,
                       bool sideBySide) const {
         const std::array<std::size_t, 257> starts = SplitByByte(keys, byte);
+        const auto bucketSize = [&starts](std::size_t b) { return starts[b + 1] - starts[b]; };
         const auto sortBuckets = [&](std::size_t first, std::size_t last, KeyRoomOf bucketRoom) {
             for (std::size_t b = first; b < last; ++b) {
-                if (starts[b + 1] - starts[b] > 1) {
-                    Sort(keys.subspan(starts[b], starts[b + 1] - starts[b]), depth, byte + 1,
-                         bucketRoom, false);
+                if (bucketSize(b) > 1) {
+                    Sort(keys.subspan(starts[b], bucketSize(b)), depth, byte + 1, bucketRoom,
+                         false);
                 }
             }
         };
         if (!sideBySide) {
             sortBuckets(0, 256, room);
+            return;
+        }
+        std::size_t largest = 0;
+        for (std::size_t b = 1; b < 256; ++b) {
+            largest = bucketSize(b) > bucketSize(largest) ? b : largest;
+        }
+        if (bucketSize(largest) > keys.size() / 2) {
+            // One bucket holds most keys (they begin alike): it keeps both processors.
+            sortBuckets(0, largest, room);
+            sortBuckets(largest + 1, 256, room);
+            Sort(keys.subspan(starts[largest], bucketSize(largest)), depth, byte + 1, room, true);
             return;
         }
         // Splits the buckets where the keys are halved, then sorts both halves at once.

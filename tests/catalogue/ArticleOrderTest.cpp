@@ -285,6 +285,7 @@ bool ComposedFromParts(const Catalogue& catalogue) {
 // Fifteen hundred surnames of one forename, and two names of a forename that no other name has.
 std::vector<std::pair<std::string, std::string>> ManySurnames() {
     std::vector<std::pair<std::string, std::string>> names = {{"Rare", "Zed"}, {"Rare", "Abe"}};
+    names.reserve(names.size() + 1500);
     for (int s = 0; s < 1500; ++s) {
         names.emplace_back("Ann", "S" + std::to_string(s * 7919 % 1500));
     }
@@ -294,6 +295,7 @@ std::vector<std::pair<std::string, std::string>> ManySurnames() {
 // Three hundred forenames of one name each.
 std::vector<std::pair<std::string, std::string>> ManyForenames() {
     std::vector<std::pair<std::string, std::string>> names;
+    names.reserve(300);
     for (int f = 0; f < 300; ++f) {
         names.emplace_back("F" + std::to_string(f * 7 % 300), "Smith");
     }
@@ -480,7 +482,7 @@ TEST(SortArticles, HostileOrdersMatchThePlainProcedure) {
 
 // Enough distinct titles for their ranking to be shared out among processors, in no order, all
 // with the same first words, some differing from others only in the case of a letter or only
-// in what follows them.
+// in what follows them, and one that is those first words alone.
 TEST(SortArticles, ManyDistinctTitlesComeOutInByteOrder) {
     constexpr std::size_t Count = 150000;
     std::vector<std::string> titles;
@@ -493,8 +495,9 @@ TEST(SortArticles, ManyDistinctTitlesComeOutInByteOrder) {
             titles.back()[1] = 'O';
         }
     }
+    titles.emplace_back("Common beginning of every title,");  // ends where a word of it does
     std::shuffle(titles.begin(), titles.end(), std::mt19937(58));
-    std::vector<std::int32_t> expected(Count);
+    std::vector<std::int32_t> expected(titles.size());
     std::iota(expected.begin(), expected.end(), 1);
     std::sort(expected.begin(), expected.end(), [&](std::int32_t a, std::int32_t b) {
         return CompareUpperCased(titles[static_cast<std::size_t>(a) - 1],
