@@ -76,6 +76,8 @@ void RankByIssueAndPage(TableOf<SortItem>& items, const ArticleTables& tables) {
 template <std::size_t N>
 std::string_view PutInRoom(const ShortText<N>& text, KeyRoom& room);
 
+constexpr std::size_t NamesSampled = 4096;
+
 // Ranks the items by author name. Where most names differ, from the ranks of their forenames
 // and surnames where those give the names' order: a name is long and begins like thousands of
 // others, so that putting the joined names in order reads each of them many times. Where names
@@ -84,9 +86,14 @@ void RankByAuthorName(TableOf<SortItem>& items, std::int32_t lo, const ArticleTa
     const auto joinedName = [&tables](std::size_t n, KeyRoom& room) {
         return PutInRoom(tables.AuthorNames(n), room);
     };
-    const bool mostlyDistinct = MostlyDistinct(items.size(), [&](std::size_t k, KeyRoom& room) {
-        return joinedName(static_cast<std::size_t>(items[k].record), room);
-    });
+    // Only names that repeat as often as a hundred times tell against the composition, and a
+    // small sample finds those.
+    const bool mostlyDistinct = MostlyDistinct(
+        items.size(),
+        [&](std::size_t k, KeyRoom& room) {
+            return joinedName(static_cast<std::size_t>(items[k].record), room);
+        },
+        NamesSampled);
     if (mostlyDistinct) {
         TableOf<std::uint32_t> forenameRanks(items.size());
         RankByKeys(

@@ -88,12 +88,12 @@ class DistinctKeys {
 
 inline constexpr std::size_t KeysPerRankingPart = 32768;
 
-// Whether most keys differ from every other, judged on keys spread evenly over all of them:
-// finding the distinct keys first pays only where they repeat often, and it copies each of them.
+// Whether most keys differ from every other, judged on `sample` keys spread evenly over all of
+// them: finding the distinct keys first pays only where they repeat often, and it copies each
+// of them. A smaller sample costs less, but finds keys distinct that repeat only now and then.
 template <typename KeyAt>
-bool MostlyDistinct(std::size_t count, const KeyAt& keyAt) {
-    constexpr std::size_t Sample = 32768;
-    const std::size_t taken = std::min(count, Sample);
+bool MostlyDistinct(std::size_t count, const KeyAt& keyAt, std::size_t sample = 32768) {
+    const std::size_t taken = std::min(count, sample);
     DistinctKeys seen(taken);
     std::string_view batch[DistinctKeys::Batch];
     KeyRoom rooms[DistinctKeys::Batch];
