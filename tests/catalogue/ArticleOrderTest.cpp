@@ -255,49 +255,90 @@ TEST(SortArticles, AuthorNamesMatchThePlainProcedure) {
     }
 }
 
-// Whether the author names of the catalogue are ranked from their parts, given the ranks of the
-// upper-cased forenames and surnames.
+// The ranks of the keys among the distinct keys, in byte order.
+std::vector<std::uint32_t> RanksOf(const std::vector<std::string>& keys) {
+    std::map<std::string, std::uint32_t> ranks;
+    for (const std::string& key : keys) {
+        ranks[key] = 0;
+    }
+    std::uint32_t rank = 0;
+    for (auto& entry : ranks) {
+        entry.second = rank++;
+    }
+    std::vector<std::uint32_t> ranked;
+    ranked.reserve(keys.size());
+    for (const std::string& key : keys) {
+        ranked.push_back(ranks[key]);
+    }
+    return ranked;
+}
+
+// Whether the author names of the catalogue are ranked from the ranks of their upper-cased
+// forenames and surnames; where they are, the ranks must be those of the joined names.
 bool ComposedFromParts(const Catalogue& catalogue) {
     const ArticleTables& tables = catalogue.Articles;
     const auto count = static_cast<std::size_t>(tables.ArticleCount);
-    std::map<std::string, std::uint32_t> forenames;
-    std::map<std::string, std::uint32_t> surnames;
+    std::vector<std::string> forenames;
+    std::vector<std::string> surnames;
+    std::vector<std::string> names;
     for (std::size_t n = 1; n <= count; ++n) {
-        forenames[UpperCased(tables.Forenames(n))] = 0;
-        surnames[UpperCased(tables.Surnames(n))] = 0;
+        forenames.push_back(UpperCased(tables.Forenames(n)));
+        surnames.push_back(UpperCased(tables.Surnames(n)));
+        names.push_back(UpperCased(tables.AuthorNames(n).view()));
     }
-    for (auto* ranks : {&forenames, &surnames}) {
-        std::uint32_t rank = 0;
-        for (auto& entry : *ranks) {
-            entry.second = rank++;
-        }
-    }
+    std::vector<std::uint32_t> forenameRanks = RanksOf(forenames);
+    const std::vector<std::uint32_t> surnameRanks = RanksOf(surnames);
     std::vector<SortItem> items(count);
-    std::vector<std::uint32_t> forenameRanks(count);
     for (std::size_t k = 0; k < count; ++k) {
-        items[k].rank = surnames[UpperCased(tables.Surnames(k + 1))];
-        items[k].record = static_cast<std::int32_t>(k + 1);
-        forenameRanks[k] = forenames[UpperCased(tables.Forenames(k + 1))];
+        items[k] = {surnameRanks[k], static_cast<std::int32_t>(k + 1)};
     }
-    return ComposeAuthorRanks(tables, items, forenameRanks);
+    if (!ComposeAuthorRanks(tables, items, forenameRanks)) {
+        return false;
+    }
+    std::vector<std::uint32_t> composedRanks;
+    for (const SortItem& item : items) {
+        composedRanks.push_back(item.rank);
+    }
+    EXPECT_EQ(composedRanks, RanksOf(names));
+    return true;
+}
+
+using Names = std::vector<std::pair<std::string, std::string>>;
+
+std::string Numbered(const char* prefix, int number) {
+    std::string name = prefix;
+    name += std::to_string(number);
+    return name;
 }
 
 // Fifteen hundred surnames of one forename, and two names of a forename that no other name has.
-std::vector<std::pair<std::string, std::string>> ManySurnames() {
-    std::vector<std::pair<std::string, std::string>> names = {{"Rare", "Zed"}, {"Rare", "Abe"}};
+Names ManySurnames() {
+    Names names = {{"Rare", "Zed"}, {"Rare", "Abe"}};
     names.reserve(names.size() + 1500);
     for (int s = 0; s < 1500; ++s) {
-        names.emplace_back("Ann", "S" + std::to_string(s * 7919 % 1500));
+        names.emplace_back("Ann", Numbered("S", s * 7919 % 1500));
     }
     return names;
 }
 
 // Three hundred forenames of one name each.
-std::vector<std::pair<std::string, std::string>> ManyForenames() {
-    std::vector<std::pair<std::string, std::string>> names;
+Names ManyForenames() {
+    Names names;
     names.reserve(300);
     for (int f = 0; f < 300; ++f) {
-        names.emplace_back("F" + std::to_string(f * 7 % 300), "Smith");
+        names.emplace_back(Numbered("F", f * 7 % 300), "Smith");
+    }
+    return names;
+}
+
+// Four thousand names, nine in ten of them different: a few forenames (one of them empty, for
+// organisations) with numbered surnames, so that the sort ranks them from their parts.
+Names MostlyDifferentNames() {
+    const char* const forenames[] = {"Ann", "anna", "Bo", "Zo\xEB", ""};
+    Names names;
+    names.reserve(4000);
+    for (int n = 0; n < 4000; ++n) {
+        names.emplace_back(forenames[n % 5], Numbered("Name", n * 7919 % 3600));
     }
     return names;
 }
@@ -307,7 +348,6 @@ std::vector<std::pair<std::string, std::string>> ManyForenames() {
 // without surname. Each case adds the names it is about, once each; where the order of the joined
 // names is not that of their parts, they are ranked as joined names.
 TEST(SortArticles, AuthorNamesFromTheirPartsMatchThePlainProcedure) {
-    using Names = std::vector<std::pair<std::string, std::string>>;
     const Names common = {{"Ann", "Smith"},
                           {"ann", "SMITH"},
                           {"Anna", "Berg"},
@@ -330,6 +370,7 @@ TEST(SortArticles, AuthorNamesFromTheirPartsMatchThePlainProcedure) {
     } cases[] = {
         {"names ordered by their parts", {}, true},
         {"a rare forename among many surnames", ManySurnames(), true},
+        {"names that mostly differ", MostlyDifferentNames(), true},
         {"more forenames than a sixteenth of the names", ManyForenames(), false},
         {"a forename continuing another with a blank", {{"Ann Marie", "Smith"}}, false},
         {"a forename continuing another with a control character", {{"Ann\x01x", "Lee"}}, false},
