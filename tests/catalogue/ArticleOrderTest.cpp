@@ -295,10 +295,9 @@ bool ComposedFromParts(const Catalogue& catalogue) {
     if (!ComposeAuthorRanks(tables, items, forenameRanks)) {
         return false;
     }
-    std::vector<std::uint32_t> composedRanks;
-    for (const SortItem& item : items) {
-        composedRanks.push_back(item.rank);
-    }
+    std::vector<std::uint32_t> composedRanks(count);
+    std::transform(items.begin(), items.end(), composedRanks.begin(),
+                   [](const SortItem& item) { return item.rank; });
     EXPECT_EQ(composedRanks, RanksOf(names));
     return true;
 }
