@@ -99,8 +99,6 @@ bool SameWord(const KeyInOrder& a, const KeyInOrder& b) {
 
 // Ranges smaller than this are sorted by comparing words: a counting pass costs more there.
 constexpr std::size_t SmallRange = 64;
-// Keys worth sorting on two processors.
-constexpr std::size_t KeysWorthAThread = 65536;
 // Ranges up to this size are sorted by their whole words through a room of their size, which
 // fits the processor's cache; larger ones are split in place, a byte at a time.
 constexpr std::size_t CachedRange = 65536;
@@ -266,6 +264,7 @@ class KeyOrder {
 
     // Puts the keys in the order of their word's byte number `byte` (0 first), in place, and
     // returns where each byte value's keys begin. A key with no bytes left there has a zero.
+    // Sort has skipped the bytes all keys share, so they differ in this one.
     static std::array<std::size_t, 257> SplitByByte(std::span<KeyInOrder> keys, int byte) {
         const int shift = 8 * (static_cast<int>(sizeof(Word)) - 1 - byte);
         const auto digit = [shift](const KeyInOrder& key) {
@@ -277,9 +276,6 @@ class KeyOrder {
         }
         for (std::size_t b = 1; b <= 256; ++b) {
             starts[b] += starts[b - 1];
-        }
-        if (starts[digit(keys.front()) + 1] - starts[digit(keys.front())] == keys.size()) {
-            return starts;  // one bucket holds them all: nothing to move
         }
         std::array<std::size_t, 256> next{};
         std::copy_n(starts.begin(), 256, next.begin());
@@ -329,7 +325,7 @@ void PutKeysInOrder(std::span<KeyInOrder> keys, const LookWords& look) {
     if (keys.size() > 1) {
         const std::size_t roomSize = std::min(keys.size(), CachedRange);
         const std::unique_ptr<KeyInOrder[]> room = RoomFor(roomSize);
-        KeyOrder(look).Sort(keys, 0, 0, {room.get(), roomSize}, keys.size() >= KeysWorthAThread);
+        KeyOrder(look).Sort(keys, 0, 0, {room.get(), roomSize}, true);
     }
 }
 
