@@ -184,26 +184,28 @@ std::string SortKey(const Catalogue& catalogue, std::int32_t n) {
 }
 
 void SortRange(Catalogue& catalogue, std::int32_t lo, std::int32_t hi, bool descending) {
-    if (catalogue.SortKeys.Mode == SortMode::ByIssueAndPage) {
-        SortOrderRange(catalogue.Order, lo, hi, descending,
-                       [&catalogue](TableOf<SortItem>& items, std::int32_t) {
-                           RankByIssueAndPage(items, catalogue.Articles);
-                       });
-        return;
+    const auto sortBy = [&](const auto& rankItems) {
+        SortOrderRange(catalogue.Order, lo, hi, descending, rankItems);
+    };
+    const ArticleTables& tables = catalogue.Articles;
+    switch (catalogue.SortKeys.Mode) {
+        case SortMode::ByIssueAndPage:
+            sortBy([&tables](TableOf<SortItem>& items, std::int32_t) {
+                RankByIssueAndPage(items, tables);
+            });
+            break;
+        case SortMode::ByAuthorName:
+            sortBy([&tables](TableOf<SortItem>& items, std::int32_t first) {
+                RankByAuthorName(items, first, tables);
+            });
+            break;
+        default:
+            WithSortKey(catalogue, [&](const auto& keyOf) {
+                sortBy([&keyOf](TableOf<SortItem>& items, std::int32_t first) {
+                    RankByKeys(items, first, keyOf);
+                });
+            });
     }
-    if (catalogue.SortKeys.Mode == SortMode::ByAuthorName) {
-        SortOrderRange(catalogue.Order, lo, hi, descending,
-                       [&catalogue](TableOf<SortItem>& items, std::int32_t first) {
-                           RankByAuthorName(items, first, catalogue.Articles);
-                       });
-        return;
-    }
-    WithSortKey(catalogue, [&](const auto& keyOf) {
-        SortOrderRange(catalogue.Order, lo, hi, descending,
-                       [&keyOf](TableOf<SortItem>& items, std::int32_t first) {
-                           RankByKeys(items, first, keyOf);
-                       });
-    });
 }
 
 void SortArticles(Catalogue& catalogue, std::int32_t count, bool descending) {
