@@ -1,6 +1,8 @@
 #include "catalogue/ArticleOrder.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <span>
 
 #include "catalogue/AuthorRanks.h"
 #include "catalogue/KeyRanks.h"
@@ -30,15 +32,35 @@ void SortOrderRange(TableOf<std::int32_t>& order, std::int32_t lo, std::int32_t 
     }
 }
 
+// The bytes of a record that hold a key: `size` of them from `offset` on.
+struct KeyBytes {
+    std::size_t offset;
+    std::size_t size;
+
+    std::span<const char> In(const ArticleTables& tables, std::size_t n) const {
+        return std::span(reinterpret_cast<const char*>(&tables.Records[n]), RecordSize)
+            .subspan(offset, size);
+    }
+};
+
+constexpr KeyBytes TitleBytes{offsetof(ArticleRecord, title), sizeof(ArticleRecord::title)};
+constexpr KeyBytes ForenameBytes{offsetof(ArticleRecord, forename),
+                                 sizeof(ArticleRecord::forename)};
+constexpr KeyBytes SurnameBytes{offsetof(ArticleRecord, surname), sizeof(ArticleRecord::surname)};
+// A joined name is put together from the forename and the surname, which follow each other.
+constexpr KeyBytes AuthorNameBytes{ForenameBytes.offset,
+                                   SurnameBytes.offset + SurnameBytes.size - ForenameBytes.offset};
+
 // rankAt(k) becomes the rank of item k's key among the items' keys: keyOf(n, room) is record
-// n's key.
+// n's key, held in its `bytes`.
 template <typename KeyOf, typename RankAt>
-void RankByKeys(const TableOf<SortItem>& items, std::int32_t lo, const KeyOf& keyOf,
-                const RankAt& rankAt) {
+void RankByKeys(const TableOf<SortItem>& items, std::int32_t lo, const ArticleTables& tables,
+                const KeyOf& keyOf, KeyBytes bytes, const RankAt& rankAt) {
     const std::size_t count = items.size();
     const auto rankKeysOf = [&](const auto& recordOf) {
         RankKeys(
-            count, [&](std::size_t k, KeyRoom& room) { return keyOf(recordOf(k), room); }, rankAt);
+            count, [&](std::size_t k, KeyRoom& room) { return keyOf(recordOf(k), room); }, rankAt,
+            [&](std::size_t k) { return bytes.In(tables, recordOf(k)); });
     };
     // Every full sort starts from the records in file order: their keys are then read without
     // looking up each record's number, which saves a fetch from all over memory per key.
@@ -53,10 +75,12 @@ void RankByKeys(const TableOf<SortItem>& items, std::int32_t lo, const KeyOf& ke
     }
 }
 
-// Ranks the items by their keys put in order: keyOf(n, room) is record n's key.
+// Ranks the items by their keys put in order: keyOf(n, room) is record n's key, held in its
+// `bytes`.
 template <typename KeyOf>
-void RankByKeys(TableOf<SortItem>& items, std::int32_t lo, const KeyOf& keyOf) {
-    RankByKeys(items, lo, keyOf,
+void RankByKeys(TableOf<SortItem>& items, std::int32_t lo, const ArticleTables& tables,
+                const KeyOf& keyOf, KeyBytes bytes) {
+    RankByKeys(items, lo, tables, keyOf, bytes,
                [&items](std::size_t k) -> std::uint32_t& { return items[k].rank; });
 }
 
@@ -97,14 +121,17 @@ void RankByAuthorName(TableOf<SortItem>& items, std::int32_t lo, const ArticleTa
     if (mostlyDistinct) {
         TableOf<std::uint32_t> forenameRanks(items.size());
         RankByKeys(
-            items, lo, [&tables](std::size_t n, KeyRoom&) { return tables.Forenames(n); },
+            items, lo, tables, [&tables](std::size_t n, KeyRoom&) { return tables.Forenames(n); },
+            ForenameBytes,
             [&forenameRanks](std::size_t k) -> std::uint32_t& { return forenameRanks[k]; });
-        RankByKeys(items, lo, [&tables](std::size_t n, KeyRoom&) { return tables.Surnames(n); });
+        RankByKeys(
+            items, lo, tables, [&tables](std::size_t n, KeyRoom&) { return tables.Surnames(n); },
+            SurnameBytes);
         if (ComposeAuthorRanks(tables, items, forenameRanks)) {
             return;
         }
     }
-    RankByKeys(items, lo, joinedName);
+    RankByKeys(items, lo, tables, joinedName, AuthorNameBytes);
 }
 
 template <std::size_t N>
@@ -112,25 +139,6 @@ std::string_view PutInRoom(const ShortText<N>& text, KeyRoom& room) {
     static_assert(N <= sizeof room.chars);
     std::copy_n(text.chars, text.size(), room.chars);
     return {room.chars, text.size()};
-}
-
-// Calls work with the key of the current sort mode: keyOf(n, room) is the key of record n,
-// put together in the room where the tables do not hold it.
-template <typename Work>
-decltype(auto) WithSortKey(const Catalogue& catalogue, Work&& work) {
-    const ArticleTables& t = catalogue.Articles;
-    switch (catalogue.SortKeys.Mode) {
-        case SortMode::BySurname:
-            return work([&t](std::size_t n, KeyRoom&) { return t.Surnames(n); });
-        case SortMode::ByAuthorName:
-            return work(
-                [&t](std::size_t n, KeyRoom& room) { return PutInRoom(t.AuthorNames(n), room); });
-        case SortMode::ByIssueAndPage:
-            return work(
-                [&t](std::size_t n, KeyRoom& room) { return PutInRoom(t.IssuePageKeys(n), room); });
-        default:
-            return work([&t](std::size_t n, KeyRoom&) { return t.Titles(n); });
-    }
 }
 
 // Shows the busy cursor over the list for as long as a fill runs.
@@ -177,10 +185,18 @@ void SortOrGoBack(Catalogue& catalogue, std::int32_t count, SortMode sortMode) {
 }  // namespace
 
 std::string SortKey(const Catalogue& catalogue, std::int32_t n) {
-    return WithSortKey(catalogue, [n](const auto& keyOf) {
-        KeyRoom room;
-        return std::string(keyOf(static_cast<std::size_t>(n), room));
-    });
+    const ArticleTables& t = catalogue.Articles;
+    const auto i = static_cast<std::size_t>(n);
+    switch (catalogue.SortKeys.Mode) {
+        case SortMode::BySurname:
+            return std::string(t.Surnames(i));
+        case SortMode::ByAuthorName:
+            return std::string(t.AuthorNames(i).view());
+        case SortMode::ByIssueAndPage:
+            return std::string(t.IssuePageKeys(i).view());
+        default:
+            return std::string(t.Titles(i));
+    }
 }
 
 void SortRange(Catalogue& catalogue, std::int32_t lo, std::int32_t hi, bool descending) {
@@ -199,11 +215,19 @@ void SortRange(Catalogue& catalogue, std::int32_t lo, std::int32_t hi, bool desc
                 RankByAuthorName(items, first, tables);
             });
             break;
+        case SortMode::BySurname:
+            sortBy([&tables](TableOf<SortItem>& items, std::int32_t first) {
+                RankByKeys(
+                    items, first, tables,
+                    [&tables](std::size_t n, KeyRoom&) { return tables.Surnames(n); },
+                    SurnameBytes);
+            });
+            break;
         default:
-            WithSortKey(catalogue, [&](const auto& keyOf) {
-                sortBy([&keyOf](TableOf<SortItem>& items, std::int32_t first) {
-                    RankByKeys(items, first, keyOf);
-                });
+            sortBy([&tables](TableOf<SortItem>& items, std::int32_t first) {
+                RankByKeys(
+                    items, first, tables,
+                    [&tables](std::size_t n, KeyRoom&) { return tables.Titles(n); }, TitleBytes);
             });
     }
 }

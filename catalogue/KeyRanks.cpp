@@ -5,8 +5,9 @@
 // (American flag sort); a range that fits the processor's cache is put in order of its whole
 // words by an LSD (least significant digit first) radix sort, one stable counting pass for each
 // byte in which its keys differ, through a room of its size; small ranges are sorted by
-// comparing whole words. Each run of keys that share a word goes on with the next. Invariant:
-// keys end in the same run exactly when they are equal upper-cased.
+// comparing whole words. Each run of keys that share a word goes on with the next, and the keys
+// of the coming runs are fetched from memory while one run is looked at. Invariant: keys end in
+// the same run exactly when they are equal upper-cased.
 //
 // Where keys repeat (surnames, issues, the titles of regular columns), each part of them is
 // first cut down to its distinct keys, copied upper-cased into whole words and found again
@@ -97,6 +98,21 @@ bool SameWord(const KeyInOrder& a, const KeyInOrder& b) {
     return a.word == b.word && a.left == b.left;
 }
 
+// How many keys ahead of their look the keys are fetched: enough for the fetches to overlap,
+// few enough that the fetched bytes are still in the cache when they are looked at.
+constexpr std::size_t FetchedAhead = 16;
+
+// Asks for the cache lines that hold the bytes to be brought in, without waiting for them.
+void Fetch(std::span<const char> bytes) {
+    constexpr std::size_t CacheLine = 64;
+    for (std::size_t at = 0; at < bytes.size(); at += CacheLine) {
+        __builtin_prefetch(bytes.data() + at);
+    }
+    if (!bytes.empty()) {
+        __builtin_prefetch(&bytes.back());
+    }
+}
+
 // Ranges smaller than this are sorted by comparing words: a counting pass costs more there.
 constexpr std::size_t SmallRange = 64;
 // Ranges up to this size are sorted by their whole words through a room of their size, which
@@ -173,7 +189,7 @@ bool SameLeft(std::span<const KeyInOrder> keys) {
 // the split is shared out inside it instead.
 class KeyOrder {
   public:
-    explicit KeyOrder(const LookWords& look) : look_(look) {}
+    explicit KeyOrder(const KeyReader& reader) : reader_(reader) {}
 
     // Sorts keys whose words at `depth` are looked up and agree in the bytes before `byte`,
     // with `room` for as many keys, up to CachedRange.
@@ -239,9 +255,11 @@ class KeyOrder {
     }
 
     // Each run of sorted keys that share their word: equal keys when none is left after it,
-    // otherwise sorted on by the next word.
+    // otherwise sorted on by the next word. The keys that are to be looked at next are fetched
+    // FetchedAhead keys ahead of their look.
     void GoOnWithRuns(std::span<KeyInOrder> keys, std::size_t depth, KeyRoomOf room,
                       bool sideBySide) const {
+        std::size_t fetched = 0;  // the keys before it are fetched where they need to be
         for (std::size_t run = 0; run < keys.size();) {
             std::size_t end = run + 1;
             while (end < keys.size() && SameWord(keys[end], keys[run])) {
@@ -250,7 +268,9 @@ class KeyOrder {
             if (end - run > 1) {
                 const auto same = keys.subspan(run, end - run);
                 if (keys[run].left > sizeof(Word)) {
-                    look_(same, depth + 1);
+                    fetched = FetchAhead(keys, std::max(fetched, run),
+                                         std::min(keys.size(), end + FetchedAhead));
+                    reader_.look(same, depth + 1);
                     Sort(same, depth + 1, 0, room, sideBySide);
                 } else {
                     for (std::size_t k = 1; k < same.size(); ++k) {
@@ -260,6 +280,20 @@ class KeyOrder {
             }
             run = end;
         }
+    }
+
+    // Fetches the keys from `from` up to `to` that will be looked at again: those that share
+    // their word with a neighbour and go on after it. Says where it stopped.
+    std::size_t FetchAhead(std::span<const KeyInOrder> keys, std::size_t from,
+                           std::size_t to) const {
+        for (std::size_t k = from; k < to; ++k) {
+            const bool inRun = (k > 0 && SameWord(keys[k - 1], keys[k])) ||
+                               (k + 1 < keys.size() && SameWord(keys[k], keys[k + 1]));
+            if (inRun && keys[k].left > sizeof(Word)) {
+                Fetch(reader_.bytesOf(keys[k].key));
+            }
+        }
+        return std::max(from, to);
     }
 
     // Puts the keys in the order of their word's byte number `byte` (0 first), in place, and
@@ -293,7 +327,7 @@ class KeyOrder {
         return starts;
     }
 
-    const LookWords& look_;
+    const KeyReader& reader_;
 };
 
 // A part of the keys worth a thread of its own while their first words are looked up.
@@ -314,18 +348,18 @@ void LookWord(KeyInOrder& key, const char* text, std::size_t size, std::size_t d
     key.left = static_cast<std::uint8_t>(std::min(remaining, sizeof(Word) + 1));
 }
 
-void PutKeysInOrder(std::span<KeyInOrder> keys, const LookWords& look) {
+void PutKeysInOrder(std::span<KeyInOrder> keys, const KeyReader& reader) {
     RunInParts(keys.size(), KeysPerLookPart, [&](std::size_t, std::size_t begin, std::size_t end) {
         for (std::size_t k = begin; k < end; ++k) {
             keys[k].key = static_cast<std::uint32_t>(k);
             keys[k].sameAsPrevious = false;
         }
-        look(keys.subspan(begin, end - begin), 0);
+        reader.look(keys.subspan(begin, end - begin), 0);
     });
     if (keys.size() > 1) {
         const std::size_t roomSize = std::min(keys.size(), CachedRange);
         const std::unique_ptr<KeyInOrder[]> room = RoomFor(roomSize);
-        KeyOrder(look).Sort(keys, 0, 0, {room.get(), roomSize}, true);
+        KeyOrder(reader).Sort(keys, 0, 0, {room.get(), roomSize}, true);
     }
 }
 

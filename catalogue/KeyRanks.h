@@ -24,17 +24,23 @@ struct KeyInOrder {
     bool sameAsPrevious;
 };
 
-// The words of upper-cased keys: look(keys, depth) fills in word and left of each key from the
-// key's byte depth * 8 on.
-using LookWords = std::function<void(std::span<KeyInOrder> keys, std::size_t depth)>;
+// How the keys are read while they are put in order.
+struct KeyReader {
+    // Fills in word and left of each key from the key's byte depth * 8 on, upper-cased.
+    std::function<void(std::span<KeyInOrder> keys, std::size_t depth)> look;
+    // The bytes that hold a key, without reading them. Keys are looked at again in sorted
+    // order, which is all over memory: their bytes are fetched a few keys ahead of the look, so
+    // that the bytes of many keys are on their way at once.
+    std::function<std::span<const char>(std::uint32_t key)> bytesOf;
+};
 
 // Sets word and left of `key` from the `size` bytes of `text`, from byte depth * 8 on.
 void LookWord(KeyInOrder& key, const char* text, std::size_t size, std::size_t depth);
 
 // Puts the keys in byte order of their upper-cased texts, each named by `key` (its number among
 // them, set here), and marks each that equals the one before it. Every key is looked at word by
-// word through `look`, straight from where it is held: no copy of the texts is made.
-void PutKeysInOrder(std::span<KeyInOrder> keys, const LookWords& look);
+// word through the reader, straight from where it is held: no copy of the texts is made.
+void PutKeysInOrder(std::span<KeyInOrder> keys, const KeyReader& reader);
 
 // Room for a key that is put together when it is asked for.
 struct KeyRoom {
@@ -119,12 +125,14 @@ void LookWordsOf(std::span<KeyInOrder> some, std::size_t depth, const KeyAt& key
 }
 
 // Ranks every key by putting all of them in order.
-template <typename KeyAt, typename RankAt>
-void RankEveryKey(std::size_t count, const KeyAt& keyAt, const RankAt& rankAt) {
+template <typename KeyAt, typename RankAt, typename BytesAt>
+void RankEveryKey(std::size_t count, const KeyAt& keyAt, const RankAt& rankAt,
+                  const BytesAt& bytesAt) {
     TableOf<KeyInOrder> keys(count);
-    PutKeysInOrder(keys, [&](std::span<KeyInOrder> some, std::size_t depth) {
-        LookWordsOf(some, depth, keyAt);
-    });
+    PutKeysInOrder(keys, {[&](std::span<KeyInOrder> some, std::size_t depth) {
+                              LookWordsOf(some, depth, keyAt);
+                          },
+                          [&](std::uint32_t key) { return bytesAt(key); }});
     // The rank of a key counts the keys before it that differ from the one before them: counted
     // in parts at once, each part then going on from the count of the parts before it.
     std::vector<std::uint32_t> ranksBefore(PartCount(count, KeysPerRankingPart) + 1, 0);
@@ -185,8 +193,11 @@ void RankDistinctKeys(std::size_t count, const KeyAt& keyAt, const RankAt& rankA
         return parts[part].Key(static_cast<std::uint32_t>(entry - firstEntry[part]));
     };
     std::vector<std::uint32_t> rankOfEntry(firstEntry.back());
-    RankEveryKey(rankOfEntry.size(), keyOfEntry,
-                 [&](std::size_t entry) -> std::uint32_t& { return rankOfEntry[entry]; });
+    // The distinct keys lie close together: there is nothing worth fetching ahead.
+    RankEveryKey(
+        rankOfEntry.size(), keyOfEntry,
+        [&](std::size_t entry) -> std::uint32_t& { return rankOfEntry[entry]; },
+        [](std::size_t) { return std::span<const char>(); });
     parts = {};
     RunInParts(count, KeysPerRankingPart,
                [&](std::size_t part, std::size_t begin, std::size_t end) {
@@ -199,11 +210,12 @@ void RankDistinctKeys(std::size_t count, const KeyAt& keyAt, const RankAt& rankA
 // rankAt(k) becomes the rank of keyAt(k, room) upper-cased, for k from 0 to count - 1: ranks
 // compare as the keys compare, equal keys included, so that a sort by rank takes the same steps
 // as a sort by the keys. A key that is not held anywhere is written into the room given and
-// returned from there; keyAt is called again whenever a key is looked at.
-template <typename KeyAt, typename RankAt>
-void RankKeys(std::size_t count, const KeyAt& keyAt, const RankAt& rankAt) {
+// returned from there; keyAt is called again whenever a key is looked at. bytesAt(k) says
+// where the bytes lie that keyAt(k) reads, without reading them.
+template <typename KeyAt, typename RankAt, typename BytesAt>
+void RankKeys(std::size_t count, const KeyAt& keyAt, const RankAt& rankAt, const BytesAt& bytesAt) {
     if (MostlyDistinct(count, keyAt)) {
-        RankEveryKey(count, keyAt, rankAt);
+        RankEveryKey(count, keyAt, rankAt, bytesAt);
     } else {
         RankDistinctKeys(count, keyAt, rankAt);
     }
