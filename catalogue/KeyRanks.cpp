@@ -17,9 +17,11 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cstring>
 #include <memory>
+#include <numeric>
 
 namespace kwo {
 namespace {
@@ -241,17 +243,26 @@ class KeyOrder {
             Sort(keys.subspan(starts[largest], bucketSize(largest)), depth, byte + 1, room, true);
             return;
         }
-        // Splits the buckets where the keys are halved, then sorts both halves at once.
-        std::size_t split = 1;
-        while (split < 256 && starts[split] < keys.size() / 2) {
-            ++split;
-        }
+        // Both processors take the buckets in turn, the largest first, until none is left. A
+        // bucket's work does not follow its size (its keys may share many bytes or few), so
+        // halving the keys between them would leave one waiting for the other.
+        std::array<std::uint8_t, 256> bySize{};
+        std::iota(bySize.begin(), bySize.end(), 0);
+        std::sort(bySize.begin(), bySize.end(),
+                  [&](std::uint8_t a, std::uint8_t b) { return bucketSize(a) > bucketSize(b); });
+        std::atomic<std::size_t> taken{0};
+        const auto sortTakenBuckets = [&](KeyRoomOf bucketRoom) {
+            for (std::size_t t = taken++; t < bySize.size() && bucketSize(bySize[t]) > 1;
+                 t = taken++) {
+                sortBuckets(bySize[t], bySize[t] + 1, bucketRoom);
+            }
+        };
         RunSideBySide(
             [&] {
                 const std::unique_ptr<KeyInOrder[]> ownRoom = RoomFor(CachedRange);
-                sortBuckets(0, split, {ownRoom.get(), CachedRange});
+                sortTakenBuckets({ownRoom.get(), CachedRange});
             },
-            [&] { sortBuckets(split, 256, room); });
+            [&] { sortTakenBuckets(room); });
     }
 
     // Each run of sorted keys that share their word: equal keys when none is left after it,
