@@ -117,6 +117,9 @@ void RankByAuthorName(TableOf<SortItem>& items, std::int32_t lo, const ArticleTa
         [&](std::size_t k, KeyRoom& room) {
             return joinedName(static_cast<std::size_t>(items[k].record), room);
         },
+        [&](std::size_t k) {
+            return AuthorNameBytes.In(tables, static_cast<std::size_t>(items[k].record));
+        },
         NamesSampled);
     if (mostlyDistinct) {
         TableOf<std::uint32_t> forenameRanks(items.size());

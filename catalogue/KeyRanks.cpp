@@ -104,17 +104,6 @@ bool SameWord(const KeyInOrder& a, const KeyInOrder& b) {
 // few enough that the fetched bytes are still in the cache when they are looked at.
 constexpr std::size_t FetchedAhead = 16;
 
-// Asks for the cache lines that hold the bytes to be brought in, without waiting for them.
-void Fetch(std::span<const char> bytes) {
-    constexpr std::size_t CacheLine = 64;
-    for (std::size_t at = 0; at < bytes.size(); at += CacheLine) {
-        __builtin_prefetch(bytes.data() + at);
-    }
-    if (!bytes.empty()) {
-        __builtin_prefetch(&bytes.back());
-    }
-}
-
 // Ranges smaller than this are sorted by comparing words: a counting pass costs more there.
 constexpr std::size_t SmallRange = 64;
 // Ranges up to this size are sorted by their whole words through a room of their size, which
@@ -301,7 +290,7 @@ class KeyOrder {
             const bool inRun = (k > 0 && SameWord(keys[k - 1], keys[k])) ||
                                (k + 1 < keys.size() && SameWord(keys[k], keys[k + 1]));
             if (inRun && keys[k].left > sizeof(Word)) {
-                Fetch(reader_.bytesOf(keys[k].key));
+                FetchBytes(reader_.bytesOf(keys[k].key));
             }
         }
         return std::max(from, to);
@@ -345,6 +334,16 @@ class KeyOrder {
 constexpr std::size_t KeysPerLookPart = 65536;
 
 }  // namespace
+
+void FetchBytes(std::span<const char> bytes) {
+    constexpr std::size_t CacheLine = 64;
+    for (std::size_t at = 0; at < bytes.size(); at += CacheLine) {
+        __builtin_prefetch(bytes.data() + at);
+    }
+    if (!bytes.empty()) {
+        __builtin_prefetch(&bytes.back());
+    }
+}
 
 void LookWord(KeyInOrder& key, const char* text, std::size_t size, std::size_t depth) {
     const std::size_t done = depth * sizeof(Word);

@@ -34,6 +34,9 @@ struct KeyReader {
     std::function<std::span<const char>(std::uint32_t key)> bytesOf;
 };
 
+// Asks for the cache lines that hold the bytes to be brought in, without waiting for them.
+void FetchBytes(std::span<const char> bytes);
+
 // Sets word and left of `key` from the `size` bytes of `text`, from byte depth * 8 on.
 void LookWord(KeyInOrder& key, const char* text, std::size_t size, std::size_t depth);
 
@@ -97,17 +100,29 @@ inline constexpr std::size_t KeysPerRankingPart = 32768;
 // Whether most keys differ from every other, judged on `sample` keys spread evenly over all of
 // them: finding the distinct keys first pays only where they repeat often, and it copies each
 // of them. A smaller sample costs less, but finds keys distinct that repeat only now and then.
-template <typename KeyAt>
-bool MostlyDistinct(std::size_t count, const KeyAt& keyAt, std::size_t sample = 32768) {
+// bytesAt(k) says where the bytes lie that keyAt(k) reads.
+template <typename KeyAt, typename BytesAt>
+bool MostlyDistinct(std::size_t count, const KeyAt& keyAt, const BytesAt& bytesAt,
+                    std::size_t sample = 32768) {
     const std::size_t taken = std::min(count, sample);
+    const auto sampled = [count, taken](std::size_t i) { return i * count / taken; };
+    // The sampled keys lie all over memory: each batch's bytes are fetched while the batch
+    // before it is taken in.
+    const auto fetchBatch = [&](std::size_t first) {
+        for (std::size_t i = first; i < std::min(taken, first + DistinctKeys::Batch); ++i) {
+            FetchBytes(bytesAt(sampled(i)));
+        }
+    };
     DistinctKeys seen(taken);
     std::string_view batch[DistinctKeys::Batch];
     KeyRoom rooms[DistinctKeys::Batch];
     std::uint32_t ids[DistinctKeys::Batch];
+    fetchBatch(0);
     for (std::size_t i = 0; i < taken; i += DistinctKeys::Batch) {
         const std::size_t some = std::min(DistinctKeys::Batch, taken - i);
+        fetchBatch(i + some);
         for (std::size_t j = 0; j < some; ++j) {
-            batch[j] = keyAt((i + j) * count / taken, rooms[j]);
+            batch[j] = keyAt(sampled(i + j), rooms[j]);
         }
         seen.Intern({batch, some}, ids);
     }
@@ -149,8 +164,14 @@ void RankEveryKey(std::size_t count, const KeyAt& keyAt, const RankAt& rankAt,
     }
     RunInParts(count, KeysPerRankingPart,
                [&](std::size_t part, std::size_t begin, std::size_t end) {
+                   // The ranks go all over memory: each is fetched for writing a few keys
+                   // ahead.
+                   constexpr std::size_t Ahead = 16;
                    std::uint32_t rank = ranksBefore[part];
                    for (std::size_t p = begin; p < end; ++p) {
+                       if (p + Ahead < end) {
+                           __builtin_prefetch(&rankAt(keys[p + Ahead].key), 1);
+                       }
                        rank += (p > 0 && !keys[p].sameAsPrevious) ? 1 : 0;
                        rankAt(keys[p].key) = rank;
                    }
@@ -214,7 +235,7 @@ void RankDistinctKeys(std::size_t count, const KeyAt& keyAt, const RankAt& rankA
 // where the bytes lie that keyAt(k) reads, without reading them.
 template <typename KeyAt, typename RankAt, typename BytesAt>
 void RankKeys(std::size_t count, const KeyAt& keyAt, const RankAt& rankAt, const BytesAt& bytesAt) {
-    if (MostlyDistinct(count, keyAt)) {
+    if (MostlyDistinct(count, keyAt, bytesAt)) {
         RankEveryKey(count, keyAt, rankAt, bytesAt);
     } else {
         RankDistinctKeys(count, keyAt, rankAt);
