@@ -1,6 +1,7 @@
 // The list's quicksort: Hoare's partition with the middle item as pivot, done as BlockQuicksort
 // does it (Edelkamp and Weiss, 2016): each scan notes a block of stopping places without a
-// branch per item, then the noted pairs are swapped. Invariant: the swaps, and so the order of
+// branch per item, four items at a time with SSE2 where the processor has it, then the noted
+// pairs are swapped. Invariant: the swaps, and so the order of
 // equal ranks, are exactly those of the one-item-at-a-time procedure. A range that keeps
 // splitting unevenly is finished by the same passes guided by a segment tree over its ranks
 // (RankTree.h), which keeps the procedure's swaps but jumps over the items between stops. A
@@ -10,8 +11,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <utility>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "catalogue/Parallel.h"
 #include "catalogue/RankTree.h"
@@ -24,6 +30,74 @@ constexpr int ParallelSplits = 3;
 
 // Items taken at a time by a pass's scans while the two ends are far apart.
 constexpr std::int64_t ScanBlock = 128;
+
+// Notes where a scan over a block of ScanBlock items stops, as offsets from `base` in the
+// scan's direction (up from the left end, down from the right one), and says how many it noted.
+// `stops` has room for ScanBlock + 3 offsets. The left scan stops at an item the pivot does not
+// come after, the right one at an item that does not come after the pivot.
+template <bool Descending, bool FromLeft>
+int NoteStops(const SortItem* items, std::int64_t base, std::uint32_t pivot, std::uint8_t* stops) {
+    int count = 0;
+#if defined(__SSE2__)
+    static_assert(offsetof(SortItem, rank) == 0 && sizeof(SortItem) == 8);
+    // Four items at a time: their ranks compared at once give four bits of where the scan
+    // goes on, and a table turns each set of stops into their offsets, written in one go.
+    struct Stops {
+        std::uint32_t offsets;  // one byte each, the first in the lowest byte
+        int count;
+    };
+    static constexpr std::array<Stops, 16> StopsOf = [] {
+        std::array<Stops, 16> table{};
+        for (unsigned bits = 0; bits < 16; ++bits) {
+            for (unsigned offset = 0; offset < 4; ++offset) {
+                if ((bits >> offset & 1U) != 0) {
+                    table[bits].offsets |= offset << (8 * table[bits].count++);
+                }
+            }
+        }
+        return table;
+    }();
+    // Unsigned ranks compare as signed numbers once their top bits are flipped.
+    const __m128i flip = _mm_set1_epi32(static_cast<int>(0x80000000U));
+    const __m128i pivots = _mm_xor_si128(_mm_set1_epi32(static_cast<int>(pivot)), flip);
+    for (int k = 0; k < ScanBlock; k += 4) {
+        // From the left, the four items from base + k up; from the right, the four from
+        // base - k down, which lie in memory from base - k - 3 up.
+        const SortItem* four = FromLeft ? items + base + k : items + base - k - 3;
+        const __m128 low =
+            _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(four)));
+        const __m128 high =
+            _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(four + 2)));
+        const __m128i ranks = _mm_xor_si128(
+            _mm_castps_si128(_mm_shuffle_ps(low, high, _MM_SHUFFLE(2, 0, 2, 0))), flip);
+        // The scan goes on over an item before the pivot (from the left) or after it (from
+        // the right): ascending, that is a smaller rank from the left and a larger one from the
+        // right.
+        const __m128i goesOn = FromLeft != Descending ? _mm_cmplt_epi32(ranks, pivots)
+                                                      : _mm_cmpgt_epi32(ranks, pivots);
+        unsigned bits = ~static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(goesOn))) & 0xFU;
+        if constexpr (!FromLeft) {
+            // Memory order is the reverse of the scan's.
+            bits = (bits & 1U) << 3 | (bits & 2U) << 1 | (bits & 4U) >> 1 | (bits & 8U) >> 3;
+        }
+        const std::uint32_t offsets =
+            StopsOf[bits].offsets + static_cast<std::uint32_t>(k) * 0x01010101U;
+        std::memcpy(stops + count, &offsets, sizeof offsets);
+        count += StopsOf[bits].count;
+    }
+#else
+    const auto before = [](std::uint32_t a, std::uint32_t b) { return Descending ? a > b : a < b; };
+    for (int k = 0; k < ScanBlock; ++k) {
+        stops[count] = static_cast<std::uint8_t>(k);
+        if constexpr (FromLeft) {
+            count += before(items[base + k].rank, pivot) ? 0 : 1;
+        } else {
+            count += before(pivot, items[base - k].rank) ? 0 : 1;
+        }
+    }
+#endif
+    return count;
+}
 
 // One pass of the list's quicksort over items[lo..hi]: the pivot is the middle item's rank,
 // taken once; both scans stop at an item equal to it, and the items they stop at are swapped in
@@ -42,8 +116,8 @@ std::pair<std::int64_t, std::int64_t> Partition(TableOf<SortItem>& table, std::i
     SortItem* const items = table.data();
     const std::uint32_t pivot = items[(lo + hi) / 2].rank;
 
-    std::uint8_t leftStops[ScanBlock];   // from leftBase up
-    std::uint8_t rightStops[ScanBlock];  // from rightBase down
+    std::uint8_t leftStops[ScanBlock + 3];   // from leftBase up
+    std::uint8_t rightStops[ScanBlock + 3];  // from rightBase down
     std::int64_t leftBase = lo;
     std::int64_t rightBase = hi;
     int leftTaken = 0;
@@ -60,20 +134,14 @@ std::pair<std::int64_t, std::int64_t> Partition(TableOf<SortItem>& table, std::i
         }
         if (leftDone) {
             leftBase = nextLeft;
-            leftTaken = leftCount = 0;
-            for (int k = 0; k < ScanBlock; ++k) {
-                leftStops[leftCount] = static_cast<std::uint8_t>(k);
-                leftCount += before(items[leftBase + k].rank, pivot) ? 0 : 1;
-            }
+            leftTaken = 0;
+            leftCount = NoteStops<Descending, true>(items, leftBase, pivot, leftStops);
             nextLeft += ScanBlock;
         }
         if (rightDone) {
             rightBase = nextRight;
-            rightTaken = rightCount = 0;
-            for (int k = 0; k < ScanBlock; ++k) {
-                rightStops[rightCount] = static_cast<std::uint8_t>(k);
-                rightCount += before(pivot, items[rightBase - k].rank) ? 0 : 1;
-            }
+            rightTaken = 0;
+            rightCount = NoteStops<Descending, false>(items, rightBase, pivot, rightStops);
             nextRight -= ScanBlock;
         }
         const int pairs = std::min(leftCount - leftTaken, rightCount - rightTaken);
