@@ -12,6 +12,9 @@
 namespace kwo {
 namespace {
 
+// A part of the order worth a thread of its own while it is copied.
+constexpr std::size_t ItemsPerCopyPart = 262144;
+
 // Sorts order[lo..hi] with the list's quicksort, by the ranks that rankItems(items, lo) gives
 // the items (each holding its record).
 template <typename RankItems>
@@ -21,15 +24,20 @@ void SortOrderRange(TableOf<std::int32_t>& order, std::int32_t lo, std::int32_t 
         return;
     }
     const auto count = static_cast<std::size_t>(hi) - static_cast<std::size_t>(lo) + 1;
+    const auto first = static_cast<std::size_t>(lo);
     TableOf<SortItem> items(count);
-    for (std::size_t k = 0; k < count; ++k) {
-        items[k].record = order[static_cast<std::size_t>(lo) + k];
-    }
+    RunInParts(count, ItemsPerCopyPart, [&](std::size_t, std::size_t begin, std::size_t end) {
+        for (std::size_t k = begin; k < end; ++k) {
+            items[k].record = order[first + k];
+        }
+    });
     rankItems(items, lo);
     SortLikeTheList(items, descending);
-    for (std::size_t k = 0; k < count; ++k) {
-        order[static_cast<std::size_t>(lo) + k] = items[k].record;
-    }
+    RunInParts(count, ItemsPerCopyPart, [&](std::size_t, std::size_t begin, std::size_t end) {
+        for (std::size_t k = begin; k < end; ++k) {
+            order[first + k] = items[k].record;
+        }
+    });
 }
 
 // The bytes of a record that hold a key: `size` of them from `offset` on.
