@@ -269,7 +269,7 @@ class KeyOrder {
                 const auto same = keys.subspan(run, end - run);
                 if (keys[run].left > sizeof(Word)) {
                     fetched = FetchAhead(keys, std::max(fetched, run),
-                                         std::min(keys.size(), end + FetchedAhead));
+                                         std::min(keys.size(), end + FetchedAhead), depth);
                     reader_.look(same, depth + 1);
                     Sort(same, depth + 1, 0, room, sideBySide);
                 } else {
@@ -282,15 +282,26 @@ class KeyOrder {
         }
     }
 
+    // The bytes of the key's word after the one at `depth`, where the key lies in place; else
+    // all of the bytes that hold it.
+    std::span<const char> NextWordBytes(const KeyInOrder& key, std::size_t depth) const {
+        const std::span<const char> bytes = reader_.bytesOf(key.key);
+        if (key.offset == NotInPlace) {
+            return bytes;
+        }
+        const std::size_t next = key.offset + (depth + 1) * sizeof(Word);
+        return bytes.subspan(next, std::min(sizeof(Word), bytes.size() - next));
+    }
+
     // Fetches the keys from `from` up to `to` that will be looked at again: those that share
-    // their word with a neighbour and go on after it. Says where it stopped.
-    std::size_t FetchAhead(std::span<const KeyInOrder> keys, std::size_t from,
-                           std::size_t to) const {
+    // their word with a neighbour and go on after it, at `depth`. Says where it stopped.
+    std::size_t FetchAhead(std::span<const KeyInOrder> keys, std::size_t from, std::size_t to,
+                           std::size_t depth) const {
         for (std::size_t k = from; k < to; ++k) {
             const bool inRun = (k > 0 && SameWord(keys[k - 1], keys[k])) ||
                                (k + 1 < keys.size() && SameWord(keys[k], keys[k + 1]));
             if (inRun && keys[k].left > sizeof(Word)) {
-                FetchBytes(reader_.bytesOf(keys[k].key));
+                FetchBytes(NextWordBytes(keys[k], depth));
             }
         }
         return std::max(from, to);
@@ -363,6 +374,7 @@ void PutKeysInOrder(std::span<KeyInOrder> keys, const KeyReader& reader) {
         for (std::size_t k = begin; k < end; ++k) {
             keys[k].key = static_cast<std::uint32_t>(k);
             keys[k].sameAsPrevious = false;
+            keys[k].offset = NotInPlace;  // until the look finds it in place
         }
         reader.look(keys.subspan(begin, end - begin), 0);
     });

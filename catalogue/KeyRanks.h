@@ -16,13 +16,20 @@ namespace kwo {
 // A key while the keys are put in order: the word of it that is being compared (eight bytes
 // upper-cased, read as a number that compares as the bytes do, zero after the key's end), which
 // key it is, and how many of its bytes are left from that word on (9 standing for more than
-// eight). Once in order, sameAsPrevious says whether it equals the key before it.
+// eight). Once in order, sameAsPrevious says whether it equals the key before it. Where the key
+// lies among the bytes that hold it, `offset` and `size` say where, so that its later words are
+// read straight from there, without finding the key in them again.
 struct KeyInOrder {
     std::uint64_t word;
     std::uint32_t key;
     std::uint8_t left;
     bool sameAsPrevious;
+    std::uint8_t offset;  // NotInPlace where the key is put together elsewhere
+    std::uint8_t size;
 };
+static_assert(sizeof(KeyInOrder) == 16);
+
+inline constexpr std::uint8_t NotInPlace = 255;
 
 // How the keys are read while they are put in order.
 struct KeyReader {
@@ -129,13 +136,30 @@ bool MostlyDistinct(std::size_t count, const KeyAt& keyAt, const BytesAt& bytesA
     return seen.size() * 4 >= taken * 3;
 }
 
-// The words of the keys asked for, from the key each names.
-template <typename KeyAt>
-void LookWordsOf(std::span<KeyInOrder> some, std::size_t depth, const KeyAt& keyAt) {
+// The words of the keys asked for, from the key each names: keyAt(k, room) is key k, held in
+// the bytes bytesAt(k) or put together in the room. Where a key lies in its bytes, its place is
+// noted at its first look, and its later words are read from there.
+template <typename KeyAt, typename BytesAt>
+void LookWordsOf(std::span<KeyInOrder> some, std::size_t depth, const KeyAt& keyAt,
+                 const BytesAt& bytesAt) {
     KeyRoom room;
     for (KeyInOrder& key : some) {
+        if (depth > 0 && key.offset != NotInPlace) {
+            LookWord(key, bytesAt(key.key).data() + key.offset, key.size, depth);
+            continue;
+        }
         const std::string_view text = keyAt(key.key, room);
         LookWord(key, text.data(), text.size(), depth);
+        if (depth == 0) {
+            const std::span<const char> bytes = bytesAt(key.key);
+            const auto at = reinterpret_cast<std::uintptr_t>(text.data());
+            const auto first = reinterpret_cast<std::uintptr_t>(bytes.data());
+            const bool inPlace = at >= first && at - first <= bytes.size() &&
+                                 text.size() <= bytes.size() - (at - first) &&
+                                 at - first < NotInPlace && text.size() <= 255;
+            key.offset = inPlace ? static_cast<std::uint8_t>(at - first) : NotInPlace;
+            key.size = static_cast<std::uint8_t>(inPlace ? text.size() : 0);
+        }
     }
 }
 
@@ -145,7 +169,7 @@ void RankEveryKey(std::size_t count, const KeyAt& keyAt, const RankAt& rankAt,
                   const BytesAt& bytesAt) {
     TableOf<KeyInOrder> keys(count);
     PutKeysInOrder(keys, {[&](std::span<KeyInOrder> some, std::size_t depth) {
-                              LookWordsOf(some, depth, keyAt);
+                              LookWordsOf(some, depth, keyAt, bytesAt);
                           },
                           [&](std::uint32_t key) { return bytesAt(key); }});
     // The rank of a key counts the keys before it that differ from the one before them: counted

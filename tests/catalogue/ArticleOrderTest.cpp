@@ -550,8 +550,9 @@ TEST(SortArticles, ManyDistinctTitlesComeOutInByteOrder) {
 
 // Titles as a real index has them: nearly every one distinct, words of varied length with some
 // accented letters, and a few recurring columns written in more than one case, whose order
-// among themselves only the procedure gives. Enough of them for the keys to be ranked without
-// first finding the distinct ones, and for the first pass to run on two processors.
+// among themselves only the procedure gives; some were typed with blanks or a tab before or
+// after them, which the keys leave out. Enough of them for the keys to be ranked without first
+// finding the distinct ones, and for the first pass to run on two processors.
 TEST(SortArticles, RealisticTitlesMatchThePlainProcedure) {
     constexpr std::size_t Count = 70000;
     const std::vector<std::string> columns = {"Editorial", "EDITORIAL", "Letters", "News in Brief",
@@ -577,14 +578,23 @@ TEST(SortArticles, RealisticTitlesMatchThePlainProcedure) {
             titles[n] += (w == 0 ? "" : " ") + word;
         }
     }
+    std::vector<std::string> typed(titles.begin() + 1, titles.end());
+    for (std::string& title : typed) {
+        if (random() % 20 == 0) {
+            title = std::string(1 + random() % 3, random() % 2 == 0 ? ' ' : '\t') +
+                    title.substr(0, 54) + std::string(random() % 2, ' ');
+        }
+    }
+    for (std::size_t n = 1; n <= Count; ++n) {
+        titles[n] = std::string(Trimmed(typed[n - 1]));
+    }
     for (const int descending : {0, 1}) {
         SCOPED_TRACE(testing::Message() << "descending " << descending);
         std::vector<std::int32_t> expected(Count + 1);
         std::iota(expected.begin(), expected.end(), 0);
         ReferenceSortRange(expected, titles, 1, static_cast<std::int32_t>(Count), descending != 0);
         expected.erase(expected.begin());
-        EXPECT_EQ(Shown({titles.begin() + 1, titles.end()}, SortMode::ByTitle, descending),
-                  expected);
+        EXPECT_EQ(Shown(typed, SortMode::ByTitle, descending), expected);
     }
 }
 
