@@ -322,17 +322,20 @@ class KeyOrder {
         for (std::size_t b = 1; b <= 256; ++b) {
             starts[b] += starts[b - 1];
         }
-        std::array<std::size_t, 256> next{};
+        // Sweeps over the keys not yet placed: each is swapped to where its bucket fills up
+        // next, and the key it comes back with waits for the next sweep. Every swap places a
+        // key for good, so the sweeps end; and the swaps of a sweep do not wait for each other,
+        // as following each key's cycle of swaps would.
+        std::array<std::size_t, 256> next{};  // each bucket's keys before it are placed
         std::copy_n(starts.begin(), 256, next.begin());
-        for (std::size_t b = 0; b < 256; ++b) {
-            while (next[b] < starts[b + 1]) {
-                KeyInOrder key = keys[next[b]];
-                std::size_t home = digit(key);
-                while (home != b) {  // follows the cycle until a key belongs where it started
-                    std::swap(key, keys[next[home]++]);
-                    home = digit(key);
+        for (bool placing = true; placing;) {
+            placing = false;
+            for (std::size_t b = 0; b < 256; ++b) {
+                const std::size_t end = starts[b + 1];
+                placing = placing || next[b] < end;
+                for (std::size_t at = next[b]; at < end; ++at) {
+                    std::swap(keys[at], keys[next[digit(keys[at])]++]);
                 }
-                keys[next[b]++] = key;
             }
         }
         return starts;
