@@ -1,16 +1,16 @@
 // The list's quicksort: Hoare's partition with the middle item as pivot, done as BlockQuicksort
 // does it (Edelkamp and Weiss, 2016): each scan notes a block of stopping places without a
 // branch per item, four items at a time with SSE2 where the processor has it, then the noted
-// pairs are swapped. Invariant: the swaps, and so the order of
-// equal ranks, are exactly those of the one-item-at-a-time procedure. A range that keeps
-// splitting unevenly is finished by the same passes guided by a segment tree over its ranks
-// (RankTree.h), which keeps the procedure's swaps but jumps over the items between stops. A
-// range of one rank (a surname that many articles share) is put at once where the passes would
-// leave it.
+// pairs are swapped. Invariant: the swaps, and so the order of equal ranks, are exactly those
+// of the one-item-at-a-time procedure. A range that keeps splitting unevenly is finished by the
+// same passes guided by a segment tree over its ranks (RankTree.h), which keeps the procedure's
+// swaps but jumps over the items between stops. A range of one rank (a surname that many
+// articles share) is put at once where the passes would leave it.
 #include "catalogue/ListQuicksort.h"
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstring>
 #include <utility>
 #include <vector>
