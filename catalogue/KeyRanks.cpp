@@ -349,16 +349,6 @@ constexpr std::size_t KeysPerLookPart = 65536;
 
 }  // namespace
 
-void FetchBytes(std::span<const char> bytes) {
-    constexpr std::size_t CacheLine = 64;
-    for (std::size_t at = 0; at < bytes.size(); at += CacheLine) {
-        __builtin_prefetch(bytes.data() + at);
-    }
-    if (!bytes.empty()) {
-        __builtin_prefetch(&bytes.back());
-    }
-}
-
 void LookWord(KeyInOrder& key, const char* text, std::size_t size, std::size_t depth) {
     const std::size_t done = depth * sizeof(Word);
     const std::size_t remaining = size > done ? size - done : 0;

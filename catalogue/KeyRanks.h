@@ -42,7 +42,18 @@ struct KeyReader {
 };
 
 // Asks for the cache lines that hold the bytes to be brought in, without waiting for them.
-void FetchBytes(std::span<const char> bytes);
+inline void FetchBytes(std::span<const char> bytes) {
+    constexpr std::size_t CacheLine = 64;
+    for (std::size_t at = 0; at < bytes.size(); at += CacheLine) {
+        __builtin_prefetch(bytes.data() + at);
+    }
+    if (!bytes.empty()) {
+        __builtin_prefetch(&bytes.back());
+    }
+    // A fetch is no effect that the compiler must keep: without this mark, GCC takes a function
+    // that only fetches for one without effects and drops the calls to it.
+    asm volatile("");
+}
 
 // Sets word and left of `key` from the `size` bytes of `text`, from byte depth * 8 on.
 void LookWord(KeyInOrder& key, const char* text, std::size_t size, std::size_t depth);
