@@ -169,6 +169,7 @@ class SurnamesInBlocks {
         const bool fewItems = (last - first) * std::size_t{8} < t.marked.size();
         t.held.clear();
         for (std::uint32_t p = first; p < last; ++p) {
+            FetchAhead(p, last);
             const std::uint32_t surname = items_[grouped_.byBlock[p]].rank;
             std::uint64_t& word = t.marked[surname / 64];
             const std::uint64_t bit = std::uint64_t{1} << (surname % 64);
@@ -193,10 +194,22 @@ class SurnamesInBlocks {
             }
         }
         for (std::uint32_t p = first; p < last; ++p) {
+            FetchAhead(p, last);
             SortItem& item = items_[grouped_.byBlock[p]];
             item.rank = t.numbers[item.rank];
         }
         return number;
+    }
+
+    // A block's items lie all over the items: each is fetched a few places ahead of its turn.
+    void FetchAhead(std::uint32_t p, std::uint32_t last) const {
+        constexpr std::uint32_t Ahead = 16;
+        if (last - p > Ahead) {
+            __builtin_prefetch(&items_[grouped_.byBlock[p + Ahead]]);
+        }
+        // Marked as an effect the compiler must keep: GCC drops the calls to a function that
+        // only fetches.
+        asm volatile("");
     }
 
     std::span<SortItem> items_;
@@ -240,12 +253,20 @@ bool ComposeAuthorRanks(const ArticleTables& tables, std::span<SortItem> items,
     std::span<std::uint32_t> blocks = forenameRanks;
     std::atomic<bool> composable = true;
     RunInParts(count, ItemsPerPart, [&](std::size_t, std::size_t begin, std::size_t end) {
+        // A name without forename recurs (an organisation writes often), and its block follows
+        // from its upper-cased text, which its surname rank stands for: each part finds it once.
+        constexpr std::uint32_t NotFound = 0xFFFFFFFFU;
+        std::vector<std::uint32_t> blockOfName(unnamed > 0 ? surnameCount : 0, NotFound);
         for (std::size_t k = begin; k < end && composable.load(std::memory_order_relaxed); ++k) {
             const auto n = static_cast<std::size_t>(items[k].record);
             const std::uint32_t forename = forenameRanks[k];
             bool fits = true;
             if (forename < unnamed) {
-                fits = BlockWithoutForename(tables.Surnames(n), forenamesWithBlank, blocks[k]);
+                std::uint32_t& block = blockOfName[items[k].rank];
+                if (block == NotFound) {
+                    fits = BlockWithoutForename(tables.Surnames(n), forenamesWithBlank, block);
+                }
+                blocks[k] = block;
             } else {
                 const bool mayBeCut =
                     forenames[forename].size() + 1 + SurnameCapacity > JoinedNameCapacity;
