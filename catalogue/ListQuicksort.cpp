@@ -216,23 +216,48 @@ bool SortDistinctRange(TableOf<SortItem>& items, std::int64_t lo, std::int64_t h
 class SharedRanks {
   public:
     explicit SharedRanks(const TableOf<SortItem>& items) {
-        std::uint32_t largest = 0;
-        for (const SortItem& item : items) {
-            largest = std::max(largest, item.rank);
-        }
+        // Each part of the items is counted at once into a table of its own; the tables are
+        // then added up, a part of the ranks at a time.
+        const std::size_t parts = PartCount(items.size(), ItemsPerPart);
+        std::vector<std::uint32_t> largestOfPart(parts, 0);
+        RunInParts(items.size(), ItemsPerPart,
+                   [&](std::size_t part, std::size_t begin, std::size_t end) {
+                       for (std::size_t k = begin; k < end; ++k) {
+                           largestOfPart[part] = std::max(largestOfPart[part], items[k].rank);
+                       }
+                   });
+        const std::uint32_t largest = *std::max_element(largestOfPart.begin(), largestOfPart.end());
         if (largest / 4 >= items.size()) {
             return;  // ranks too sparse for a table: every range is sorted by the procedure
         }
-        counts_.assign(std::size_t{largest} + 1, 0);
-        for (const SortItem& item : items) {
-            std::uint8_t& count = counts_[item.rank];
-            count = count == 0 ? 1 : 2;
-        }
+        std::vector<std::vector<std::uint8_t>> countsOfPart(parts);
+        RunInParts(items.size(), ItemsPerPart,
+                   [&](std::size_t part, std::size_t begin, std::size_t end) {
+                       std::vector<std::uint8_t>& counts = countsOfPart[part];
+                       counts.assign(std::size_t{largest} + 1, 0);
+                       for (std::size_t k = begin; k < end; ++k) {
+                           std::uint8_t& count = counts[items[k].rank];
+                           count = count == 0 ? 1 : 2;
+                       }
+                   });
+        counts_ = std::move(countsOfPart.front());
+        RunInParts(
+            counts_.size(), ItemsPerPart, [&](std::size_t, std::size_t begin, std::size_t end) {
+                for (std::size_t part = 1; part < parts; ++part) {
+                    const std::vector<std::uint8_t>& counts = countsOfPart[part];
+                    for (std::size_t rank = begin; rank < end; ++rank) {
+                        counts_[rank] =
+                            static_cast<std::uint8_t>(std::min(counts_[rank] + counts[rank], 2));
+                    }
+                }
+            });
     }
     bool Known() const { return !counts_.empty(); }
     bool Shared(std::uint32_t rank) const { return counts_[rank] > 1; }
 
   private:
+    static constexpr std::size_t ItemsPerPart = 65536;
+
     std::vector<std::uint8_t> counts_;  // 0, 1, or 2 for more than one
 };
 
