@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "catalogue/AsciiCase.h"
+#include "catalogue/FetchBytes.h"
 #include "catalogue/Parallel.h"
 #include "catalogue/TableAllocator.h"
 
@@ -205,11 +206,9 @@ class SurnamesInBlocks {
     void FetchAhead(std::uint32_t p, std::uint32_t last) const {
         constexpr std::uint32_t Ahead = 16;
         if (last - p > Ahead) {
-            __builtin_prefetch(&items_[grouped_.byBlock[p + Ahead]]);
+            const SortItem& item = items_[grouped_.byBlock[p + Ahead]];
+            FetchBytes({reinterpret_cast<const char*>(&item), sizeof item});
         }
-        // Marked as an effect the compiler must keep: GCC drops the calls to a function that
-        // only fetches.
-        asm volatile("");
     }
 
     std::span<SortItem> items_;

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "catalogue/FetchBytes.h"
 #include "catalogue/Parallel.h"
 #include "catalogue/TableAllocator.h"
 
@@ -40,20 +41,6 @@ struct KeyReader {
     // that the bytes of many keys are on their way at once.
     std::function<std::span<const char>(std::uint32_t key)> bytesOf;
 };
-
-// Asks for the cache lines that hold the bytes to be brought in, without waiting for them.
-inline void FetchBytes(std::span<const char> bytes) {
-    constexpr std::size_t CacheLine = 64;
-    for (std::size_t at = 0; at < bytes.size(); at += CacheLine) {
-        __builtin_prefetch(bytes.data() + at);
-    }
-    if (!bytes.empty()) {
-        __builtin_prefetch(&bytes.back());
-    }
-    // A fetch is no effect that the compiler must keep: without this mark, GCC takes a function
-    // that only fetches for one without effects and drops the calls to it.
-    asm volatile("");
-}
 
 // Sets word and left of `key` from the `size` bytes of `text`, from byte depth * 8 on.
 void LookWord(KeyInOrder& key, const char* text, std::size_t size, std::size_t depth);

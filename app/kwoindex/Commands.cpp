@@ -19,6 +19,7 @@
 #include "catalogue/CatalogueLock.h"
 #include "catalogue/CheckCatalogue.h"
 #include "catalogue/EditEntry.h"
+#include "catalogue/FetchBytes.h"
 #include "catalogue/FindArticles.h"
 #include "catalogue/ImportEntries.h"
 #include "catalogue/IssueExport.h"
@@ -118,16 +119,12 @@ char* PutRowLine(char* at, const ArticleTables& tables, std::int32_t record, std
 void PutRowLines(std::string& out, const ArticleTables& tables,
                  const std::vector<std::int32_t>& rows, std::size_t first, std::size_t last) {
     constexpr std::size_t FetchAhead = 32;
-    constexpr std::size_t CacheLine = 64;
     std::size_t used = 0;
     for (std::size_t row = first; row < last; ++row) {
         if (row + FetchAhead < last) {
-            const char* ahead = reinterpret_cast<const char*>(
-                &tables.Records[static_cast<std::size_t>(rows[row + FetchAhead])]);
-            for (std::size_t line = 0; line < sizeof(ArticleRecord); line += CacheLine) {
-                __builtin_prefetch(ahead + line);
-            }
-            __builtin_prefetch(ahead + sizeof(ArticleRecord) - 1);  // the line of its end
+            FetchBytes({reinterpret_cast<const char*>(
+                            &tables.Records[static_cast<std::size_t>(rows[row + FetchAhead])]),
+                        sizeof(ArticleRecord)});
         }
         if (out.size() - used < LongestRowLine) {
             out.resize(2 * out.size() + LongestRowLine);
