@@ -28,15 +28,19 @@ namespace {
 // How many times the sort is split in two to run on several processors.
 constexpr int ParallelSplits = 3;
 
-// Items taken at a time by a pass's scans while the two ends are far apart.
+// Items taken at a time by a pass's scans while the two ends are far apart; nearer each other,
+// blocks shrink down to SmallestBlock items, a multiple of four.
 constexpr std::int64_t ScanBlock = 128;
+constexpr std::int64_t SmallestBlock = 8;
 
-// Notes where a scan over a block of ScanBlock items stops, as offsets from `base` in the
-// scan's direction (up from the left end, down from the right one), and says how many it noted.
-// `stops` has room for ScanBlock + 3 offsets. The left scan stops at an item the pivot does not
-// come after, the right one at an item that does not come after the pivot.
+// Notes where a scan over a block of `size` items (a multiple of four, up to ScanBlock) stops, as
+// offsets from `base` in the scan's direction (up from the left end, down from the right one),
+// and says how many it noted. `stops` has room for ScanBlock + 3 offsets. The left scan stops at
+// an item the pivot does not come after, the right one at an item that does not come after the
+// pivot.
 template <bool Descending, bool FromLeft>
-int NoteStops(const SortItem* items, std::int64_t base, std::uint32_t pivot, std::uint8_t* stops) {
+int NoteStops(const SortItem* items, std::int64_t base, std::int64_t size, std::uint32_t pivot,
+              std::uint8_t* stops) {
     int count = 0;
 #if defined(__SSE2__)
     static_assert(offsetof(SortItem, rank) == 0 && sizeof(SortItem) == 8);
@@ -60,7 +64,7 @@ int NoteStops(const SortItem* items, std::int64_t base, std::uint32_t pivot, std
     // Unsigned ranks compare as signed numbers once their top bits are flipped.
     const __m128i flip = _mm_set1_epi32(static_cast<int>(0x80000000U));
     const __m128i pivots = _mm_xor_si128(_mm_set1_epi32(static_cast<int>(pivot)), flip);
-    for (int k = 0; k < ScanBlock; k += 4) {
+    for (int k = 0; k < size; k += 4) {
         // From the left, the four items from base + k up; from the right, the four from
         // base - k down, which lie in memory from base - k - 3 up.
         const SortItem* four = FromLeft ? items + base + k : items + base - k - 3;
@@ -87,7 +91,7 @@ int NoteStops(const SortItem* items, std::int64_t base, std::uint32_t pivot, std
     }
 #else
     const auto before = [](std::uint32_t a, std::uint32_t b) { return Descending ? a > b : a < b; };
-    for (int k = 0; k < ScanBlock; ++k) {
+    for (int k = 0; k < size; ++k) {
         stops[count] = static_cast<std::uint8_t>(k);
         if constexpr (FromLeft) {
             count += before(items[base + k].rank, pivot) ? 0 : 1;
@@ -104,11 +108,11 @@ int NoteStops(const SortItem* items, std::int64_t base, std::uint32_t pivot, std
 // pairs until the scans cross. Afterwards items[lo..j] and items[i..hi] are left to sort, and
 // they do not overlap.
 //
-// While the ends are far apart, a block of items at each end is looked at first, noting where
-// each scan would stop, and then the noted items are swapped pair by pair: the same swaps as
-// scanning one item at a time, without a hard-to-predict branch per item. A noted item cannot
-// change before its turn, as a swap touches only items both scans have passed or noted. The
-// last items are scanned one at a time.
+// A block of items at each end is looked at first, noting where each scan would stop, and then
+// the noted items are swapped pair by pair: the same swaps as scanning one item at a time,
+// without a hard-to-predict branch per item. A noted item cannot change before its turn, as a
+// swap touches only items both scans have passed or noted. The blocks shrink as the ends come
+// near each other, so that they never overlap; the last few items are scanned one at a time.
 template <bool Descending>
 std::pair<std::int64_t, std::int64_t> Partition(TableOf<SortItem>& table, std::int64_t lo,
                                                 std::int64_t hi) {
@@ -129,20 +133,24 @@ std::pair<std::int64_t, std::int64_t> Partition(TableOf<SortItem>& table, std::i
     while (true) {
         const bool leftDone = leftTaken == leftCount;
         const bool rightDone = rightTaken == rightCount;
-        if (nextRight - nextLeft + 1 < (int{leftDone} + int{rightDone}) * ScanBlock) {
+        // The blocks to be noted share out the items not looked at yet, so that they cannot
+        // overlap. At least one scan has used up its stops.
+        const std::int64_t share = (nextRight - nextLeft + 1) / (int{leftDone} + int{rightDone});
+        const std::int64_t block = std::min(ScanBlock, share / 4 * 4);
+        if (block < SmallestBlock) {
             break;
         }
         if (leftDone) {
             leftBase = nextLeft;
             leftTaken = 0;
-            leftCount = NoteStops<Descending, true>(items, leftBase, pivot, leftStops);
-            nextLeft += ScanBlock;
+            leftCount = NoteStops<Descending, true>(items, leftBase, block, pivot, leftStops);
+            nextLeft += block;
         }
         if (rightDone) {
             rightBase = nextRight;
             rightTaken = 0;
-            rightCount = NoteStops<Descending, false>(items, rightBase, pivot, rightStops);
-            nextRight -= ScanBlock;
+            rightCount = NoteStops<Descending, false>(items, rightBase, block, pivot, rightStops);
+            nextRight -= block;
         }
         const int pairs = std::min(leftCount - leftTaken, rightCount - rightTaken);
         for (int p = 0; p < pairs; ++p) {
