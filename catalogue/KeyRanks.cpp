@@ -48,17 +48,31 @@ constexpr Word InByteOrder(Word word) {
     return word;
 }
 
-// The `size` bytes of text from `at` on (1 to 7 of them) as a word, zero after them. Where
-// the text is long enough, the word is read ending at its end and shifted, which saves a
-// copy byte by byte.
+// The `size` bytes of text from `at` on (1 to 7 of them) as a word, zero after them, put
+// together in registers: a copy of so few bytes into memory, read back as a whole word, would
+// wait for the bytes to be stored. Where the text is long enough, the word is read ending at
+// its end and shifted; a shorter one is read in two overlapping halves, or byte by byte.
 Word TailWord(const char* text, std::size_t at, std::size_t size) {
-    Word word = 0;
     if constexpr (std::endian::native == std::endian::little) {
+        const char* const first = text + at;
         if (at >= sizeof(Word) - size) {
-            std::memcpy(&word, text + at + size - sizeof(Word), sizeof(Word));
+            Word word;
+            std::memcpy(&word, first + size - sizeof(Word), sizeof(Word));
             return word >> (8 * (sizeof(Word) - size));
         }
+        if (size >= 4) {
+            std::uint32_t low;
+            std::uint32_t high;
+            std::memcpy(&low, first, sizeof low);
+            std::memcpy(&high, first + size - sizeof high, sizeof high);
+            return Word{low} | Word{high} << (8 * (size - sizeof high));
+        }
+        const auto byteAt = [first](std::size_t k) {
+            return Word{static_cast<unsigned char>(first[k])} << (8 * k);
+        };
+        return byteAt(0) | byteAt(size / 2) | byteAt(size - 1);
     }
+    Word word = 0;
     std::memcpy(&word, text + at, size);
     return word;
 }
