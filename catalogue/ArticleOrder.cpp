@@ -59,6 +59,16 @@ constexpr KeyBytes SurnameBytes{offsetof(ArticleRecord, surname), sizeof(Article
 constexpr KeyBytes AuthorNameBytes{ForenameBytes.offset,
                                    SurnameBytes.offset + SurnameBytes.size - ForenameBytes.offset};
 
+// A key that is a field of the record as the tables give it, and the bytes that hold it.
+struct FieldKey {
+    std::string_view (ArticleTables::*field)(std::size_t) const;
+    KeyBytes bytes;
+};
+
+constexpr FieldKey TitleKey{&ArticleTables::Titles, TitleBytes};
+constexpr FieldKey ForenameKey{&ArticleTables::Forenames, ForenameBytes};
+constexpr FieldKey SurnameKey{&ArticleTables::Surnames, SurnameBytes};
+
 // rankAt(k) becomes the rank of item k's key among the items' keys: keyOf(n, room) is record
 // n's key, held in its `bytes`.
 template <typename KeyOf, typename RankAt>
@@ -83,13 +93,19 @@ void RankByKeys(const TableOf<SortItem>& items, std::int32_t lo, const ArticleTa
     }
 }
 
-// Ranks the items by their keys put in order: keyOf(n, room) is record n's key, held in its
-// `bytes`.
-template <typename KeyOf>
-void RankByKeys(TableOf<SortItem>& items, std::int32_t lo, const ArticleTables& tables,
-                const KeyOf& keyOf, KeyBytes bytes) {
-    RankByKeys(items, lo, tables, keyOf, bytes,
-               [&items](std::size_t k) -> std::uint32_t& { return items[k].rank; });
+// rankAt(k) becomes the rank of item k's field among the items' fields. The field is known
+// when compiled, so that reading it costs no call.
+template <FieldKey Key, typename RankAt>
+void RankByField(const TableOf<SortItem>& items, std::int32_t lo, const ArticleTables& tables,
+                 const RankAt& rankAt) {
+    RankByKeys(
+        items, lo, tables, [&tables](std::size_t n, KeyRoom&) { return (tables.*Key.field)(n); },
+        Key.bytes, rankAt);
+}
+
+// Where the ranks of the items themselves are written.
+auto RanksOf(TableOf<SortItem>& items) {
+    return [&items](std::size_t k) -> std::uint32_t& { return items[k].rank; };
 }
 
 constexpr std::size_t ItemsPerRankingPart = 65536;
@@ -131,18 +147,15 @@ void RankByAuthorName(TableOf<SortItem>& items, std::int32_t lo, const ArticleTa
         NamesSampled);
     if (mostlyDistinct) {
         TableOf<std::uint32_t> forenameRanks(items.size());
-        RankByKeys(
-            items, lo, tables, [&tables](std::size_t n, KeyRoom&) { return tables.Forenames(n); },
-            ForenameBytes,
+        RankByField<ForenameKey>(
+            items, lo, tables,
             [&forenameRanks](std::size_t k) -> std::uint32_t& { return forenameRanks[k]; });
-        RankByKeys(
-            items, lo, tables, [&tables](std::size_t n, KeyRoom&) { return tables.Surnames(n); },
-            SurnameBytes);
+        RankByField<SurnameKey>(items, lo, tables, RanksOf(items));
         if (ComposeAuthorRanks(tables, items, forenameRanks)) {
             return;
         }
     }
-    RankByKeys(items, lo, tables, joinedName, AuthorNameBytes);
+    RankByKeys(items, lo, tables, joinedName, AuthorNameBytes, RanksOf(items));
 }
 
 template <std::size_t N>
@@ -228,17 +241,12 @@ void SortRange(Catalogue& catalogue, std::int32_t lo, std::int32_t hi, bool desc
             break;
         case SortMode::BySurname:
             sortBy([&tables](TableOf<SortItem>& items, std::int32_t first) {
-                RankByKeys(
-                    items, first, tables,
-                    [&tables](std::size_t n, KeyRoom&) { return tables.Surnames(n); },
-                    SurnameBytes);
+                RankByField<SurnameKey>(items, first, tables, RanksOf(items));
             });
             break;
         default:
             sortBy([&tables](TableOf<SortItem>& items, std::int32_t first) {
-                RankByKeys(
-                    items, first, tables,
-                    [&tables](std::size_t n, KeyRoom&) { return tables.Titles(n); }, TitleBytes);
+                RankByField<TitleKey>(items, first, tables, RanksOf(items));
             });
     }
 }
