@@ -426,18 +426,21 @@ std::uint32_t DistinctKeys::Probe(const Word* folded, std::uint32_t size, std::u
     const std::size_t mask = slots_.size() - 1;
     const std::size_t words = WordsFor(size);
     std::size_t at = tag & mask;
-    for (; slots_[at].id != EmptySlot; at = (at + 1) & mask) {
+    for (; slots_[at].header != EmptySlot; at = (at + 1) & mask) {
         const Slot& slot = slots_[at];
-        if (slot.tag == tag && places_[slot.id].size == size &&
-            SameWords(folded, &words_[places_[slot.id].start], words)) {
-            return slot.id;
+        if (slot.tag == tag) {
+            const Word header = words_[slot.header];
+            if (header >> 32 == size && SameWords(folded, &words_[slot.header + 1], words)) {
+                return static_cast<std::uint32_t>(header);
+            }
         }
     }
     const auto id = static_cast<std::uint32_t>(places_.size());
-    const Place place{static_cast<std::uint32_t>(words_.size()), size};
-    places_.push_back(place);
+    const auto start = static_cast<std::uint32_t>(words_.size());
+    places_.push_back({start + 1, size});
+    words_.push_back(Word{size} << 32 | id);
     words_.insert(words_.end(), folded, folded + words);
-    slots_[at] = {id, tag};
+    slots_[at] = {start, tag};
     if (places_.size() * 2 > slots_.size()) {
         Grow();
     }
@@ -452,11 +455,11 @@ void DistinctKeys::Grow() {
     std::vector<Slot> larger(slots_.size() * 2, Slot{EmptySlot, 0});
     const std::size_t mask = larger.size() - 1;
     for (const Slot& slot : slots_) {
-        if (slot.id == EmptySlot) {
+        if (slot.header == EmptySlot) {
             continue;
         }
         std::size_t at = slot.tag & mask;
-        while (larger[at].id != EmptySlot) {
+        while (larger[at].header != EmptySlot) {
             at = (at + 1) & mask;
         }
         larger[at] = slot;

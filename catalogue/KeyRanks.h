@@ -78,7 +78,9 @@ class DistinctKeys {
 
   private:
     // Keys are held upper-cased in whole words of eight bytes, zero after the key's end, so
-    // that they are folded, hashed and compared a word at a time.
+    // that they are folded, hashed and compared a word at a time. Each key follows a word that
+    // holds its size (upper half) and its number: a lookup goes from its slot straight to the
+    // key it compares with, without a table of places in between.
     using Word = std::uint64_t;
     static constexpr std::size_t LongestKey = 255;
     static constexpr std::size_t WordsPerKey = (LongestKey + sizeof(Word) - 1) / sizeof(Word);
@@ -88,15 +90,15 @@ class DistinctKeys {
         std::uint32_t size;   // in bytes
     };
     struct Slot {
-        std::uint32_t id;
-        std::uint32_t tag;  // the hash's upper half, which also places the slot
+        std::uint32_t header;  // where the key's header word lies in words_
+        std::uint32_t tag;     // the hash's upper half, which also places the slot
     };
 
     std::uint32_t Probe(const Word* folded, std::uint32_t size, std::uint64_t hash);
     void Grow();
 
-    std::vector<Word> words_;  // every distinct key, upper-cased, one after the other
-    std::vector<Place> places_;
+    std::vector<Word> words_;    // every distinct key, upper-cased, one after the other
+    std::vector<Place> places_;  // where each key lies in words_, by its number
     std::vector<Slot> slots_;
 };
 
