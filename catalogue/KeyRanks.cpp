@@ -435,13 +435,13 @@ std::uint32_t DistinctKeys::Probe(const Word* folded, std::uint32_t size, std::u
             }
         }
     }
-    const auto id = static_cast<std::uint32_t>(places_.size());
-    const auto start = static_cast<std::uint32_t>(words_.size());
-    places_.push_back({start + 1, size});
+    const auto id = static_cast<std::uint32_t>(headers_.size());
+    const auto header = static_cast<std::uint32_t>(words_.size());
+    headers_.push_back(header);
     words_.push_back(Word{size} << 32 | id);
     words_.insert(words_.end(), folded, folded + words);
-    slots_[at] = {start, tag};
-    if (places_.size() * 2 > slots_.size()) {
+    slots_[at] = {header, tag};
+    if (headers_.size() * 2 > slots_.size()) {
         Grow();
     }
     return id;

@@ -67,13 +67,15 @@ class DistinctKeys {
     // ids[i] becomes the number of keys[i] upper-cased, the same for every key equal to it
     // after upper-casing. Up to Batch keys at a time: their table slots are fetched together.
     void Intern(std::span<const std::string_view> keys, std::uint32_t* ids);
-    std::size_t size() const { return places_.size(); }
+    std::size_t size() const { return headers_.size(); }
     // Gives back the memory of the lookups once every key is in: the keys stay.
     void ForgetLookups();
 
     // A distinct key, upper-cased.
     std::string_view Key(std::uint32_t id) const {
-        return {reinterpret_cast<const char*>(&words_[places_[id].start]), places_[id].size};
+        const std::uint32_t header = headers_[id];
+        return {reinterpret_cast<const char*>(&words_[header + 1]),
+                static_cast<std::size_t>(words_[header] >> 32)};
     }
 
   private:
@@ -85,10 +87,6 @@ class DistinctKeys {
     static constexpr std::size_t LongestKey = 255;
     static constexpr std::size_t WordsPerKey = (LongestKey + sizeof(Word) - 1) / sizeof(Word);
 
-    struct Place {
-        std::uint32_t start;  // in words
-        std::uint32_t size;   // in bytes
-    };
     struct Slot {
         std::uint32_t header;  // where the key's header word lies in words_
         std::uint32_t tag;     // the hash's upper half, which also places the slot
@@ -97,8 +95,8 @@ class DistinctKeys {
     std::uint32_t Probe(const Word* folded, std::uint32_t size, std::uint64_t hash);
     void Grow();
 
-    std::vector<Word> words_;    // every distinct key, upper-cased, one after the other
-    std::vector<Place> places_;  // where each key lies in words_, by its number
+    std::vector<Word> words_;             // every distinct key, upper-cased, one after the other
+    std::vector<std::uint32_t> headers_;  // where each key's header lies in words_, by number
     std::vector<Slot> slots_;
 };
 
