@@ -1,103 +1,28 @@
 #pragma once
 
+// Ranks of sort keys, so that the quicksort compares numbers. Where nearly every key is
+// distinct, all keys are put in order where they lie. Where keys repeat (surnames, issues, the
+// titles of regular columns), each part of them is first cut down to its distinct keys, copied
+// upper-cased into whole words, and only those are put in order.
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <span>
 #include <string_view>
 #include <vector>
 
+#include "catalogue/DistinctKeys.h"
 #include "catalogue/FetchBytes.h"
+#include "catalogue/KeyOrder.h"
 #include "catalogue/Parallel.h"
 #include "catalogue/TableAllocator.h"
 
 namespace kwo {
 
-// A key while the keys are put in order: the word of it that is being compared (eight bytes
-// upper-cased, read as a number that compares as the bytes do, zero after the key's end), which
-// key it is, and how many of its bytes are left from that word on (9 standing for more than
-// eight). Once in order, sameAsPrevious says whether it equals the key before it. Where the key
-// lies among the bytes that hold it, `offset` and `size` say where, so that its later words are
-// read straight from there, without finding the key in them again.
-struct KeyInOrder {
-    std::uint64_t word;
-    std::uint32_t key;
-    std::uint8_t left;
-    bool sameAsPrevious;
-    std::uint8_t offset;  // NotInPlace where the key is put together elsewhere
-    std::uint8_t size;
-};
-static_assert(sizeof(KeyInOrder) == 16);
-
-inline constexpr std::uint8_t NotInPlace = 255;
-
-// How the keys are read while they are put in order.
-struct KeyReader {
-    // Fills in word and left of each key from the key's byte depth * 8 on, upper-cased.
-    std::function<void(std::span<KeyInOrder> keys, std::size_t depth)> look;
-    // The bytes that hold a key, without reading them. Keys are looked at again in sorted
-    // order, which is all over memory: their bytes are fetched a few keys ahead of the look, so
-    // that the bytes of many keys are on their way at once.
-    std::function<std::span<const char>(std::uint32_t key)> bytesOf;
-};
-
-// Sets word and left of `key` from the `size` bytes of `text`, from byte depth * 8 on.
-void LookWord(KeyInOrder& key, const char* text, std::size_t size, std::size_t depth);
-
-// Puts the keys in byte order of their upper-cased texts, each named by `key` (its number among
-// them, set here), and marks each that equals the one before it. Every key is looked at word by
-// word through the reader, straight from where it is held: no copy of the texts is made.
-void PutKeysInOrder(std::span<KeyInOrder> keys, const KeyReader& reader);
-
 // Room for a key that is put together when it is asked for.
 struct KeyRoom {
     char chars[64];
-};
-
-// The distinct upper-cased keys met so far, each once, numbered in the order first met. Keys
-// longer than 255 bytes count by their first 255.
-class DistinctKeys {
-  public:
-    // Room for about `expected` distinct keys before the table has to grow.
-    explicit DistinctKeys(std::size_t expected = 0);
-
-    static constexpr std::size_t Batch = 32;
-
-    // ids[i] becomes the number of keys[i] upper-cased, the same for every key equal to it
-    // after upper-casing. Up to Batch keys at a time: their table slots are fetched together.
-    void Intern(std::span<const std::string_view> keys, std::uint32_t* ids);
-    std::size_t size() const { return headers_.size(); }
-    // Gives back the memory of the lookups once every key is in: the keys stay.
-    void ForgetLookups();
-
-    // A distinct key, upper-cased.
-    std::string_view Key(std::uint32_t id) const {
-        const std::uint32_t header = headers_[id];
-        return {reinterpret_cast<const char*>(&words_[header + 1]),
-                static_cast<std::size_t>(words_[header] >> 32)};
-    }
-
-  private:
-    // Keys are held upper-cased in whole words of eight bytes, zero after the key's end, so
-    // that they are folded, hashed and compared a word at a time. Each key follows a word that
-    // holds its size (upper half) and its number: a lookup goes from its slot straight to the
-    // key it compares with, without a table of places in between.
-    using Word = std::uint64_t;
-    static constexpr std::size_t LongestKey = 255;
-    static constexpr std::size_t WordsPerKey = (LongestKey + sizeof(Word) - 1) / sizeof(Word);
-
-    struct Slot {
-        std::uint32_t header;  // where the key's header word lies in words_
-        std::uint32_t tag;     // the hash's upper half, which also places the slot
-    };
-
-    std::uint32_t Probe(const Word* folded, std::uint32_t size, std::uint64_t hash);
-    void Grow();
-
-    std::vector<Word> words_;             // every distinct key, upper-cased, one after the other
-    std::vector<std::uint32_t> headers_;  // where each key's header lies in words_, by number
-    std::vector<Slot> slots_;
 };
 
 inline constexpr std::size_t KeysPerRankingPart = 32768;
