@@ -13,11 +13,10 @@ namespace kwo {
 
 using KeyWord = std::uint64_t;
 
-inline constexpr KeyWord EveryByte = 0x0101010101010101ULL;
-inline constexpr KeyWord HighBits = 0x8080808080808080ULL;
-
 // Upper-cases the ASCII letters among eight bytes at once; bytes of 128 and above stay.
 constexpr KeyWord UpperWord(KeyWord word) {
+    constexpr KeyWord EveryByte = 0x0101010101010101ULL;
+    constexpr KeyWord HighBits = 0x8080808080808080ULL;
     const KeyWord low = word & ~HighBits;                   // each byte's lower seven bits
     const KeyWord afterZ = low + EveryByte * (0x7F - 'z');  // high bit set from '{' on
     const KeyWord fromA = low + EveryByte * (0x80 - 'a');   // high bit set from 'a' on
