@@ -5,6 +5,8 @@
 #include <functional>
 #include <span>
 
+#include "catalogue/KeyWords.h"
+
 namespace kwo {
 
 // A key while the keys are put in order: the word of it that is being compared (eight bytes
@@ -14,7 +16,7 @@ namespace kwo {
 // lies among the bytes that hold it, `offset` and `size` say where, so that its later words are
 // read straight from there, without finding the key in them again.
 struct KeyInOrder {
-    std::uint64_t word;
+    KeyWord word;
     std::uint32_t key;
     std::uint8_t left;
     bool sameAsPrevious;
