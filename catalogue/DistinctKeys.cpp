@@ -23,7 +23,7 @@ bool SameWords(const KeyWord* a, const KeyWord* b, std::size_t count) {
     return true;
 }
 
-// A word at a time: keys are short, and this is the hot loop of every sort.
+// A word at a time: keys are short, and every key of a sort by distinct keys is hashed.
 std::uint64_t Hash(const KeyWord* words, std::size_t size) {
     constexpr std::uint64_t Multiplier = 0x9E3779B97F4A7C15ULL;
     std::uint64_t hash = size * Multiplier;
