@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstring>
 #include <utility>
 
 namespace kwo {
@@ -48,15 +47,8 @@ void DistinctKeys::Intern(std::span<const std::string_view> keys, std::uint32_t*
     for (std::size_t i = 0; i < count; ++i) {
         const std::size_t size = std::min(keys[i].size(), LongestKey);
         const char* text = keys[i].data();
-        std::size_t w = 0;
-        for (; (w + 1) * sizeof(KeyWord) <= size; ++w) {
-            KeyWord word;
-            std::memcpy(&word, text + w * sizeof(KeyWord), sizeof(KeyWord));
-            folded[i][w] = UpperWord(word);
-        }
-        if (w * sizeof(KeyWord) < size) {
-            folded[i][w] =
-                UpperWord(TailWord(text, w * sizeof(KeyWord), size - w * sizeof(KeyWord)));
+        for (std::size_t w = 0; w < WordsFor(size); ++w) {
+            folded[i][w] = UpperWord(WordAt(text, w * sizeof(KeyWord), size));
         }
         sizes[i] = static_cast<std::uint32_t>(size);
         hashes[i] = Hash(folded[i], size);

@@ -13,7 +13,6 @@
 #include <array>
 #include <atomic>
 #include <bit>
-#include <cstring>
 #include <memory>
 #include <numeric>
 #include <utility>
@@ -286,12 +285,7 @@ constexpr std::size_t KeysPerLookPart = 65536;
 void LookWord(KeyInOrder& key, const char* text, std::size_t size, std::size_t depth) {
     const std::size_t done = depth * sizeof(KeyWord);
     const std::size_t remaining = size > done ? size - done : 0;
-    KeyWord word = 0;
-    if (remaining >= sizeof(KeyWord)) {
-        std::memcpy(&word, text + done, sizeof(KeyWord));
-    } else if (remaining > 0) {
-        word = TailWord(text, done, remaining);
-    }
+    const KeyWord word = remaining > 0 ? WordAt(text, done, size) : 0;
     key.word = InByteOrder(UpperWord(word));
     key.left = static_cast<std::uint8_t>(std::min(remaining, sizeof(KeyWord) + 1));
 }

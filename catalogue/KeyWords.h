@@ -67,4 +67,15 @@ inline KeyWord TailWord(const char* text, std::size_t at, std::size_t size) {
     return word;
 }
 
+// The word of a text of `size` bytes that begins at byte `at`, before the text's end: its next
+// eight bytes, or those that are left, zero after them.
+inline KeyWord WordAt(const char* text, std::size_t at, std::size_t size) {
+    if (size - at >= sizeof(KeyWord)) {
+        KeyWord word;
+        std::memcpy(&word, text + at, sizeof(KeyWord));
+        return word;
+    }
+    return TailWord(text, at, size - at);
+}
+
 }  // namespace kwo
