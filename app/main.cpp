@@ -64,8 +64,8 @@ QString CatalogueRefusal(const kwo::CatalogueLock& lock) {
                 "moment.");
         case kwo::CatalogueLock::Outcome::Held:
         case kwo::CatalogueLock::Outcome::Failed:
-            // Without a lock file (a folder the user may not write) the catalogue can only be
-            // read here, and reading needs no lock.
+            // Without the lock (a folder the user may not write) the catalogue can still be
+            // read, and reading needs no lock: the window opens it read-only.
             return {};
     }
     return {};
@@ -126,6 +126,9 @@ int RunProgram(int argc, char* argv[]) {
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/voroduve.png")));
 
     kwo::Catalogue catalogue;
+    if (catalogueLock.outcome() == kwo::CatalogueLock::Outcome::Failed) {
+        catalogue.WritesRefused = kwo::ReadOnlyBecause(catalogueLock);
+    }
     kwo::QtDialogs dialogs;
     kwo::QtSaveDialog saveDialog_;
     kwo::MainWindow MainForm(catalogue, dialogs, saveDialog_);

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "catalogue/CatalogueError.h"
+#include "catalogue/CatalogueLock.h"
 #include "catalogue/RecordFile.h"
 #include "catalogue/ReplaceFile.h"
 
@@ -28,6 +29,9 @@ void CopyCatalogue(Catalogue& catalogue, const std::string& target) {
 BackupTarget ExamineBackupTarget(const Catalogue& catalogue, const std::string& target) {
     if (IsCatalogueFile(catalogue, target)) {
         return BackupTarget::IsTheCatalogue;
+    }
+    if (CatalogueIsHeld(target)) {
+        throw CatalogueError(std::string(OpenCatalogueTarget));
     }
     std::error_code error;
     const bool exists = std::filesystem::exists(target, error);

@@ -54,6 +54,10 @@ struct Catalogue {
     TableOf<std::int32_t> PreviousOrder;
     std::array<bool, 4> HeaderToggles{};  // title, surname, forename, issue: descending next
 
+    // Why this copy may only read the catalogue (it could not take the catalogue's lock), in
+    // the user's words; empty while it may write. Every change refuses with it.
+    std::string WritesRefused;
+
     std::vector<EditStep> EditHistory;  // this session's adds, changes and deletes, in order
     std::string SearchText;
     std::int32_t HighestIssue = 1;

@@ -71,6 +71,9 @@ void Overwrite(RecordFile& file, std::int64_t position, const ArticleRecord& rec
 }  // namespace
 
 RecordFile OpenCatalogueForChange(const Catalogue& catalogue) {
+    if (!catalogue.WritesRefused.empty()) {
+        throw CatalogueError(catalogue.WritesRefused);
+    }
     try {
         return RecordFile::OpenExisting(*catalogue.Io, catalogue.CataloguePath);
     } catch (const FileError& refused) {
@@ -199,10 +202,27 @@ EntryCheck SaveEntry(Catalogue& catalogue, Prompts& prompts, const EntryTexts& e
     return EntryCheck::Passed;
 }
 
-void AppendRecords(Catalogue& catalogue, std::span<const ArticleRecord> records) {
-    RecordFile file = OpenCatalogueForChange(catalogue);
-    Append(*catalogue.Io, file, file.SizeInRecords(), records);
-    file.Close();
+bool AppendRecords(Catalogue& catalogue, std::span<const ArticleRecord> records) {
+    FileIo& io = *catalogue.Io;
+    if (!catalogue.WritesRefused.empty()) {
+        throw CatalogueError(catalogue.WritesRefused);
+    }
+    struct stat info {};
+    const bool isNew = ::stat(catalogue.CataloguePath.c_str(), &info) != 0 && errno == ENOENT;
+    if (isNew) {
+        ReplaceFile(io, catalogue.CataloguePath,
+                    [&](RecordFile& target) { target.WriteMany(records); });
+        return true;
+    }
+    // Opened for writing although only read: a catalogue its user may not write is not replaced.
+    RecordFile source = OpenCatalogueForChange(catalogue);
+    const std::int64_t count = source.SizeInRecords();
+    ReplaceFile(io, catalogue.CataloguePath, [&](RecordFile& target) {
+        CopyRecords(source, count, target);
+        source.Close();
+        target.WriteMany(records);
+    });
+    return false;
 }
 
 void DeleteRecord(Catalogue& catalogue, std::int64_t position, const ArticleRecord& picked) {

@@ -47,7 +47,8 @@ bool MayBeLetThrough(EntryCheck check);
 EntryCheck ValidateEntry(const EntryTexts& entry, Prompts& prompts);
 
 // Opens the catalogue file to change it. A catalogue the user may read but not write is refused
-// with "The catalogue is read-only: nothing was changed.".
+// with "The catalogue is read-only: nothing was changed.", and a copy of the program that may
+// not write (WritesRefused) with its reason.
 RecordFile OpenCatalogueForChange(const Catalogue& catalogue);
 
 // Reads the record of number `record` (from 1) from the file and checks that it is the article
@@ -85,9 +86,12 @@ ArticleRecord RecordFromEntry(const EntryTexts& entry);
 EntryCheck SaveEntry(Catalogue& catalogue, Prompts& prompts, const EntryTexts& entry,
                      EditTarget& target);
 
-// Adds the records after the last one of the file in one write and flushes them; on failure
-// the file keeps its old length.
-void AppendRecords(Catalogue& catalogue, std::span<const ArticleRecord> records);
+// Adds the records after the last whole one of the file, all or none: the file's records and the
+// new ones are written into a new file beside it, which is flushed and renamed over the
+// catalogue in one step, so that a process killed at any moment leaves the catalogue as it was
+// or with every record added. A missing catalogue is made with only these records (returns
+// true then).
+bool AppendRecords(Catalogue& catalogue, std::span<const ArticleRecord> records);
 
 // Removes the record at a 0-based position from the catalogue file, once it is found to hold
 // `picked` (else CatalogueChanged, and nothing is written). The file's own records, all but

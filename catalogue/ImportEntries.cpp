@@ -1,6 +1,8 @@
 #include "catalogue/ImportEntries.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 #include "catalogue/AsciiCase.h"
 #include "catalogue/EditEntry.h"
@@ -67,19 +69,70 @@ std::string TextChange(const FieldRule& rule, std::string_view utf8, std::string
     return {};
 }
 
-std::vector<std::string_view> SplitFields(std::string_view line) {
-    std::vector<std::string_view> fields;
+// The cell a field quoted as a spreadsheet quotes it makes, from `start` (its opening quote) on,
+// and where it ends in the line: nothing when the quotes do not close the field there.
+std::optional<std::pair<std::string, std::size_t>> QuotedCell(std::string_view line,
+                                                              std::size_t start) {
+    std::string cell;
+    for (std::size_t at = start + 1; at < line.size(); ++at) {
+        if (line[at] != '"') {
+            cell += line[at];
+        } else if (at + 1 < line.size() && line[at + 1] == '"') {
+            cell += '"';
+            ++at;
+        } else if (at + 1 == line.size() || line[at + 1] == '\t') {
+            return std::pair(std::move(cell), at + 1);
+        } else {
+            return std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
+std::vector<std::string> SplitFields(std::string_view line) {
+    std::vector<std::string> fields;
     for (std::size_t start = 0;;) {
-        const std::size_t tab = line.find('\t', start);
-        fields.push_back(line.substr(start, tab == std::string_view::npos ? tab : tab - start));
-        if (tab == std::string_view::npos) {
+        std::size_t end = 0;
+        if (line.substr(start).starts_with('"')) {
+            if (auto quoted = QuotedCell(line, start)) {
+                fields.push_back(std::move(quoted->first));
+                end = quoted->second;
+            }
+        }
+        if (end == 0) {
+            end = std::min(line.find('\t', start), line.size());
+            fields.emplace_back(line.substr(start, end - start));
+        }
+        if (end == line.size()) {
             return fields;
         }
-        start = tab + 1;
+        start = end + 1;
     }
 }
 
 }  // namespace
+
+ImportText ImportTextFromFile(std::string_view bytes) {
+    ImportText text;
+    text.utf8.reserve(bytes.size());
+    std::size_t number = 0;
+    for (std::size_t start = 0; start < bytes.size();) {
+        const std::size_t end = std::min(bytes.find('\n', start), bytes.size());
+        const std::string_view line = bytes.substr(start, end - start);
+        ++number;
+        if (IsWellFormedUtf8(line)) {
+            text.utf8 += line;
+        } else {
+            text.utf8 += Utf8FromCatalogue(line);
+            text.windows1252Lines.push_back(number);
+        }
+        if (end < bytes.size()) {
+            text.utf8 += '\n';
+        }
+        start = end + 1;
+    }
+    return text;
+}
 
 ImportedEntries ReadImportedEntries(std::string_view text) {
     ImportedEntries imported;
@@ -107,7 +160,7 @@ ImportedEntries ReadImportedEntries(std::string_view text) {
         if (heading) {
             continue;
         }
-        const std::vector<std::string_view> fields = SplitFields(line);
+        const std::vector<std::string> fields = SplitFields(line);
         if (fields.size() != FieldCount) {
             imported.problems.push_back({number, "expected " + std::to_string(FieldCount) +
                                                      " TAB-separated fields, found " +

@@ -5,6 +5,7 @@
 
 #include "catalogue/Backup.h"
 #include "catalogue/CatalogueError.h"
+#include "catalogue/CatalogueLock.h"
 #include "catalogue/ReplaceFile.h"
 
 namespace kwo {
@@ -180,6 +181,9 @@ void ExportIssueTo(const Catalogue& catalogue, std::int32_t n, bool asText,
                    const std::string& path) {
     if (IsCatalogueFile(catalogue, path)) {
         throw CatalogueError("This is the catalogue itself: an export must go to another file.");
+    }
+    if (CatalogueIsHeld(path)) {
+        throw CatalogueError(std::string(OpenCatalogueTarget));
     }
     const std::string contents = IssueContents(catalogue, n, asText);
     // Written beside the previous export and put in its place once whole: a failure keeps the

@@ -56,6 +56,9 @@ void ReadCatalogue(Catalogue& catalogue) {
 namespace {
 
 void WriteStarterFile(Catalogue& catalogue) {
+    if (!catalogue.WritesRefused.empty()) {
+        throw CatalogueError(catalogue.WritesRefused);
+    }
     RecordFile file = RecordFile::Create(*catalogue.Io, catalogue.CataloguePath);
     ArticleRecord record{};
     record.title.assign("Dummy Title");

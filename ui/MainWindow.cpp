@@ -233,13 +233,20 @@ void MainWindow::FormCreate() {
         if (const QScreen* screen = QGuiApplication::primaryScreen()) {
             move(CentredPosition(screen->size(), QSize(OuterWidth, OuterHeight)));
         }
-        setWindowTitle(QString::fromLatin1(Caption));
+        // A window that may only read says so where it is always seen.
+        setWindowTitle(catalogue_.WritesRefused.empty()
+                           ? QString::fromLatin1(Caption)
+                           : QString::fromLatin1(Caption) +
+                                 QStringLiteral(" - read-only: its lock cannot be taken"));
         catalogue_.HeaderToggles = {};
         setFont(DesktopFont());
         RecordWorkingDir();
         // Only this copy of the program writes here: a new version of the catalogue that a
-        // copy ended before it was put in place is of no use.
-        RemoveLeftTemporaries(CataloguePathFor(catalogue_.WorkingDir));
+        // copy ended before it was put in place is of no use. A copy without the lock does not
+        // know that, and leaves them.
+        if (catalogue_.WritesRefused.empty()) {
+            RemoveLeftTemporaries(CataloguePathFor(catalogue_.WorkingDir));
+        }
         LoadCatalogue(catalogue_, dialogs_);
         ShowArticleList(catalogue_, *articleGrid, SortMode::ByTitle);
     });

@@ -9,6 +9,7 @@
 
 #include "catalogue/Folding.h"
 #include "catalogue/Windows1252.h"
+#include "unicode/Nfc.h"
 
 namespace kwo {
 namespace {
@@ -55,7 +56,9 @@ std::vector<std::pair<char32_t, std::string>> HoldableFoldsBeyondTheCodePage() {
     return folds;
 }
 
-std::vector<std::string> FoldedQueryWords(std::string_view utf8) {
+std::vector<std::string> FoldedQueryWords(std::string_view query) {
+    // A letter pasted as a base and a combining accent is the letter the catalogue holds.
+    const std::string utf8 = NfcFromUtf8(query);
     const icu::UnicodeString text = icu::UnicodeString::fromUTF8(
         icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
     std::vector<std::string> words;

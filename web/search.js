@@ -74,8 +74,10 @@
     }).join("");
   }
 
-  // The folded words of a query, by the catalogue's folding rule.
+  // The folded words of a query, by the catalogue's folding rule. A letter pasted as a base and a
+  // combining accent is first made the one letter the catalogue holds.
   function foldedWords(query) {
+    query = query.normalize("NFC");
     var words = [];
     var word = "";
     var alnum = /[\p{L}\p{Nd}]/u;

@@ -26,9 +26,11 @@
 #include "catalogue/LoadCatalogue.h"
 #include "catalogue/Parallel.h"
 #include "catalogue/RecordFile.h"
+#include "catalogue/ReplaceFile.h"
 #include "catalogue/RowKeepingList.h"
 #include "catalogue/SearchArticles.h"
 #include "catalogue/Windows1252.h"
+#include "unicode/Nfc.h"
 #include "unicode/QueryFolding.h"
 #include "web/PublishWebCatalogue.h"
 
@@ -186,6 +188,10 @@ int Find(const Invocation& invocation) {
         query += ' ';
     }
     const std::vector<std::string> words = FoldedQueryWords(query);
+    if (words.empty()) {
+        // Punctuation alone folds to no word: a search for nothing would list everything.
+        throw UsageError{"find needs a word with a letter or a digit"};
+    }
     Catalogue catalogue = CatalogueAt(invocation.catalogue);
     ReadNamedCatalogue(catalogue);
     RowKeepingList rows;
@@ -250,9 +256,14 @@ int Export(const Invocation& invocation) {
     return 0;
 }
 
-// The whole file, read with the system's own errors: a folder is "Is a directory", not a
-// stream library's complaint.
-std::string ReadWholeFile(const std::string& path) {
+// An import reads at most this much, a good many times a million articles: an endless input (a
+// pipe, /dev/zero) is refused here instead of filling the memory.
+constexpr std::size_t MostImportBytes = std::size_t{256} << 20;
+constexpr std::string_view MostImportSize = "256 MiB";
+
+// The whole file, read with the system's own errors (a folder is "Is a directory", not a stream
+// library's complaint); nothing when it is longer than `most` bytes.
+std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t most) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         ThrowForErrno(errno);
@@ -272,21 +283,75 @@ std::string ReadWholeFile(const std::string& path) {
         if (got == 0) {
             break;
         }
+        if (text.size() + static_cast<std::size_t>(got) > most) {
+            ::close(fd);
+            return std::nullopt;
+        }
         text.append(block, static_cast<std::size_t>(got));
     }
     ::close(fd);
     return text;
 }
 
+// Takes the catalogue's lock for a command that writes it; false, told on standard error, when
+// another writer has it or it cannot be taken.
+bool TookLock(const CatalogueLock& lock, const std::string& catalogue) {
+    switch (lock.outcome()) {
+        case CatalogueLock::Outcome::Held:
+            return true;
+        case CatalogueLock::Outcome::HeldByWindow:
+            std::cerr << "kwoindex: The index is open in the program; close it first.\n";
+            return false;
+        case CatalogueLock::Outcome::HeldByAnother:
+            std::cerr << "kwoindex: Another program is writing the catalogue; try again later.\n";
+            return false;
+        case CatalogueLock::Outcome::Failed:
+            if (::access(catalogue.c_str(), W_OK) != 0 && errno != ENOENT) {
+                throw CatalogueError("The catalogue is read-only: nothing was changed.");
+            }
+            std::cerr << "kwoindex: Cannot lock the catalogue: " << lock.failure() << "\n";
+            return false;
+    }
+    return false;
+}
+
+// "line 3 is" or "lines 3, 7 and 9 are", the first few of many named.
+std::string DescribeLines(const std::vector<std::size_t>& lines) {
+    constexpr std::size_t MostNamed = 10;
+    if (lines.size() == 1) {
+        return "line " + std::to_string(lines.front()) + " is";
+    }
+    std::string text = "lines ";
+    const std::size_t named = std::min(lines.size(), MostNamed);
+    for (std::size_t n = 0; n < named; ++n) {
+        if (n > 0) {
+            text += n + 1 == named && named == lines.size() ? " and " : ", ";
+        }
+        text += std::to_string(lines[n]);
+    }
+    if (named < lines.size()) {
+        text += " and " + std::to_string(lines.size() - named) + " more";
+    }
+    return text + " are";
+}
+
 int Import(const Invocation& invocation) {
     const std::string& file = invocation.operands[0];
-    std::string text = About(file, [&file] { return ReadWholeFile(file); });
-    if (!IsWellFormedUtf8(text)) {
-        // A spreadsheet saves TAB text in the code page of the system, which is the catalogue's.
-        std::cerr << "kwoindex: " << file << " is not UTF-8; it is read as Windows-1252\n";
-        text = Utf8FromCatalogue(text);
+    const std::optional<std::string> read =
+        About(file, [&file] { return ReadWholeFile(file, MostImportBytes); });
+    if (!read) {
+        std::cerr << "kwoindex: " << file << " is longer than " << MostImportSize
+                  << ", the most an import reads: nothing was imported\n";
+        return 1;
     }
-    const ImportedEntries imported = ReadImportedEntries(text);
+    const ImportText text = ImportTextFromFile(*read);
+    if (!text.windows1252Lines.empty()) {
+        // A spreadsheet saves TAB text in the code page of the system, which is the catalogue's.
+        std::cerr << "kwoindex: " << file << ": " << DescribeLines(text.windows1252Lines)
+                  << " not UTF-8; read as Windows-1252\n";
+    }
+    // Accents pasted as a letter and a combining mark are stored as the letter they make.
+    const ImportedEntries imported = ReadImportedEntries(NfcFromUtf8(text.utf8));
     std::vector<ImportProblem> told = imported.problems;
     told.insert(told.end(), imported.changes.begin(), imported.changes.end());
     std::stable_sort(told.begin(), told.end(), [](const ImportProblem& a, const ImportProblem& b) {
@@ -307,25 +372,18 @@ int Import(const Invocation& invocation) {
     }
     // One writer at a time, whoever runs it: the window, or another import.
     const CatalogueLock lock(invocation.catalogue, CatalogueLock::Holder::CommandLine);
-    switch (lock.outcome()) {
-        case CatalogueLock::Outcome::Held:
-            break;
-        case CatalogueLock::Outcome::HeldByWindow:
-            std::cerr << "kwoindex: The index is open in the program; close it first.\n";
-            return 1;
-        case CatalogueLock::Outcome::HeldByAnother:
-            std::cerr << "kwoindex: Another program is writing the catalogue; try again later.\n";
-            return 1;
-        case CatalogueLock::Outcome::Failed:
-            if (::access(invocation.catalogue.c_str(), W_OK) != 0 && errno != ENOENT) {
-                throw CatalogueError("The catalogue is read-only: nothing was changed.");
-            }
-            std::cerr << "kwoindex: Cannot lock the catalogue (" << lock.path()
-                      << "): " << MessageForErrno(lock.errorCode()) << "\n";
-            return 1;
+    if (!TookLock(lock, invocation.catalogue)) {
+        return 1;
     }
+    // Holding the lock, no other writer can be replacing the catalogue: new versions left by a
+    // writer that was killed are of no use.
+    RemoveLeftTemporaries(invocation.catalogue);
     Catalogue catalogue = CatalogueAt(invocation.catalogue);
-    About(invocation.catalogue, [&] { AppendRecords(catalogue, imported.records); });
+    const bool made =
+        About(invocation.catalogue, [&] { return AppendRecords(catalogue, imported.records); });
+    if (made) {
+        std::cout << "new catalogue " << invocation.catalogue << " made\n";
+    }
     const std::size_t added = imported.records.size();
     std::cout << added << (added == 1 ? " entry added\n" : " entries added\n");
     return 0;
@@ -384,6 +442,9 @@ int Check(const Invocation& invocation) {
 int Publish(const Invocation& invocation) {
     Catalogue catalogue = CatalogueAt(invocation.catalogue);
     ReadNamedCatalogue(catalogue);
+    if (!IsWellFormedUtf8(invocation.title)) {
+        throw UsageError{"--title must be UTF-8 text"};
+    }
     const std::string magazine =
         invocation.title.empty() ? std::string(web::DefaultMagazineName) : invocation.title;
     web::PublishWebCatalogue(catalogue.Articles, invocation.operands[0], magazine,

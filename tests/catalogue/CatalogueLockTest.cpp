@@ -2,7 +2,10 @@
 // another writer is brief, never blocked by someone who may not write the catalogue.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -99,16 +102,79 @@ TEST_F(CatalogueLockTest, TheLockFollowsTheCataloguesPermissions) {
     }
 }
 
-TEST_F(CatalogueLockTest, APlantedLinkOrPipeIsNotUsed) {
+TEST_F(CatalogueLockTest, APlantedLinkPipeOrFolderIsNotUsedAndIsNamed) {
     const std::string lockPath = CatalogueLockPath(Catalogue().string());
     fs::create_symlink(folder.path() / "elsewhere", lockPath);
     const CatalogueLock throughLink(Catalogue().string(), Holder::CommandLine, 0ms);
     EXPECT_EQ(throughLink.outcome(), Outcome::Failed);
+    EXPECT_EQ(throughLink.failure(), lockPath + " is a symbolic link, not a lock file (remove it)");
     EXPECT_FALSE(fs::exists(folder.path() / "elsewhere"));
     fs::remove(lockPath);
     ASSERT_EQ(::mkfifo(lockPath.c_str(), 0600), 0);
     const CatalogueLock onPipe(Catalogue().string(), Holder::CommandLine, 0ms);
     EXPECT_EQ(onPipe.outcome(), Outcome::Failed);
+    EXPECT_EQ(onPipe.failure(), lockPath + " is a named pipe, not a lock file (remove it)");
+    fs::remove(lockPath);
+    fs::create_directory(lockPath);
+    const CatalogueLock onFolder(Catalogue().string(), Holder::CommandLine, 0ms);
+    EXPECT_EQ(onFolder.outcome(), Outcome::Failed);
+    EXPECT_EQ(onFolder.failure(), lockPath + " is a folder, not a lock file (remove it)");
+}
+
+// A link to the catalogue, a path through "..": each meets the lock of the file it names.
+TEST_F(CatalogueLockTest, EveryPathToOneCatalogueMeetsOneLock) {
+    fs::create_directory(folder.path() / "A");
+    fs::create_directory(folder.path() / "B");
+    fs::rename(Catalogue(), folder.path() / "A" / "catalog.kwc");
+    fs::create_symlink("../A/catalog.kwc", folder.path() / "B" / "catalog.kwc");
+    fs::create_directory_symlink("A", folder.path() / "C");
+    const CatalogueLock throughA((folder.path() / "A" / "catalog.kwc").string(),
+                                 Holder::CommandLine);
+    ASSERT_EQ(throughA.outcome(), Outcome::Held);
+    for (const fs::path& other :
+         {folder.path() / "B" / "catalog.kwc", folder.path() / "B" / ".." / "A" / "catalog.kwc",
+          folder.path() / "C" / "catalog.kwc"}) {
+        const CatalogueLock second(other.string(), Holder::CommandLine, 0ms);
+        EXPECT_EQ(second.outcome(), Outcome::HeldByAnother) << other;
+    }
+    EXPECT_TRUE(CatalogueIsHeld((folder.path() / "B" / "catalog.kwc").string()));
+    EXPECT_FALSE(CatalogueIsHeld(Catalogue().string()));  // no file there now
+}
+
+// In a folder anyone may add to, a file someone else made where the lock belongs, held and
+// marked as a window's, holds no writer off: the writers meet on a lock beside it.
+TEST_F(CatalogueLockTest, ALockFileSomeoneElseMadeHoldsNoWriterOff) {
+    fs::permissions(folder.path(), fs::perms::all | fs::perms::sticky_bit);
+    const std::string lockPath = CatalogueLockPath(Catalogue().string());
+    test::WriteFileBytes(lockPath, {'w', 'i', 'n', 'd', 'o', 'w', '\n'});
+    ASSERT_EQ(::chown(lockPath.c_str(), 65534, 65534), 0);
+    ASSERT_EQ(::chmod(lockPath.c_str(), 0666), 0);
+    const int planted = ::open(lockPath.c_str(), O_RDWR);
+    ASSERT_GE(planted, 0);
+    ASSERT_EQ(::flock(planted, LOCK_EX), 0);
+    {
+        const CatalogueLock writer(Catalogue().string(), Holder::Window, 0ms);
+        EXPECT_EQ(writer.outcome(), Outcome::Held);
+        EXPECT_NE(writer.path(), lockPath);
+        const CatalogueLock second(Catalogue().string(), Holder::CommandLine, 0ms);
+        EXPECT_EQ(second.outcome(), Outcome::HeldByWindow);
+        EXPECT_TRUE(CatalogueIsHeld(Catalogue().string()));
+    }
+    // The planted file goes while a writer holds the lock beside it: a new writer still meets it.
+    const CatalogueLock writer(Catalogue().string(), Holder::Window, 0ms);
+    ASSERT_EQ(writer.outcome(), Outcome::Held);
+    fs::remove(lockPath);
+    const CatalogueLock second(Catalogue().string(), Holder::CommandLine, 0ms);
+    EXPECT_EQ(second.outcome(), Outcome::HeldByWindow);
+    ::close(planted);
+}
+
+// A writer that ends without making a catalogue leaves no lock file for it.
+TEST_F(CatalogueLockTest, NoLockFileStaysForACatalogueNeverMade) {
+    const std::string missing = (folder.path() / "new" / "catalog.kwc").string();
+    fs::create_directory(folder.path() / "new");
+    { const CatalogueLock failed(missing, Holder::CommandLine); }
+    EXPECT_TRUE(fs::is_empty(folder.path() / "new"));
 }
 
 }  // namespace

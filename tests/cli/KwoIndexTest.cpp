@@ -4,6 +4,8 @@
 
 #include <sys/stat.h>
 
+#include <csignal>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -224,7 +226,7 @@ TEST_F(KwoIndexTest, ImportStoresOnlyWhatTheCatalogueCanUse) {
          "in.tsv:1: page '99999999999' is longer than its 3 digits\n"},
         {"T\tA\tB\t1\t10000\t9\n", "in.tsv:1: year '10000' is longer than its 4 digits\n"},
         {"T\tA\tB\t1\t2025\t\xff\n",
-         "kwoindex: in.tsv is not UTF-8; it is read as Windows-1252\n"
+         "kwoindex: in.tsv: line 1 is not UTF-8; read as Windows-1252\n"
          "in.tsv:1: issue '\u00ff' is not a whole number\n"},
         {"Title\tForename\tSurname\tPage\tYear\tIssue\nT\tA\tB\t1\t2025\t-9\n",
          "in.tsv:2: issue '-9' is not a whole number\n"},
@@ -254,10 +256,121 @@ TEST_F(KwoIndexTest, ImportStoresOnlyWhatTheCatalogueCanUse) {
     test::WriteFileBytes(folder.path() / "sheet.tsv", Bytes(cp1252.begin(), cp1252.end()));
     const ProgramResult sheet = Kwoindex({"import", "sheet.tsv"});
     EXPECT_EQ(sheet.exitCode, 0) << sheet.err;
-    EXPECT_EQ(sheet.err, "kwoindex: sheet.tsv is not UTF-8; it is read as Windows-1252\n");
+    EXPECT_EQ(sheet.err, "kwoindex: sheet.tsv: line 1 is not UTF-8; read as Windows-1252\n");
     const Bytes stored = test::ReadFileBytes(File());
     const std::string last(stored.end() - RecordSize, stored.end());
     EXPECT_EQ(last.substr(1, 10), "Caf\xe9 Cr\xe8me");
+}
+
+// Texts as people paste them: lines of both code pages in one file, accents as combining marks,
+// cells quoted as spreadsheets quote them.
+TEST_F(KwoIndexTest, ImportReadsTextsAsPeoplePasteThem) {
+    test::WriteCatalogueFile(File(), {});
+    const std::string mixed =
+        "Zo\xc3\xab\tZo\xc3\xab\tLee\t1\t2025\t9\n"           // UTF-8
+        "Caf\xe9\tJos\xe9\tDupr\xe9\t2\t2025\t9\n"            // Windows-1252
+        "Mu\xcc\x88ller\tAnne\tMu\xcc\x88ller\t3\t2025\t9\n"  // u and a combining diaeresis
+        "\"The \"\"green\"\" fern\"\t\"Ann\"\t\"Lee\tJr\"\t4\t2025\t9\n"
+        "\"Half\" quoted\tBo\tKim\t5\t2025\t9\n";
+    test::WriteFileBytes(folder.path() / "mixed.tsv", Bytes(mixed.begin(), mixed.end()));
+    const ProgramResult result = Kwoindex({"import", "--cut", "mixed.tsv"});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.err,
+              "kwoindex: mixed.tsv: line 2 is not UTF-8; read as Windows-1252\n"
+              "mixed.tsv:4: surname: control characters become blanks\n");
+    EXPECT_EQ(Kwoindex({"list", "--sort", "issue"}).out,
+              "1\tZo\u00eb\tZo\u00eb Lee\t1\tKWOQ9, 2025\n"
+              "2\tCaf\u00e9\tJos\u00e9 Dupr\u00e9\t2\tKWOQ9, 2025\n"
+              "3\tM\u00fcller\tAnne M\u00fcller\t3\tKWOQ9, 2025\n"
+              "4\tThe \"green\" fern\tAnn Lee Jr\t4\tKWOQ9, 2025\n"
+              "5\t\"Half\" quoted\tBo Kim\t5\tKWOQ9, 2025\n");
+    // A query typed with a combining mark finds what the composed letter finds.
+    EXPECT_EQ(Kwoindex({"find", "Mu\xcc\x88ller"}).out, Kwoindex({"find", "m\u00fcller"}).out);
+}
+
+// An import killed at any moment, by any signal, leaves the catalogue as it was or with every
+// line added: never a part of them, never a torn record.
+TEST_F(KwoIndexTest, AnImportKilledAtAnyMomentAddsAllOrNothing) {
+    std::string lines;
+    constexpr int Lines = 20000;
+    for (int n = 0; n < Lines; ++n) {
+        lines += "Title " + std::to_string(n) + "\tAnn\tLee\t1\t2025\t9\n";
+    }
+    test::WriteFileBytes(folder.path() / "many.tsv", Bytes(lines.begin(), lines.end()));
+    const Bytes before = test::ReadFileBytes(File());
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(Kwoindex({"import", "many.tsv"}).exitCode, 0);
+    const auto whole = std::chrono::duration_cast<std::chrono::microseconds>(
+        std::chrono::steady_clock::now() - start);
+    const Bytes after = test::ReadFileBytes(File());
+    ASSERT_EQ(after.size(), before.size() + Lines * RecordSize);
+    const int signals[] = {SIGINT, SIGTERM, SIGHUP, SIGKILL};
+    int kept = 0;
+    int added = 0;
+    for (int step = 0; step <= 16; ++step) {
+        test::WriteFileBytes(File(), before);
+        test::RunProgramAndSignal(KWOINDEX_PROGRAM, {"import", "many.tsv"}, whole * step / 14,
+                                  signals[step % 4]);
+        const Bytes now = test::ReadFileBytes(File());
+        if (now == before) {
+            ++kept;
+        } else {
+            ASSERT_EQ(now, after) << "killed at step " << step;
+            ++added;
+        }
+    }
+    EXPECT_GT(kept, 0);
+    EXPECT_GT(added, 0);
+    // Nothing of a killed import stays beside the catalogue to be taken for a catalogue later.
+    test::WriteFileBytes(File(), before);
+    ASSERT_EQ(Kwoindex({"import", "many.tsv"}).exitCode, 0);
+    EXPECT_EQ(test::ReadFileBytes(File()), after);
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder.path())) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_TRUE(!name.starts_with(".catalog.kwc.") || name == ".catalog.kwc.lock") << name;
+    }
+}
+
+// An endless input is refused at a size the message names; a new office starts from its
+// spreadsheet, in a folder without a catalogue.
+TEST_F(KwoIndexTest, ImportRefusesAnEndlessInputAndStartsANewCatalogue) {
+    const Bytes before = test::ReadFileBytes(File());
+    const ProgramResult endless = Kwoindex({"import", "/dev/zero"});
+    EXPECT_EQ(endless.exitCode, 1);
+    EXPECT_EQ(endless.err,
+              "kwoindex: /dev/zero is longer than 256 MiB, the most an import reads: nothing was "
+              "imported\n");
+    EXPECT_EQ(test::ReadFileBytes(File()), before);
+
+    fs::create_directory(folder.path() / "office");
+    test::WriteFileBytes(folder.path() / "one.tsv", {'T', '\t', 'A', '\t', 'B', '\t', '1', '\t',
+                                                     '2', '0', '2', '5', '\t', '9', '\n'});
+    const ProgramResult made = Kwoindex({"import", "one.tsv", "office/catalog.kwc"});
+    EXPECT_EQ(made.exitCode, 0) << made.err;
+    EXPECT_EQ(made.out, "new catalogue office/catalog.kwc made\n1 entry added\n");
+    EXPECT_EQ(Kwoindex({"list", "office/catalog.kwc"}).out, "1\tT\tA B\t1\tKWOQ9, 2025\n");
+}
+
+// An export or a backup aimed at a catalogue a window has open, by any path, is refused.
+TEST_F(KwoIndexTest, NoOutputReplacesACatalogueAWindowHasOpen) {
+    fs::create_directory(folder.path() / "other");
+    test::WriteCatalogueFile(folder.path() / "other" / "catalog.kwc", {{"Theirs"}});
+    fs::create_symlink("other/catalog.kwc", folder.path() / "link.kwc");
+    const Bytes theirs = test::ReadFileBytes(folder.path() / "other" / "catalog.kwc");
+    const CatalogueLock window((folder.path() / "other" / "catalog.kwc").string(),
+                               CatalogueLock::Holder::Window);
+    ASSERT_EQ(window.outcome(), CatalogueLock::Outcome::Held);
+    const std::string refusal =
+        "This is a catalogue open in the program or being written: choose another file.\n";
+    for (const std::vector<std::string>& command :
+         {std::vector<std::string>{"export", "1", "--text", "-o", "other/catalog.kwc"},
+          {"export", "1", "--html", "--force", "-o", "link.kwc"},
+          {"backup", "--force", "other/../other/catalog.kwc"}}) {
+        const ProgramResult result = Kwoindex(command);
+        EXPECT_EQ(result.exitCode, 1) << command.back();
+        EXPECT_TRUE(result.err.ends_with(refusal)) << result.err;
+    }
+    EXPECT_EQ(test::ReadFileBytes(folder.path() / "other" / "catalog.kwc"), theirs);
 }
 
 // Fields shown as the list shows them, and a command line that makes no command is a usage error.
@@ -480,6 +593,8 @@ TEST_F(KwoIndexTest, UsageErrorsAndFailures) {
         {{"backup"}, 2},
         {{"list", "--force"}, 2},
         {{"list", "missing.kwc"}, 1},
+        {{"find", "&", "''"}, 2},
+        {{"publish", "web", "--title", "Caf\xe9"}, 2},
         {{"--help"}, 0},
     };
     for (const auto& [arguments, code] : cases) {

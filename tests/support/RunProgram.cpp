@@ -5,11 +5,13 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <thread>
 
 namespace kwo::test {
 namespace {
@@ -60,6 +62,33 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
     result.out = standardOutput.empty() ? ReadAndRemove(outPath) : std::string();
     result.err = ReadAndRemove(errPath);
     return result;
+}
+
+int RunProgramAndSignal(const std::string& program, const std::vector<std::string>& arguments,
+                        std::chrono::microseconds delay, int signal) {
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const std::string& argument : arguments) {
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    }
+    argv.push_back(nullptr);
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child < 0) {
+        throw std::runtime_error("fork failed");
+    }
+    if (child == 0) {
+        const int nothing = ::open("/dev/null", O_WRONLY);
+        if (nothing < 0 || ::dup2(nothing, 1) < 0 || ::dup2(nothing, 2) < 0) {
+            ::_exit(127);
+        }
+        ::execv(program.c_str(), argv.data());
+        ::_exit(127);
+    }
+    std::this_thread::sleep_for(delay);
+    ::kill(child, signal);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return status;
 }
 
 }  // namespace kwo::test

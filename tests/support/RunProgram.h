@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -16,5 +17,10 @@ struct ProgramResult {
 // file instead (as a shell's `> FILE` would open it), and `out` stays empty.
 ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& arguments,
                          const std::string& standardOutput = {});
+
+// Runs a program with the arguments in the current folder, its output thrown away, sends it
+// `signal` after `delay` and waits for it to end. Returns its wait status.
+int RunProgramAndSignal(const std::string& program, const std::vector<std::string>& arguments,
+                        std::chrono::microseconds delay, int signal);
 
 }  // namespace kwo::test

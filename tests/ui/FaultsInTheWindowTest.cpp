@@ -153,6 +153,45 @@ TEST_F(FaultsInTheWindowTest, CtrlZTakesBackTheSessionsEditsOneByOne) {
     EXPECT_FALSE(form->undoAction->isEnabled());
 }
 
+// A window that could not take the catalogue's lock reads it and says so, and writes nothing:
+// no add, change or delete, and no starter file where there is no catalogue.
+TEST_F(FaultsInTheWindowTest, AWindowWithoutTheLockOnlyReads) {
+    catalogue.WritesRefused = "The catalogue is open read-only, as its lock cannot be taken.";
+    Open();
+    EXPECT_TRUE(form->windowTitle().endsWith(" - read-only: its lock cannot be taken"));
+    EXPECT_EQ(form->articleGrid->RowCount(), 5);
+    const Bytes original = ReadFileBytes(File());
+    form->addEntryAction->trigger();
+    EditorPanel& editor = *form->editor;
+    editor.titleEdit->setText("Basalt");
+    editor.forenameEdit->setText("Kim");
+    editor.surnameEdit->setText("Park");
+    editor.pageEdit->setText("9");
+    editor.yearEdit->setText("2024");
+    editor.issueEdit->setText("87");
+    QTest::mouseClick(editor.saveButton, Qt::LeftButton);
+    ASSERT_FALSE(dialogs.shown.empty());
+    EXPECT_EQ(dialogs.shown.back().kind, "error");
+    EXPECT_EQ(dialogs.shown.back().text, catalogue.WritesRefused);
+    EXPECT_EQ(editor.titleEdit->text(), "Basalt");  // the typing stays
+    QTest::mouseClick(editor.exitButton, Qt::LeftButton);
+    dialogs.shown.clear();
+    dialogs.answers = {true};
+    form->deleteEntryAction->trigger();
+    DoubleClickPick(3);
+    ASSERT_FALSE(dialogs.shown.empty());
+    EXPECT_EQ(dialogs.shown.back().text, catalogue.WritesRefused);
+    EXPECT_EQ(ReadFileBytes(File()), original);
+    EXPECT_FALSE(form->undoAction->isEnabled());
+
+    form.reset();
+    std::filesystem::remove(File());
+    Open();
+    EXPECT_FALSE(std::filesystem::exists(File()));
+    ASSERT_FALSE(dialogs.shown.empty());
+    EXPECT_EQ(dialogs.shown.back().text, catalogue.WritesRefused);
+}
+
 struct BoxSeen {
     QString caption;
     QMessageBox::Icon icon = QMessageBox::NoIcon;

@@ -140,7 +140,7 @@ class WebCatalogueTest(unittest.TestCase):
     def test_results_are_exactly_those_of_kwoindex_find(self):
         queries = ["ice", "ma", "m", "marsh", "MARS express", "m\u00fcller", "muller", "ete",
                    "\u00c9T\u00c9 storm", "2012", "7", "jose dupre", "caf", "nebula",
-                   "\u0141ee", "ice\u0301", "o'neill"]
+                   "\u0141ee", "ice\u0301", "o'neill", "mu\u0308ller"]
         for base in self.bases:
             self.open(base)
             for query in queries:
