@@ -19,8 +19,9 @@ class PublishError : public std::runtime_error {
 // Writes a file of the web catalogue being built.
 void WriteWholeFile(const std::filesystem::path& path, std::string_view contents);
 
-// The file that marks a folder as a web catalogue this program wrote: only such a folder, an
-// empty one or none at all is ever replaced by a new one.
+// The file that marks a folder as a web catalogue this program wrote, and lists every file and
+// folder it wrote: only such a folder, holding nothing else, an empty one or none at all is ever
+// replaced by a new one.
 inline constexpr std::string_view MarkerFileName = ".kwo-web-catalogue";
 
 // A web catalogue written complete or not at all. It is built in a new folder beside the target
@@ -29,9 +30,12 @@ inline constexpr std::string_view MarkerFileName = ".kwo-web-catalogue";
 // is abandoned (an error, a cancel) removes the new folder and nothing else.
 class PublishFolder {
   public:
-    // Refuses, with a PublishError that says why, a target that is not a folder, or a folder
-    // that holds anything but a web catalogue written before.
-    explicit PublishFolder(std::filesystem::path target);
+    // Refuses, with a PublishError that says why, a target that is not a folder, a folder that
+    // holds anything but a web catalogue written before, or one of those that holds a file or
+    // folder no publish wrote (named in the message: a publish never removes someone's own
+    // file). A link to a folder and "." name the folder itself. Folders that publishes killed
+    // before they ended left beside the target are removed.
+    explicit PublishFolder(const std::filesystem::path& target);
     ~PublishFolder();
     PublishFolder(const PublishFolder&) = delete;
     PublishFolder& operator=(const PublishFolder&) = delete;
@@ -43,9 +47,11 @@ class PublishFolder {
     void Commit();
 
   private:
-    std::filesystem::path target_;
+    std::filesystem::path target_;  // resolved
+    std::filesystem::path named_;   // as the user named it
     std::filesystem::path building_;
     bool committed_ = false;
+    int buildingLock_ = -1;
 };
 
 }  // namespace kwo::web

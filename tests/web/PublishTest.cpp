@@ -144,6 +144,86 @@ TEST(PublishWebCatalogue, OnlyAnEmptyFolderOrAnEarlierCatalogueIsReplaced) {
     EXPECT_TRUE(OnlyTheTargetIsLeft(folder.path()));
 }
 
+// The message of the publish that failed, or nothing when it did not fail.
+std::string RefusalOf(const std::vector<Article>& articles, const fs::path& target) {
+    try {
+        Publish(articles, target);
+    } catch (const PublishError& refused) {
+        return refused.what();
+    }
+    return {};
+}
+
+// A publish over its earlier catalogue replaces only what a publish wrote there: someone's own
+// file or folder in it (a logo, a server's settings) is named and the publish refused.
+TEST(PublishWebCatalogue, ARepublishKeepsWhatAPublishDidNotWrite) {
+    test::TestFolder folder;
+    const fs::path web = folder.path() / "web";
+    ASSERT_TRUE(Publish(Articles, web));
+    for (const fs::path& own : {web / "logo.png", web / "i" / "extra"}) {
+        if (own.filename() == "extra") {
+            fs::create_directory(own);
+        } else {
+            std::ofstream(own) << "logo";
+        }
+        EXPECT_EQ(RefusalOf(Articles, web),
+                  own.string() +
+                      " was not written by a publish, which replaces the whole folder: move it "
+                      "out of the folder, then publish again.");
+        EXPECT_TRUE(fs::exists(own));
+        fs::remove(own);
+    }
+    // What the earlier publish wrote and the new one does not (an issue gone) is its own.
+    ASSERT_TRUE(Publish({Articles[0]}, web));
+    EXPECT_FALSE(fs::exists(web / "i" / "2.html"));
+
+    // The mark of an earlier version lists nothing: what that version wrote is known.
+    std::ofstream(web / MarkerFileName, std::ios::trunc)
+        << "A web catalogue written by kwoindex publish; the next publish replaces it.\n";
+    std::ofstream(web / ".htaccess") << "Options -Indexes";
+    EXPECT_EQ(RefusalOf(Articles, web),
+              (web / ".htaccess").string() +
+                  " was not written by a publish, which replaces the whole folder: move it out "
+                  "of the folder, then publish again.");
+    fs::remove(web / ".htaccess");
+    EXPECT_TRUE(Publish(Articles, web));
+}
+
+// "." and a link name the folder itself; what a killed publish left beside it goes; a folder
+// whose parent the user may not write is refused with what to do.
+TEST(PublishWebCatalogue, AnyNameOfTheFolderAndWhatAKilledPublishLeft) {
+    test::TestFolder folder;
+    fs::create_directory(folder.path() / "web");
+    fs::create_directory(folder.path() / ".web.new-Ab12Cd");
+    std::ofstream(folder.path() / ".web.new-Ab12Cd" / "index.html") << "half";
+    fs::create_directory_symlink("web", folder.path() / "link");
+    ASSERT_TRUE(Publish(Articles, folder.path() / "link"));
+    EXPECT_TRUE(fs::is_symlink(folder.path() / "link"));
+    EXPECT_TRUE(fs::exists(folder.path() / "web" / "index.html"));
+    EXPECT_TRUE(OnlyTheTargetIsLeft(folder.path()));
+
+    fs::current_path(folder.path() / "web");
+    const bool here = Publish(Articles, ".");
+    fs::current_path(folder.path());
+    EXPECT_TRUE(here);
+    EXPECT_TRUE(fs::exists(folder.path() / "web" / "index.html"));
+
+    fs::create_directories(folder.path() / "www" / "html");
+    fs::permissions(folder.path() / "www", fs::perms::owner_all | fs::perms::group_read |
+                                               fs::perms::group_exec | fs::perms::others_read |
+                                               fs::perms::others_exec);
+    fs::permissions(folder.path() / "www" / "html", fs::perms::all);
+    const fs::path html = folder.path() / "www" / "html";
+    const std::string refusal =
+        test::RunUnprivileged([&html] { return RefusalOf(Articles, html); });
+    EXPECT_EQ(refusal, "Cannot write in " + (folder.path() / "www").string() +
+                           " (Permission denied): a web catalogue is built beside its folder and "
+                           "then put in its place, so the folder that holds html must be writable "
+                           "too. Publish into a folder inside one you may write, or ask for the "
+                           "right to write " +
+                           (folder.path() / "www").string() + ".");
+}
+
 TEST(PublishWebCatalogue, AStoppedPublishLeavesTheEarlierCatalogueAsItWas) {
     test::TestFolder folder;
     const fs::path web = folder.path() / "web";
