@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "catalogue/CatalogueError.h"
@@ -20,6 +21,10 @@ ArticleRecord RecordAt(const RecordFile& file, std::int64_t count, std::int64_t 
     ArticleRecord record;
     file.ReadManyAt(position, {&record, 1});
     return record;
+}
+
+bool IsDigits(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 std::string WithoutControlCharacters(std::string text) {
@@ -136,6 +141,12 @@ std::string_view EntryCheckReason(EntryCheck check) {
             return "Author's Surname missing";
         case EntryCheck::ForenameMissing:
             return "Author's Forename is missing";
+        case EntryCheck::PageNotDigits:
+            return "Page number must be digits";
+        case EntryCheck::YearNotDigits:
+            return "Year of issue must be digits";
+        case EntryCheck::IssueNotDigits:
+            return "Issue Number must be digits";
         case EntryCheck::Passed:
             break;
     }
@@ -143,7 +154,13 @@ std::string_view EntryCheckReason(EntryCheck check) {
 }
 
 EntryCheck ValidateEntry(const EntryTexts& entry, Prompts& prompts) {
-    const EntryCheck failed = FirstFailedCheck(entry);
+    EntryCheck failed = FirstFailedCheck(entry);
+    if (failed == EntryCheck::Passed || MayBeLetThrough(failed)) {
+        failed = !IsDigits(entry.page)    ? EntryCheck::PageNotDigits
+                 : !IsDigits(entry.year)  ? EntryCheck::YearNotDigits
+                 : !IsDigits(entry.issue) ? EntryCheck::IssueNotDigits
+                                          : failed;
+    }
     if (failed == EntryCheck::Passed) {
         return failed;
     }

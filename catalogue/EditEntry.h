@@ -30,6 +30,11 @@ enum class EntryCheck {
     IssueMissing,
     SurnameMissing,   // may be let through: an organisation has no author
     ForenameMissing,  // may be let through
+    // Only the editor's Save checks these, after the missing fields and before its questions:
+    // a page, year or issue that is not digits would stop every export and every count.
+    PageNotDigits,
+    YearNotDigits,
+    IssueNotDigits,
 };
 
 // The first check the entry fails, with no one asked.

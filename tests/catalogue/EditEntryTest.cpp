@@ -79,11 +79,24 @@ TEST(ValidateEntry, FirstFailingCheckAloneIsReported) {
          "confirm",
          "Author's Forename is missing - Continue?",
          EntryCheck::ForenameMissing},
+        // Blanks are not missing, but page, year and issue are numbers: a blank or a letter in
+        // one would stop every export. Told before any question is asked.
         {{" ", " ", " ", " ", " ", " "},
          false,
-         "",
-         "",
-         EntryCheck::Passed},  // blanks are not missing
+         "plain",
+         "Page number must be digits",
+         EntryCheck::PageNotDigits},
+        {{"Ice", "Ann", "Lee", "7", "20x6", "8"},
+         true,
+         "plain",
+         "Year of issue must be digits",
+         EntryCheck::YearNotDigits},
+        {{"Ice", "", "", "7", "2016", "S1"},
+         true,
+         "plain",
+         "Issue Number must be digits",
+         EntryCheck::IssueNotDigits},
+        {{"Ice", "Ann", "Lee", "007", "2016", "08"}, true, "", "", EntryCheck::Passed},
     };
     for (const Case& c : cases) {
         ScriptedPrompts prompts;
