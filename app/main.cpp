@@ -51,6 +51,12 @@ int ReportGuardFailure(int argc, char* argv[], const kwo::SingleInstanceGuard& g
     return ReportAndEnd(argc, argv, report);
 }
 
+// Whether two paths name one folder, by whatever link or "..".
+bool SameFolder(const std::string& a, const std::string& b) {
+    std::error_code error;
+    return std::filesystem::equivalent(a, b, error);
+}
+
 // Why the window cannot have the catalogue, when another writer keeps it; empty when it can.
 QString CatalogueRefusal(const kwo::CatalogueLock& lock) {
     switch (lock.outcome()) {
@@ -92,12 +98,24 @@ int RunProgram(int argc, char* argv[]) {
     switch (guard.outcome()) {
         case kwo::SingleInstanceGuard::Outcome::AlreadyRunning: {
             // This copy ends; the running one shows its window to the user who asked for it.
-            bool answered = false;
+            std::optional<QString> openFolder;
             {
                 QCoreApplication application(argc, argv);
-                answered = kwo::RunningCopy::AskToShow(QString::fromStdString(guard.folder()));
+                openFolder = kwo::RunningCopy::AskToShow(QString::fromStdString(guard.folder()));
             }
-            if (answered) {
+            if (openFolder) {
+                // Started for another catalogue than the one the window has open: said, not
+                // passed over in silence.
+                const QString wanted =
+                    QString::fromLocal8Bit(std::filesystem::current_path().c_str());
+                if (!openFolder->isEmpty() &&
+                    !SameFolder(openFolder->toStdString(), wanted.toStdString())) {
+                    return ReportAndEnd(
+                        argc, argv,
+                        QStringLiteral("The program is already open on the catalogue in %1. "
+                                       "Close it there to work on the catalogue in %2.")
+                            .arg(*openFolder, wanted));
+                }
                 return 0;
             }
             return ReportAndEnd(
@@ -136,7 +154,9 @@ int RunProgram(int argc, char* argv[]) {
     kwo::AboutBox ProgDetails(&MainForm);
     MainForm.SetAboutBox(&ProgDetails);
 
-    const kwo::RunningCopy runningCopy(QString::fromStdString(guard.folder()), &MainForm);
+    const kwo::RunningCopy runningCopy(
+        QString::fromStdString(guard.folder()), &MainForm,
+        QString::fromLocal8Bit(std::filesystem::current_path().c_str()));
 
     MainForm.show();
     return QApplication::exec();

@@ -26,8 +26,8 @@ QString SocketPath(const QString& folder) {
 
 }  // namespace
 
-RunningCopy::RunningCopy(const QString& folder, QWidget* window)
-    : server_(new QLocalServer(this)), window_(window) {
+RunningCopy::RunningCopy(const QString& folder, QWidget* window, const QString& catalogueFolder)
+    : server_(new QLocalServer(this)), window_(window), catalogueFolder_(catalogueFolder) {
     const QString path = SocketPath(folder);
     // A socket left by a copy that ended is nobody's: this copy holds the lock.
     QLocalServer::removeServer(path);
@@ -48,6 +48,10 @@ RunningCopy::RunningCopy(const QString& folder, QWidget* window)
             connect(caller, &QLocalSocket::readyRead, this, [this, caller] {
                 if (caller->readAll().startsWith("show")) {
                     ShowWindow();
+                    // The caller may have been started for another catalogue: it is told which
+                    // one this window has open.
+                    caller->write(catalogueFolder_.toUtf8() + '\n');
+                    caller->flush();
                 }
                 caller->disconnectFromServer();
             });
@@ -80,14 +84,22 @@ void RunningCopy::ShowWindow() {
     window_->activateWindow();
 }
 
-bool RunningCopy::AskToShow(const QString& folder) {
+std::optional<QString> RunningCopy::AskToShow(const QString& folder) {
     QLocalSocket socket;
     socket.connectToServer(SocketPath(folder));
     if (!socket.waitForConnected(AnswerWaitMilliseconds)) {
-        return false;
+        return std::nullopt;
     }
     socket.write(ShowRequest);
-    return socket.waitForBytesWritten(AnswerWaitMilliseconds);
+    if (!socket.waitForBytesWritten(AnswerWaitMilliseconds)) {
+        return std::nullopt;
+    }
+    QByteArray answer;
+    while (!answer.contains('\n') && socket.waitForReadyRead(AnswerWaitMilliseconds)) {
+        answer += socket.readAll();
+    }
+    answer += socket.readAll();
+    return QString::fromUtf8(answer.left(answer.indexOf('\n')));
 }
 
 }  // namespace kwo

@@ -104,11 +104,11 @@ TEST(SingleInstance, ASecondStartShowsTheRunningCopysWindow) {
     TestFolder folder;
     const QString lockFolder = QString::fromStdString(folder.str());
     QWidget window;
-    const RunningCopy running(lockFolder, &window);
+    const RunningCopy running(lockFolder, &window, lockFolder);
     ASSERT_FALSE(window.isVisible());
-    EXPECT_TRUE(RunningCopy::AskToShow(lockFolder));
+    EXPECT_TRUE(RunningCopy::AskToShow(lockFolder).has_value());
     EXPECT_TRUE(QTest::qWaitFor([&] { return window.isVisible(); }, 5000));
-    EXPECT_FALSE(RunningCopy::AskToShow(lockFolder + "/none"));
+    EXPECT_FALSE(RunningCopy::AskToShow(lockFolder + "/none").has_value());
 }
 
 // Callers that connect and say nothing are let go: the window goes on answering second starts,
@@ -122,7 +122,7 @@ TEST(SingleInstance, SilentCallersDoNotStopTheWindowAnswering) {
     ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &files), 0);
     const rlimit few{256, files.rlim_max};
     ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &few), 0);
-    const RunningCopy running(lockFolder, &window);
+    const RunningCopy running(lockFolder, &window, lockFolder);
     const pid_t silent = ::fork();
     if (silent == 0) {
         for (int i = 0; i < 400; ++i) {
@@ -137,7 +137,7 @@ TEST(SingleInstance, SilentCallersDoNotStopTheWindowAnswering) {
         ::_exit(0);
     }
     QTest::qWait(1500);  // the window meets them all
-    const bool answered = RunningCopy::AskToShow(lockFolder);
+    const bool answered = RunningCopy::AskToShow(lockFolder).has_value();
     const bool shown = QTest::qWaitFor([&] { return window.isVisible(); }, 5000);
     ::kill(silent, SIGKILL);
     ::waitpid(silent, nullptr, 0);
@@ -187,6 +187,31 @@ TEST(SingleInstance, SecondCopyEndsAtOnceAndANewOneStartsAfterTheFirst) {
     ProgramRun third(folder, runtime);
     ASSERT_TRUE(third.process.waitForStarted(10000));
     EXPECT_FALSE(third.process.waitForFinished(3000));
+}
+
+// Started again for another catalogue while the window has one open, the program says which
+// one is open instead of ending in silence.
+TEST(SingleInstance, ASecondStartForAnotherCatalogueSaysWhichIsOpen) {
+    TestFolder folder;
+    test::WriteCatalogueFile(folder.path() / "catalog.kwc", {{"Ice"}});
+    std::filesystem::create_directories(folder.path() / "runtime");
+    std::filesystem::create_directories(folder.path() / "Other");
+    const QString runtime = QString::fromStdString((folder.path() / "runtime").string());
+    ProgramRun first(folder, runtime);
+    ASSERT_TRUE(first.process.waitForStarted(10000));
+    EXPECT_FALSE(first.process.waitForFinished(3000));
+    ProgramRun same(folder, runtime, {QString::fromStdString(folder.str())});
+    ASSERT_TRUE(same.process.waitForFinished(10000));
+    EXPECT_EQ(same.process.exitCode(), 0);
+    ProgramRun other(folder, runtime, {QStringLiteral("Other")});
+    QByteArray report;
+    for (int wait = 0; wait < 100 && !report.contains('\n'); ++wait) {
+        other.process.waitForReadyRead(100);
+        report += other.process.readAllStandardError();
+    }
+    EXPECT_TRUE(report.startsWith("The program is already open on the catalogue in " +
+                                  QByteArray::fromStdString(folder.str()) + ". Close it there"))
+        << report.constData();
 }
 
 // Another user's window, or an import, on the same catalogue: the window waits for a brief
