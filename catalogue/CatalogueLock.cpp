@@ -80,10 +80,10 @@ void MarkHolder(int fd, CatalogueLock::Holder self) {
 // Is the open file still the one its path names? A lock file removed (see the destructor) and
 // made again is another file, whose lock is the one that counts.
 bool StillNamed(int fd, const std::string& path) {
-    struct stat open {};
+    struct stat opened {};
     struct stat named {};
-    return ::fstat(fd, &open) == 0 && ::lstat(path.c_str(), &named) == 0 &&
-           open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+    return ::fstat(fd, &opened) == 0 && ::lstat(path.c_str(), &named) == 0 &&
+           opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
 }
 
 bool Exists(const std::string& path) {
