@@ -12,7 +12,7 @@ namespace kwo {
 // folds as ICU folds it ("Latin-ASCII", then lower case) when it is a letter or a digit, and
 // separates words when it is not. A letter that folds to nothing the catalogue can hold makes
 // its word one that no entry has.
-std::vector<std::string> FoldedQueryWords(std::string_view utf8);
+std::vector<std::string> FoldedQueryWords(std::string_view query);
 
 // Every character beyond the catalogue's code page (up to U+1FFFF) that is a letter or a digit
 // and whose fold the catalogue can hold, with that fold in UTF-8: what a search made elsewhere
