@@ -24,6 +24,17 @@ std::string ReadAndRemove(const std::filesystem::path& path) {
     return text;
 }
 
+// The program's name and its arguments as execv takes them; they point into the strings given.
+std::vector<char*> ArgumentVector(const std::string& program,
+                                  const std::vector<std::string>& arguments) {
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const std::string& argument : arguments) {
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    }
+    argv.push_back(nullptr);
+    return argv;
+}
+
 }  // namespace
 
 ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& arguments,
@@ -33,11 +44,7 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
     const std::string stem = "kwo-run-" + std::to_string(::getpid()) + "-" + std::to_string(++runs);
     const std::filesystem::path outPath = folder / (stem + ".out");
     const std::filesystem::path errPath = folder / (stem + ".err");
-    std::vector<char*> argv{const_cast<char*>(program.c_str())};
-    for (const std::string& argument : arguments) {
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    }
-    argv.push_back(nullptr);
+    std::vector<char*> argv = ArgumentVector(program, arguments);
 
     std::fflush(nullptr);
     const pid_t child = ::fork();
@@ -66,11 +73,7 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
 
 int RunProgramAndSignal(const std::string& program, const std::vector<std::string>& arguments,
                         std::chrono::microseconds delay, int signal) {
-    std::vector<char*> argv{const_cast<char*>(program.c_str())};
-    for (const std::string& argument : arguments) {
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    }
-    argv.push_back(nullptr);
+    std::vector<char*> argv = ArgumentVector(program, arguments);
     std::fflush(nullptr);
     const pid_t child = ::fork();
     if (child < 0) {

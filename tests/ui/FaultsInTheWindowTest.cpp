@@ -24,6 +24,16 @@ using Bytes = std::vector<unsigned char>;
 class FaultsInTheWindowTest : public MainWindowTest {
   protected:
     std::filesystem::path File() const { return folder.path() / "catalog.kwc"; }
+    // A whole new entry, typed into the editor.
+    void TypeNewEntry() {
+        EditorPanel& editor = *form->editor;
+        editor.titleEdit->setText("Basalt");
+        editor.forenameEdit->setText("Kim");
+        editor.surnameEdit->setText("Park");
+        editor.pageEdit->setText("9");
+        editor.yearEdit->setText("2024");
+        editor.issueEdit->setText("87");
+    }
     void DoubleClickPick(int row) {
         QListView* list = form->pickList->titleList;
         const QRect item = list->visualRect(list->model()->index(row, 0));
@@ -129,12 +139,7 @@ TEST_F(FaultsInTheWindowTest, CtrlZTakesBackTheSessionsEditsOneByOne) {
     EXPECT_FALSE(form->undoAction->isEnabled());
     form->addEntryAction->trigger();
     EditorPanel& editor = *form->editor;
-    editor.titleEdit->setText("Basalt");
-    editor.forenameEdit->setText("Kim");
-    editor.surnameEdit->setText("Park");
-    editor.pageEdit->setText("9");
-    editor.yearEdit->setText("2024");
-    editor.issueEdit->setText("87");
+    TypeNewEntry();
     QTest::mouseClick(editor.saveButton, Qt::LeftButton);
     QTest::mouseClick(editor.exitButton, Qt::LeftButton);
     const Bytes added = ReadFileBytes(File());
@@ -163,12 +168,7 @@ TEST_F(FaultsInTheWindowTest, AWindowWithoutTheLockOnlyReads) {
     const Bytes original = ReadFileBytes(File());
     form->addEntryAction->trigger();
     EditorPanel& editor = *form->editor;
-    editor.titleEdit->setText("Basalt");
-    editor.forenameEdit->setText("Kim");
-    editor.surnameEdit->setText("Park");
-    editor.pageEdit->setText("9");
-    editor.yearEdit->setText("2024");
-    editor.issueEdit->setText("87");
+    TypeNewEntry();
     QTest::mouseClick(editor.saveButton, Qt::LeftButton);
     ASSERT_FALSE(dialogs.shown.empty());
     EXPECT_EQ(dialogs.shown.back().kind, "error");
