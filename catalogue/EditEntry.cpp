@@ -23,10 +23,6 @@ ArticleRecord RecordAt(const RecordFile& file, std::int64_t count, std::int64_t 
     return record;
 }
 
-bool IsDigits(std::string_view text) {
-    return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 std::string WithoutControlCharacters(std::string text) {
     for (char& c : text) {
         if (static_cast<unsigned char>(c) < 32) {
@@ -74,6 +70,11 @@ void Overwrite(RecordFile& file, std::int64_t position, const ArticleRecord& rec
 }
 
 }  // namespace
+
+bool IsDigits(std::string_view text) {
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
 
 RecordFile OpenCatalogueForChange(const Catalogue& catalogue) {
     if (!catalogue.WritesRefused.empty()) {

@@ -37,6 +37,9 @@ enum class EntryCheck {
     IssueNotDigits,
 };
 
+// Is the text a whole number written as digits only, as page, year and issue must be?
+bool IsDigits(std::string_view text);
+
 // The first check the entry fails, with no one asked.
 EntryCheck FirstFailedCheck(const EntryTexts& entry);
 

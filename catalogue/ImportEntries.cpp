@@ -32,11 +32,6 @@ constexpr FieldRule FieldRules[] = {
     {"page", 3, true},    {"year", 4, true},       {"issue", 3, true},
 };
 
-bool IsDigits(std::string_view text) {
-    return !text.empty() &&
-           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 // Why a number field cannot be stored, or nothing when it can.
 std::string NumberProblem(const FieldRule& rule, std::string_view utf8) {
     if (utf8.empty()) {
