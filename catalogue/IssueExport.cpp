@@ -116,9 +116,11 @@ void FindHighestIssue(Catalogue& catalogue) {
     catalogue.HighestIssue = 1;
     const ArticleTables& t = catalogue.Articles;
     for (std::int32_t r = 1; r <= t.ArticleCount; ++r) {
-        const std::int32_t issue = IssueNumber(t.Issues(static_cast<std::size_t>(r)));
-        if (issue > catalogue.HighestIssue) {
-            catalogue.HighestIssue = issue;
+        // An issue that is no number (an older file's "S1") belongs to no numbered issue.
+        const std::optional<std::int32_t> issue =
+            WholeNumberOf(t.Issues(static_cast<std::size_t>(r)));
+        if (issue && *issue > catalogue.HighestIssue) {
+            catalogue.HighestIssue = *issue;
         }
     }
 }
@@ -145,7 +147,7 @@ void WriteIssueContents(const ArticleTables& t, std::int32_t n, bool asText, Tex
     std::string line;
     for (std::int32_t r = 1; r <= t.ArticleCount; ++r) {
         const auto i = static_cast<std::size_t>(r);
-        if (IssueNumber(t.Issues(i)) != n) {
+        if (WholeNumberOf(t.Issues(i)) != n) {  // an issue that is no number is none
             continue;
         }
         line.clear();

@@ -17,7 +17,8 @@ std::int32_t IssueNumber(std::string_view text);
 // The same reading without a failure: none when the text is no such number.
 std::optional<std::int32_t> WholeNumberOf(std::string_view text);
 
-// Sets HighestIssue to the largest issue number of the catalogue, never below 1.
+// Sets HighestIssue to the largest issue number of the catalogue, never below 1. An issue text
+// that is no number (an older file's "S1") belongs to no numbered issue and is passed over.
 void FindHighestIssue(Catalogue& catalogue);
 
 // The heading of an issue: "KWO Quarterly No " and the number.
@@ -28,7 +29,8 @@ std::string ExportFileName(std::int32_t issue, bool asText);
 
 // Writes the contents of issue n, in the order of the catalogue file, into ExportFileName in
 // the current folder, replacing any file of that name: TAB-separated text or an HTML table.
-// Windows-1252 bytes, CR LF after every line.
+// Windows-1252 bytes, CR LF after every line. A record whose issue text is no number belongs to
+// no issue and stops no export.
 void ExportIssue(const Catalogue& catalogue, std::int32_t n, bool asText);
 
 // The bytes ExportIssue writes for issue n.

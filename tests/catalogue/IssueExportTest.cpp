@@ -53,9 +53,11 @@ TEST(FindHighestIssue, LargestNeverBelowOne) {
         FindHighestIssue(catalogue);
         EXPECT_EQ(catalogue.HighestIssue, c.highest);
     }
-    Catalogue failing = WithIssues({"5", "8 ", "90"});
-    EXPECT_EQ(FailureOf([&] { FindHighestIssue(failing); }), "'8 ' is not a valid integer value.");
-    EXPECT_EQ(failing.HighestIssue, 5);  // as far as it got
+    // An issue that is no number (an older file's "S1") belongs to no numbered issue: it does
+    // not stop the panel from opening.
+    Catalogue older = WithIssues({"5", "8 ", "S1", "90"});
+    FindHighestIssue(older);
+    EXPECT_EQ(older.HighestIssue, 90);
 }
 
 class IssueExportTest : public ::testing::Test {
@@ -140,10 +142,15 @@ TEST(IssueExport, LongestLineIsWrittenWhole) {
     EXPECT_EQ(text, "KWO Quarterly No 7\r\n\r\n" + line + "\r\n");
 }
 
-TEST_F(IssueExportTest, FailuresEndTheExport) {
-    Catalogue bad = catalogue;
-    bad.Articles.Records[2].issue.assign("8a");
-    EXPECT_EQ(FailureOf([&] { ExportIssue(bad, 12, true); }), "'8a' is not a valid integer value.");
+TEST_F(IssueExportTest, FailuresEndTheExportAndAnIssueThatIsNoNumberIsNone) {
+    // A record whose issue is no number is in no issue's export, and stops none.
+    Catalogue older = catalogue;
+    const std::string whole = IssueContents(catalogue, 12, true);
+    older.Articles.Records[2].issue.assign("8a");
+    const std::string without = IssueContents(older, 12, true);
+    EXPECT_LE(without.size(), whole.size());
+    EXPECT_EQ(without.find("\t8a"), std::string::npos);
+    ExportIssue(older, 12, true);
 
     std::filesystem::create_directory(folder.path() /
                                       "KWOQ18.htm");  // a name that cannot be a file

@@ -376,9 +376,14 @@ TEST_F(KwoIndexTest, NoOutputReplacesACatalogueAWindowHasOpen) {
 // Fields shown as the list shows them, and a command line that makes no command is a usage error.
 TEST_F(KwoIndexTest, MessagesShowTextsAsTheListDoes) {
     test::WriteCatalogueFile(File(), {{"Odd", "A", "B", "1", "2001", "\xff\xff\xff"}});
-    const ProgramResult broken = Kwoindex({"export", "1", "--text"});
-    EXPECT_EQ(broken.exitCode, 1);
-    EXPECT_EQ(broken.err, "kwoindex: '\u00ff\u00ff\u00ff' is not a valid integer value.\n");
+    const ProgramResult found = Kwoindex({"check"});
+    EXPECT_EQ(found.exitCode, 1);
+    EXPECT_EQ(found.out,
+              "records: 1\nrecord 1 (Odd): issue '\u00ff\u00ff\u00ff' is not a whole number\n");
+    // Such a record is in no numbered issue, and stops no export.
+    const ProgramResult exported = Kwoindex({"export", "1", "--text"});
+    EXPECT_EQ(exported.exitCode, 0) << exported.err;
+    EXPECT_EQ(exported.out, "KWO Quarterly No 1\r\n\r\n");
     const ProgramResult word = Kwoindex({"export", "abc", "--text"});
     EXPECT_EQ(word.exitCode, 2);
     EXPECT_TRUE(word.err.starts_with("kwoindex: 'abc' is not a valid integer value.\nusage:"))

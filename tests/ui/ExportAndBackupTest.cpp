@@ -83,20 +83,17 @@ TEST_F(ExportPanelTest, DoubleClickWithNoEntrySelectedExportsIssueZero) {
     EXPECT_FALSE(Panel().isVisible());
 }
 
-TEST_F(ExportPanelTest, AnIssueThatIsNoNumberStopsTheOpening) {
+// An older file's issue that is no number ("8a") belongs to no numbered issue: the panel opens
+// with the others.
+TEST_F(ExportPanelTest, AnIssueThatIsNoNumberDoesNotStopTheOpening) {
+    WriteCatalogueFile(folder.path() / "catalog.kwc",
+                       {{"A", "F", "S", "1", "2000", "8a"}, {"B", "F", "S", "1", "2000", "3"}});
     Open();
     OpenPrintMenu();
-    QTest::mouseClick(Panel().closeButton, Qt::LeftButton);
-    WriteCatalogueFile(folder.path() / "catalog.kwc", {{"A", "F", "S", "1", "2000", "8a"}});
-    form->addEntryAction->trigger();  // the editor's Exit reloads the catalogue
-    QTest::mouseClick(form->editor->exitButton, Qt::LeftButton);
-    OpenPrintMenu();
-    ASSERT_EQ(dialogs.shown.size(), 1U);
-    EXPECT_EQ(dialogs.shown[0].kind, "error");
-    EXPECT_EQ(dialogs.shown[0].text, "'8a' is not a valid integer value.");
+    EXPECT_TRUE(dialogs.shown.empty());
     EXPECT_TRUE(Panel().isVisible());
-    EXPECT_EQ(Panel().issueList->count(), 0);
-    EXPECT_EQ(Panel().selector->text(), "Select issue (1 - 12)");  // from the opening before
+    EXPECT_EQ(Panel().issueList->count(), 3);
+    EXPECT_EQ(Panel().selector->text(), "Select issue (1 - 3)");
 }
 
 // Publish to Web writes the web catalogue into the folder chosen and says where; a folder of
