@@ -206,7 +206,7 @@ struct AuthorEntry {
     std::uint32_t surname;  // ranks of the names upper-cased
     std::uint32_t forename;
     std::uint32_t author;
-    std::int32_t newerIssueFirst;
+    std::int32_t issue;  // the issue's place, newest first
     std::uint32_t place;
     std::uint32_t id;  // the article's number
 
@@ -256,7 +256,7 @@ void WriteAuthorPages(const ArticleTables& tables, const PublishedArticles& arti
                        surnameRank[n],
                        forenameRank[n],
                        author.first->second,
-                       -articles.issueOf[n],
+                       articles.issueOf[n],
                        articles.placeOf[n],
                        id};
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -13,9 +14,10 @@ namespace kwo::web {
 // their titles as the list shows them: the number by which the search and the browse pages
 // find an article's texts. For each record, the issue and the place on its page (from 1).
 struct PublishedArticles {
-    std::vector<std::int32_t> records;   // number -> record
-    std::vector<std::int32_t> issueOf;   // record -> issue
-    std::vector<std::uint32_t> placeOf;  // record -> place on the issue's page; 0 on none
+    std::vector<std::int32_t> records;      // number -> record
+    std::vector<std::int32_t> issueOf;      // record -> issue, its place in the issues (newest 0)
+    std::vector<std::string> issueShownAs;  // issue -> IssueShownAs
+    std::vector<std::uint32_t> placeOf;     // record -> place on the issue's page; 0 on none
 };
 
 PublishedArticles NumberArticles(const ArticleTables& tables,

@@ -125,6 +125,7 @@ class SearchWriter {
         : tables_(tables),
           order_(articles.records),
           issueOf_(articles.issueOf),
+          issueShownAs_(articles.issueShownAs),
           placeOf_(articles.placeOf),
           folder_(std::move(folder)) {}
 
@@ -155,7 +156,7 @@ class SearchWriter {
         out += FieldSeparator;
         out += FieldText(tables_.AuthorNames(n).view());
         out += FieldSeparator;
-        out += std::to_string(issueOf_[n]);
+        out += issueShownAs_[static_cast<std::size_t>(issueOf_[n])];
         out += FieldSeparator;
         out += std::to_string(placeOf_[n]);
         out += FieldSeparator;
@@ -311,6 +312,7 @@ class SearchWriter {
     const ArticleTables& tables_;
     const std::vector<std::int32_t>& order_;  // article number -> record
     const std::vector<std::int32_t>& issueOf_;
+    const std::vector<std::string>& issueShownAs_;
     const std::vector<std::uint32_t>& placeOf_;
     fs::path folder_;
 };

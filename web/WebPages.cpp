@@ -7,6 +7,7 @@
 #include "catalogue/IssueExport.h"
 #include "web/HtmlText.h"
 #include "web/PublishFolder.h"
+#include "web/ScriptData.h"
 
 namespace kwo::web {
 namespace {
@@ -47,6 +48,11 @@ const char* const StyleSheet =
     "#kwo-browse ul{margin:0;padding-left:1.25rem}\n"
     "#kwo-browse:focus{outline:none}\n";
 
+// "KWO Quarterly No " and the issue as a reader knows it, in UTF-8.
+std::string IssueHeadingOf(const IssueContents& issue) {
+    return Concat("KWO Quarterly No ", IssueShownAs(issue));
+}
+
 std::string HomePage(const std::string& magazine, std::size_t articles, std::size_t issues) {
     std::string page = PageStart(magazine, "");
     page += "<h1>";
@@ -66,8 +72,8 @@ std::string IssueListPage(const std::string& magazine, const std::vector<IssueCo
     std::string page = PageStart(Concat("Issues: ", magazine), "");
     page += "<h1>Issues</h1>\n<ul class=\"issues\">\n";
     for (const IssueContents& issue : issues) {
-        page += Concat("<li><a href=\"", IssuePageName(issue.number), "\">");
-        AppendHtml(page, IssueHeading(issue.number));
+        page += Concat("<li><a href=\"", IssuePageName(issue), "\">");
+        AppendHtml(page, IssueHeadingOf(issue));
         page += "</a> (";
         AppendCatalogueText(page, issue.year);
         page += Concat(", ", Counted(issue.records.size(), "article", "articles"), ")</li>\n");
@@ -79,7 +85,7 @@ std::string IssueListPage(const std::string& magazine, const std::vector<IssueCo
 
 std::string IssuePage(const ArticleTables& tables, const std::string& magazine,
                       const IssueContents& issue) {
-    const std::string heading = IssueHeading(issue.number);
+    const std::string heading = IssueHeadingOf(issue);
     std::string page = PageStart(Concat(heading, ": ", magazine), "../");
     page += "<h1>";
     AppendHtml(page, heading);
@@ -109,20 +115,21 @@ std::string IssuePage(const ArticleTables& tables, const std::string& magazine,
 
 std::vector<IssueContents> IssuesOf(const ArticleTables& tables) {
     std::map<std::int32_t, IssueContents> byNumber;
+    std::map<std::string_view, IssueContents> byText;
     for (std::int32_t r = 1; r <= tables.ArticleCount; ++r) {
-        const std::optional<std::int32_t> number =
-            WholeNumberOf(tables.Issues(static_cast<std::size_t>(r)));
-        if (!number) {
-            continue;
+        const std::string_view text = tables.Issues(static_cast<std::size_t>(r));
+        const std::optional<std::int32_t> number = WholeNumberOf(text);
+        IssueContents& issue = number ? byNumber[*number] : byText[text];
+        if (number) {
+            issue.number = *number;
+        } else {
+            issue.text = std::string(text);
         }
-        IssueContents& issue = byNumber[*number];
-        issue.number = *number;
         issue.records.push_back(r);
     }
     std::vector<IssueContents> issues;
-    issues.reserve(byNumber.size());
-    for (auto entry = byNumber.rbegin(); entry != byNumber.rend(); ++entry) {
-        IssueContents& issue = entry->second;
+    issues.reserve(byNumber.size() + byText.size());
+    const auto inPageOrder = [&tables](IssueContents& issue) {
         const auto pageOf = [&tables](std::int32_t record) {
             const std::optional<std::int32_t> page =
                 WholeNumberOf(tables.Pages(static_cast<std::size_t>(record)));
@@ -131,13 +138,34 @@ std::vector<IssueContents> IssuesOf(const ArticleTables& tables) {
         std::stable_sort(issue.records.begin(), issue.records.end(),
                          [&](std::int32_t a, std::int32_t b) { return pageOf(a) < pageOf(b); });
         issue.year = MostCommonYear(tables, issue.records);
-        issues.push_back(std::move(issue));
+        return std::move(issue);
+    };
+    for (auto entry = byNumber.rbegin(); entry != byNumber.rend(); ++entry) {
+        issues.push_back(inPageOrder(entry->second));
+    }
+    for (auto& entry : byText) {
+        issues.push_back(inPageOrder(entry.second));
     }
     return issues;
 }
 
-std::string IssuePageName(std::int32_t issue) {
-    return Concat("i/", std::to_string(issue), ".html");
+std::string IssueShownAs(const IssueContents& issue) {
+    return issue.text ? FieldText(*issue.text) : std::to_string(issue.number);
+}
+
+std::string IssuePageName(const IssueContents& issue) {
+    if (!issue.text) {
+        return Concat("i/", std::to_string(issue.number), ".html");
+    }
+    // The page's name in letters any file system and address take, as the search's script
+    // makes it from the same text.
+    std::string name = "i/x";
+    for (const unsigned char byte : IssueShownAs(issue)) {
+        constexpr std::string_view Digits = "0123456789abcdef";
+        name += Digits[byte >> 4];
+        name += Digits[byte & 15];
+    }
+    return name + ".html";
 }
 
 std::string ArticleAnchor(std::size_t place) {
@@ -156,7 +184,7 @@ bool WritePages(const ArticleTables& tables, const std::vector<IssueContents>& i
     WriteWholeFile(folder / "index.html", HomePage(magazine, articles, issues.size()));
     WriteWholeFile(folder / "issues.html", IssueListPage(magazine, issues));
     for (std::size_t done = 0; done < issues.size(); ++done) {
-        WriteWholeFile(folder / IssuePageName(issues[done].number),
+        WriteWholeFile(folder / IssuePageName(issues[done]),
                        IssuePage(tables, magazine, issues[done]));
         if (!written(done + 1, issues.size())) {
             return false;

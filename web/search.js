@@ -185,10 +185,16 @@
   // A text's fields: title, author, issue, place on the issue's page, page.
   function fieldsOf(line) { return line.split("\u007f"); }
 
+  // The page of an issue: by its number, or (an older file's issue that is no number, "S1")
+  // by its text in hexadecimal, as the publish names it.
+  function issuePage(issue) {
+    return root + "i/" + (/^-?[0-9]+$/.test(issue) ? issue : "x" + hex(issue)) + ".html";
+  }
+
   // The article's title, linking to its row on its issue's page.
   function articleLink(f) {
     var link = document.createElement("a");
-    link.href = root + "i/" + f[2] + ".html#" + f[3];
+    link.href = issuePage(f[2]) + "#" + f[3];
     link.textContent = f[0];
     return link;
   }

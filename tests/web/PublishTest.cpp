@@ -59,16 +59,24 @@ TEST(PublishWebCatalogue, EveryIssueHasAPageInPageOrderWithItsTextsShownAsTyped)
 
     const std::string home = Read(web / "index.html");
     EXPECT_NE(home.find("<h1>The &lt;Quarterly&gt;</h1>"), std::string::npos);
-    EXPECT_NE(home.find("4 articles in 2 issues."), std::string::npos) << home;
+    // An older file's issue that is no number ("two") is an issue of its own, shown as it stands.
+    EXPECT_NE(home.find("5 articles in 3 issues."), std::string::npos) << home;
+    const std::string two = Read(web / "i/x74776f.html");
+    EXPECT_NE(two.find("<h1>KWO Quarterly No two</h1>"), std::string::npos) << two;
+    EXPECT_NE(two.find("<td>No issue<td>Jo Ray<td>7\n"), std::string::npos) << two;
 
     const std::string issues = Read(web / "issues.html");
     const auto tenth =
         issues.find("<a href=\"i/10.html\">KWO Quarterly No 10</a> (2016, 3 articles)");
     const auto second =
         issues.find("<a href=\"i/2.html\">KWO Quarterly No 2</a> (2014, 1 article)");
+    const auto unnumbered =
+        issues.find("<a href=\"i/x74776f.html\">KWO Quarterly No two</a> (2014, 1 article)");
     ASSERT_NE(tenth, std::string::npos) << issues;
     ASSERT_NE(second, std::string::npos) << issues;
+    ASSERT_NE(unnumbered, std::string::npos) << issues;
     EXPECT_LT(tenth, second) << "the newest issue comes first";
+    EXPECT_LT(second, unnumbered) << "an issue that is no number after the numbered";
 
     const std::string ten = Read(web / "i/10.html");
     const auto editorial = ten.find("<tr id=1><td>Editorial<td>NASA Earth Observatory<td>3\n");
@@ -103,7 +111,7 @@ TEST(PublishWebCatalogue, TitlesAndAuthorsHaveAPageForEachFoldedFirstLetter) {
           "<a href=\"titles/s.html\">S</a> (1 title)"}) {
         EXPECT_NE(titles.find(letter), std::string::npos) << letter << "\n" << titles;
     }
-    EXPECT_FALSE(fs::exists(web / "titles/n.html")) << "an article on no issue's page";
+    EXPECT_TRUE(fs::exists(web / "titles/n.html")) << "the article of the issue \"two\"";
     // Numbered in title order: "\"\xC9t\xE9\"" (0), "1984" (1), Back (2), Comets (3),
     // Editorial (4), Saturn's (5). E holds two runs, each as its first and its end.
     EXPECT_NE(Read(web / "titles/e.html").find("data-runs=\"0 1 4 5\""), std::string::npos);
@@ -114,8 +122,8 @@ TEST(PublishWebCatalogue, TitlesAndAuthorsHaveAPageForEachFoldedFirstLetter) {
                                "<a href=\"authors/r.html\">R</a> (1 author)"}) {
         EXPECT_NE(authors.find(letter), std::string::npos) << letter << "\n" << authors;
     }
-    EXPECT_NE(Read(web / "authors/r.html").find("<p>1 author, 2 articles.</p>"), std::string::npos)
-        << "the article on no issue's page is not counted";
+    EXPECT_NE(Read(web / "authors/r.html").find("<p>1 author, 3 articles.</p>"), std::string::npos)
+        << "the article of the issue \"two\" is counted";
     EXPECT_NE(Read(web / "index.html").find("<a href=\"authors.html\">Browse the authors</a>"),
               std::string::npos);
 }
@@ -139,7 +147,7 @@ TEST(PublishWebCatalogue, OnlyAnEmptyFolderOrAnEarlierCatalogueIsReplaced) {
     std::vector<Article> later = Articles;
     later.push_back({"Venus", "Al", "Roe", "9", "2017", "11"});
     ASSERT_TRUE(Publish(later, web / ""));  // over its own earlier catalogue
-    EXPECT_NE(Read(web / "index.html").find("5 articles in 3 issues."), std::string::npos);
+    EXPECT_NE(Read(web / "index.html").find("6 articles in 4 issues."), std::string::npos);
     EXPECT_TRUE(fs::exists(web / "i/11.html"));
     EXPECT_TRUE(OnlyTheTargetIsLeft(folder.path()));
 }

@@ -56,6 +56,8 @@ def articles():
         made.append((title, forename, surname, str(1 + n % 60), str(2010 + issue // 4),
                      str(issue)))
     made.append(("Caf\u00e9 <Society> & \"friends\"", "Ren\u00e9", "O'Neill", "7", "2013", "12"))
+    # An older file's issue that is no number: an issue of its own, shown as it stands.
+    made.append(("Quokka Survey", "Quentin", "Quill", "3", "2011", "S1"))
     for n in range(150):  # letters with more titles, and authors with more articles, than a window
         made.append((f"Sky {n:03}", "Kim", "Sky", str(61 + n % 30), "2013", str(1 + n % 12)))
     return made
@@ -176,6 +178,20 @@ class WebCatalogueTest(unittest.TestCase):
             WebDriverWait(self.driver, 10).until(lambda d: "/i/" in d.current_url)
             row = self.driver.find_element(By.CSS_SELECTOR, ":target")
             self.assertEqual(row.find_element(By.TAG_NAME, "td").text, title)
+
+    def test_an_issue_that_is_no_number_is_found_and_leads_to_its_page(self):
+        for base in self.bases:
+            with self.subTest(base=base):
+                self.open(base)
+                self.assertEqual(self.search("quokka"), "1 match")
+                item = self.driver.find_element(By.CSS_SELECTOR, "#kwo-results li")
+                self.assertIn("KWO Quarterly No S1", item.text)
+                item.find_element(By.TAG_NAME, "a").click()
+                WebDriverWait(self.driver, 10).until(lambda d: "/i/x5331.html" in d.current_url)
+                self.assertEqual(self.driver.find_element(By.TAG_NAME, "h1").text,
+                                 "KWO Quarterly No S1")
+                row = self.driver.find_element(By.CSS_SELECTOR, ":target")
+                self.assertEqual(row.find_element(By.TAG_NAME, "td").text, "Quokka Survey")
 
     def test_the_keyboard_and_a_screen_reader_find_their_way(self):
         self.open("http")
