@@ -21,6 +21,7 @@
 #include "ui/QtDialogs.h"
 #include "ui/RunningCopy.h"
 #include "ui/SaveDialog.h"
+#include "ui/SystemEndSignals.h"
 
 namespace {
 
@@ -157,6 +158,8 @@ int RunProgram(int argc, char* argv[]) {
     const kwo::RunningCopy runningCopy(
         QString::fromStdString(guard.folder()), &MainForm,
         QString::fromLocal8Bit(std::filesystem::current_path().c_str()));
+
+    const kwo::SystemEndSignals systemEnd([&MainForm] { MainForm.EndForTheSystem(); });
 
     MainForm.show();
     return QApplication::exec();

@@ -38,16 +38,10 @@ std::string PrivateLockFolder(std::string& tried) {
         runtime != nullptr && *runtime == '/' && IsPrivateFolder(runtime)) {
         return runtime;
     }
-    std::string state;
-    if (const char* home = std::getenv("XDG_STATE_HOME"); home != nullptr && *home == '/') {
-        state = home;
-    } else {
-        state = HomeFolder();
-        if (state.empty()) {
-            errno = ENOENT;
-            return {};
-        }
-        state += "/.local/state";
+    const std::string state = UserStateFolder();
+    if (state.empty()) {
+        errno = ENOENT;
+        return {};
     }
     std::error_code error;
     std::filesystem::create_directories(state, error);
@@ -64,6 +58,14 @@ std::string PrivateLockFolder(std::string& tried) {
 }
 
 }  // namespace
+
+std::string UserStateFolder() {
+    if (const char* state = std::getenv("XDG_STATE_HOME"); state != nullptr && *state == '/') {
+        return state;
+    }
+    const std::string home = HomeFolder();
+    return home.empty() ? home : home + "/.local/state";
+}
 
 SingleInstanceGuard::SingleInstanceGuard(const std::string& folder)
     : folder_(folder.empty() ? PrivateLockFolder(triedFolder_) : folder) {

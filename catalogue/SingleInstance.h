@@ -7,6 +7,10 @@ namespace kwo {
 // The fixed name that every copy of the program locks, so that one copy runs per login.
 inline constexpr const char* SingleInstanceName = "6F1C2A4E-9B3D-4E7A-8C21-5D0B7E93A4F6";
 
+// The user's folder for what the program keeps between its runs: $XDG_STATE_HOME, else
+// ~/.local/state. Empty when the user has no home folder.
+std::string UserStateFolder();
+
 // The per-user lock of the single-instance guard. The operating system releases it when the
 // process ends, crash included; the program never releases it itself.
 class SingleInstanceGuard {

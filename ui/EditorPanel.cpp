@@ -194,6 +194,25 @@ EntryTexts EditorPanel::Texts() const {
             ToCatalogueBytes(yearEdit->text()),    ToCatalogueBytes(issueEdit->text())};
 }
 
+EntryDraft EditorPanel::Draft() const {
+    EntryDraft draft;
+    for (const QLineEdit* box : TextBoxes()) {
+        draft.texts << box->text();
+    }
+    draft.target = target_;
+    return draft;
+}
+
+void EditorPanel::RestoreDraft(const EntryDraft& draft) {
+    const std::array<QLineEdit*, 6> boxes = TextBoxes();
+    for (std::size_t n = 0; n < boxes.size() && n < static_cast<std::size_t>(draft.texts.size());
+         ++n) {
+        boxes[n]->setText(draft.texts[static_cast<qsizetype>(n)]);
+    }
+    target_ = draft.target;
+    typedSinceSave_ = true;
+}
+
 void EditorPanel::FillPicked(const EntryTexts& entry, std::int64_t position,
                              const ArticleRecord& picked) {
     Fill(entry);
@@ -220,7 +239,6 @@ void EditorPanel::SaveClick() {
 }
 
 void EditorPanel::ExitClick() {
-    typedSinceSave_ = false;
     hide();
     reload_();
 }

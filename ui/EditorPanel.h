@@ -1,9 +1,11 @@
 #pragma once
 
+#include <array>
 #include <functional>
 
 #include "catalogue/EditEntry.h"
 #include "ui/BevelPanel.h"
+#include "ui/EntryDraft.h"
 
 class QButtonGroup;
 class QGroupBox;
@@ -48,8 +50,12 @@ class EditorPanel : public BevelPanel {
     // Fills the editor with the picked entry, the record at `position` (from 0) whose file bytes
     // are `picked`; while the mode is change, Save writes over it.
     void FillPicked(const EntryTexts& entry, std::int64_t position, const ArticleRecord& picked);
-    // Whether the open editor holds text the user typed (or a preset put in) and has not saved.
-    bool HoldsUnsavedTyping() const { return isVisible() && typedSinceSave_; }
+    // Whether the editor holds text the user typed (or a preset put in) and has not saved, open
+    // or hidden: Exit and Esc hide the panel with its texts.
+    bool HoldsUnsavedTyping() const { return typedSinceSave_; }
+    // The typing as it stands, with what the editor is open for; and that typing given back.
+    EntryDraft Draft() const;
+    void RestoreDraft(const EntryDraft& draft);
 
     QLabel* imageLabel;
     QGroupBox* titleGroup;
@@ -80,6 +86,11 @@ class EditorPanel : public BevelPanel {
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
+    // The six boxes in the order of an entry's texts: title, forename, surname, page, year,
+    // issue.
+    std::array<QLineEdit*, 6> TextBoxes() const {
+        return {titleEdit, forenameEdit, surnameEdit, pageEdit, yearEdit, issueEdit};
+    }
     QRadioButton* AddPreset(const QString& caption, QRect place, const char* forename,
                             const char* surname);
     void UncheckPresets();

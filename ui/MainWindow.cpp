@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -9,9 +10,12 @@
 #include <QMenuBar>
 #include <QProgressDialog>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <cstdio>
 #include <filesystem>
 #include <new>
+#include <optional>
 #include <system_error>
 
 #include "catalogue/ArticleOrder.h"
@@ -27,6 +31,7 @@
 #include "ui/ArticleGridAccessible.h"
 #include "ui/Dialogs.h"
 #include "ui/EditorPanel.h"
+#include "ui/EntryDraft.h"
 #include "ui/ExportPanel.h"
 #include "ui/FindPanel.h"
 #include "ui/Fonts.h"
@@ -36,6 +41,7 @@
 #include "ui/SaveDialog.h"
 #include "ui/ScreenPlacement.h"
 #include "ui/SearchBox.h"
+#include "ui/TextCodec.h"
 #include "unicode/QueryFolding.h"
 #include "web/PublishFolder.h"
 #include "web/PublishWebCatalogue.h"
@@ -45,6 +51,28 @@ namespace {
 
 constexpr const char* Caption = "KWO Quarterly Article Index - version 2.38";
 constexpr const char* HelpFileName = "voroduve.chm";
+
+// A folder's name as the file dialogs show it. A name that is not UTF-8 was most likely written
+// by an older system in Windows-1252 or Latin-1 ("B\xFCcher"), and is shown so.
+QString FolderShownAs(const std::string& folder) {
+    return IsWellFormedUtf8(folder) ? QString::fromStdString(folder) : ToDisplayText(folder);
+}
+
+// The file system's bytes of a path chosen in a dialog that was opened on `folder`. A dialog
+// gives back a folder whose name is not UTF-8 in a form that names no file; a path in the folder
+// as it was shown is put back into that folder.
+std::string ChosenPath(const QString& chosen, const std::string& folder) {
+    if (!IsWellFormedUtf8(folder)) {
+        const QString shown = FolderShownAs(folder);
+        if (chosen == shown) {
+            return folder;
+        }
+        if (chosen.startsWith(shown + QLatin1Char('/'))) {
+            return folder + "/" + QFile::encodeName(chosen.mid(shown.size() + 1)).toStdString();
+        }
+    }
+    return QFile::encodeName(chosen).toStdString();
+}
 
 }  // namespace
 
@@ -249,6 +277,7 @@ void MainWindow::FormCreate() {
         }
         LoadCatalogue(catalogue_, dialogs_);
         ShowArticleList(catalogue_, *articleGrid, SortMode::ByTitle);
+        RestoreKeptTyping();
     });
 }
 
@@ -303,13 +332,40 @@ void MainWindow::ExitProgram() {
 // Every way out (Exit, Ctrl+X, the close button) comes here: typing not yet saved is only
 // thrown away when the user says so.
 void MainWindow::closeEvent(QCloseEvent* event) {
-    if (editor->HoldsUnsavedTyping() &&
-        !dialogs_.ConfirmQuestion("Discard the entry you have not saved?")) {
-        event->ignore();
-        editor->activateWindow();
-        return;
+    if (editor->HoldsUnsavedTyping()) {
+        if (endingForTheSystem_) {
+            if (!KeepDraft(DraftPathFor(catalogue_.CataloguePath), editor->Draft())) {
+                std::fprintf(stderr, "VORoduve: the entry not saved could not be kept\n");
+            }
+        } else if (!dialogs_.ConfirmQuestion("Discard the entry you have not saved?")) {
+            event->ignore();
+            editor->activateWindow();
+            return;
+        }
     }
     QMainWindow::closeEvent(event);
+}
+
+void MainWindow::EndForTheSystem() {
+    endingForTheSystem_ = true;
+    close();
+    // Also out of a message box or a question that is open now.
+    QCoreApplication::exit(0);
+}
+
+void MainWindow::RestoreKeptTyping() {
+    std::optional<EntryDraft> draft = TakeDraft(DraftPathFor(catalogue_.CataloguePath));
+    if (!draft) {
+        return;
+    }
+    editor->RestoreDraft(*draft);
+    editor->ShowForEntry();
+    // Told once the window is there to be seen.
+    QTimer::singleShot(0, this, [this] {
+        dialogs_.InformationMessage(
+            "The entry you had not saved when the program was last ended is back in the "
+            "editor.");
+    });
 }
 void MainWindow::SortByTitle() {
     ShowArticleList(catalogue_, *articleGrid, SortMode::ByTitle);
@@ -401,20 +457,25 @@ void MainWindow::OpenExportPanel() {
 }
 
 void MainWindow::MakeBackup() {
-    const std::optional<QString> chosen =
-        saveDialog_.Execute(this, QString::fromStdString(catalogue_.WorkingDir),
-                            QString::fromLatin1(CatalogueFileName.data()));
+    const std::optional<QString> chosen = saveDialog_.Execute(
+        this, FolderShownAs(catalogue_.WorkingDir), QString::fromLatin1(CatalogueFileName.data()));
     if (!chosen) {
         return;
     }
-    BackupCatalogue(catalogue_, dialogs_, QFile::encodeName(*chosen).toStdString());
+    try {
+        BackupCatalogue(catalogue_, dialogs_, ChosenPath(*chosen, catalogue_.WorkingDir));
+    } catch (const FileError& failure) {
+        // The file chosen may be far from the catalogue: the box says which one failed.
+        throw CatalogueError(ToCatalogueBytes(QDir::toNativeSeparators(*chosen)) + ": " +
+                             failure.what());
+    }
 }
 
 // Writes the index as a web catalogue into a folder the user chooses, with a progress bar that
 // shows itself when it takes a while; a cancel leaves the folder as it was.
 void MainWindow::PublishToWeb() {
     const std::optional<QString> chosen = saveDialog_.ChooseFolder(
-        this, QStringLiteral("Publish to Web"), QString::fromStdString(catalogue_.WorkingDir));
+        this, QStringLiteral("Publish to Web"), FolderShownAs(catalogue_.WorkingDir));
     if (!chosen) {
         return;
     }
@@ -426,8 +487,9 @@ void MainWindow::PublishToWeb() {
     bool published = false;
     try {
         published = web::PublishWebCatalogue(
-            catalogue_.Articles, QFile::encodeName(*chosen).toStdString(), web::DefaultMagazineName,
-            HoldableFoldsBeyondTheCodePage(), [&progress](std::size_t done, std::size_t total) {
+            catalogue_.Articles, ChosenPath(*chosen, catalogue_.WorkingDir),
+            web::DefaultMagazineName, HoldableFoldsBeyondTheCodePage(),
+            [&progress](std::size_t done, std::size_t total) {
                 progress.setMaximum(static_cast<int>(total));
                 progress.setValue(static_cast<int>(done));
                 return !progress.wasCanceled();

@@ -41,6 +41,9 @@ class MainWindow : public QMainWindow {
 
     void SetAboutBox(AboutBox* aboutBox);
     static QString ShortcutListText();
+    // The system ends the program (a logout, a shutdown): it closes as Exit does, but no one is
+    // there to answer a question, so typing not saved is kept as a draft for the next start.
+    void EndForTheSystem();
 
     // Menu bar, left to right, and the items of each drop-down.
     QMenuBar* mainMenu;
@@ -125,6 +128,8 @@ class MainWindow : public QMainWindow {
     void TitleDoubleClicked(std::int32_t record);
     void OpenPickList(EditMode mode);
     void ReloadByAuthorName();
+    // Gives back the typing kept when the system last ended the program on this catalogue.
+    void RestoreKeptTyping();
 
     Catalogue& catalogue_;
     Dialogs& dialogs_;
@@ -133,6 +138,7 @@ class MainWindow : public QMainWindow {
     MenuShortcuts* shortcuts_;
     QPointer<AboutBox> aboutBox_;
     HtmlHelp help_;
+    bool endingForTheSystem_ = false;
 };
 
 }  // namespace kwo

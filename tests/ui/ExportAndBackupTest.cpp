@@ -172,5 +172,34 @@ TEST_F(BackupCommandTest, CancelAndTheCatalogueItselfWriteNothing) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 2);
 }
 
+// A backup that fails says which file it could not write: the one chosen may lie far away.
+TEST_F(BackupCommandTest, AFailedBackupNamesTheFileChosen) {
+    Open();
+    const std::string target = (folder.path() / "gone" / "backup.kwc").string();
+    saveDialog.answer = QString::fromStdString(target);
+    form->backupAction->trigger();
+    ASSERT_EQ(dialogs.shown.size(), 1U);
+    EXPECT_EQ(dialogs.shown[0].kind, "error");
+    EXPECT_EQ(dialogs.shown[0].text, target + ": File not found");
+}
+
+// A folder whose name an older system wrote in Windows-1252 is shown with its letters, and a
+// backup chosen in it is written there.
+TEST_F(BackupCommandTest, AFolderNamedInAnotherCodePageIsShownAndWrittenInto) {
+    const std::filesystem::path older = folder.path() / "B\xFC" "cher";
+    std::filesystem::create_directory(older);
+    std::filesystem::copy_file(Catalogue(), older / "catalog.kwc");
+    std::filesystem::current_path(older);
+    Open();
+    const QString shown = QString::fromStdString(folder.str()) + QString::fromUtf8("/Bücher");
+    form->backupAction->trigger();  // cancelled
+    EXPECT_EQ(saveDialog.folder, shown);
+    saveDialog.answer = shown + QStringLiteral("/copy.kwc");
+    form->backupAction->trigger();
+    EXPECT_TRUE(dialogs.shown.empty()) << dialogs.shown[0].text;
+    EXPECT_EQ(ReadFileBytes(older / "copy.kwc"), ReadFileBytes(Catalogue()));
+    std::filesystem::current_path(folder.path());
+}
+
 }  // namespace
 }  // namespace kwo::test

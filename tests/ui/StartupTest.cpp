@@ -189,6 +189,24 @@ TEST(SingleInstance, SecondCopyEndsAtOnceAndANewOneStartsAfterTheFirst) {
     EXPECT_FALSE(third.process.waitForFinished(3000));
 }
 
+// A logout, a shutdown or a closed terminal ends the program through its own close path: it
+// ends normally and lets its locks go, instead of being killed by the signal.
+TEST(SingleInstance, TheSystemsEndClosesTheWindowAsExitDoes) {
+    TestFolder folder;
+    test::WriteCatalogueFile(folder.path() / "catalog.kwc", {{"Ice"}});
+    std::filesystem::create_directory(folder.path() / "runtime");
+    const QString runtime = QString::fromStdString((folder.path() / "runtime").string());
+    for (const int signal : {SIGTERM, SIGHUP}) {
+        ProgramRun run(folder, runtime);
+        ASSERT_TRUE(run.process.waitForStarted(10000));
+        EXPECT_FALSE(run.process.waitForFinished(3000));
+        ::kill(static_cast<pid_t>(run.process.processId()), signal);
+        ASSERT_TRUE(run.process.waitForFinished(10000)) << signal;
+        EXPECT_EQ(run.process.exitStatus(), QProcess::NormalExit) << signal;
+        EXPECT_EQ(run.process.exitCode(), 0) << signal;
+    }
+}
+
 // Started again for another catalogue while the window has one open, the program says which
 // one is open instead of ending in silence.
 TEST(SingleInstance, ASecondStartForAnotherCatalogueSaysWhichIsOpen) {

@@ -1,0 +1,132 @@
+// Typing in the editor is never lost without a question: not when the editor is hidden, and not
+// when the system ends the program, which keeps it for the next start.
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <csignal>
+#include <cstdlib>
+
+#include "tests/ui/MainWindowFixture.h"
+#include "ui/EditorPanel.h"
+#include "ui/EntryDraft.h"
+#include "ui/PickList.h"
+#include "ui/SystemEndSignals.h"
+
+namespace kwo::test {
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+class KeptTypingTest : public MainWindowTest {
+  protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        ::setenv("XDG_STATE_HOME", (folder.path() / "state").c_str(), 1);
+    }
+    void TearDown() override { ::unsetenv("XDG_STATE_HOME"); }
+
+    std::filesystem::path File() const { return folder.path() / "catalog.kwc"; }
+    QString Draft() const { return DraftPathFor(File().string()); }
+
+    // Types the text a character at a time, as a keyboard with those letters would.
+    static void Type(QLineEdit* box, const QString& text) {
+        for (const QChar letter : text) {
+            QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(letter),
+                                Qt::NoModifier);
+        }
+    }
+
+    // The system sends `signal` to the program, as a logout or a shutdown does.
+    void EndBySignal(int signal) {
+        const SystemEndSignals ending([this] { form->EndForTheSystem(); });
+        std::raise(signal);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !form->isVisible(); }, 5000));
+    }
+};
+
+TEST_F(KeptTypingTest, TypingInAHiddenEditorIsAskedForBeforeTheProgramEnds) {
+    Open();
+    form->addEntryAction->trigger();
+    QTest::keyClicks(form->editor->titleEdit, "Half typed");
+    QTest::keyClick(form->editor->titleEdit, Qt::Key_Escape);  // hides the editor, typing kept
+    ASSERT_FALSE(form->editor->isVisible());
+    dialogs.answers = {false};
+    form->close();
+    ASSERT_EQ(dialogs.shown.size(), 1U);
+    EXPECT_EQ(dialogs.shown[0].text, "Discard the entry you have not saved?");
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->editor->titleEdit->text(), "Half typed");
+}
+
+// SIGTERM, SIGHUP and SIGINT close the window as Exit does, asking nothing; the typing not saved,
+// every character of it, is back in the editor at the next start, with a word.
+TEST_F(KeptTypingTest, TheSystemsEndKeepsTheTypingForTheNextStart) {
+    for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
+        Open();
+        form->addEntryAction->trigger();
+        Type(form->editor->titleEdit, QString::fromUtf8("Ωmega Ferns"));
+        Type(form->editor->surnameEdit, QString::fromUtf8("Åström"));
+        QTest::keyClicks(form->editor->issueEdit, "88");
+        dialogs.shown.clear();
+        EndBySignal(signal);
+        EXPECT_TRUE(dialogs.shown.empty()) << signal;
+        EXPECT_TRUE(QFile::exists(Draft())) << signal;
+        EXPECT_EQ(std::filesystem::status(Draft().toStdString()).permissions(),
+                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+        form.reset();
+
+        Open();
+        EditorPanel& editor = *form->editor;
+        EXPECT_TRUE(editor.isVisible()) << signal;
+        EXPECT_EQ(editor.titleEdit->text(), QString::fromUtf8("Ωmega Ferns")) << signal;
+        EXPECT_EQ(editor.surnameEdit->text(), QString::fromUtf8("Åström")) << signal;
+        EXPECT_EQ(editor.issueEdit->text(), "88") << signal;
+        QTest::qWait(10);
+        ASSERT_EQ(dialogs.shown.size(), 1U) << signal;
+        EXPECT_EQ(dialogs.shown[0].kind, "information");
+        EXPECT_EQ(dialogs.shown[0].text,
+                  "The entry you had not saved when the program was last ended is back in the "
+                  "editor.");
+        EXPECT_FALSE(QFile::exists(Draft())) << "given back once";
+        EXPECT_TRUE(editor.HoldsUnsavedTyping());
+        editor.Fill({});  // the next round starts from an empty editor
+        form.reset();
+    }
+    dialogs.shown.clear();
+    Open();  // nothing typed: nothing kept, nothing said
+    EndBySignal(SIGTERM);
+    EXPECT_FALSE(QFile::exists(Draft()));
+    form.reset();
+    Open();
+    QTest::qWait(10);
+    EXPECT_FALSE(form->editor->isVisible());
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
+// A change kept as a draft still writes over the entry it was picked for, and only that one.
+TEST_F(KeptTypingTest, AKeptChangeSavesOverTheEntryPicked) {
+    Open();
+    form->changeEntryAction->trigger();
+    QListView* list = form->pickList->titleList;
+    const QRect zebra = list->visualRect(list->model()->index(3, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, zebra.center());
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, zebra.center());
+    ASSERT_EQ(form->editor->titleEdit->text(), "Zebra");
+    QTest::keyClicks(form->editor->titleEdit, " Crossing");
+    EndBySignal(SIGTERM);
+    form.reset();
+
+    const Bytes before = ReadFileBytes(File());
+    Open();
+    QTest::qWait(10);
+    ASSERT_EQ(form->editor->titleEdit->text(), "Zebra Crossing");
+    QTest::mouseClick(form->editor->saveButton, Qt::LeftButton);
+    const Bytes after = ReadFileBytes(File());
+    ASSERT_EQ(after.size(), before.size());
+    const std::string fourth(after.begin() + 3 * 124, after.begin() + 4 * 124);
+    EXPECT_EQ(fourth.substr(0, 15), std::string("\x0EZebra Crossing", 15));
+    EXPECT_TRUE(std::equal(before.begin(), before.begin() + 3 * 124, after.begin()));
+}
+
+}  // namespace
+}  // namespace kwo::test
