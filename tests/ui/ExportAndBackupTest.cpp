@@ -186,7 +186,9 @@ TEST_F(BackupCommandTest, AFailedBackupNamesTheFileChosen) {
 // A folder whose name an older system wrote in Windows-1252 is shown with its letters, and a
 // backup chosen in it is written there.
 TEST_F(BackupCommandTest, AFolderNamedInAnotherCodePageIsShownAndWrittenInto) {
-    const std::filesystem::path older = folder.path() / "B\xFC" "cher";
+    const std::filesystem::path older = folder.path() /
+                                        "B\xFC"
+                                        "cher";
     std::filesystem::create_directory(older);
     std::filesystem::copy_file(Catalogue(), older / "catalog.kwc");
     std::filesystem::current_path(older);

@@ -123,9 +123,10 @@ TEST_F(KeptTypingTest, AKeptChangeSavesOverTheEntryPicked) {
     QTest::mouseClick(form->editor->saveButton, Qt::LeftButton);
     const Bytes after = ReadFileBytes(File());
     ASSERT_EQ(after.size(), before.size());
-    const std::string fourth(after.begin() + 3 * 124, after.begin() + 4 * 124);
+    constexpr auto Record = static_cast<std::ptrdiff_t>(RecordSize);
+    const std::string fourth(after.begin() + 3 * Record, after.begin() + 4 * Record);
     EXPECT_EQ(fourth.substr(0, 15), std::string("\x0EZebra Crossing", 15));
-    EXPECT_TRUE(std::equal(before.begin(), before.begin() + 3 * 124, after.begin()));
+    EXPECT_TRUE(std::equal(before.begin(), before.begin() + 3 * Record, after.begin()));
 }
 
 }  // namespace
