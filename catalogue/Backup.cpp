@@ -1,9 +1,11 @@
 #include "catalogue/Backup.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 
+#include "catalogue/AuthorsApart.h"
 #include "catalogue/CatalogueError.h"
 #include "catalogue/CatalogueLock.h"
 #include "catalogue/RecordFile.h"
@@ -24,6 +26,13 @@ void CopyCatalogue(Catalogue& catalogue, const std::string& target) {
     const std::int64_t count = source.SizeInRecords();
     ReplaceFile(*catalogue.Io, target, [&](RecordFile& copy) { CopyRecords(source, count, copy); });
     source.Close();
+    // The editor's decisions on authors go with the catalogue, beside a copy that is a file.
+    const std::string decisions = AuthorsApartPathFor(catalogue.CataloguePath);
+    struct stat copied {};
+    if (::stat(target.c_str(), &copied) == 0 && S_ISREG(copied.st_mode) &&
+        ::access(decisions.c_str(), F_OK) == 0) {
+        KeepAuthorsApart(*catalogue.Io, AuthorsApartPathFor(target), ReadAuthorsApart(decisions));
+    }
 }
 
 BackupTarget ExamineBackupTarget(const Catalogue& catalogue, const std::string& target) {

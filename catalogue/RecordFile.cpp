@@ -182,4 +182,29 @@ void CopyRecords(const RecordFile& source, std::int64_t count, RecordFile& targe
     }
 }
 
+void CopyRecordsReplacing(const RecordFile& source, std::int64_t count, RecordFile& target,
+                          std::span<const std::int64_t> positions,
+                          std::span<const ArticleRecord> replacements,
+                          std::span<const ArticleRecord> expected) {
+    std::vector<ArticleRecord> block(static_cast<std::size_t>(
+        std::clamp<std::int64_t>(count, 1, static_cast<std::int64_t>(RecordsPerBlock))));
+    std::size_t next = 0;
+    for (std::int64_t at = 0; at < count;) {
+        const auto chunk = static_cast<std::size_t>(
+            std::min<std::int64_t>(static_cast<std::int64_t>(block.size()), count - at));
+        source.ReadManyAt(at, {block.data(), chunk});
+        const std::int64_t end = at + static_cast<std::int64_t>(chunk);
+        for (; next < positions.size() && positions[next] < end; ++next) {
+            ArticleRecord& record = block[static_cast<std::size_t>(positions[next] - at)];
+            if (!expected.empty() &&
+                std::memcmp(&record, &expected[next], sizeof(ArticleRecord)) != 0) {
+                throw CatalogueChanged();
+            }
+            record = replacements[next];
+        }
+        target.WriteMany({block.data(), chunk});
+        at = end;
+    }
+}
+
 }  // namespace kwo

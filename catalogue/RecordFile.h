@@ -73,4 +73,12 @@ void CopyRecordRange(const RecordFile& source, std::int64_t first, std::int64_t 
 void CopyRecords(const RecordFile& source, std::int64_t count, RecordFile& target,
                  std::int64_t skipped = -1);
 
+// Copies the records 0 to count - 1 of `source` to the end of `target` in large blocks, the one
+// at positions[k] (ascending) replaced by replacements[k]. Where `expected` is given, each record
+// replaced must hold expected[k] first, else CatalogueChanged is thrown.
+void CopyRecordsReplacing(const RecordFile& source, std::int64_t count, RecordFile& target,
+                          std::span<const std::int64_t> positions,
+                          std::span<const ArticleRecord> replacements,
+                          std::span<const ArticleRecord> expected = {});
+
 }  // namespace kwo

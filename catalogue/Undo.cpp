@@ -18,6 +18,8 @@ bool ShowsStep(const RecordFile& file, std::int64_t count, const EditStep& step)
         case EditStep::Kind::Deleted:
             return count == step.countAfter &&
                    (step.position == count || HoldsRecord(file, count, step.position, step.after));
+        case EditStep::Kind::Renamed:
+            return count == step.countAfter;  // the records themselves are checked as copied
     }
     return false;
 }
@@ -31,12 +33,28 @@ void UndoLastEdit(Catalogue& catalogue) {
     const EditStep step = catalogue.EditHistory.back();
     RecordFile source = OpenCatalogueForChange(catalogue);
     const std::int64_t count = source.SizeInRecords();
-    if (!ShowsStep(source, count, step)) {
+    const auto changedElsewhere = [&catalogue] {
         // Another program has changed the file: none of the steps fits it any more.
         catalogue.EditHistory.clear();
-        throw CatalogueChanged(
+        return CatalogueChanged(
             "Nothing was undone: another program has changed the catalogue since your last "
             "change. The list has been reloaded.");
+    };
+    if (!ShowsStep(source, count, step)) {
+        throw changedElsewhere();
+    }
+    if (step.kind == EditStep::Kind::Renamed) {
+        try {
+            ReplaceFile(*catalogue.Io, catalogue.CataloguePath, [&](RecordFile& target) {
+                CopyRecordsReplacing(source, count, target, step.positions, step.befores,
+                                     step.afters);
+            });
+        } catch (const CatalogueChanged&) {
+            throw changedElsewhere();
+        }
+        source.Close();
+        catalogue.EditHistory.pop_back();
+        return;
     }
     ReplaceFile(*catalogue.Io, catalogue.CataloguePath, [&](RecordFile& target) {
         const std::int64_t position = step.position;
@@ -53,6 +71,8 @@ void UndoLastEdit(Catalogue& catalogue) {
                 CopyRecordRange(source, 0, position, target);
                 target.Write(step.before);
                 CopyRecordRange(source, position, count - position, target);
+                break;
+            case EditStep::Kind::Renamed:
                 break;
         }
     });
