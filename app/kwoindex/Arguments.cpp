@@ -17,6 +17,8 @@ const char* const UsageText =
     "       kwoindex backup TARGET [--force] [CATALOGUE]\n"
     "       kwoindex check [CATALOGUE]\n"
     "       kwoindex publish FOLDER [--title TEXT] [CATALOGUE]\n"
+    "       kwoindex authors [--variants | --unsure] [CATALOGUE]\n"
+    "       kwoindex rename-author FORENAME SURNAME NEW-FORENAME NEW-SURNAME [CATALOGUE]\n"
     "       kwoindex --help | --version\n"
     "CATALOGUE is ./catalog.kwc unless named.\n";
 
@@ -24,12 +26,24 @@ namespace {
 
 // The operands each command needs before the optional catalogue.
 const std::map<std::string, std::size_t, std::less<>> OperandsOf = {
-    {"list", 0},   {"search", 2}, {"export", 1}, {"import", 1},
-    {"backup", 1}, {"check", 0},  {"find", 1},   {"publish", 1},
+    {"list", 0},  {"search", 2}, {"export", 1},  {"import", 1},  {"backup", 1},
+    {"check", 0}, {"find", 1},   {"publish", 1}, {"authors", 0}, {"rename-author", 4},
 };
 
 // The options, each with the commands that take it.
-enum Option : int { Sort = 256, Descending, Catalogue, Text, Html, Output, Force, Cut, Title };
+enum Option : int {
+    Sort = 256,
+    Descending,
+    Catalogue,
+    Text,
+    Html,
+    Output,
+    Force,
+    Cut,
+    Title,
+    Variants,
+    Unsure
+};
 const option LongOptions[] = {
     {"sort", required_argument, nullptr, Sort},
     {"descending", no_argument, nullptr, Descending},
@@ -40,6 +54,8 @@ const option LongOptions[] = {
     {"force", no_argument, nullptr, Force},
     {"cut", no_argument, nullptr, Cut},
     {"title", required_argument, nullptr, Title},
+    {"variants", no_argument, nullptr, Variants},
+    {"unsure", no_argument, nullptr, Unsure},
     {nullptr, 0, nullptr, 0},
 };
 const std::map<int, std::set<std::string, std::less<>>> CommandsTaking = {
@@ -52,6 +68,8 @@ const std::map<int, std::set<std::string, std::less<>>> CommandsTaking = {
     {Force, {"backup", "export"}},
     {Cut, {"import"}},
     {Title, {"publish"}},
+    {Variants, {"authors"}},
+    {Unsure, {"authors"}},
 };
 // "-" first: operands come back in their place among the options, whatever POSIXLY_CORRECT
 // says; ":" next: a missing value is ours to tell.
@@ -91,6 +109,12 @@ void Take(Invocation& invocation, int option, const char* value) {
             break;
         case Title:
             invocation.title = value;
+            break;
+        case Variants:
+            invocation.variants = true;
+            break;
+        case Unsure:
+            invocation.unsure = true;
             break;
         default:
             break;
@@ -186,6 +210,9 @@ Invocation ParseArguments(const std::vector<std::string>& words) {
     invocation.operands = operands;
     if (invocation.command == "export" && !invocation.asText) {
         Refuse("export needs --text or --html");
+    }
+    if (invocation.variants && invocation.unsure) {
+        Refuse("authors takes --variants or --unsure, not both");
     }
     return invocation;
 }

@@ -8,7 +8,8 @@ namespace kwo::cli {
 
 // What the command line asks for, once its words are sorted out.
 struct Invocation {
-    std::string command;  // list, search, find, export, import, backup, check, publish
+    std::string command;  // list, search, find, export, import, backup, check, publish, authors,
+                          // rename-author
     std::vector<std::string> operands;  // the command's own, without the catalogue
     std::string catalogue;              // named last (find: --catalogue), or ./catalog.kwc
     std::string sort = "title";         // list, find: title, surname, author, issue
@@ -18,6 +19,8 @@ struct Invocation {
     bool cut = false;                   // import: store cut or changed texts as Save would
     bool force = false;                 // backup, export: replace what is there
     std::string title;                  // publish: the magazine's name on the pages
+    bool variants = false;              // authors: only the groups of likely variants
+    bool unsure = false;                // authors: only the names that fit more than one
     bool help = false;
     bool version = false;
 };

@@ -547,21 +547,138 @@ TEST_F(KwoIndexTest, AReadOnlyCatalogueIsReadAndNotWritten) {
     const std::string program = ProgramForAnyone(folder.path());
     const std::string outcome = test::RunUnprivileged([&program] {
         std::string codes;
-        for (const std::vector<std::string>& command : {std::vector<std::string>{"list"},
-                                                        {"check"},
-                                                        {"search", "title", "ice"},
-                                                        {"export", "1", "--text"},
-                                                        {"backup", "copy.kwc"},
-                                                        {"import", "one.tsv"}}) {
+        for (const std::vector<std::string>& command :
+             {std::vector<std::string>{"list"},
+              {"check"},
+              {"search", "title", "ice"},
+              {"export", "1", "--text"},
+              {"backup", "copy.kwc"},
+              {"authors", "--variants"},
+              {"import", "one.tsv"},
+              {"rename-author", "Ann", "Lee", "A", "Lee"}}) {
             const ProgramResult result = test::RunProgram(program, command);
             codes += command[0] + " " + std::to_string(result.exitCode) + " " + result.err;
         }
         return codes;
     });
     EXPECT_EQ(outcome,
-              "list 0 check 0 search 0 export 0 backup 0 import 1 "
-              "kwoindex: The catalogue is read-only: nothing was changed.\n");
+              "list 0 check 0 search 0 export 0 backup 0 authors 0 import 1 "
+              "kwoindex: The catalogue is read-only: nothing was changed.\n"
+              "rename-author 1 kwoindex: The catalogue is read-only: nothing was changed.\n");
     EXPECT_EQ(test::ReadFileBytes(File()), before);
+}
+
+// Every author with articles and issues; the likely variants grouped; the unsure names.
+TEST_F(KwoIndexTest, AuthorsListsEveryAuthorAndTheLikelyVariants) {
+    test::WriteCatalogueFile(File(), {{"Ice", "Anne", "M\xFCller", "3", "2016", "8"},
+                                      {"Fire", "Anne", "Muller", "4", "2016", "9"},
+                                      {"Rock", "Anne", "M\xFCller", "5", "2017", "12"},
+                                      {"Sea", "J.", "Doe", "6", "2017", "10"},
+                                      {"Sky", "Jane", "Doe", "7", "2017", "10"},
+                                      {"Sun", "John", "Doe", "8", "2017", "11"},
+                                      {"Moon", "", "The Planetary Society", "1", "2019", "14"},
+                                      {"Mars", "", "Planetary Society", "1", "2019", "15"}});
+    const ProgramResult all = Kwoindex({"authors"});
+    EXPECT_EQ(all.exitCode, 0);
+    EXPECT_EQ(all.out,
+              "1\tAnne Muller\tKWOQ9, 2016\tKWOQ9, 2016\n"
+              "2\tAnne M\xC3\xBCller\tKWOQ8, 2016\tKWOQ12, 2017\n"
+              "1\tJ. Doe\tKWOQ10, 2017\tKWOQ10, 2017\n"
+              "1\tJane Doe\tKWOQ10, 2017\tKWOQ10, 2017\n"
+              "1\tJohn Doe\tKWOQ11, 2017\tKWOQ11, 2017\n"
+              "1\tPlanetary Society\tKWOQ15, 2019\tKWOQ15, 2019\n"
+              "1\tThe Planetary Society\tKWOQ14, 2019\tKWOQ14, 2019\n");
+    const ProgramResult variants = Kwoindex({"authors", "--variants"});
+    EXPECT_EQ(variants.exitCode, 0);
+    EXPECT_EQ(variants.out,
+              "2\tAnne M\xC3\xBCller\n1\tAnne Muller\n"
+              "\n"
+              "1\tPlanetary Society\n1\tThe Planetary Society\n");
+    EXPECT_EQ(Kwoindex({"authors", "--unsure"}).out, "J. Doe\tJane Doe\tJohn Doe\n");
+    EXPECT_EQ(Kwoindex({"authors", "--variants", "--unsure"}).exitCode, 2);
+
+    // The editor's decision that two names are not one author holds here too.
+    test::WriteFileBytes(
+        folder.path() / "catalog.kwc.not-same-authors",
+        Bytes{'\t', 'P', 'l', 'a', 'n',  'e',  't', 'a', 'r', 'y', ' ', 'S', 'o', 'c',
+              'i',  'e', 't', 'y', '\t', '\t', 'T', 'h', 'e', ' ', 'P', 'l', 'a', 'n',
+              'e',  't', 'a', 'r', 'y',  ' ',  'S', 'o', 'c', 'i', 'e', 't', 'y', '\n'});
+    EXPECT_EQ(Kwoindex({"authors", "--variants"}).out, "2\tAnne M\xC3\xBCller\n1\tAnne Muller\n");
+}
+
+// A rename changes every article of that author, says how many, and takes the lock as an import
+// does; a new name that does not fit its field or the code page is refused.
+TEST_F(KwoIndexTest, RenameAuthorChangesEveryArticleOfTheAuthorOrNothing) {
+    test::WriteCatalogueFile(File(), {{"Ice", "Anne", "Muller", "3", "2016", "8"},
+                                      {"Fire", "Anne", "M\xFCller", "4", "2016", "9"},
+                                      {"Rock", "Anne", "Muller", "5", "2017", "12"},
+                                      {"Moon", "", "ESA", "1", "2019", "14"}});
+    const ProgramResult renamed =
+        Kwoindex({"rename-author", "Anne", "Muller", "Anne", "M\xC3\xBCller"});
+    EXPECT_EQ(renamed.exitCode, 0);
+    EXPECT_EQ(renamed.out, "2 articles changed\n");
+    EXPECT_EQ(Kwoindex({"authors"}).out,
+              "3\tAnne M\xC3\xBCller\tKWOQ8, 2016\tKWOQ12, 2017\n"
+              "1\tESA\tKWOQ14, 2019\tKWOQ14, 2019\n");
+    EXPECT_EQ(Kwoindex({"rename-author", "", "ESA", "", "European Space Agency"}).out,
+              "1 article changed\n");
+
+    const Bytes before = test::ReadFileBytes(File());
+    const std::pair<std::vector<std::string>, std::string> refused[] = {
+        {{"rename-author", "No", "One", "Any", "One"},
+         "kwoindex: no article's author is \"No One\": nothing was changed\n"},
+        {{"rename-author", "Anne", "M\xC3\xBCller", "Anne", std::string(26, 'x')},
+         "kwoindex: The surname is longer than the 25 characters its field holds: nothing was "
+         "changed.\n"},
+        {{"rename-author", "Anne", "M\xC3\xBCller", "\xCE\xA9mega", "M\xC3\xBCller"},
+         "kwoindex: \"\xCE\xA9mega\" has a character the catalogue cannot hold: nothing was "
+         "changed.\n"},
+    };
+    for (const auto& [arguments, err] : refused) {
+        const ProgramResult result = Kwoindex(arguments);
+        EXPECT_EQ(result.exitCode, 1) << err;
+        EXPECT_EQ(result.err, err);
+    }
+    {
+        const CatalogueLock window(File().string(), CatalogueLock::Holder::Window);
+        EXPECT_EQ(Kwoindex({"rename-author", "Anne", "M\xC3\xBCller", "A", "M"}).err,
+                  "kwoindex: The index is open in the program; close it first.\n");
+    }
+    EXPECT_EQ(test::ReadFileBytes(File()), before);
+    EXPECT_EQ(Kwoindex({"rename-author", "Anne", "Muller"}).exitCode, 2);
+}
+
+// A rename killed at any moment leaves the old catalogue or the renamed one, nothing between.
+TEST_F(KwoIndexTest, ARenameKilledAtAnyMomentLeavesTheOldFileOrTheNew) {
+    std::vector<Article> many;
+    for (int n = 0; n < 60000; ++n) {
+        many.push_back(
+            {"Title " + std::to_string(n), n % 2 == 0 ? "Ann" : "Bo", "Lee", "1", "2025", "9"});
+    }
+    test::WriteCatalogueFile(File(), many);
+    const Bytes before = test::ReadFileBytes(File());
+    const std::vector<std::string> rename = {"rename-author", "Ann", "Lee", "Ann", "Leigh"};
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(Kwoindex(rename).exitCode, 0);
+    const auto whole = std::chrono::duration_cast<std::chrono::microseconds>(
+        std::chrono::steady_clock::now() - start);
+    const Bytes after = test::ReadFileBytes(File());
+    int kept = 0;
+    int renamed = 0;
+    for (int step = 0; step <= 12; ++step) {
+        test::WriteFileBytes(File(), before);
+        test::RunProgramAndSignal(KWOINDEX_PROGRAM, rename, whole * step / 10,
+                                  step % 2 == 0 ? SIGKILL : SIGTERM);
+        const Bytes now = test::ReadFileBytes(File());
+        if (now == before) {
+            ++kept;
+        } else {
+            ASSERT_EQ(now, after) << "killed at step " << step;
+            ++renamed;
+        }
+    }
+    EXPECT_GT(kept, 0);
+    EXPECT_GT(renamed, 0);
 }
 
 // The web catalogue of the catalogue named, with the magazine's name given; a folder of other
