@@ -23,6 +23,10 @@ class SilentDialogs : public Dialogs {
     bool WarningQuestion(std::string_view) override { return false; }
     void ErrorBox(std::string_view) override { std::abort(); }
     void ShortcutList(std::string_view) override {}
+    std::optional<std::size_t> ChooseOne(std::string_view, std::string_view,
+                                         const std::vector<std::string>&) override {
+        return std::nullopt;
+    }
 };
 
 class NoSaveDialog : public SaveDialog {

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <cstddef>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "catalogue/Prompts.h"
 
@@ -14,6 +18,10 @@ class Dialogs : public Prompts {
     virtual void ErrorBox(std::string_view message) = 0;
     // The shortcut list: caption "Information", the only button "Cancel".
     virtual void ShortcutList(std::string_view text) = 0;
+    // One of the choices, the first offered: its place, or none when the user cancels.
+    virtual std::optional<std::size_t> ChooseOne(std::string_view caption,
+                                                 std::string_view question,
+                                                 const std::vector<std::string>& choices) = 0;
 };
 
 }  // namespace kwo

@@ -29,6 +29,7 @@
 #include "ui/AboutBox.h"
 #include "ui/ArticleGrid.h"
 #include "ui/ArticleGridAccessible.h"
+#include "ui/AuthorsPanel.h"
 #include "ui/Dialogs.h"
 #include "ui/EditorPanel.h"
 #include "ui/EntryDraft.h"
@@ -105,6 +106,8 @@ MainWindow::MainWindow(Catalogue& catalogue, Dialogs& dialogs, SaveDialog& saveD
         new EditorPanel(clientArea_, catalogue_, dialogs_, run, [this] { ReloadByAuthorName(); });
     exportPanel = new ExportPanel(clientArea_, catalogue_, run);
     findPanel = new FindPanel(clientArea_, catalogue_, *articleGrid, run);
+    authorsPanel =
+        new AuthorsPanel(clientArea_, catalogue_, dialogs_, run, [this] { ReloadByAuthorName(); });
 
     shortcuts_ = new MenuShortcuts(this);
     shortcuts_->Serve(this);
@@ -163,6 +166,7 @@ void MainWindow::BuildMenu() {
         item(editMenu, QStringLiteral("&Change an Entry"), &MainWindow::ChangeEntry);
     deleteEntryAction =
         item(editMenu, QStringLiteral("&Delete an Entry"), &MainWindow::DeleteEntry);
+    authorsAction = item(editMenu, QStringLiteral("A&uthors..."), &MainWindow::OpenAuthors);
     editMenu->addSeparator();
     undoAction = item(editMenu, QStringLiteral("&Undo"), &MainWindow::UndoLastChange);
     undoAction->setEnabled(false);
@@ -225,6 +229,9 @@ void MainWindow::Run(const std::function<void()>& command) {
             }
             if (form.pickList != nullptr) {
                 form.pickList->FollowOrder();
+            }
+            if (form.authorsPanel != nullptr) {
+                form.authorsPanel->FollowTables();
             }
         }
     } afterCommand{*this};
@@ -309,8 +316,8 @@ void MainWindow::FitOuterSize() {
 // Esc with the keyboard in the list behind an open panel closes that panel, the uppermost.
 void MainWindow::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape && event->modifiers() == 0) {
-        for (BevelPanel* panel : std::initializer_list<BevelPanel*>{findPanel, exportPanel, editor,
-                                                                    pickList, searchBox}) {
+        for (BevelPanel* panel : std::initializer_list<BevelPanel*>{
+                 authorsPanel, findPanel, exportPanel, editor, pickList, searchBox}) {
             if (panel->isVisible() && panel->PressCloseButton()) {
                 event->accept();
                 return;
@@ -418,6 +425,10 @@ void MainWindow::ChangeEntry() {
 
 void MainWindow::DeleteEntry() {
     OpenPickList(EditMode::Delete);
+}
+
+void MainWindow::OpenAuthors() {
+    authorsPanel->Open();
 }
 
 // Takes back the session's last add, change or delete, and shows the list as that command did.

@@ -24,6 +24,7 @@ class ExportPanel;
 class SaveDialog;
 class AboutBox;
 class FindPanel;
+class AuthorsPanel;
 
 // The main window: the menu bar, the article list and the panels over it. It is a
 // switchboard: each handler hands its command to the catalogue, and a failed command is
@@ -65,6 +66,7 @@ class MainWindow : public QMainWindow {
     QAction* addEntryAction;
     QAction* changeEntryAction;
     QAction* deleteEntryAction;
+    QAction* authorsAction;
     QAction* undoAction = nullptr;
     QMenu* exportMenu;
     QAction* exportMenuItem;
@@ -83,6 +85,7 @@ class MainWindow : public QMainWindow {
     EditorPanel* editor;
     ExportPanel* exportPanel;
     FindPanel* findPanel;
+    AuthorsPanel* authorsPanel = nullptr;
     HtmlHelp& Help() { return help_; }
 
   protected:
@@ -117,6 +120,7 @@ class MainWindow : public QMainWindow {
     void AddEntry();
     void ChangeEntry();
     void DeleteEntry();
+    void OpenAuthors();
     void UndoLastChange();
     void OpenExportPanel();
     void MakeBackup();

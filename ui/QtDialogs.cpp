@@ -1,5 +1,6 @@
 #include "ui/QtDialogs.h"
 
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -55,6 +56,25 @@ void QtDialogs::ErrorBox(std::string_view message) {
 void QtDialogs::ShortcutList(std::string_view text) {
     ShowBox(parent_, QMessageBox::Information, QObject::tr("Information"), text,
             QMessageBox::Cancel);
+}
+
+std::optional<std::size_t> QtDialogs::ChooseOne(std::string_view caption, std::string_view question,
+                                                const std::vector<std::string>& choices) {
+    QStringList items;
+    for (const std::string& choice : choices) {
+        items << ToDisplayText(choice);
+    }
+    QInputDialog dialog(parent_);
+    dialog.setWindowTitle(ToDisplayText(caption));
+    dialog.setLabelText(ToDisplayText(question));
+    dialog.setComboBoxItems(items);
+    dialog.setComboBoxEditable(false);
+    dialog.setTextValue(items.value(0));
+    if (dialog.exec() != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    const qsizetype chosen = items.indexOf(dialog.textValue());
+    return chosen < 0 ? std::nullopt : std::optional<std::size_t>(chosen);
 }
 
 }  // namespace kwo

@@ -20,6 +20,8 @@ class QtDialogs : public Dialogs {
     bool WarningQuestion(std::string_view text) override;
     void ErrorBox(std::string_view message) override;
     void ShortcutList(std::string_view text) override;
+    std::optional<std::size_t> ChooseOne(std::string_view caption, std::string_view question,
+                                         const std::vector<std::string>& choices) override;
 
   private:
     QPointer<QWidget> parent_;

@@ -26,4 +26,15 @@ bool ScriptedDialogs::WarningQuestion(std::string_view text) {
     return nextAnswer_ < answers.size() && answers[nextAnswer_++];
 }
 
+std::optional<std::size_t> ScriptedDialogs::ChooseOne(std::string_view /*caption*/,
+                                                      std::string_view question,
+                                                      const std::vector<std::string>& offered) {
+    std::string text(question);
+    for (const std::string& choice : offered) {
+        text += "\n" + choice;
+    }
+    Record("choose", text);
+    return nextChoice_ < choices.size() ? choices[nextChoice_++] : std::nullopt;
+}
+
 }  // namespace kwo::test

@@ -18,6 +18,9 @@ class ScriptedDialogs : public Dialogs {
     bool WarningQuestion(std::string_view text) override;
     void ErrorBox(std::string_view message) override { Record("error", message); }
     void ShortcutList(std::string_view text) override { Record("shortcuts", text); }
+    // Kept as "choose", the question and then each choice on a line of its own.
+    std::optional<std::size_t> ChooseOne(std::string_view caption, std::string_view question,
+                                         const std::vector<std::string>& choices) override;
 
     struct Shown {
         std::string kind;
@@ -25,6 +28,7 @@ class ScriptedDialogs : public Dialogs {
         bool windowOnScreen;
     };
     std::vector<bool> answers;
+    std::vector<std::optional<std::size_t>> choices;  // given to ChooseOne in order; none: cancel
     std::vector<Shown> shown;
     // Runs as each box is shown, to look at the program while the box is open.
     std::function<void()> whileShown;
@@ -32,6 +36,7 @@ class ScriptedDialogs : public Dialogs {
   private:
     void Record(const char* kind, std::string_view text);
     std::size_t nextAnswer_ = 0;
+    std::size_t nextChoice_ = 0;
 };
 
 // The backup's save dialog and the web catalogue's folder dialog, answered from a script.

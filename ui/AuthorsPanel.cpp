@@ -1,0 +1,309 @@
+#include "ui/AuthorsPanel.h"
+
+#include <QAbstractTableModel>
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <algorithm>
+
+#include "catalogue/AuthorsApart.h"
+#include "catalogue/Catalogue.h"
+#include "catalogue/CatalogueError.h"
+#include "catalogue/Folding.h"
+#include "catalogue/RenameAuthor.h"
+#include "ui/Dialogs.h"
+#include "ui/Fonts.h"
+#include "ui/TextCodec.h"
+#include "ui/Widgets.h"
+#include "unicode/QueryFolding.h"
+
+namespace kwo {
+
+// The authors shown: a row each, the name and the number of articles; with the variants, the
+// number of the group of each name as well.
+class AuthorListModel : public QAbstractTableModel {
+  public:
+    enum Column { Name, Articles, Group };
+
+    explicit AuthorListModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+    struct Row {
+        std::size_t author;
+        int group;  // from 1; 0 outside the variants
+    };
+
+    void Show(const ArticleTables* tables, const std::vector<AuthorEntry>* authors,
+              std::vector<Row> rows) {
+        beginResetModel();
+        tables_ = tables;
+        authors_ = authors;
+        rows_ = std::move(rows);
+        endResetModel();
+    }
+    std::size_t AuthorAt(int row) const { return rows_[static_cast<std::size_t>(row)].author; }
+
+    int rowCount(const QModelIndex& parent) const override {
+        return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+    }
+    int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : 3; }
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::TextAlignmentRole)) {
+            return {};
+        }
+        const Row& row = rows_[static_cast<std::size_t>(index.row())];
+        if (role == Qt::TextAlignmentRole) {
+            return index.column() == Name ? QVariant()
+                                          : QVariant(Qt::AlignRight | Qt::AlignVCenter);
+        }
+        const AuthorEntry& author = (*authors_)[row.author];
+        switch (index.column()) {
+            case Name:
+                return ToDisplayText(
+                    tables_->AuthorNames(static_cast<std::size_t>(author.record)).view());
+            case Articles:
+                return author.articles;
+            case Group:
+                return row.group;
+            default:
+                return {};
+        }
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (orientation != Qt::Horizontal || role != Qt::DisplayRole) {
+            return {};
+        }
+        switch (section) {
+            case Name:
+                return QStringLiteral("Author");
+            case Articles:
+                return QStringLiteral("Articles");
+            case Group:
+                return QStringLiteral("Group");
+            default:
+                return {};
+        }
+    }
+
+  private:
+    const ArticleTables* tables_ = nullptr;
+    const std::vector<AuthorEntry>* authors_ = nullptr;
+    std::vector<Row> rows_;
+};
+
+AuthorsPanel::AuthorsPanel(QWidget* parent, Catalogue& catalogue, Dialogs& dialogs,
+                           CommandRunner run, Reload reload)
+    : BevelPanel(parent, {.outer = Bevel::Raised, .bevelWidth = 3, .singleBorder = true}),
+      catalogue_(catalogue),
+      dialogs_(dialogs),
+      run_(std::move(run)),
+      reload_(std::move(reload)),
+      model_(new AuthorListModel(this)) {
+    setObjectName(QStringLiteral("authorspanel"));
+    setGeometry(170, 60, 480, 480);
+
+    heading = CentredLabel(this, {14, 12, 452, 16}, QStringLiteral("Authors"));
+    heading->setFont(PixelFont(13, true));
+    auto* filterLabel = new QLabel(QStringLiteral("&Filter:"), this);
+    filterLabel->setGeometry(16, 40, 44, 22);
+    filter = new QLineEdit(this);
+    filter->setGeometry(62, 38, 250, 26);
+    filterLabel->setBuddy(filter);
+    onlyVariants = new QCheckBox(QStringLiteral("&Only likely variants"), this);
+    onlyVariants->setGeometry(324, 40, 144, 22);
+    authorList = new QTableView(this);
+    authorList->setGeometry(16, 74, 448, 318);
+    authorList->setModel(model_);
+    authorList->setSelectionBehavior(QAbstractItemView::SelectRows);
+    authorList->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    authorList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    authorList->verticalHeader()->hide();
+    authorList->verticalHeader()->setDefaultSectionSize(18);
+    authorList->horizontalHeader()->setSectionResizeMode(AuthorListModel::Name,
+                                                         QHeaderView::Stretch);
+    authorList->setColumnWidth(AuthorListModel::Articles, 64);
+    authorList->setColumnWidth(AuthorListModel::Group, 52);
+    authorList->setWordWrap(false);
+    shownCount = new QLabel(this);
+    shownCount->setGeometry(16, 398, 448, 18);
+    mergeButton = new QPushButton(QStringLiteral("&Merge..."), this);
+    mergeButton->setGeometry(16, 428, 100, 30);
+    notTheSameButton = new QPushButton(QStringLiteral("&Not the Same Author"), this);
+    notTheSameButton->setGeometry(126, 428, 160, 30);
+    closeButton = new QPushButton(QStringLiteral("Close"), this);
+    closeButton->setGeometry(384, 428, 80, 30);
+    setTabOrder(filter, onlyVariants);
+    setTabOrder(onlyVariants, authorList);
+    setTabOrder(authorList, mergeButton);
+    setTabOrder(mergeButton, notTheSameButton);
+    setTabOrder(notTheSameButton, closeButton);
+
+    connect(filter, &QLineEdit::textChanged, this, [this] { run_([this] { ShowAuthors(); }); });
+    connect(filter, &QLineEdit::returnPressed, this,
+            [this] { authorList->setFocus(Qt::OtherFocusReason); });
+    connect(onlyVariants, &QCheckBox::toggled, this, [this] { run_([this] { ShowAuthors(); }); });
+    connect(mergeButton, &QPushButton::clicked, this, [this] { run_([this] { MergeClick(); }); });
+    connect(notTheSameButton, &QPushButton::clicked, this,
+            [this] { run_([this] { NotTheSameClick(); }); });
+    connect(closeButton, &QPushButton::clicked, this, [this] { hide(); });
+    HoldKeyboard(closeButton);
+
+    setAccessibleName(QStringLiteral("Authors"));
+    filter->setAccessibleName(QStringLiteral("Filter the authors"));
+    filter->setAccessibleDescription(
+        QStringLiteral("Words that begin words of the name, accents and case aside"));
+    onlyVariants->setAccessibleName(onlyVariants->text().remove(QLatin1Char('&')));
+    authorList->setAccessibleName(QStringLiteral("Authors and their articles"));
+    shownCount->setAccessibleName(QStringLiteral("Authors shown"));
+    mergeButton->setAccessibleDescription(
+        QStringLiteral("Gives every article of the selected names the spelling you keep"));
+    notTheSameButton->setAccessibleDescription(
+        QStringLiteral("Keeps the selected names from being proposed as one author again"));
+    hide();
+}
+
+AuthorsPanel::~AuthorsPanel() = default;
+
+void AuthorsPanel::Open() {
+    move(170, 60);
+    show();
+    raise();
+    run_([this] { ReadAuthors(); });
+    filter->setFocus(Qt::OtherFocusReason);
+}
+
+void AuthorsPanel::FollowTables() {
+    if (isVisible() && readTables_ != catalogue_.TablesVersion) {
+        ReadAuthors();
+    }
+}
+
+void AuthorsPanel::ReadAuthors() {
+    const ArticleTables& tables = catalogue_.Articles;
+    readTables_ = catalogue_.TablesVersion;
+    model_->Show(&tables, &authors_, {});  // nothing shown reads the authors while they change
+    authors_ = ListAuthors(tables);
+    variants_ = FindAuthorVariants(tables, authors_,
+                                   ReadAuthorsApart(AuthorsApartPathFor(catalogue_.CataloguePath)));
+    // Each name's folded words, each behind a blank, so that a word of the filter is found where
+    // a name's word begins.
+    foldedNames_.clear();
+    foldedAt_.assign(1, 0);
+    for (const AuthorEntry& author : authors_) {
+        const auto record = static_cast<std::size_t>(author.record);
+        for (const std::string_view part : {tables.Forenames(record), tables.Surnames(record)}) {
+            ForEachFoldedWord(part, [this](std::string_view word) {
+                foldedNames_ += ' ';
+                foldedNames_ += word;
+            });
+        }
+        foldedAt_.push_back(static_cast<std::uint32_t>(foldedNames_.size()));
+    }
+    ShowAuthors();
+}
+
+void AuthorsPanel::ShowAuthors() {
+    std::vector<std::string> words = FoldedQueryWords(filter->text().toStdString());
+    for (std::string& word : words) {
+        word.insert(word.begin(), ' ');
+    }
+    const auto passes = [&](std::size_t author) {
+        const std::string_view name(foldedNames_.data() + foldedAt_[author],
+                                    foldedAt_[author + 1] - foldedAt_[author]);
+        return std::all_of(words.begin(), words.end(), [name](const std::string& word) {
+            return name.find(word) != std::string_view::npos;
+        });
+    };
+    std::vector<AuthorListModel::Row> rows;
+    if (onlyVariants->isChecked()) {
+        // A group is shown whole when any name of it passes the filter.
+        for (std::size_t g = 0; g < variants_.groups.size(); ++g) {
+            const std::vector<std::size_t>& group = variants_.groups[g];
+            if (std::any_of(group.begin(), group.end(), passes)) {
+                for (const std::size_t author : group) {
+                    rows.push_back({author, static_cast<int>(g + 1)});
+                }
+            }
+        }
+    } else {
+        for (std::size_t author = 0; author < authors_.size(); ++author) {
+            if (passes(author)) {
+                rows.push_back({author, 0});
+            }
+        }
+    }
+    const std::size_t shown = rows.size();
+    model_->Show(&catalogue_.Articles, &authors_, std::move(rows));
+    authorList->setColumnHidden(AuthorListModel::Group, !onlyVariants->isChecked());
+    shownCount->setText(onlyVariants->isChecked()
+                            ? QStringLiteral("%1 names in groups of likely variants").arg(shown)
+                            : QStringLiteral("%1 of %2 authors").arg(shown).arg(authors_.size()));
+}
+
+std::vector<std::size_t> AuthorsPanel::SelectedAuthors() const {
+    std::vector<std::size_t> selected;
+    for (const QModelIndex& row : authorList->selectionModel()->selectedRows()) {
+        selected.push_back(model_->AuthorAt(row.row()));
+    }
+    std::sort(selected.begin(), selected.end(), [this](std::size_t a, std::size_t b) {
+        return std::pair(-authors_[a].articles, a) < std::pair(-authors_[b].articles, b);
+    });
+    selected.erase(std::unique(selected.begin(), selected.end()), selected.end());
+    return selected;
+}
+
+void AuthorsPanel::MergeClick() {
+    const std::vector<std::size_t> selected = SelectedAuthors();
+    if (selected.size() < 2) {
+        dialogs_.PlainMessage("Select two or more names of one author to merge them.");
+        return;
+    }
+    const ArticleTables& tables = catalogue_.Articles;
+    std::vector<std::string> choices;
+    for (const std::size_t author : selected) {
+        const AuthorEntry& entry = authors_[author];
+        choices.push_back(
+            std::string(tables.AuthorNames(static_cast<std::size_t>(entry.record)).view()) + " (" +
+            std::to_string(entry.articles) + (entry.articles == 1 ? " article)" : " articles)"));
+    }
+    const std::optional<std::size_t> kept = dialogs_.ChooseOne(
+        "Merge Authors",
+        "Keep which spelling? Every article of the other names selected is given it.", choices);
+    if (!kept) {
+        return;
+    }
+    std::vector<AuthorName> others;
+    for (std::size_t n = 0; n < selected.size(); ++n) {
+        if (n != *kept) {
+            others.push_back(NameOf(tables, authors_[selected[n]]));
+        }
+    }
+    const AuthorName keep = NameOf(tables, authors_[selected[*kept]]);
+    RenameAuthors(catalogue_, others, keep);
+    reload_();
+    ReadAuthors();
+}
+
+void AuthorsPanel::NotTheSameClick() {
+    const std::vector<std::size_t> selected = SelectedAuthors();
+    if (selected.size() < 2) {
+        dialogs_.PlainMessage("Select two or more names that are not the same author.");
+        return;
+    }
+    if (!catalogue_.WritesRefused.empty()) {
+        throw CatalogueError(catalogue_.WritesRefused);
+    }
+    std::vector<AuthorName> names;
+    for (const std::size_t author : selected) {
+        names.push_back(NameOf(catalogue_.Articles, authors_[author]));
+    }
+    MarkAuthorsApart(*catalogue_.Io, AuthorsApartPathFor(catalogue_.CataloguePath), names);
+    ReadAuthors();
+}
+
+}  // namespace kwo
