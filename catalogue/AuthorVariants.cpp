@@ -1,6 +1,7 @@
 #include "catalogue/AuthorVariants.h"
 
 #include <algorithm>
+#include <array>
 #include <numeric>
 #include <optional>
 #include <string_view>
@@ -41,115 +42,187 @@ std::int64_t IssueOrder(const ArticleTables& tables, std::int32_t record) {
 
 // ---- The folded names --------------------------------------------------------------------
 
-// Where a folded text lies in the arena of all of them.
-struct Slice {
-    std::uint32_t at = 0;
-    std::uint32_t size = 0;
+// The most bytes a folded forename takes: 25 characters, each folding to two at most.
+constexpr std::size_t MostFoldedForename = 2 * decltype(ArticleRecord::forename)::Capacity;
+static_assert(MostFoldedForename <= 64, "where each word begins is one bit of a word");
+
+// An author's name as the rule compares it, folded as find folds it: the forename's words one
+// after another without blanks, with a bit where each begins, then the surname's the same way.
+struct FoldedName {
+    std::uint32_t at = 0;  // in the arena of all of them
+    std::uint8_t forenameSize = 0;
+    std::uint8_t surnameSize = 0;
+    bool initials = false;            // some word of the forename is a single letter
+    std::uint64_t forenameWords = 0;  // bit n: a word of the forename begins at its byte n
 };
 
-// An author's name as the rule compares it: the forename's folded words joined by blanks, the
-// same without blanks, and the surname's folded words without blanks.
-struct FoldedName {
-    Slice words;
-    Slice forename;
-    Slice surname;
-    bool initials = false;  // some word of the forename is a single letter
+// A forename's words, from its folded bytes and the bits where they begin.
+struct ForenameWords {
+    std::string_view bytes;
+    std::uint64_t starts = 0;
+
+    template <typename Word>
+    void ForEach(Word&& word) const {
+        std::size_t begin = 0;
+        while (begin < bytes.size()) {
+            std::size_t end = begin + 1;
+            while (end < bytes.size() && ((starts >> end) & 1U) == 0) {
+                ++end;
+            }
+            word(bytes.substr(begin, end - begin));
+            begin = end;
+        }
+    }
+    std::string Initials() const {
+        std::string initials;
+        ForEach([&initials](std::string_view w) { initials += w.front(); });
+        return initials;
+    }
 };
 
 class FoldedNames {
   public:
+    void Reserve(std::size_t names) {
+        names_.reserve(names);
+        arena_.reserve(names * 20);
+    }
+
     void Add(std::string_view forename, std::string_view surname) {
-        foreWords_.clear();
-        surWords_.clear();
-        ForEachFoldedWord(forename, [this](std::string_view w) { foreWords_.emplace_back(w); });
-        ForEachFoldedWord(surname, [this](std::string_view w) { surWords_.emplace_back(w); });
-        // "The Planetary Society" is the Planetary Society.
-        std::vector<std::string>& first = foreWords_.empty() ? surWords_ : foreWords_;
-        if (!first.empty() && first.front() == "the" && foreWords_.size() + surWords_.size() > 1) {
-            first.erase(first.begin());
-        }
         FoldedName name;
-        name.words = Append([this] {
-            for (std::size_t n = 0; n < foreWords_.size(); ++n) {
-                if (n > 0) {
-                    arena_ += ' ';
-                }
-                arena_ += foreWords_[n];
+        name.at = static_cast<std::uint32_t>(arena_.size());
+        std::uint64_t starts = 0;
+        std::size_t forenameWords = 0;
+        std::size_t firstWordSize = 0;
+        ForEachFoldedWord(forename, [&](std::string_view word) {
+            const std::size_t at = arena_.size() - name.at;
+            if (at + word.size() > MostFoldedForename) {
+                return;  // a damaged record's: a field holds no more
             }
+            starts |= std::uint64_t{1} << at;
+            name.initials = name.initials || word.size() == 1;
+            firstWordSize = forenameWords++ == 0 ? word.size() : firstWordSize;
+            arena_ += word;
         });
-        name.forename = Append([this] {
-            for (const std::string& word : foreWords_) {
-                arena_ += word;
+        name.forenameSize = static_cast<std::uint8_t>(arena_.size() - name.at);
+        std::size_t surnameWords = 0;
+        ForEachFoldedWord(surname, [&](std::string_view word) {
+            if (arena_.size() - name.at + word.size() > 255) {
+                return;
             }
-        });
-        name.surname = Append([this] {
-            for (const std::string& word : surWords_) {
-                arena_ += word;
+            if (forenameWords == 0 && surnameWords == 0) {
+                firstWordSize = word.size();
             }
+            ++surnameWords;
+            arena_ += word;
         });
-        name.initials = std::any_of(foreWords_.begin(), foreWords_.end(),
-                                    [](const std::string& word) { return word.size() == 1; });
+        name.surnameSize = static_cast<std::uint8_t>(arena_.size() - name.at - name.forenameSize);
+        // "The Planetary Society" is the Planetary Society.
+        if (forenameWords + surnameWords > 1 && firstWordSize == 3 &&
+            std::string_view(arena_).substr(name.at, 3) == "the") {
+            arena_.erase(name.at, 3);
+            if (forenameWords > 0) {
+                name.forenameSize = static_cast<std::uint8_t>(name.forenameSize - 3);
+                starts >>= 3;
+                name.initials = false;
+                ForenameWords{Forename(name), starts}.ForEach([&name](std::string_view w) {
+                    name.initials = name.initials || w.size() == 1;
+                });
+            } else {
+                name.surnameSize = static_cast<std::uint8_t>(name.surnameSize - 3);
+            }
+        }
+        name.forenameWords = starts;
         names_.push_back(name);
     }
 
     std::size_t size() const { return names_.size(); }
-    const FoldedName& operator[](std::size_t n) const { return names_[n]; }
-    std::string_view Text(Slice slice) const { return {arena_.data() + slice.at, slice.size}; }
-    std::string_view Words(std::size_t n) const { return Text(names_[n].words); }
-    std::string_view Forename(std::size_t n) const { return Text(names_[n].forename); }
-    std::string_view Surname(std::size_t n) const { return Text(names_[n].surname); }
+    std::string_view Forename(std::size_t n) const { return Forename(names_[n]); }
+    std::string_view Surname(std::size_t n) const {
+        return {arena_.data() + names_[n].at + names_[n].forenameSize, names_[n].surnameSize};
+    }
+    ForenameWords Words(std::size_t n) const { return {Forename(n), names_[n].forenameWords}; }
     bool HasInitials(std::size_t n) const { return names_[n].initials; }
     bool IsEmpty(std::size_t n) const {
-        return names_[n].forename.size + names_[n].surname.size == 0;
+        return names_[n].forenameSize + names_[n].surnameSize == 0;
     }
 
   private:
-    template <typename Write>
-    Slice Append(Write&& write) {
-        const auto at = static_cast<std::uint32_t>(arena_.size());
-        write();
-        return {at, static_cast<std::uint32_t>(arena_.size() - at)};
+    std::string_view Forename(const FoldedName& name) const {
+        return {arena_.data() + name.at, name.forenameSize};
     }
 
     std::string arena_;
     std::vector<FoldedName> names_;
-    std::vector<std::string> foreWords_;
-    std::vector<std::string> surWords_;
 };
 
-// Calls word(w) for each word of a text of words joined by blanks.
-template <typename Word>
-void ForEachWord(std::string_view words, Word&& word) {
-    while (!words.empty()) {
-        const std::size_t end = std::min(words.find(' '), words.size());
-        word(words.substr(0, end));
-        words.remove_prefix(std::min(end + 1, words.size()));
-    }
-}
-
-std::string InitialsOf(std::string_view words) {
-    std::string initials;
-    ForEachWord(words, [&initials](std::string_view word) { initials += word.front(); });
-    return initials;
-}
-
-// Do the forename words `short` (with initials) fit the full forename words `full`: each word
-// the same, or an initial that a word of the other begins with, the full one perhaps longer?
-bool InitialsFit(std::string_view shortWords, std::string_view fullWords) {
-    std::vector<std::string_view> full;
-    ForEachWord(fullWords, [&full](std::string_view word) { full.push_back(word); });
+// Do the forename words `shortName` (with initials) fit the full forename words `full`: each
+// word the same, or an initial that the other's word begins with, the full one perhaps longer?
+bool InitialsFit(const ForenameWords& shortName, const ForenameWords& full) {
+    std::vector<std::string_view> fullWords;
+    full.ForEach([&fullWords](std::string_view word) { fullWords.push_back(word); });
     std::size_t at = 0;
     bool fits = true;
-    ForEachWord(shortWords, [&](std::string_view word) {
-        if (!fits || at == full.size()) {
+    shortName.ForEach([&](std::string_view word) {
+        if (!fits || at == fullWords.size()) {
             fits = false;
             return;
         }
-        const std::string_view other = full[at++];
+        const std::string_view other = fullWords[at++];
         fits = word == other || (word.size() == 1 && other.front() == word.front());
     });
     return fits;
 }
+
+std::uint64_t TextHash(std::string_view text) {
+    return std::hash<std::string_view>{}(text);
+}
+
+// Two texts as one key, in that order.
+std::uint64_t PairHash(std::string_view first, std::string_view second) {
+    return TextHash(first) * 0x9E3779B97F4A7C15ULL + TextHash(second);
+}
+
+// An open-addressing table of names by a key of theirs: each slot holds a name's index + 1.
+class NameTable {
+  public:
+    explicit NameTable(std::size_t names) {
+        std::size_t capacity = 16;
+        while (capacity < 2 * names) {
+            capacity *= 2;
+        }
+        slots_.assign(capacity, 0);
+    }
+
+    // The first name put in with the key that `equal` compares with; or `name` itself, now put
+    // in, when there is none.
+    template <typename Equal>
+    std::uint32_t FindOrAdd(std::uint64_t hash, std::uint32_t name, Equal&& equal) {
+        std::uint32_t* slot = Probe(hash, equal);
+        if (*slot == 0) {
+            *slot = name + 1;
+        }
+        return *slot - 1;
+    }
+    // The first name put in with that key; none when there is none.
+    template <typename Equal>
+    std::optional<std::uint32_t> Find(std::uint64_t hash, Equal&& equal) {
+        const std::uint32_t* slot = Probe(hash, equal);
+        return *slot == 0 ? std::nullopt : std::optional<std::uint32_t>(*slot - 1);
+    }
+
+  private:
+    template <typename Equal>
+    std::uint32_t* Probe(std::uint64_t hash, Equal&& equal) {
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+            if (slots_[at] == 0 || equal(slots_[at] - 1)) {
+                return &slots_[at];
+            }
+        }
+    }
+
+    std::vector<std::uint32_t> slots_;
+};
 
 // ---- Joining names into authors -----------------------------------------------------------
 
@@ -227,97 +300,95 @@ std::vector<std::pair<std::size_t, std::size_t>> ApartIndices(
     return pairs;
 }
 
-// The names in the order of a key of theirs, names with no letter or digit left out.
-template <typename Key>
-std::vector<std::uint32_t> SortedBy(const FoldedNames& names, Key&& key) {
-    std::vector<std::uint32_t> order;
-    order.reserve(names.size());
-    for (std::size_t n = 0; n < names.size(); ++n) {
-        if (!names.IsEmpty(n)) {
-            order.push_back(static_cast<std::uint32_t>(n));
-        }
-    }
-    std::sort(order.begin(), order.end(),
-              [&key](std::uint32_t a, std::uint32_t b) { return key(a) < key(b); });
-    return order;
-}
-
-// Names equal once folded are one author; so are forename and surname swapped.
+// Names equal once folded are one author; so are forename and surname swapped. Both are found
+// in one table of the names by their folded forename and surname.
 void JoinEqualAndSwapped(const FoldedNames& names, AuthorSets& sets) {
-    const auto straight = [&names](std::size_t n) {
-        return std::pair(names.Forename(n), names.Surname(n));
-    };
-    const auto swapped = [&names](std::size_t n) {
-        return std::pair(names.Surname(n), names.Forename(n));
-    };
-    const std::vector<std::uint32_t> byName = SortedBy(names, straight);
-    for (std::size_t n = 1; n < byName.size(); ++n) {
-        if (straight(byName[n]) == straight(byName[n - 1])) {
-            sets.Join(byName[n], byName[n - 1]);
+    NameTable table(names.size());
+    const auto count = static_cast<std::uint32_t>(names.size());
+    for (std::uint32_t n = 0; n < count; ++n) {
+        if (names.IsEmpty(n)) {
+            continue;
+        }
+        const std::uint32_t first =
+            table.FindOrAdd(PairHash(names.Forename(n), names.Surname(n)), n, [&](std::uint32_t m) {
+                return names.Forename(m) == names.Forename(n) &&
+                       names.Surname(m) == names.Surname(n);
+            });
+        if (first != n) {
+            sets.Join(first, n);
         }
     }
-    std::vector<std::uint32_t> bySwapped = SortedBy(names, swapped);
-    std::erase_if(bySwapped, [&names](std::uint32_t n) {
-        return names.Forename(n).empty() || names.Surname(n).empty();
-    });
-    // The two orders walked side by side: a name meets the names whose swap it is.
-    std::size_t at = 0;
-    for (const std::uint32_t name : bySwapped) {
-        while (at < byName.size() && straight(byName[at]) < swapped(name)) {
-            ++at;
+    for (std::uint32_t n = 0; n < count; ++n) {
+        if (names.Forename(n).empty() || names.Surname(n).empty()) {
+            continue;
         }
-        for (std::size_t other = at;
-             other < byName.size() && straight(byName[other]) == swapped(name); ++other) {
-            sets.Join(name, byName[other]);
+        const std::optional<std::uint32_t> swapped =
+            table.Find(PairHash(names.Surname(n), names.Forename(n)), [&](std::uint32_t m) {
+                return names.Forename(m) == names.Surname(n) &&
+                       names.Surname(m) == names.Forename(n);
+            });
+        if (swapped) {
+            sets.Join(*swapped, n);
         }
     }
 }
 
 // Within each surname, a forename with initials joins the one full forename it fits; one that
-// fits several is unsure. The full forenames of a surname are found by their initials, sorted.
+// fits several is unsure. Only the surnames that some name with initials has are looked at, and
+// the full forenames of each are found by their initials, sorted.
 void JoinInitials(const FoldedNames& names, const std::vector<AuthorEntry>& authors,
                   AuthorSets& sets, std::vector<UnsureAuthor>& unsure) {
-    const std::vector<std::uint32_t> bySurname =
-        SortedBy(names, [&names](std::size_t n) { return names.Surname(n); });
+    const auto count = static_cast<std::uint32_t>(names.size());
+    constexpr std::uint32_t NoBlock = UINT32_MAX;
+    // A block for each surname that a name with initials has, known by its first such name.
+    NameTable surnames(names.size());
+    std::vector<std::uint32_t> blockOf(names.size(), NoBlock);
+    std::vector<std::vector<std::uint32_t>> withInitials;
+    const auto sameSurname = [&names](std::uint32_t n) {
+        return [&names, n](std::uint32_t m) { return names.Surname(m) == names.Surname(n); };
+    };
+    for (std::uint32_t n = 0; n < count; ++n) {
+        if (!names.HasInitials(n) || names.Surname(n).empty()) {
+            continue;
+        }
+        const std::uint32_t first =
+            surnames.FindOrAdd(TextHash(names.Surname(n)), n, sameSurname(n));
+        if (first == n) {
+            blockOf[n] = static_cast<std::uint32_t>(withInitials.size());
+            withInitials.emplace_back();
+        }
+        withInitials[blockOf[first]].push_back(n);
+    }
+    if (withInitials.empty()) {
+        return;
+    }
     struct Full {
         std::string initials;
         std::uint32_t name;
     };
-    std::vector<Full> full;
-    for (std::size_t first = 0; first < bySurname.size();) {
-        const std::string_view surname = names.Surname(bySurname[first]);
-        std::size_t end = first;
-        while (end < bySurname.size() && names.Surname(bySurname[end]) == surname) {
-            ++end;
-        }
-        full.clear();
-        bool anyInitials = false;
-        for (std::size_t n = first; n < end; ++n) {
-            const std::uint32_t name = bySurname[n];
-            if (names.HasInitials(name)) {
-                anyInitials = true;
-            } else if (!names.Forename(name).empty()) {
-                full.push_back({InitialsOf(names.Words(name)), name});
-            }
-        }
-        if (surname.empty() || !anyInitials || full.empty()) {
-            first = end;
+    std::vector<std::vector<Full>> full(withInitials.size());
+    for (std::uint32_t n = 0; n < count; ++n) {
+        if (names.HasInitials(n) || names.Forename(n).empty()) {
             continue;
         }
-        std::sort(full.begin(), full.end(),
-                  [](const Full& a, const Full& b) { return a.initials < b.initials; });
-        for (std::size_t n = first; n < end; ++n) {
-            const std::uint32_t name = bySurname[n];
-            if (!names.HasInitials(name)) {
-                continue;
-            }
-            const std::string initials = InitialsOf(names.Words(name));
+        if (const std::optional<std::uint32_t> first =
+                surnames.Find(TextHash(names.Surname(n)), sameSurname(n))) {
+            full[blockOf[*first]].push_back({names.Words(n).Initials(), n});
+        }
+    }
+    for (std::size_t block = 0; block < withInitials.size(); ++block) {
+        std::vector<Full>& candidates = full[block];
+        std::sort(candidates.begin(), candidates.end(), [](const Full& x, const Full& y) {
+            return std::tie(x.initials, x.name) < std::tie(y.initials, y.name);
+        });
+        for (const std::uint32_t name : withInitials[block]) {
+            const std::string initials = names.Words(name).Initials();
             // Every full forename whose initials begin with these.
             auto candidate = std::lower_bound(
-                full.begin(), full.end(), initials,
+                candidates.begin(), candidates.end(), initials,
                 [](const Full& f, const std::string& i) { return f.initials < i; });
             std::vector<std::uint32_t> fits;  // one name of each full forename it fits
-            for (; candidate != full.end() && candidate->initials.starts_with(initials);
+            for (; candidate != candidates.end() && candidate->initials.starts_with(initials);
                  ++candidate) {
                 if (!InitialsFit(names.Words(name), names.Words(candidate->name))) {
                     continue;
@@ -338,17 +409,47 @@ void JoinInitials(const FoldedNames& names, const std::vector<AuthorEntry>& auth
                 unsure.push_back({name, std::vector<std::size_t>(fits.begin(), fits.end())});
             }
         }
-        first = end;
     }
 }
 
 FoldedNames Fold(const ArticleTables& tables, const std::vector<AuthorEntry>& authors) {
     FoldedNames names;
+    names.Reserve(authors.size());
     for (const AuthorEntry& author : authors) {
         const auto record = static_cast<std::size_t>(author.record);
         names.Add(tables.Forenames(record), tables.Surnames(record));
     }
     return names;
+}
+
+// The first sixteen bytes of the name as the list shows it, upper-cased, as two numbers that
+// compare as they do: most names are put in order by them alone.
+struct ShownNamePrefix {
+    std::uint64_t first = 0;
+    std::uint64_t second = 0;
+    auto operator<=>(const ShownNamePrefix&) const = default;
+};
+
+ShownNamePrefix ShownNamePrefixOf(const ArticleTables& tables, std::size_t record) {
+    std::array<unsigned char, 16> bytes{};
+    std::size_t taken = 0;
+    const auto take = [&](std::string_view text) {
+        for (std::size_t n = 0; n < text.size() && taken < bytes.size(); ++n) {
+            bytes[taken++] = static_cast<unsigned char>(AsciiUpper(text[n]));
+        }
+    };
+    const std::string_view forename = tables.Forenames(record);
+    if (!forename.empty()) {
+        take(forename);
+        take(" ");
+    }
+    take(tables.Surnames(record));
+    ShownNamePrefix prefix;
+    for (std::size_t n = 0; n < 8; ++n) {
+        prefix.first = (prefix.first << 8) | bytes[n];
+        prefix.second = (prefix.second << 8) | bytes[8 + n];
+    }
+    return prefix;
 }
 
 }  // namespace
@@ -390,19 +491,34 @@ std::vector<AuthorEntry> ListAuthors(const ArticleTables& tables) {
             author.lastRecord = r;
         }
     }
-    std::sort(
-        authors.begin(), authors.end(), [&tables](const AuthorEntry& a, const AuthorEntry& b) {
-            const auto ra = static_cast<std::size_t>(a.record);
-            const auto rb = static_cast<std::size_t>(b.record);
-            if (const int order =
-                    CompareUpperCased(tables.AuthorNames(ra).view(), tables.AuthorNames(rb).view());
-                order != 0) {
-                return order < 0;
-            }
-            return std::pair(tables.Forenames(ra), tables.Surnames(ra)) <
-                   std::pair(tables.Forenames(rb), tables.Surnames(rb));
-        });
-    return authors;
+    slots = {};  // the table is done with: its memory goes before the sort needs its own
+    // In the list's author order: by the shown name upper-cased, then by the parts' bytes.
+    std::vector<std::pair<ShownNamePrefix, std::uint32_t>> order;
+    order.reserve(authors.size());
+    for (std::uint32_t n = 0; n < authors.size(); ++n) {
+        order.emplace_back(ShownNamePrefixOf(tables, static_cast<std::size_t>(authors[n].record)),
+                           n);
+    }
+    std::sort(order.begin(), order.end(), [&](const auto& a, const auto& b) {
+        if (a.first != b.first) {
+            return a.first < b.first;
+        }
+        const auto ra = static_cast<std::size_t>(authors[a.second].record);
+        const auto rb = static_cast<std::size_t>(authors[b.second].record);
+        if (const int compared =
+                CompareUpperCased(tables.AuthorNames(ra).view(), tables.AuthorNames(rb).view());
+            compared != 0) {
+            return compared < 0;
+        }
+        return std::pair(tables.Forenames(ra), tables.Surnames(ra)) <
+               std::pair(tables.Forenames(rb), tables.Surnames(rb));
+    });
+    std::vector<AuthorEntry> sorted;
+    sorted.reserve(authors.size());
+    for (const auto& [prefix, n] : order) {
+        sorted.push_back(authors[n]);
+    }
+    return sorted;
 }
 
 AuthorName NameOf(const ArticleTables& tables, const AuthorEntry& author) {
@@ -413,32 +529,35 @@ AuthorName NameOf(const ArticleTables& tables, const AuthorEntry& author) {
 AuthorVariants FindAuthorVariants(const ArticleTables& tables,
                                   const std::vector<AuthorEntry>& authors,
                                   const std::vector<AuthorsApart>& apart) {
-    const FoldedNames names = Fold(tables, authors);
     AuthorSets sets(authors.size(), ApartIndices(tables, authors, apart));
     AuthorVariants found;
-    JoinEqualAndSwapped(names, sets);
-    JoinInitials(names, authors, sets, found.unsure);
-
-    // Each set of two or more, its names with the most articles first; the sets in the order of
-    // their first names.
-    std::vector<std::uint32_t> members(authors.size());
-    std::iota(members.begin(), members.end(), std::uint32_t{0});
-    std::vector<std::uint32_t> rootOf(authors.size());
-    for (std::size_t n = 0; n < authors.size(); ++n) {
-        rootOf[n] = static_cast<std::uint32_t>(sets.Find(n));
+    {
+        const FoldedNames names = Fold(tables, authors);
+        JoinEqualAndSwapped(names, sets);
+        JoinInitials(names, authors, sets, found.unsure);
     }
-    std::sort(members.begin(), members.end(), [&](std::uint32_t a, std::uint32_t b) {
-        return std::tuple(rootOf[a], -authors[a].articles, a) <
-               std::tuple(rootOf[b], -authors[b].articles, b);
+    // The names of each set of two or more, the most articles first; the sets in the order of
+    // their first names.
+    std::vector<std::uint32_t> setSize(authors.size(), 0);
+    for (std::size_t n = 0; n < authors.size(); ++n) {
+        ++setSize[sets.Find(n)];
+    }
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> members;  // (set, name)
+    for (std::size_t n = 0; n < authors.size(); ++n) {
+        const std::size_t root = sets.Find(n);
+        if (setSize[root] > 1) {
+            members.emplace_back(static_cast<std::uint32_t>(root), static_cast<std::uint32_t>(n));
+        }
+    }
+    std::sort(members.begin(), members.end(), [&](const auto& a, const auto& b) {
+        return std::tuple(a.first, -authors[a.second].articles, a.second) <
+               std::tuple(b.first, -authors[b.second].articles, b.second);
     });
     for (std::size_t first = 0; first < members.size();) {
-        std::size_t end = first + 1;
-        while (end < members.size() && rootOf[members[end]] == rootOf[members[first]]) {
-            ++end;
-        }
-        if (end - first > 1) {
-            found.groups.emplace_back(members.begin() + static_cast<std::ptrdiff_t>(first),
-                                      members.begin() + static_cast<std::ptrdiff_t>(end));
+        std::vector<std::size_t>& group = found.groups.emplace_back();
+        std::size_t end = first;
+        for (; end < members.size() && members[end].first == members[first].first; ++end) {
+            group.push_back(members[end].second);
         }
         first = end;
     }

@@ -501,7 +501,8 @@ int Authors(const Invocation& invocation) {
         for (const UnsureAuthor& unsure : variants.unsure) {
             out += ShownAuthor(tables, authors[unsure.author]);
             for (const std::size_t n : unsure.mightBe) {
-                out += "\t" + ShownAuthor(tables, authors[n]);
+                out += '\t';
+                out += ShownAuthor(tables, authors[n]);
             }
             out += "\n";
             flush();

@@ -4,6 +4,7 @@
 #include <random>
 #include <set>
 
+#include "catalogue/AsciiCase.h"
 #include "catalogue/AuthorVariants.h"
 #include "catalogue/AuthorsApart.h"
 #include "catalogue/Backup.h"
@@ -193,6 +194,36 @@ TEST(AuthorVariants, EveryAuthorWithTheArticlesAndTheFirstAndLastIssue) {
     EXPECT_EQ(authors[1].articles, 4);
     EXPECT_EQ(authors[1].firstRecord, 5);  // issue 2
     EXPECT_EQ(authors[1].lastRecord, 4);   // issue 12; "S1" is no number
+}
+
+// The authors come in the list's author order: the shown name upper-cased, bytes compared, on
+// names that share long beginnings and differ only in case.
+TEST(AuthorVariants, AuthorsComeInTheAuthorOrderOfTheList) {
+    const std::vector<std::string> parts = {
+        "",      "Elizabeth", "ELIZABETH", "Elizabeth Anne", "Maximilian", "Organisation",
+        "b\xE9", "B\xC9",     "a"};
+    std::mt19937 random(11);
+    std::vector<Article> articles;
+    for (int n = 0; n < 400; ++n) {
+        articles.push_back(
+            {"T", parts[random() % parts.size()],
+             parts[1 + random() % (parts.size() - 1)] + parts[random() % parts.size()], "1", "2020",
+             "1"});
+    }
+    const Catalogue catalogue = test::MakeCatalogue(articles);
+    const ArticleTables& tables = catalogue.Articles;
+    const std::vector<AuthorEntry> authors = ListAuthors(tables);
+    const auto shown = [&](const AuthorEntry& a) {
+        return UpperCased(tables.AuthorNames(static_cast<std::size_t>(a.record)).view());
+    };
+    for (std::size_t n = 1; n < authors.size(); ++n) {
+        const auto before =
+            std::tuple(shown(authors[n - 1]), NameOf(tables, authors[n - 1]).forename,
+                       NameOf(tables, authors[n - 1]).surname);
+        const auto after = std::tuple(shown(authors[n]), NameOf(tables, authors[n]).forename,
+                                      NameOf(tables, authors[n]).surname);
+        EXPECT_LT(before, after) << n;
+    }
 }
 
 class RenameAuthorTest : public ::testing::Test {

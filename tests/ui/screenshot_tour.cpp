@@ -3,6 +3,7 @@
 // scripts/screenshot.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QListView>
@@ -13,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
@@ -24,6 +26,7 @@
 #include "tests/support/TestFolder.h"
 #include "ui/AboutBox.h"
 #include "ui/ArticleGrid.h"
+#include "ui/AuthorsPanel.h"
 #include "ui/EditorPanel.h"
 #include "ui/ExportPanel.h"
 #include "ui/FindPanel.h"
@@ -102,6 +105,8 @@ const std::vector<kwo::test::Article> SampleArticles = {
     {"Satellite Images of the Day", "NASA", "Earth Observatory", "19", "2023", "84"},
     {"Ocean Colour", "Anne", "M\xFCller", "24", "2023", "84"},
     {"Delta Dawn", "Fran\xE7oise", "Brown", "105", "2024", "87"},
+    {"Snow Lines", "Anne", "Muller", "44", "2024", "87"},
+    {"Frozen Lakes", "A.", "Muller", "51", "2024", "87"},
 };
 
 }  // namespace
@@ -211,6 +216,17 @@ int main(int argc, char* argv[]) {
         mainForm.mainMenu->actionGeometry(mainForm.fileMenu->menuAction()).bottomLeft()));
     Shoot(QStringLiteral("file-menu"));
     mainForm.fileMenu->hide();
+
+    mainForm.authorsAction->trigger();
+    Shoot(QStringLiteral("authors-panel"));
+    QTest::keyClicks(mainForm.authorsPanel->filter, QStringLiteral("mull"));
+    Shoot(QStringLiteral("authors-filtered"));
+    mainForm.authorsPanel->filter->clear();
+    mainForm.authorsPanel->onlyVariants->click();
+    mainForm.authorsPanel->authorList->selectAll();
+    Shoot(QStringLiteral("authors-variants"));
+    ShootMessage(QStringLiteral("authors-merge"), [&] { mainForm.authorsPanel->MergeClick(); });
+    mainForm.authorsPanel->hide();
 
     emit mainForm.exportMenu->aboutToShow();
     mainForm.exportPanel->issueList->setCurrentRow(48);
