@@ -463,6 +463,7 @@ std::vector<AuthorEntry> ListAuthors(const ArticleTables& tables) {
     }
     std::vector<std::uint32_t> slots(capacity, 0);
     std::vector<AuthorEntry> authors;
+    authors.reserve(count);  // at most one author an article, and no copy as the list grows
     for (std::size_t record = 1; record <= count; ++record) {
         const std::string_view forename = tables.Forenames(record);
         const std::string_view surname = tables.Surnames(record);
@@ -491,7 +492,10 @@ std::vector<AuthorEntry> ListAuthors(const ArticleTables& tables) {
             author.lastRecord = r;
         }
     }
-    slots = {};  // the table is done with: its memory goes before the sort needs its own
+    // The table is done with, and the list holds no room to grow: their memory goes before the
+    // sort needs its own.
+    slots = {};
+    authors.shrink_to_fit();
     // In the list's author order: by the shown name upper-cased, then by the parts' bytes.
     std::vector<std::pair<ShownNamePrefix, std::uint32_t>> order;
     order.reserve(authors.size());
@@ -513,12 +517,28 @@ std::vector<AuthorEntry> ListAuthors(const ArticleTables& tables) {
         return std::pair(tables.Forenames(ra), tables.Surnames(ra)) <
                std::pair(tables.Forenames(rb), tables.Surnames(rb));
     });
-    std::vector<AuthorEntry> sorted;
-    sorted.reserve(authors.size());
-    for (const auto& [prefix, n] : order) {
-        sorted.push_back(authors[n]);
+    // The list put in that order where it lies, cycle by cycle of the permutation.
+    std::vector<std::uint32_t> from(order.size());
+    for (std::size_t n = 0; n < order.size(); ++n) {
+        from[n] = order[n].second;
     }
-    return sorted;
+    order = {};
+    for (std::size_t start = 0; start < from.size(); ++start) {
+        if (from[start] == start) {
+            continue;
+        }
+        const AuthorEntry first = authors[start];
+        std::size_t at = start;
+        while (from[at] != start) {
+            authors[at] = authors[from[at]];
+            const std::size_t next = from[at];
+            from[at] = static_cast<std::uint32_t>(at);
+            at = next;
+        }
+        authors[at] = first;
+        from[at] = static_cast<std::uint32_t>(at);
+    }
+    return authors;
 }
 
 AuthorName NameOf(const ArticleTables& tables, const AuthorEntry& author) {
