@@ -427,7 +427,12 @@ FoldedNames Fold(const ArticleTables& tables, const std::vector<AuthorEntry>& au
 struct ShownNamePrefix {
     std::uint64_t first = 0;
     std::uint64_t second = 0;
-    auto operator<=>(const ShownNamePrefix&) const = default;
+    bool operator==(const ShownNamePrefix& other) const {
+        return first == other.first && second == other.second;
+    }
+    bool operator<(const ShownNamePrefix& other) const {
+        return std::tie(first, second) < std::tie(other.first, other.second);
+    }
 };
 
 ShownNamePrefix ShownNamePrefixOf(const ArticleTables& tables, std::size_t record) {

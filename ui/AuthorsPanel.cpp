@@ -299,6 +299,7 @@ void AuthorsPanel::NotTheSameClick() {
         throw CatalogueError(catalogue_.WritesRefused);
     }
     std::vector<AuthorName> names;
+    names.reserve(selected.size());
     for (const std::size_t author : selected) {
         names.push_back(NameOf(catalogue_.Articles, authors_[author]));
     }

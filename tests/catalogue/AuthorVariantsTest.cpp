@@ -28,6 +28,7 @@ struct Found {
 
 Found Variants(const std::vector<AuthorName>& names, const std::vector<AuthorsApart>& apart = {}) {
     std::vector<Article> articles;
+    articles.reserve(names.size());
     for (const AuthorName& name : names) {
         articles.push_back({"Title", name.forename, name.surname, "1", "2020", "1"});
     }
@@ -137,11 +138,13 @@ TEST(AuthorVariants, KeysFindWhatComparingEveryPairFinds) {
     std::mt19937 random(7);
     for (int round = 0; round < 20; ++round) {
         std::vector<AuthorName> names;
+        names.reserve(12);
         for (int n = 0; n < 12; ++n) {
             names.push_back(
                 {forenames[random() % forenames.size()], surnames[random() % surnames.size()]});
         }
         std::vector<Article> articles;
+        articles.reserve(names.size());
         for (const AuthorName& name : names) {
             articles.push_back({"T", name.forename, name.surname, "1", "2020", "1"});
         }
@@ -204,6 +207,7 @@ TEST(AuthorVariants, AuthorsComeInTheAuthorOrderOfTheList) {
         "b\xE9", "B\xC9",     "a"};
     std::mt19937 random(11);
     std::vector<Article> articles;
+    articles.reserve(400);
     for (int n = 0; n < 400; ++n) {
         articles.push_back(
             {"T", parts[random() % parts.size()],

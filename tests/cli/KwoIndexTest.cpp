@@ -651,6 +651,7 @@ TEST_F(KwoIndexTest, RenameAuthorChangesEveryArticleOfTheAuthorOrNothing) {
 // A rename killed at any moment leaves the old catalogue or the renamed one, nothing between.
 TEST_F(KwoIndexTest, ARenameKilledAtAnyMomentLeavesTheOldFileOrTheNew) {
     std::vector<Article> many;
+    many.reserve(60000);
     for (int n = 0; n < 60000; ++n) {
         many.push_back(
             {"Title " + std::to_string(n), n % 2 == 0 ? "Ann" : "Bo", "Lee", "1", "2025", "9"});

@@ -77,7 +77,7 @@ TEST_F(AuthorsPanelTest, ListsEveryAuthorFiltersAsOneTypesAndShowsTheVariants) {
 TEST_F(AuthorsPanelTest, AMergeIsOneChangeThatCtrlZTakesBack) {
     const std::vector<unsigned char> before = ReadFileBytes(File());
     SelectRows({0, 1, 2});
-    dialogs.choices = {0};
+    dialogs.chosen = {0};
     QTest::mouseClick(panel->mergeButton, Qt::LeftButton);
     ASSERT_EQ(dialogs.shown.size(), 1U);
     EXPECT_EQ(dialogs.shown[0].kind, "choose");
@@ -104,7 +104,7 @@ TEST_F(AuthorsPanelTest, AMergeIsOneChangeThatCtrlZTakesBack) {
     ASSERT_EQ(dialogs.shown.size(), 1U);
     EXPECT_EQ(dialogs.shown[0].text, "Select two or more names of one author to merge them.");
     SelectRows({0, 1});
-    dialogs.choices = {std::nullopt};  // cancelled
+    dialogs.chosen = {std::nullopt};  // cancelled
     QTest::mouseClick(panel->mergeButton, Qt::LeftButton);
     EXPECT_EQ(ReadFileBytes(File()), before);
 }

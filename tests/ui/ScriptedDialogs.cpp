@@ -28,13 +28,13 @@ bool ScriptedDialogs::WarningQuestion(std::string_view text) {
 
 std::optional<std::size_t> ScriptedDialogs::ChooseOne(std::string_view /*caption*/,
                                                       std::string_view question,
-                                                      const std::vector<std::string>& offered) {
+                                                      const std::vector<std::string>& choices) {
     std::string text(question);
-    for (const std::string& choice : offered) {
+    for (const std::string& choice : choices) {
         text += "\n" + choice;
     }
     Record("choose", text);
-    return nextChoice_ < choices.size() ? choices[nextChoice_++] : std::nullopt;
+    return nextChoice_ < chosen.size() ? chosen[nextChoice_++] : std::nullopt;
 }
 
 }  // namespace kwo::test

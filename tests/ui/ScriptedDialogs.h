@@ -28,7 +28,7 @@ class ScriptedDialogs : public Dialogs {
         bool windowOnScreen;
     };
     std::vector<bool> answers;
-    std::vector<std::optional<std::size_t>> choices;  // given to ChooseOne in order; none: cancel
+    std::vector<std::optional<std::size_t>> chosen;  // given to ChooseOne in order; none: cancel
     std::vector<Shown> shown;
     // Runs as each box is shown, to look at the program while the box is open.
     std::function<void()> whileShown;
