@@ -179,20 +179,24 @@ std::string IssueContents(const Catalogue& catalogue, std::int32_t n, bool asTex
     return lines.Take();
 }
 
-void ExportIssueTo(const Catalogue& catalogue, std::int32_t n, bool asText,
-                   const std::string& path) {
+void WriteOutputFile(const Catalogue& catalogue, const std::string& path, std::string_view itself,
+                     const std::function<void(int fd)>& write) {
     if (IsCatalogueFile(catalogue, path)) {
-        throw CatalogueError("This is the catalogue itself: an export must go to another file.");
+        throw CatalogueError(std::string(itself));
     }
     if (CatalogueIsHeld(path)) {
         throw CatalogueError(std::string(OpenCatalogueTarget));
     }
+    // Written beside the previous file and put in its place once whole: a failure keeps it.
+    ReplaceFile(*catalogue.Io, path, [&](RecordFile& out) { write(out.Descriptor()); });
+}
+
+void ExportIssueTo(const Catalogue& catalogue, std::int32_t n, bool asText,
+                   const std::string& path) {
     const std::string contents = IssueContents(catalogue, n, asText);
-    // Written beside the previous export and put in its place once whole: a failure keeps the
-    // previous export.
-    ReplaceFile(*catalogue.Io, path, [&](RecordFile& out) {
-        WriteFully(*catalogue.Io, out.Descriptor(), contents.data(), contents.size());
-    });
+    WriteOutputFile(
+        catalogue, path, "This is the catalogue itself: an export must go to another file.",
+        [&](int fd) { WriteFully(*catalogue.Io, fd, contents.data(), contents.size()); });
 }
 
 void ExportIssue(const Catalogue& catalogue, std::int32_t n, bool asText) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,6 +36,13 @@ void ExportIssue(const Catalogue& catalogue, std::int32_t n, bool asText);
 
 // The bytes ExportIssue writes for issue n.
 std::string IssueContents(const Catalogue& catalogue, std::int32_t n, bool asText);
+
+// Writes an output of the catalogue (an export, references) to `path` through `write`, given the
+// open file: never over the catalogue itself (refused with the message `itself`) nor over a
+// catalogue that a writer holds; written beside the file there and put in its place once whole,
+// so that a failure keeps it; a device or a named pipe is written into.
+void WriteOutputFile(const Catalogue& catalogue, const std::string& path, std::string_view itself,
+                     const std::function<void(int fd)>& write);
 
 // Writes those bytes to `path` as ExportIssue does: beside it first, then in its place. The
 // catalogue itself, by whatever name or link, is refused.

@@ -499,7 +499,7 @@ void MainWindow::PublishToWeb() {
     try {
         published = web::PublishWebCatalogue(
             catalogue_.Articles, ChosenPath(*chosen, catalogue_.WorkingDir),
-            web::DefaultMagazineName, HoldableFoldsBeyondTheCodePage(),
+            std::string(DefaultMagazineName), HoldableFoldsBeyondTheCodePage(),
             [&progress](std::size_t done, std::size_t total) {
                 progress.setMaximum(static_cast<int>(total));
                 progress.setValue(static_cast<int>(done));

@@ -6,12 +6,10 @@
 #include <string>
 
 #include "catalogue/ArticleTables.h"
+#include "catalogue/References.h"
 #include "web/SearchIndex.h"
 
 namespace kwo::web {
-
-// The magazine's name on the pages when none is given.
-inline constexpr const char* DefaultMagazineName = "KWO Quarterly";
 
 // Tells how far a publish has gone (steps done of all: a page per issue, then the steps of the
 // search's index); answering false stops it.

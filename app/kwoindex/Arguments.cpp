@@ -19,6 +19,8 @@ const char* const UsageText =
     "       kwoindex publish FOLDER [--title TEXT] [CATALOGUE]\n"
     "       kwoindex authors [--variants | --unsure] [CATALOGUE]\n"
     "       kwoindex rename-author FORENAME SURNAME NEW-FORENAME NEW-SURNAME [CATALOGUE]\n"
+    "       kwoindex citations (--ris|--bibtex|--csl-json) [--issue N | --year Y]\n"
+    "                          [--title TEXT] [-o FILE [--force]] [CATALOGUE]\n"
     "       kwoindex --help | --version\n"
     "CATALOGUE is ./catalog.kwc unless named.\n";
 
@@ -26,8 +28,9 @@ namespace {
 
 // The operands each command needs before the optional catalogue.
 const std::map<std::string, std::size_t, std::less<>> OperandsOf = {
-    {"list", 0},  {"search", 2}, {"export", 1},  {"import", 1},  {"backup", 1},
-    {"check", 0}, {"find", 1},   {"publish", 1}, {"authors", 0}, {"rename-author", 4},
+    {"list", 0},    {"search", 2},        {"export", 1},    {"import", 1},
+    {"backup", 1},  {"check", 0},         {"find", 1},      {"publish", 1},
+    {"authors", 0}, {"rename-author", 4}, {"citations", 0},
 };
 
 // The options, each with the commands that take it.
@@ -42,7 +45,12 @@ enum Option : int {
     Cut,
     Title,
     Variants,
-    Unsure
+    Unsure,
+    Ris,
+    BibTex,
+    CslJson,
+    Issue,
+    Year
 };
 const option LongOptions[] = {
     {"sort", required_argument, nullptr, Sort},
@@ -56,6 +64,11 @@ const option LongOptions[] = {
     {"title", required_argument, nullptr, Title},
     {"variants", no_argument, nullptr, Variants},
     {"unsure", no_argument, nullptr, Unsure},
+    {"ris", no_argument, nullptr, Ris},
+    {"bibtex", no_argument, nullptr, BibTex},
+    {"csl-json", no_argument, nullptr, CslJson},
+    {"issue", required_argument, nullptr, Issue},
+    {"year", required_argument, nullptr, Year},
     {nullptr, 0, nullptr, 0},
 };
 const std::map<int, std::set<std::string, std::less<>>> CommandsTaking = {
@@ -64,12 +77,17 @@ const std::map<int, std::set<std::string, std::less<>>> CommandsTaking = {
     {Catalogue, {"find"}},
     {Text, {"export"}},
     {Html, {"export"}},
-    {Output, {"export"}},
-    {Force, {"backup", "export"}},
+    {Output, {"export", "citations"}},
+    {Force, {"backup", "export", "citations"}},
     {Cut, {"import"}},
-    {Title, {"publish"}},
+    {Title, {"publish", "citations"}},
     {Variants, {"authors"}},
     {Unsure, {"authors"}},
+    {Ris, {"citations"}},
+    {BibTex, {"citations"}},
+    {CslJson, {"citations"}},
+    {Issue, {"citations"}},
+    {Year, {"citations"}},
 };
 // "-" first: operands come back in their place among the options, whatever POSIXLY_CORRECT
 // says; ":" next: a missing value is ours to tell.
@@ -115,6 +133,22 @@ void Take(Invocation& invocation, int option, const char* value) {
             break;
         case Unsure:
             invocation.unsure = true;
+            break;
+        case Ris:
+        case BibTex:
+        case CslJson:
+            if (!invocation.references.empty()) {
+                Refuse("citations takes one of --ris, --bibtex and --csl-json");
+            }
+            invocation.references = option == Ris      ? "ris"
+                                    : option == BibTex ? "bibtex"
+                                                       : "csl-json";
+            break;
+        case Issue:
+            invocation.chosenIssue = value;
+            break;
+        case Year:
+            invocation.chosenYear = value;
             break;
         default:
             break;
@@ -210,6 +244,12 @@ Invocation ParseArguments(const std::vector<std::string>& words) {
     invocation.operands = operands;
     if (invocation.command == "export" && !invocation.asText) {
         Refuse("export needs --text or --html");
+    }
+    if (invocation.command == "citations" && invocation.references.empty()) {
+        Refuse("citations needs --ris, --bibtex or --csl-json");
+    }
+    if (!invocation.chosenIssue.empty() && !invocation.chosenYear.empty()) {
+        Refuse("citations takes --issue or --year, not both");
     }
     if (invocation.variants && invocation.unsure) {
         Refuse("authors takes --variants or --unsure, not both");

@@ -9,7 +9,7 @@ namespace kwo::cli {
 // What the command line asks for, once its words are sorted out.
 struct Invocation {
     std::string command;  // list, search, find, export, import, backup, check, publish, authors,
-                          // rename-author
+                          // rename-author, citations
     std::vector<std::string> operands;  // the command's own, without the catalogue
     std::string catalogue;              // named last (find: --catalogue), or ./catalog.kwc
     std::string sort = "title";         // list, find: title, surname, author, issue
@@ -18,9 +18,12 @@ struct Invocation {
     std::string output;                 // export: -o FILE, else standard output
     bool cut = false;                   // import: store cut or changed texts as Save would
     bool force = false;                 // backup, export: replace what is there
-    std::string title;                  // publish: the magazine's name on the pages
+    std::string title;                  // publish, citations: the magazine's name
     bool variants = false;              // authors: only the groups of likely variants
     bool unsure = false;                // authors: only the names that fit more than one
+    std::string references;             // citations: ris, bibtex or csl-json
+    std::string chosenIssue;            // citations: --issue N, else every issue
+    std::string chosenYear;             // citations: --year Y, else every year
     bool help = false;
     bool version = false;
 };

@@ -28,6 +28,7 @@
 #include "catalogue/LoadCatalogue.h"
 #include "catalogue/Parallel.h"
 #include "catalogue/RecordFile.h"
+#include "catalogue/References.h"
 #include "catalogue/RenameAuthor.h"
 #include "catalogue/ReplaceFile.h"
 #include "catalogue/RowKeepingList.h"
@@ -449,7 +450,7 @@ int Publish(const Invocation& invocation) {
         throw UsageError{"--title must be UTF-8 text"};
     }
     const std::string magazine =
-        invocation.title.empty() ? std::string(web::DefaultMagazineName) : invocation.title;
+        invocation.title.empty() ? std::string(DefaultMagazineName) : invocation.title;
     web::PublishWebCatalogue(catalogue.Articles, invocation.operands[0], magazine,
                              HoldableFoldsBeyondTheCodePage(),
                              [](std::size_t, std::size_t) { return true; });
@@ -557,6 +558,69 @@ int RenameAuthor(const Invocation& invocation) {
     return 0;
 }
 
+// A number chosen on the command line (--issue, --year), as the catalogue reads numbers.
+std::optional<std::int32_t> ChosenNumber(const std::string& text, const char* option) {
+    if (text.empty()) {
+        return std::nullopt;
+    }
+    const std::optional<std::int32_t> number = WholeNumberOf(CatalogueFromUtf8(text));
+    if (!number) {
+        throw UsageError{std::string(option) + " takes a whole number"};
+    }
+    return number;
+}
+
+// The references of the articles chosen (all, an issue's or a year's), in the list's issue
+// order, in the format asked for.
+int Citations(const Invocation& invocation) {
+    if (!IsWellFormedUtf8(invocation.title)) {
+        throw UsageError{"--title must be UTF-8 text"};
+    }
+    const std::optional<std::int32_t> issue = ChosenNumber(invocation.chosenIssue, "--issue");
+    const std::optional<std::int32_t> year = ChosenNumber(invocation.chosenYear, "--year");
+    const ReferenceFormat format = invocation.references == "ris"      ? ReferenceFormat::Ris
+                                   : invocation.references == "bibtex" ? ReferenceFormat::BibTex
+                                                                       : ReferenceFormat::CslJson;
+    Catalogue catalogue = CatalogueAt(invocation.catalogue);
+    ReadNamedCatalogue(catalogue);
+    const ArticleTables& tables = catalogue.Articles;
+    RowKeepingList rows;
+    ShowArticleList(catalogue, rows, SortMode::ByIssueAndPage);
+    std::vector<std::int32_t> chosen;
+    chosen.reserve(rows.rows.size());
+    for (std::size_t row = 1; row < rows.rows.size(); ++row) {
+        const auto record = static_cast<std::size_t>(rows.rows[row]);
+        if ((!issue || WholeNumberOf(tables.Issues(record)) == issue) &&
+            (!year || WholeNumberOf(tables.Years(record)) == year)) {
+            chosen.push_back(rows.rows[row]);
+        }
+    }
+    const std::vector<std::string> keys = ReferenceKeys(tables);
+    const std::string magazine =
+        invocation.title.empty() ? std::string(DefaultMagazineName) : invocation.title;
+    std::string out;
+    if (invocation.output.empty()) {
+        WriteReferences(tables, chosen, keys, format, magazine, out, Print);
+        return 0;
+    }
+    if (!invocation.force && IsReadOnlyFile(invocation.output)) {
+        std::cerr << "kwoindex: " << invocation.output << " is read-only; --force replaces it.\n";
+        return 1;
+    }
+    About(invocation.output, [&] {
+        WriteOutputFile(
+            catalogue, invocation.output,
+            "This is the catalogue itself: references must go to another file.", [&](int fd) {
+                WriteReferences(tables, chosen, keys, format, magazine, out,
+                                [fd](std::string& text) {
+                                    WriteFully(SystemFileIo(), fd, text.data(), text.size());
+                                    text.clear();
+                                });
+            });
+    });
+    return 0;
+}
+
 }  // namespace
 
 int RunCommand(const Invocation& invocation) {
@@ -587,6 +651,9 @@ int RunCommand(const Invocation& invocation) {
     }
     if (command == "rename-author") {
         return RenameAuthor(invocation);
+    }
+    if (command == "citations") {
+        return Citations(invocation);
     }
     return Check(invocation);
 }

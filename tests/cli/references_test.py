@@ -1,0 +1,150 @@
+"""The references of `kwoindex citations`, read back by programs made for them, from Debian:
+RIS by ris2xml and BibTeX by bib2xml (bibutils) into MODS, BibTeX by python3-bibtexparser, and
+CSL-JSON by pandoc --citeproc, whose rendered bibliography must name every article.
+
+    references_test.py KWOINDEX
+"""
+import json
+import subprocess
+import sys
+import tempfile
+import unittest
+import xml.etree.ElementTree as ElementTree
+from pathlib import Path
+
+import bibtexparser
+
+KWOINDEX = None
+MODS = "{http://www.loc.gov/mods/v3}"
+
+# Title, forename, surname, page, year, issue: accents, an organisation, two articles that would
+# share a key, and every character that could break a BibTeX entry.
+ARTICLES = [
+    ("Ice Ages Revisited", "Anne", "M\u00fcller", "4", "2016", "49"),
+    ("The Moon in Infrared", "", "European Space Agency", "6", "2017", "51"),
+    ("Ice Ages Revisited", "Anne", "M\u00fcller", "9", "2017", "52"),
+    ("Braces {and} & 100% #1 $x_y\\z ~^", "Zo\u00eb", "Lee", "12", "2017", "52"),
+    ("Aurora Over Troms\u00f8?", "Bj\u00f6rn", "\u00c5str\u00f6m", "30", "2018", "55"),
+]
+
+
+def field(text, size):
+    data = text.encode("cp1252", errors="replace")[:size]
+    return bytes([len(data)]) + data + b" " * (size - len(data))
+
+
+def write_catalogue(path):
+    with open(path, "wb") as out:
+        for title, forename, surname, page, year, issue in ARTICLES:
+            out.write(field(title, 58) + field(forename, 25) + field(surname, 25) +
+                      field(page, 3) + field(year, 4) + field(issue, 3))
+
+
+def kwoindex(*arguments, cwd):
+    return subprocess.run([KWOINDEX, *arguments], cwd=cwd, check=True, capture_output=True).stdout
+
+
+class ReferencesTest(unittest.TestCase):
+    def setUp(self):
+        self.folder = tempfile.TemporaryDirectory()
+        self.path = Path(self.folder.name)
+        write_catalogue(self.path / "catalog.kwc")
+
+    def tearDown(self):
+        self.folder.cleanup()
+
+    def citations(self, *arguments):
+        return kwoindex("citations", *arguments, cwd=self.path)
+
+    def mods(self, converter, data):
+        xml = subprocess.run([converter], input=data, check=True, capture_output=True).stdout
+        return ElementTree.fromstring(xml).findall(MODS + "mods")
+
+    def test_ris_is_read_by_ris2xml(self):
+        records = self.mods("ris2xml", self.citations("--ris"))
+        self.assertEqual(len(records), len(ARTICLES))
+        titles = [r.find(MODS + "titleInfo/" + MODS + "title").text for r in records]
+        # In the list's issue order.
+        self.assertEqual(titles[0], "Ice Ages Revisited")
+        self.assertEqual(titles[1], "The Moon in Infrared")
+        self.assertIn("Aurora Over Troms\u00f8?", titles)
+        first = records[0]
+        family = first.find(f"{MODS}name/{MODS}namePart[@type='family']").text
+        given = first.find(f"{MODS}name/{MODS}namePart[@type='given']").text
+        self.assertEqual((family, given), ("M\u00fcller", "Anne"))
+        host = first.find(f"{MODS}relatedItem[@type='host']/{MODS}titleInfo/{MODS}title").text
+        self.assertEqual(host, "KWO Quarterly")
+        self.assertEqual(first.find(f"{MODS}part/{MODS}detail[@type='issue']/{MODS}number").text,
+                         "49")
+        self.assertEqual(first.find(f"{MODS}part/{MODS}detail[@type='page']/{MODS}number").text,
+                         "4")
+        self.assertEqual(first.find(f"{MODS}originInfo/{MODS}dateIssued").text, "2016")
+        self.assertEqual(len(self.mods("ris2xml", self.citations("--ris", "--issue", "52"))), 2)
+        self.assertEqual(len(self.mods("ris2xml", self.citations("--ris", "--year", "2017"))), 3)
+
+    def test_bibtex_is_read_by_bib2xml_and_bibtexparser_with_unique_stable_keys(self):
+        data = self.citations("--bibtex")
+        parser = bibtexparser.bparser.BibTexParser(common_strings=True)
+        database = bibtexparser.loads(data.decode("utf-8"), parser=parser)
+        entries = database.entries
+        self.assertEqual(len(entries), len(ARTICLES))
+        keys = [e["ID"] for e in entries]
+        self.assertEqual(len(set(keys)), len(keys))
+        self.assertEqual(keys[0], "muller2016ice")
+        braces = next(e for e in entries if e["author"] == "Lee, Zo\u00eb")
+        self.assertEqual(braces["title"],
+                         r"Braces \{and\} \& 100\% \#1 \$x\_y\textbackslash{}z "
+                         r"\textasciitilde{}\textasciicircum{}")
+        organisation = next(e for e in entries if e["ID"].startswith("european"))
+        self.assertEqual(organisation["author"], "{European Space Agency}")
+        self.assertEqual(organisation["journal"], "KWO Quarterly")
+        self.assertEqual((organisation["year"], organisation["number"], organisation["pages"]),
+                         ("2017", "51", "6"))
+        # bibutils reads every entry too, the organisation as one name.
+        records = self.mods("bib2xml", data)
+        self.assertEqual(len(records), len(ARTICLES))
+        # The same articles keep their keys, whichever are chosen.
+        chosen = bibtexparser.loads(self.citations("--bibtex", "--year", "2017").decode("utf-8"))
+        for entry in chosen.entries:
+            self.assertIn(entry["ID"], keys)
+        self.assertEqual(self.citations("--bibtex"), data)
+
+    def test_csl_json_is_rendered_by_pandoc_citeproc(self):
+        data = self.citations("--csl-json", "--title", "The \u201cQuarterly\u201d")
+        items = json.loads(data)
+        self.assertEqual(len(items), len(ARTICLES))
+        self.assertEqual(items[1]["author"], [{"literal": "European Space Agency"}])
+        self.assertEqual(items[0]["author"], [{"family": "M\u00fcller", "given": "Anne"}])
+        self.assertEqual(items[0]["issued"], {"date-parts": [[2016]]})
+        self.assertEqual(items[0]["container-title"], "The \u201cQuarterly\u201d")
+        bibtex_keys = [e["ID"] for e in bibtexparser.loads(
+            self.citations("--bibtex").decode("utf-8")).entries]
+        self.assertEqual([item["id"] for item in items], bibtex_keys)
+        (self.path / "refs.json").write_bytes(data)
+        document = "---\nnocite: '@*'\n---\n"
+        rendered = subprocess.run(
+            ["pandoc", "--citeproc", "--bibliography", str(self.path / "refs.json"),
+             "-f", "markdown", "-t", "plain", "--wrap=none"],
+            input=document.encode(), check=True, capture_output=True).stdout.decode("utf-8")
+        for title, forename, surname, *_ in ARTICLES:
+            self.assertIn(surname, rendered)
+        self.assertIn("Ice Ages Revisited", rendered)
+        self.assertIn("The Moon in Infrared", rendered)
+        self.assertIn("Aurora Over Troms\u00f8?", rendered)
+        self.assertIn("The \u201cQuarterly\u201d", rendered)
+
+    def test_output_goes_through_the_safe_write_and_never_over_the_catalogue(self):
+        self.citations("--ris", "-o", "index.ris")
+        self.assertEqual((self.path / "index.ris").read_bytes(), self.citations("--ris"))
+        refused = subprocess.run([KWOINDEX, "citations", "--ris", "-o", "catalog.kwc"],
+                                 cwd=self.path, capture_output=True)
+        self.assertEqual(refused.returncode, 1)
+        self.assertIn(b"references must go to another file", refused.stderr)
+        usage = subprocess.run([KWOINDEX, "citations", "--ris", "--bibtex"], cwd=self.path,
+                               capture_output=True)
+        self.assertEqual(usage.returncode, 2)
+
+
+if __name__ == "__main__":
+    KWOINDEX = sys.argv.pop(1)
+    unittest.main()
