@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace kwo {
+
+// Where a name or a title files in a printed index, and how an author is shown inverted. Case
+// and accents do not move an entry: keys are folded as find folds ("Åström" files with
+// "Astrom"), and compared word by word, a word before any longer one it begins ("New York"
+// before "Newark"). Titles file without a leading "The", "A" or "An" ("The Moon Landing" files
+// under M). Every text here is catalogue bytes.
+
+// "Surname, Forename"; an organisation (no forename) as it stands.
+std::string InvertedName(std::string_view forename, std::string_view surname);
+
+// The filing key of an author: the folded words of the surname, then those of the forename.
+std::string NameFilingKey(std::string_view forename, std::string_view surname);
+
+// The filing key of a title: its folded words, a leading The, A or An passed over.
+std::string TitleFilingKey(std::string_view title);
+
+// The heading an entry files under, from its key: its first letter, upper-cased; "0-9" for a
+// digit; "#" for a key with no letter or digit.
+std::string FilingLetter(std::string_view key);
+
+}  // namespace kwo
