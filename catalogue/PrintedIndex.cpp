@@ -86,4 +86,23 @@ std::optional<std::pair<std::int32_t, std::int32_t>> YearsOf(const ArticleTables
     return range;
 }
 
+std::string IndexHeading(std::string_view magazine, const IndexYears& years,
+                         const std::optional<std::pair<std::int32_t, std::int32_t>>& present) {
+    std::string heading(magazine);
+    heading += ": Index";
+    const std::optional<std::int32_t> from = years.from ? years.from
+                                             : present  ? std::optional(present->first)
+                                                        : std::nullopt;
+    const std::optional<std::int32_t> to = years.to  ? years.to
+                                           : present ? std::optional(present->second)
+                                                     : std::nullopt;
+    if (from && to) {
+        heading += " " + std::to_string(*from);
+        if (*to != *from) {
+            heading += "\u2013" + std::to_string(*to);
+        }
+    }
+    return heading;
+}
+
 }  // namespace kwo

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "catalogue/ArticleTables.h"
@@ -34,5 +36,10 @@ PrintedIndex BuildPrintedIndex(const ArticleTables& tables, const IndexYears& ye
 
 // The years of the articles, lowest and highest; none in an empty catalogue.
 std::optional<std::pair<std::int32_t, std::int32_t>> YearsOf(const ArticleTables& tables);
+
+// The heading of an index, in UTF-8: "KWO Quarterly: Index 2016", or of the years from one to
+// another ("2014–2016"); where the years are not given, those the catalogue holds.
+std::string IndexHeading(std::string_view magazine, const IndexYears& years,
+                         const std::optional<std::pair<std::int32_t, std::int32_t>>& present);
 
 }  // namespace kwo

@@ -21,6 +21,8 @@ const char* const UsageText =
     "       kwoindex rename-author FORENAME SURNAME NEW-FORENAME NEW-SURNAME [CATALOGUE]\n"
     "       kwoindex citations (--ris|--bibtex|--csl-json) [--issue N | --year Y]\n"
     "                          [--title TEXT] [-o FILE [--force]] [CATALOGUE]\n"
+    "       kwoindex print-index [--year Y | --from-year Y --to-year Y] [--title TEXT]\n"
+    "                            -o FILE.pdf [--force] [CATALOGUE]\n"
     "       kwoindex --help | --version\n"
     "CATALOGUE is ./catalog.kwc unless named.\n";
 
@@ -30,7 +32,7 @@ namespace {
 const std::map<std::string, std::size_t, std::less<>> OperandsOf = {
     {"list", 0},    {"search", 2},        {"export", 1},    {"import", 1},
     {"backup", 1},  {"check", 0},         {"find", 1},      {"publish", 1},
-    {"authors", 0}, {"rename-author", 4}, {"citations", 0},
+    {"authors", 0}, {"rename-author", 4}, {"citations", 0}, {"print-index", 0},
 };
 
 // The options, each with the commands that take it.
@@ -50,7 +52,9 @@ enum Option : int {
     BibTex,
     CslJson,
     Issue,
-    Year
+    Year,
+    FromYear,
+    ToYear
 };
 const option LongOptions[] = {
     {"sort", required_argument, nullptr, Sort},
@@ -69,6 +73,8 @@ const option LongOptions[] = {
     {"csl-json", no_argument, nullptr, CslJson},
     {"issue", required_argument, nullptr, Issue},
     {"year", required_argument, nullptr, Year},
+    {"from-year", required_argument, nullptr, FromYear},
+    {"to-year", required_argument, nullptr, ToYear},
     {nullptr, 0, nullptr, 0},
 };
 const std::map<int, std::set<std::string, std::less<>>> CommandsTaking = {
@@ -77,17 +83,19 @@ const std::map<int, std::set<std::string, std::less<>>> CommandsTaking = {
     {Catalogue, {"find"}},
     {Text, {"export"}},
     {Html, {"export"}},
-    {Output, {"export", "citations"}},
-    {Force, {"backup", "export", "citations"}},
+    {Output, {"export", "citations", "print-index"}},
+    {Force, {"backup", "export", "citations", "print-index"}},
     {Cut, {"import"}},
-    {Title, {"publish", "citations"}},
+    {Title, {"publish", "citations", "print-index"}},
     {Variants, {"authors"}},
     {Unsure, {"authors"}},
     {Ris, {"citations"}},
     {BibTex, {"citations"}},
     {CslJson, {"citations"}},
     {Issue, {"citations"}},
-    {Year, {"citations"}},
+    {Year, {"citations", "print-index"}},
+    {FromYear, {"print-index"}},
+    {ToYear, {"print-index"}},
 };
 // "-" first: operands come back in their place among the options, whatever POSIXLY_CORRECT
 // says; ":" next: a missing value is ours to tell.
@@ -149,6 +157,12 @@ void Take(Invocation& invocation, int option, const char* value) {
             break;
         case Year:
             invocation.chosenYear = value;
+            break;
+        case FromYear:
+            invocation.fromYear = value;
+            break;
+        case ToYear:
+            invocation.toYear = value;
             break;
         default:
             break;
@@ -250,6 +264,18 @@ Invocation ParseArguments(const std::vector<std::string>& words) {
     }
     if (!invocation.chosenIssue.empty() && !invocation.chosenYear.empty()) {
         Refuse("citations takes --issue or --year, not both");
+    }
+    if (invocation.command == "print-index") {
+        if (invocation.output.empty()) {
+            Refuse("print-index needs -o FILE.pdf");
+        }
+        if (!invocation.chosenYear.empty() &&
+            (!invocation.fromYear.empty() || !invocation.toYear.empty())) {
+            Refuse("print-index takes --year or --from-year and --to-year, not both");
+        }
+        if (invocation.fromYear.empty() != invocation.toYear.empty()) {
+            Refuse("print-index takes --from-year and --to-year together");
+        }
     }
     if (invocation.variants && invocation.unsure) {
         Refuse("authors takes --variants or --unsure, not both");

@@ -9,7 +9,7 @@ namespace kwo::cli {
 // What the command line asks for, once its words are sorted out.
 struct Invocation {
     std::string command;  // list, search, find, export, import, backup, check, publish, authors,
-                          // rename-author, citations
+                          // rename-author, citations, print-index
     std::vector<std::string> operands;  // the command's own, without the catalogue
     std::string catalogue;              // named last (find: --catalogue), or ./catalog.kwc
     std::string sort = "title";         // list, find: title, surname, author, issue
@@ -23,7 +23,9 @@ struct Invocation {
     bool unsure = false;                // authors: only the names that fit more than one
     std::string references;             // citations: ris, bibtex or csl-json
     std::string chosenIssue;            // citations: --issue N, else every issue
-    std::string chosenYear;             // citations: --year Y, else every year
+    std::string chosenYear;             // citations, print-index: --year Y, else every year
+    std::string fromYear;               // print-index: --from-year Y
+    std::string toYear;                 // print-index: --to-year Y
     bool help = false;
     bool version = false;
 };

@@ -1,4 +1,5 @@
 #include "app/kwoindex/Commands.h"
+#include "app/kwoindex/PrintIndexCommand.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -654,6 +655,9 @@ int RunCommand(const Invocation& invocation) {
     }
     if (command == "citations") {
         return Citations(invocation);
+    }
+    if (command == "print-index") {
+        return PrintIndex(invocation);
     }
     return Check(invocation);
 }

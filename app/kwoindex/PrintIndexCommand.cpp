@@ -1,0 +1,91 @@
+// The printed index on the command line: Qt's painting into a PDF file, on Qt's offscreen
+// platform, so that it needs no display.
+#include "app/kwoindex/PrintIndexCommand.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <iostream>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+#include "catalogue/Backup.h"
+#include "catalogue/CatalogueError.h"
+#include "catalogue/CatalogueLock.h"
+#include "catalogue/IssueExport.h"
+#include "catalogue/LoadCatalogue.h"
+#include "catalogue/PrintedIndex.h"
+#include "catalogue/References.h"
+#include "catalogue/Windows1252.h"
+#include "printing/IndexPdf.h"
+
+namespace kwo::cli {
+namespace {
+
+std::optional<std::int32_t> YearArgument(const std::string& text, const char* option) {
+    if (text.empty()) {
+        return std::nullopt;
+    }
+    const std::optional<std::int32_t> year = WholeNumberOf(CatalogueFromUtf8(text));
+    if (!year) {
+        throw UsageError{std::string(option) + " takes a year"};
+    }
+    return year;
+}
+
+}  // namespace
+
+int PrintIndex(const Invocation& invocation) {
+    if (!IsWellFormedUtf8(invocation.title)) {
+        throw UsageError{"--title must be UTF-8 text"};
+    }
+    IndexYears years;
+    if (const std::optional<std::int32_t> year = YearArgument(invocation.chosenYear, "--year")) {
+        years = {year, year};
+    } else {
+        years = {YearArgument(invocation.fromYear, "--from-year"),
+                 YearArgument(invocation.toYear, "--to-year")};
+    }
+    Catalogue catalogue;
+    catalogue.CataloguePath = invocation.catalogue;
+    try {
+        ReadCatalogue(catalogue);
+    } catch (const FileError& failure) {
+        throw std::runtime_error(invocation.catalogue + ": " + Utf8FromCatalogue(failure.what()));
+    }
+    const std::string& output = invocation.output;
+    if (IsCatalogueFile(catalogue, output)) {
+        throw CatalogueError("This is the catalogue itself: the index must go to another file.");
+    }
+    if (CatalogueIsHeld(output)) {
+        throw CatalogueError(std::string(OpenCatalogueTarget));
+    }
+    const QString target = QString::fromStdString(output);
+    if (!invocation.force && QFile::exists(target) &&
+        !QFile::permissions(target).testFlag(QFile::WriteUser)) {
+        std::cerr << "kwoindex: " << output << " is read-only; --force replaces it.\n";
+        return 1;
+    }
+    const PrintedIndex index = BuildPrintedIndex(catalogue.Articles, years);
+    const QString heading = invocation.title.empty()
+                                ? QString::fromStdString(IndexHeading(DefaultMagazineName, years,
+                                                                      YearsOf(catalogue.Articles)))
+                                : QString::fromStdString(invocation.title);
+
+    // Qt's painting needs an application object; the offscreen platform needs no display.
+    std::vector<char*> arguments = {const_cast<char*>("kwoindex"), const_cast<char*>("-platform"),
+                                    const_cast<char*>("offscreen")};
+    int count = static_cast<int>(arguments.size());
+    const QGuiApplication application(count, arguments.data());
+    int pages = 0;
+    try {
+        pages = printing::WriteIndexPdf(catalogue.Articles, index, heading, target,
+                                        [](std::size_t, std::size_t) { return true; });
+    } catch (const std::runtime_error& failure) {
+        throw std::runtime_error(output + ": " + failure.what());
+    }
+    std::cout << pages << (pages == 1 ? " page" : " pages") << " written to " << output << "\n";
+    return 0;
+}
+
+}  // namespace kwo::cli

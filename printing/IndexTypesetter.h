@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QPageSize>
+#include <QString>
+#include <cstddef>
+#include <functional>
+
+#include "catalogue/ArticleTables.h"
+#include "catalogue/PrintedIndex.h"
+
+class QPagedPaintDevice;
+
+namespace kwo::printing {
+
+// Tells how far the typesetting has gone (entries set of all); answering false stops it.
+using PrintProgress = std::function<bool(std::size_t done, std::size_t total)>;
+
+// The paper of the user's locale: Letter where the locale measures in inches (the United
+// States), else A4.
+QPageSize PaperForLocale();
+
+// Typesets the printed index onto the device (a PDF writer, a printer, a print preview), page
+// after page, in two columns: a heading over the first page; the section "Authors", each author
+// inverted with their articles (title, issue label, page) indented under the name; the section
+// "Titles", each title with its author, issue label and page; letter headings in both, never
+// left alone at the foot of a column, nor is an author's name; an entry that runs over a line is
+// indented under its first; a running head that names the first and last entry of each page and
+// the page's number at its foot. The texts are set in the program's fonts (Liberation Sans).
+// Returns the number of pages, or 0 when `progress` stopped it.
+int TypesetIndex(const ArticleTables& tables, const PrintedIndex& index, const QString& heading,
+                 QPagedPaintDevice& device, const PrintProgress& progress);
+
+}  // namespace kwo::printing
