@@ -1,7 +1,6 @@
 #include "catalogue/PrintedIndex.h"
 
 #include <algorithm>
-#include <map>
 #include <tuple>
 
 #include "catalogue/Filing.h"
@@ -33,43 +32,48 @@ bool IndexYears::Covers(std::optional<std::int32_t> year) const {
 
 PrintedIndex BuildPrintedIndex(const ArticleTables& tables, const IndexYears& years) {
     PrintedIndex index;
-    // Authors are one where the filing key and the name as it stands are the same.
-    std::map<std::pair<std::string, std::string>, std::size_t> authorOf;
-    std::vector<std::pair<std::string, std::int32_t>> titles;
+    // Filed by key; then the name as it stands, so that each author's articles lie together;
+    // then oldest first. The keys are made once and let go once the articles are in order.
+    std::vector<std::pair<std::string, std::int32_t>> filed;
     for (std::int32_t record = 1; record <= tables.ArticleCount; ++record) {
-        if (!years.Covers(YearOf(tables, record))) {
-            continue;
-        }
         const auto n = static_cast<std::size_t>(record);
-        titles.emplace_back(TitleFilingKey(tables.Titles(n)), record);
-        if (tables.Surnames(n).empty() && tables.Forenames(n).empty()) {
-            continue;
+        if (years.Covers(YearOf(tables, record)) &&
+            !(tables.Surnames(n).empty() && tables.Forenames(n).empty())) {
+            filed.emplace_back(NameFilingKey(tables.Forenames(n), tables.Surnames(n)), record);
         }
-        std::string key = NameFilingKey(tables.Forenames(n), tables.Surnames(n));
-        std::string shown = InvertedName(tables.Forenames(n), tables.Surnames(n));
-        const auto [entry, added] =
-            authorOf.try_emplace({std::move(key), std::move(shown)}, index.authors.size());
-        if (added) {
-            index.authors.push_back({record, {}});
+    }
+    const auto name = [&tables](std::int32_t record) {
+        const auto n = static_cast<std::size_t>(record);
+        return std::pair(tables.Surnames(n), tables.Forenames(n));
+    };
+    std::sort(filed.begin(), filed.end(), [&](const auto& a, const auto& b) {
+        if (a.first != b.first) {
+            return a.first < b.first;
         }
-        index.authors[entry->second].records.push_back(record);
-    }
-    // The map is in filing order already: keys, then the names as they stand.
-    std::vector<PrintedIndex::Author> filed;
-    filed.reserve(index.authors.size());
-    for (auto& [key, at] : authorOf) {
-        PrintedIndex::Author& author = index.authors[at];
-        std::sort(
-            author.records.begin(), author.records.end(),
-            [&](std::int32_t a, std::int32_t b) { return AgeOf(tables, a) < AgeOf(tables, b); });
-        filed.push_back(std::move(author));
-    }
-    index.authors = std::move(filed);
-    std::sort(titles.begin(), titles.end(), [&](const auto& a, const auto& b) {
-        return std::tie(a.first, a.second) < std::tie(b.first, b.second);
+        if (name(a.second) != name(b.second)) {
+            return name(a.second) < name(b.second);
+        }
+        return AgeOf(tables, a.second) < AgeOf(tables, b.second);
     });
-    index.titles.reserve(titles.size());
-    for (const auto& [key, record] : titles) {
+    index.authorArticles.reserve(filed.size());
+    for (std::size_t at = 0; at < filed.size(); ++at) {
+        if (at == 0 || filed[at].first != filed[at - 1].first ||
+            name(filed[at].second) != name(filed[at - 1].second)) {
+            index.authorStarts.push_back(static_cast<std::uint32_t>(at));
+        }
+        index.authorArticles.push_back(filed[at].second);
+    }
+    index.authorStarts.push_back(static_cast<std::uint32_t>(filed.size()));
+    filed.clear();
+    for (std::int32_t record = 1; record <= tables.ArticleCount; ++record) {
+        if (years.Covers(YearOf(tables, record))) {
+            filed.emplace_back(TitleFilingKey(tables.Titles(static_cast<std::size_t>(record))),
+                               record);
+        }
+    }
+    std::sort(filed.begin(), filed.end());
+    index.titles.reserve(filed.size());
+    for (const auto& [key, record] : filed) {
         index.titles.push_back(record);
     }
     return index;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -22,12 +23,18 @@ struct IndexYears {
 // with their articles oldest first, and the titles, each filed by the filing rule. Records only:
 // the texts are read from the tables as they are printed.
 struct PrintedIndex {
-    struct Author {
-        std::int32_t record;                // one article's, for the name
-        std::vector<std::int32_t> records;  // every article of the author's, oldest first
-    };
-    std::vector<Author> authors;       // by the filing key of the name
-    std::vector<std::int32_t> titles;  // by the filing key of the title
+    // The authors' articles, author after author by the filing key of the name (names that file
+    // alike but are written otherwise are authors of their own), each author's oldest first.
+    std::vector<std::int32_t> authorArticles;
+    std::vector<std::uint32_t> authorStarts;  // where each author's articles begin; one more at
+                                              // the end
+    std::vector<std::int32_t> titles;         // by the filing key of the title
+
+    std::size_t AuthorCount() const { return authorStarts.empty() ? 0 : authorStarts.size() - 1; }
+    std::span<const std::int32_t> ArticlesOf(std::size_t author) const {
+        return std::span(authorArticles)
+            .subspan(authorStarts[author], authorStarts[author + 1] - authorStarts[author]);
+    }
 };
 
 // The index of the articles whose year the years cover. An article with no author is filed by its

@@ -58,13 +58,7 @@ class IndexBlocks {
     IndexBlocks(const ArticleTables& tables, const PrintedIndex& index)
         : tables_(tables), index_(index) {}
 
-    std::size_t Total() const {
-        std::size_t total = index_.titles.size();
-        for (const PrintedIndex::Author& author : index_.authors) {
-            total += author.records.size();
-        }
-        return total;
-    }
+    std::size_t Total() const { return index_.titles.size() + index_.authorArticles.size(); }
 
     // The next block; none at the end. A new section begins on a new page.
     std::optional<Block> Next(bool& newPage) {
@@ -104,9 +98,9 @@ class IndexBlocks {
     }
 
     std::optional<Block> NextOfAuthors() {
-        while (author_ < index_.authors.size()) {
-            const PrintedIndex::Author& author = index_.authors[author_];
-            const auto n = static_cast<std::size_t>(author.record);
+        while (author_ < index_.AuthorCount()) {
+            const std::span<const std::int32_t> articles = index_.ArticlesOf(author_);
+            const auto n = static_cast<std::size_t>(articles.front());
             const QString name = Text(InvertedName(tables_.Forenames(n), tables_.Surnames(n)));
             if (article_ == 0 && !namePut_) {
                 if (std::optional<Block> letter =
@@ -116,9 +110,9 @@ class IndexBlocks {
                 namePut_ = true;
                 return Block{Block::Kind::Name, name, name};
             }
-            if (article_ < author.records.size()) {
+            if (article_ < articles.size()) {
                 ++done_;
-                return Block{Block::Kind::SubEntry, Article(author.records[article_++]), name};
+                return Block{Block::Kind::SubEntry, Article(articles[article_++]), name};
             }
             ++author_;
             article_ = 0;

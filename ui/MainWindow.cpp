@@ -2,12 +2,15 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QProgressDialog>
 #include <QScreen>
 #include <QTimer>
@@ -24,8 +27,10 @@
 #include "catalogue/EditEntry.h"
 #include "catalogue/HeadingClick.h"
 #include "catalogue/LoadCatalogue.h"
+#include "catalogue/PrintedIndex.h"
 #include "catalogue/ReplaceFile.h"
 #include "catalogue/Windows1252.h"
+#include "printing/IndexPdf.h"
 #include "ui/AboutBox.h"
 #include "ui/ArticleGrid.h"
 #include "ui/ArticleGridAccessible.h"
@@ -38,6 +43,7 @@
 #include "ui/Fonts.h"
 #include "ui/MenuShortcuts.h"
 #include "ui/PickList.h"
+#include "ui/PrintIndexDialog.h"
 #include "ui/Resources.h"
 #include "ui/SaveDialog.h"
 #include "ui/ScreenPlacement.h"
@@ -140,6 +146,7 @@ void MainWindow::BuildMenu() {
 
     fileMenu = mainMenu->addMenu(QStringLiteral("File      "));
     publishAction = item(fileMenu, QStringLiteral("Publish to &Web..."), &MainWindow::PublishToWeb);
+    printIndexAction = item(fileMenu, QStringLiteral("&Print Index..."), &MainWindow::PrintIndex);
     fileMenu->addSeparator();
     exitAction = item(fileMenu, QStringLiteral("E&xit Program"), &MainWindow::ExitProgram);
 
@@ -480,6 +487,43 @@ void MainWindow::MakeBackup() {
         throw CatalogueError(ToCatalogueBytes(QDir::toNativeSeparators(*chosen)) + ": " +
                              failure.what());
     }
+}
+
+// The printed index of the years the user chooses, in the standard print preview, from which it
+// is printed on any printer or saved as a PDF; a progress bar with Cancel while a large catalogue
+// is set.
+void MainWindow::PrintIndex() {
+    const std::optional<std::pair<std::int32_t, std::int32_t>> held = YearsOf(catalogue_.Articles);
+    PrintIndexDialog choice(this, QDate::currentDate().year(), held);
+    if (choice.exec() != QDialog::Accepted) {
+        return;
+    }
+    const IndexYears years = choice.Years();
+    const QString heading =
+        choice.Title().isEmpty()
+            ? QString::fromStdString(IndexHeading(DefaultMagazineName, years, held))
+            : choice.Title();
+    const PrintedIndex index = BuildPrintedIndex(catalogue_.Articles, years);
+    QPrinter printer(QPrinter::HighResolution);
+    printing::SetUpPages(printer, printing::PaperForLocale());
+    printer.setDocName(heading);
+    printer.setCreator(QString::fromLatin1(Caption));
+    QPrintPreviewDialog preview(&printer, this);
+    preview.setWindowTitle(QStringLiteral("Print Index: ") + heading);
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [&](QPrinter* target) {
+        QProgressDialog progress(QStringLiteral("Setting the index..."), QStringLiteral("Cancel"),
+                                 0, 1, &preview);
+        progress.setWindowTitle(QStringLiteral("Print Index"));
+        progress.setWindowModality(Qt::WindowModal);
+        progress.setMinimumDuration(500);
+        printing::TypesetIndex(catalogue_.Articles, index, heading, *target,
+                               [&progress](std::size_t done, std::size_t total) {
+                                   progress.setMaximum(static_cast<int>(total));
+                                   progress.setValue(static_cast<int>(done));
+                                   return !progress.wasCanceled();
+                               });
+    });
+    preview.exec();
 }
 
 // Writes the index as a web catalogue into a folder the user chooses, with a progress bar that

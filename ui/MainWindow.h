@@ -50,6 +50,7 @@ class MainWindow : public QMainWindow {
     QMenuBar* mainMenu;
     QMenu* fileMenu;
     QAction* publishAction;
+    QAction* printIndexAction;
     QAction* exitAction;
     QMenu* sortMenu;
     QAction* sortByTitleAction;
@@ -125,6 +126,7 @@ class MainWindow : public QMainWindow {
     void OpenExportPanel();
     void MakeBackup();
     void PublishToWeb();
+    void PrintIndex();
     void ShowHelpContents();
     void ShowShortcuts();
     void ShowAboutBox();

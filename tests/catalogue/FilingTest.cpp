@@ -67,13 +67,13 @@ TEST(Filing, TheIndexOfTheYearsChosen) {
                              {"Untold", "", "", "5", "2016", "50"}});
     const ArticleTables& tables = catalogue.Articles;
     const PrintedIndex all = BuildPrintedIndex(tables, {});
-    ASSERT_EQ(all.authors.size(), 2U);
-    EXPECT_EQ(all.authors[0].records, (std::vector<std::int32_t>{3}));        // ESA
-    EXPECT_EQ(all.authors[1].records, (std::vector<std::int32_t>{4, 2, 1}));  // oldest first
-    EXPECT_EQ(all.titles, (std::vector<std::int32_t>{2, 1, 4, 3, 5}));        // Sea under S
+    ASSERT_EQ(all.AuthorCount(), 2U);
+    EXPECT_EQ(all.authorArticles, (std::vector<std::int32_t>{3, 4, 2, 1}));  // ESA; oldest first
+    EXPECT_EQ(all.authorStarts, (std::vector<std::uint32_t>{0, 1, 4}));
+    EXPECT_EQ(all.titles, (std::vector<std::int32_t>{2, 1, 4, 3, 5}));  // Sea under S
     const PrintedIndex year = BuildPrintedIndex(tables, {2016, 2016});
     EXPECT_EQ(year.titles, (std::vector<std::int32_t>{2, 3, 5}));
-    EXPECT_EQ(year.authors.size(), 2U);
+    EXPECT_EQ(year.AuthorCount(), 2U);
     EXPECT_EQ(BuildPrintedIndex(tables, {2016, 2017}).titles.size(), 4U);
     EXPECT_EQ(YearsOf(tables), (std::pair<std::int32_t, std::int32_t>{2015, 2017}));
 }

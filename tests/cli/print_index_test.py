@@ -1,0 +1,131 @@
+"""The printed index of `kwoindex print-index`, read back with poppler-utils: pdftotext for the
+sections, the inverted names, the filing order and the years chosen, in reading order; pdffonts
+for the embedded fonts; pdfinfo for the title, the creator, the paper and the pages.
+
+    print_index_test.py KWOINDEX
+"""
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+from pathlib import Path
+
+KWOINDEX = None
+
+# Title, forename, surname, page, year, issue.
+ARTICLES = [
+    ("The Moon Landing", "Anne", "M\u00fcller", "4", "2016", "49"),
+    ("Newark at Night", "Carl", "Astrom", "6", "2016", "49"),
+    ("New York", "Bj\u00f6rn", "\u00c5str\u00f6m", "9", "2016", "50"),
+    ("A Comet Returns", "", "European Space Agency", "12", "2017", "52"),
+    ("Ice Cores", "Anne", "M\u00fcller", "2", "2015", "45"),
+    ("\u00c9toile Polaire", "Zo\u00eb", "Lee", "30", "2017", "53"),
+]
+
+
+def field(text, size):
+    data = text.encode("cp1252")[:size]
+    return bytes([len(data)]) + data + b" " * (size - len(data))
+
+
+class PrintIndexTest(unittest.TestCase):
+    def setUp(self):
+        self.folder = tempfile.TemporaryDirectory()
+        self.path = Path(self.folder.name)
+        with open(self.path / "catalog.kwc", "wb") as out:
+            for title, forename, surname, page, year, issue in ARTICLES:
+                out.write(field(title, 58) + field(forename, 25) + field(surname, 25) +
+                          field(page, 3) + field(year, 4) + field(issue, 3))
+
+    def tearDown(self):
+        self.folder.cleanup()
+
+    def print_index(self, *arguments):
+        environment = dict(os.environ, LC_ALL="C.UTF-8")
+        environment.pop("DISPLAY", None)  # no display is needed
+        environment.pop("QT_QPA_PLATFORM", None)
+        result = subprocess.run([KWOINDEX, "print-index", *arguments], cwd=self.path,
+                                env=environment, capture_output=True)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        return result.stdout.decode()
+
+    def text(self, name):
+        return subprocess.run(["pdftotext", str(self.path / name), "-"], check=True,
+                              capture_output=True).stdout.decode("utf-8")
+
+    def lines(self, name):
+        return [line for line in self.text(name).splitlines() if line.strip()]
+
+    def test_sections_inverted_names_and_the_filing_rule_in_reading_order(self):
+        self.assertEqual(self.print_index("-o", "index.pdf"), "2 pages written to index.pdf\n")
+        lines = self.lines("index.pdf")
+        self.assertIn("KWO Quarterly: Index 2015\u20132017", lines)
+        authors = lines.index("Authors")
+        titles = lines.index("Titles")
+        self.assertLess(authors, titles)
+        names = [line for line in lines[authors:titles] if line in (
+            "Astrom, Carl", "\u00c5str\u00f6m, Bj\u00f6rn", "European Space Agency",
+            "Lee, Zo\u00eb", "M\u00fcller, Anne")]
+        # Åström files with Astrom, by surname then forename; the organisation as it stands.
+        self.assertEqual(names, ["\u00c5str\u00f6m, Bj\u00f6rn", "Astrom, Carl",
+                                 "European Space Agency", "Lee, Zo\u00eb", "M\u00fcller, Anne"])
+        # Under the author, the articles oldest first.
+        muller = lines.index("M\u00fcller, Anne")
+        self.assertEqual(lines[muller + 1], "Ice Cores, KWOQ45, 2015, p. 2")
+        self.assertEqual(lines[muller + 2], "The Moon Landing, KWOQ49, 2016, p. 4")
+        filed = [line.split(" \u2014 ")[0] for line in lines[titles:] if " \u2014 " in line]
+        # Word by word ("New York" before "Newark"), without a leading article, accents aside.
+        self.assertEqual(filed, ["A Comet Returns", "\u00c9toile Polaire", "Ice Cores",
+                                 "The Moon Landing", "New York", "Newark at Night"])
+        self.assertIn("M", lines[titles:])
+        self.assertIn("The Moon Landing \u2014 Anne M\u00fcller, KWOQ49, 2016, p. 4",
+                      lines[titles:])
+
+    def test_the_years_chosen_and_a_title_of_ones_own(self):
+        self.print_index("--year", "2016", "-o", "2016.pdf")
+        text = self.text("2016.pdf")
+        self.assertIn("KWO Quarterly: Index 2016", text)
+        self.assertIn("New York", text)
+        self.assertNotIn("Ice Cores", text)
+        self.assertNotIn("Comet", text)
+        self.print_index("--from-year", "2016", "--to-year", "2017", "--title",
+                         "Cumulative Index", "-o", "range.pdf")
+        text = self.text("range.pdf")
+        self.assertIn("Cumulative Index", text)
+        self.assertIn("Comet", text)
+        self.assertNotIn("Ice Cores", text)
+
+    def test_fonts_are_embedded_and_the_document_names_itself(self):
+        self.print_index("-o", "index.pdf")
+        fonts = subprocess.run(["pdffonts", str(self.path / "index.pdf")], check=True,
+                               capture_output=True).stdout.decode().splitlines()[2:]
+        self.assertTrue(fonts)
+        for font in fonts:
+            self.assertIn("LiberationSans", font)
+            self.assertEqual(font.split()[-5], "yes", font)  # emb
+        info = subprocess.run(["pdfinfo", str(self.path / "index.pdf")], check=True,
+                              capture_output=True).stdout.decode()
+        self.assertIn("Title:           KWO Quarterly: Index 2015\u20132017", info)
+        self.assertIn("Creator:         KWO Quarterly Article Index", info)
+        self.assertIn("(A4)", info)  # the tests' locale measures in metres
+        # Letter where the locale's paper is Letter.
+        environment = dict(os.environ, LC_ALL="en_US.UTF-8")
+        subprocess.run([KWOINDEX, "print-index", "-o", "letter.pdf"], cwd=self.path,
+                       env=environment, check=True, capture_output=True)
+        info = subprocess.run(["pdfinfo", str(self.path / "letter.pdf")], check=True,
+                              capture_output=True).stdout.decode()
+        self.assertIn("(letter)", info)
+
+    def test_refusals(self):
+        for arguments in (["-o", "catalog.kwc"], ["--year", "x", "-o", "a.pdf"],
+                          ["--from-year", "2016", "-o", "a.pdf"], []):
+            result = subprocess.run([KWOINDEX, "print-index", *arguments], cwd=self.path,
+                                    capture_output=True)
+            self.assertNotEqual(result.returncode, 0, arguments)
+        self.assertFalse((self.path / "a.pdf").exists())
+
+
+if __name__ == "__main__":
+    KWOINDEX = sys.argv.pop(1)
+    unittest.main()
