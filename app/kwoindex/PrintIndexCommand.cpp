@@ -33,6 +33,14 @@ std::optional<std::int32_t> YearArgument(const std::string& text, const char* op
     return year;
 }
 
+// Qt's notes to a developer (a runtime folder not set, say) are no business of a script's; its
+// errors are told.
+void TellOnlyErrors(QtMsgType type, const QMessageLogContext& /*where*/, const QString& message) {
+    if (type == QtCriticalMsg || type == QtFatalMsg) {
+        std::cerr << "kwoindex: " << message.toStdString() << "\n";
+    }
+}
+
 }  // namespace
 
 int PrintIndex(const Invocation& invocation) {
@@ -76,6 +84,7 @@ int PrintIndex(const Invocation& invocation) {
     std::vector<char*> arguments = {const_cast<char*>("kwoindex"), const_cast<char*>("-platform"),
                                     const_cast<char*>("offscreen")};
     int count = static_cast<int>(arguments.size());
+    qInstallMessageHandler(TellOnlyErrors);
     const QGuiApplication application(count, arguments.data());
     int pages = 0;
     try {
