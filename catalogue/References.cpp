@@ -4,6 +4,7 @@
 #include <optional>
 #include <unordered_map>
 
+#include "catalogue/Filing.h"
 #include "catalogue/Folding.h"
 #include "catalogue/IssueExport.h"
 #include "catalogue/Windows1252.h"
@@ -64,9 +65,9 @@ ReferenceParts PartsOf(const ArticleTables& tables, std::size_t record) {
             WholeNumberOf(tables.Years(record))};
 }
 
-// "Surname, Forename"; an organisation (no forename) as it stands.
+// "Surname, Forename"; an organisation (no forename) as it stands: as every inverted name.
 std::string InvertedName(const ReferenceParts& parts) {
-    return parts.forename.empty() ? parts.surname : parts.surname + ", " + parts.forename;
+    return kwo::InvertedName(parts.forename, parts.surname);
 }
 
 void AppendRis(std::string& out, const ReferenceParts& parts, std::string_view magazine) {

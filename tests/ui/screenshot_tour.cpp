@@ -22,6 +22,8 @@
 #include <string>
 
 #include "catalogue/Catalogue.h"
+#include "catalogue/PrintedIndex.h"
+#include "printing/IndexPdf.h"
 #include "tests/support/CatalogueFixtures.h"
 #include "tests/support/TestFolder.h"
 #include "ui/AboutBox.h"
@@ -33,6 +35,7 @@
 #include "ui/Fonts.h"
 #include "ui/MainWindow.h"
 #include "ui/PickList.h"
+#include "ui/PrintIndexDialog.h"
 #include "ui/QtDialogs.h"
 #include "ui/SaveDialog.h"
 #include "ui/SearchBox.h"
@@ -216,6 +219,31 @@ int main(int argc, char* argv[]) {
         mainForm.mainMenu->actionGeometry(mainForm.fileMenu->menuAction()).bottomLeft()));
     Shoot(QStringLiteral("file-menu"));
     mainForm.fileMenu->hide();
+
+    // The printed index: its pages as a PDF (drawn as pictures by the script), and the print
+    // preview of the window.
+    {
+        const kwo::PrintedIndex index = kwo::BuildPrintedIndex(catalogue.Articles, {});
+        kwo::printing::WriteIndexPdf(catalogue.Articles, index,
+                                     QStringLiteral("KWO Quarterly: Index 2016\u20132024"),
+                                     QDir(outputFolder).filePath(QStringLiteral("print-index.pdf")),
+                                     [](std::size_t, std::size_t) { return true; });
+    }
+    QTimer::singleShot(300, [&] {
+        if (auto* choice =
+                dynamic_cast<kwo::PrintIndexDialog*>(QApplication::activeModalWidget())) {
+            Shoot(QStringLiteral("print-index-dialog"));
+            choice->allYears->click();
+            QTimer::singleShot(1500, [] {
+                Shoot(QStringLiteral("print-preview"));
+                if (QWidget* preview = QApplication::activeModalWidget()) {
+                    preview->close();
+                }
+            });
+            choice->previewButton->click();
+        }
+    });
+    mainForm.printIndexAction->trigger();
 
     mainForm.authorsAction->trigger();
     Shoot(QStringLiteral("authors-panel"));
