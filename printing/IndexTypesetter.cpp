@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QLocale>
+#include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QTextLayout>
@@ -164,9 +165,13 @@ struct SetBlock {
 
 class Typesetter {
   public:
-    Typesetter(QPagedPaintDevice& device, const QString& heading)
-        : device_(device), heading_(heading) {
+    Typesetter(QPagedPaintDevice& device, const QString& heading,
+               std::vector<OutlineEntry>* outline)
+        : device_(device), heading_(heading), outline_(outline) {
         unit_ = device.logicalDpiY() / 72.0;
+        const QPageLayout layout = device.pageLayout();
+        pageHeightPoints_ = layout.fullRect(QPageLayout::Point).height();
+        paintTopPoints_ = layout.paintRect(QPageLayout::Point).top();
         width_ = device.width();
         height_ = device.height();
         columnWidth_ = (width_ - Points(GutterPoints)) / 2;
@@ -290,6 +295,11 @@ class Typesetter {
         if (y_ + set.height > bottom_ && y_ > top_) {
             NextColumn();
         }
+        if (outline_ != nullptr &&
+            (set.kind == Block::Kind::Section || set.kind == Block::Kind::Letter)) {
+            outline_->push_back({set.layout->text(), set.kind == Block::Kind::Section ? 0 : 1,
+                                 pages_ - 1, pageHeightPoints_ - paintTopPoints_ - y_ / unit_});
+        }
         placed_.push_back({std::move(set), column_, y_});
         y_ += placed_.back().block.height;
     }
@@ -338,6 +348,9 @@ class Typesetter {
 
     QPagedPaintDevice& device_;
     QString heading_;
+    std::vector<OutlineEntry>* outline_;
+    double pageHeightPoints_ = 0;
+    double paintTopPoints_ = 0;
     QPainter painter_;
     std::vector<QFont> fonts_;
     std::vector<Placed> placed_;
@@ -362,9 +375,10 @@ QPageSize PaperForLocale() {
 }
 
 int TypesetIndex(const ArticleTables& tables, const PrintedIndex& index, const QString& heading,
-                 QPagedPaintDevice& device, const PrintProgress& progress) {
+                 QPagedPaintDevice& device, const PrintProgress& progress,
+                 std::vector<OutlineEntry>* outline) {
     IndexBlocks blocks(tables, index);
-    Typesetter typesetter(device, heading);
+    Typesetter typesetter(device, heading, outline);
     return typesetter.Run(blocks, progress) ? typesetter.Pages() : 0;
 }
 

@@ -7,6 +7,7 @@
 
 #include "catalogue/ArticleTables.h"
 #include "catalogue/PrintedIndex.h"
+#include "printing/PdfOutline.h"
 
 class QPagedPaintDevice;
 
@@ -26,8 +27,10 @@ QPageSize PaperForLocale();
 // left alone at the foot of a column, nor is an author's name; an entry that runs over a line is
 // indented under its first; a running head that names the first and last entry of each page and
 // the page's number at its foot. The texts are set in the program's fonts (Liberation Sans).
-// Returns the number of pages, or 0 when `progress` stopped it.
+// Returns the number of pages, or 0 when `progress` stopped it. Where `outline` is given, it is
+// filled with the sections and the letter headings, and where they stand.
 int TypesetIndex(const ArticleTables& tables, const PrintedIndex& index, const QString& heading,
-                 QPagedPaintDevice& device, const PrintProgress& progress);
+                 QPagedPaintDevice& device, const PrintProgress& progress,
+                 std::vector<OutlineEntry>* outline = nullptr);
 
 }  // namespace kwo::printing

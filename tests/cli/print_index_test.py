@@ -82,6 +82,16 @@ class PrintIndexTest(unittest.TestCase):
         self.assertIn("The Moon Landing \u2014 Anne M\u00fcller, KWOQ49, 2016, p. 4",
                       lines[titles:])
 
+    def test_an_outline_of_the_sections_and_letters(self):
+        self.print_index("-o", "index.pdf")
+        xml = subprocess.run(["pdftohtml", "-xml", "-stdout", "-i", str(self.path / "index.pdf")],
+                             check=True, capture_output=True).stdout.decode("utf-8")
+        outline = xml[xml.index("<outline>"):]
+        items = [line.split(">")[1].split("<")[0] for line in outline.splitlines()
+                 if line.startswith("<item")]
+        self.assertEqual(items, ["Authors", "A", "E", "L", "M", "Titles", "C", "E", "I", "M", "N"])
+        self.assertIn('<item page="2">Titles</item>', outline)
+
     def test_the_years_chosen_and_a_title_of_ones_own(self):
         self.print_index("--year", "2016", "-o", "2016.pdf")
         text = self.text("2016.pdf")
