@@ -80,15 +80,18 @@ int main(int argc, char* argv[]) {
     }
     const double anchor = Milliseconds(Clock::now() - start);
 
-    std::printf("anchor  every pair of %zu names compared by the rule (LikelyOneAuthor): %.0f ms, "
-                "%zu pairs likely one author\n",
-                sample.size(), anchor, pairs);
-    std::printf("ours    ListAuthors + FindAuthorVariants of %d articles: median %.0f ms of %d "
-                "(limit 1000 ms); %zu names, %zu groups of %zu names, %zu unsure\n",
-                tables.ArticleCount, ours, repetitions, names, groups, grouped, unsure);
-    std::printf("ours    memory added to the loaded catalogue: %.1f MB (%.2f x the file; limit "
-                "0.5)\n",
-                extra / 1e6, extra / file);
+    std::printf(
+        "anchor  every pair of %zu names compared by the rule (LikelyOneAuthor): %.0f ms, "
+        "%zu pairs likely one author\n",
+        sample.size(), anchor, pairs);
+    std::printf(
+        "ours    ListAuthors + FindAuthorVariants of %d articles: median %.0f ms of %d "
+        "(limit 1000 ms); %zu names, %zu groups of %zu names, %zu unsure\n",
+        tables.ArticleCount, ours, repetitions, names, groups, grouped, unsure);
+    std::printf(
+        "ours    memory added to the loaded catalogue: %.1f MB (%.2f x the file; limit "
+        "0.5)\n",
+        extra / 1e6, extra / file);
     std::printf("ratio authors: %.3f\n", ours / anchor);
     return 0;
 }
