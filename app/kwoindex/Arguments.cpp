@@ -2,6 +2,9 @@
 
 #include <getopt.h>
 
+#include "catalogue/IssueExport.h"
+#include "catalogue/Windows1252.h"
+
 #include <map>
 #include <set>
 
@@ -218,6 +221,17 @@ std::vector<std::string> TakeOptions(Invocation& invocation,
 }
 
 }  // namespace
+
+std::optional<std::int32_t> NumberOption(const std::string& text, const char* option) {
+    if (text.empty()) {
+        return std::nullopt;
+    }
+    const std::optional<std::int32_t> number = WholeNumberOf(CatalogueFromUtf8(text));
+    if (!number) {
+        throw UsageError{std::string(option) + " takes a whole number"};
+    }
+    return number;
+}
 
 Invocation ParseArguments(const std::vector<std::string>& words) {
     Invocation invocation;

@@ -559,26 +559,14 @@ int RenameAuthor(const Invocation& invocation) {
     return 0;
 }
 
-// A number chosen on the command line (--issue, --year), as the catalogue reads numbers.
-std::optional<std::int32_t> ChosenNumber(const std::string& text, const char* option) {
-    if (text.empty()) {
-        return std::nullopt;
-    }
-    const std::optional<std::int32_t> number = WholeNumberOf(CatalogueFromUtf8(text));
-    if (!number) {
-        throw UsageError{std::string(option) + " takes a whole number"};
-    }
-    return number;
-}
-
 // The references of the articles chosen (all, an issue's or a year's), in the list's issue
 // order, in the format asked for.
 int Citations(const Invocation& invocation) {
     if (!IsWellFormedUtf8(invocation.title)) {
         throw UsageError{"--title must be UTF-8 text"};
     }
-    const std::optional<std::int32_t> issue = ChosenNumber(invocation.chosenIssue, "--issue");
-    const std::optional<std::int32_t> year = ChosenNumber(invocation.chosenYear, "--year");
+    const std::optional<std::int32_t> issue = NumberOption(invocation.chosenIssue, "--issue");
+    const std::optional<std::int32_t> year = NumberOption(invocation.chosenYear, "--year");
     const ReferenceFormat format = invocation.references == "ris"      ? ReferenceFormat::Ris
                                    : invocation.references == "bibtex" ? ReferenceFormat::BibTex
                                                                        : ReferenceFormat::CslJson;

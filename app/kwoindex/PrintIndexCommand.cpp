@@ -22,17 +22,6 @@
 namespace kwo::cli {
 namespace {
 
-std::optional<std::int32_t> YearArgument(const std::string& text, const char* option) {
-    if (text.empty()) {
-        return std::nullopt;
-    }
-    const std::optional<std::int32_t> year = WholeNumberOf(CatalogueFromUtf8(text));
-    if (!year) {
-        throw UsageError{std::string(option) + " takes a year"};
-    }
-    return year;
-}
-
 // Qt's notes to a developer (a runtime folder not set, say) are no business of a script's; its
 // errors are told.
 void TellOnlyErrors(QtMsgType type, const QMessageLogContext& /*where*/, const QString& message) {
@@ -48,11 +37,11 @@ int PrintIndex(const Invocation& invocation) {
         throw UsageError{"--title must be UTF-8 text"};
     }
     IndexYears years;
-    if (const std::optional<std::int32_t> year = YearArgument(invocation.chosenYear, "--year")) {
+    if (const std::optional<std::int32_t> year = NumberOption(invocation.chosenYear, "--year")) {
         years = {year, year};
     } else {
-        years = {YearArgument(invocation.fromYear, "--from-year"),
-                 YearArgument(invocation.toYear, "--to-year")};
+        years = {NumberOption(invocation.fromYear, "--from-year"),
+                 NumberOption(invocation.toYear, "--to-year")};
     }
     Catalogue catalogue;
     catalogue.CataloguePath = invocation.catalogue;

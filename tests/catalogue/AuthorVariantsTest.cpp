@@ -26,13 +26,18 @@ struct Found {
     std::vector<std::vector<std::string>> unsure;
 };
 
-Found Variants(const std::vector<AuthorName>& names, const std::vector<AuthorsApart>& apart = {}) {
+// A catalogue of an article by each of the names.
+Catalogue CatalogueOf(const std::vector<AuthorName>& names) {
     std::vector<Article> articles;
     articles.reserve(names.size());
     for (const AuthorName& name : names) {
         articles.push_back({"Title", name.forename, name.surname, "1", "2020", "1"});
     }
-    const Catalogue catalogue = test::MakeCatalogue(articles);
+    return test::MakeCatalogue(articles);
+}
+
+Found Variants(const std::vector<AuthorName>& names, const std::vector<AuthorsApart>& apart = {}) {
+    const Catalogue catalogue = CatalogueOf(names);
     const std::vector<AuthorEntry> authors = ListAuthors(catalogue.Articles);
     const AuthorVariants variants = FindAuthorVariants(catalogue.Articles, authors, apart);
     const auto shown = [&](std::size_t n) {
@@ -143,12 +148,7 @@ TEST(AuthorVariants, KeysFindWhatComparingEveryPairFinds) {
             names.push_back(
                 {forenames[random() % forenames.size()], surnames[random() % surnames.size()]});
         }
-        std::vector<Article> articles;
-        articles.reserve(names.size());
-        for (const AuthorName& name : names) {
-            articles.push_back({"T", name.forename, name.surname, "1", "2020", "1"});
-        }
-        const Catalogue catalogue = test::MakeCatalogue(articles);
+        const Catalogue catalogue = CatalogueOf(names);
         const std::vector<AuthorEntry> authors = ListAuthors(catalogue.Articles);
         const AuthorVariants variants = FindAuthorVariants(catalogue.Articles, authors);
         std::vector<int> groupOf(authors.size(), -1);

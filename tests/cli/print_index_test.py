@@ -11,6 +11,9 @@ import tempfile
 import unittest
 from pathlib import Path
 
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "support"))
+from catalogue_file import write_catalogue  # noqa: E402
+
 KWOINDEX = None
 
 # Title, forename, surname, page, year, issue.
@@ -24,19 +27,11 @@ ARTICLES = [
 ]
 
 
-def field(text, size):
-    data = text.encode("cp1252")[:size]
-    return bytes([len(data)]) + data + b" " * (size - len(data))
-
-
 class PrintIndexTest(unittest.TestCase):
     def setUp(self):
         self.folder = tempfile.TemporaryDirectory()
         self.path = Path(self.folder.name)
-        with open(self.path / "catalog.kwc", "wb") as out:
-            for title, forename, surname, page, year, issue in ARTICLES:
-                out.write(field(title, 58) + field(forename, 25) + field(surname, 25) +
-                          field(page, 3) + field(year, 4) + field(issue, 3))
+        write_catalogue(self.path / "catalog.kwc", ARTICLES)
 
     def tearDown(self):
         self.folder.cleanup()

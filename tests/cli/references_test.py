@@ -14,6 +14,9 @@ from pathlib import Path
 
 import bibtexparser
 
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "support"))
+from catalogue_file import write_catalogue  # noqa: E402
+
 KWOINDEX = None
 MODS = "{http://www.loc.gov/mods/v3}"
 
@@ -28,18 +31,6 @@ ARTICLES = [
 ]
 
 
-def field(text, size):
-    data = text.encode("cp1252", errors="replace")[:size]
-    return bytes([len(data)]) + data + b" " * (size - len(data))
-
-
-def write_catalogue(path):
-    with open(path, "wb") as out:
-        for title, forename, surname, page, year, issue in ARTICLES:
-            out.write(field(title, 58) + field(forename, 25) + field(surname, 25) +
-                      field(page, 3) + field(year, 4) + field(issue, 3))
-
-
 def kwoindex(*arguments, cwd):
     return subprocess.run([KWOINDEX, *arguments], cwd=cwd, check=True, capture_output=True).stdout
 
@@ -48,7 +39,7 @@ class ReferencesTest(unittest.TestCase):
     def setUp(self):
         self.folder = tempfile.TemporaryDirectory()
         self.path = Path(self.folder.name)
-        write_catalogue(self.path / "catalog.kwc")
+        write_catalogue(self.path / "catalog.kwc", ARTICLES)
 
     def tearDown(self):
         self.folder.cleanup()

@@ -17,6 +17,9 @@ import time
 import unittest
 from pathlib import Path
 
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "support"))
+from catalogue_file import record  # noqa: E402
+
 from selenium import webdriver
 from selenium.webdriver.chrome.options import Options
 from selenium.webdriver.chrome.service import Service
@@ -32,16 +35,6 @@ WORDS = ["Ice", "Comet", "Mars", "Marsh", "Express", "Delta", "Aurora", "Glacier
          "Storm", "Desert", "Orbit", "Night", "Summer", "City", "Lights", "Forest", "Smoke"]
 PEOPLE = [("Anne", "M\u00fcller"), ("Jos\u00e9", "Dupr\u00e9"), ("", "Earth Observatory"),
           ("Zo\u00eb", "Lee"), ("John", "Smith"), ("Bj\u00f6rn", "\u00c5str\u00f6m")]
-
-
-def field(text, size):
-    data = text.encode("cp1252")[:size]
-    return bytes([len(data)]) + data + b" " * (size - len(data))
-
-
-def record(title, forename, surname, page, year, issue):
-    return (field(title, 58) + field(forename, 25) + field(surname, 25) + field(page, 3) +
-            field(year, 4) + field(issue, 3))
 
 
 def articles():
