@@ -2,103 +2,35 @@
 
 #include <getopt.h>
 
+#include <algorithm>
+
+#include "app/kwoindex/CommandTable.h"
 #include "catalogue/IssueExport.h"
 #include "catalogue/Windows1252.h"
 
-#include <map>
-#include <set>
-
 namespace kwo::cli {
-
-const char* const UsageText =
-    "usage: kwoindex list [--sort title|surname|author|issue] [--descending] [CATALOGUE]\n"
-    "       kwoindex search title|author|year|issue PHRASE [CATALOGUE]\n"
-    "       kwoindex find [--sort title|surname|author|issue] [--descending]\n"
-    "                     [--catalogue CATALOGUE] WORD...\n"
-    "       kwoindex export ISSUE (--text|--html) [-o FILE [--force]] [CATALOGUE]\n"
-    "       kwoindex import [--cut] FILE [CATALOGUE]\n"
-    "       kwoindex backup TARGET [--force] [CATALOGUE]\n"
-    "       kwoindex check [CATALOGUE]\n"
-    "       kwoindex publish FOLDER [--title TEXT] [CATALOGUE]\n"
-    "       kwoindex authors [--variants | --unsure] [CATALOGUE]\n"
-    "       kwoindex rename-author FORENAME SURNAME NEW-FORENAME NEW-SURNAME [CATALOGUE]\n"
-    "       kwoindex citations (--ris|--bibtex|--csl-json) [--issue N | --year Y]\n"
-    "                          [--title TEXT] [-o FILE [--force]] [CATALOGUE]\n"
-    "       kwoindex print-index [--year Y | --from-year Y --to-year Y] [--title TEXT]\n"
-    "                            -o FILE.pdf [--force] [CATALOGUE]\n"
-    "       kwoindex --help | --version\n"
-    "CATALOGUE is ./catalog.kwc unless named.\n";
-
 namespace {
 
-// The operands each command needs before the optional catalogue.
-const std::map<std::string, std::size_t, std::less<>> OperandsOf = {
-    {"list", 0},    {"search", 2},        {"export", 1},    {"import", 1},
-    {"backup", 1},  {"check", 0},         {"find", 1},      {"publish", 1},
-    {"authors", 0}, {"rename-author", 4}, {"citations", 0}, {"print-index", 0},
-};
-
-// The options, each with the commands that take it.
-enum Option : int {
-    Sort = 256,
-    Descending,
-    Catalogue,
-    Text,
-    Html,
-    Output,
-    Force,
-    Cut,
-    Title,
-    Variants,
-    Unsure,
-    Ris,
-    BibTex,
-    CslJson,
-    Issue,
-    Year,
-    FromYear,
-    ToYear
-};
 const option LongOptions[] = {
-    {"sort", required_argument, nullptr, Sort},
-    {"descending", no_argument, nullptr, Descending},
-    {"catalogue", required_argument, nullptr, Catalogue},
-    {"text", no_argument, nullptr, Text},
-    {"html", no_argument, nullptr, Html},
-    {"output", required_argument, nullptr, Output},
-    {"force", no_argument, nullptr, Force},
-    {"cut", no_argument, nullptr, Cut},
-    {"title", required_argument, nullptr, Title},
-    {"variants", no_argument, nullptr, Variants},
-    {"unsure", no_argument, nullptr, Unsure},
-    {"ris", no_argument, nullptr, Ris},
-    {"bibtex", no_argument, nullptr, BibTex},
-    {"csl-json", no_argument, nullptr, CslJson},
-    {"issue", required_argument, nullptr, Issue},
-    {"year", required_argument, nullptr, Year},
-    {"from-year", required_argument, nullptr, FromYear},
-    {"to-year", required_argument, nullptr, ToYear},
+    {"sort", required_argument, nullptr, static_cast<int>(Option::Sort)},
+    {"descending", no_argument, nullptr, static_cast<int>(Option::Descending)},
+    {"catalogue", required_argument, nullptr, static_cast<int>(Option::Catalogue)},
+    {"text", no_argument, nullptr, static_cast<int>(Option::Text)},
+    {"html", no_argument, nullptr, static_cast<int>(Option::Html)},
+    {"output", required_argument, nullptr, static_cast<int>(Option::Output)},
+    {"force", no_argument, nullptr, static_cast<int>(Option::Force)},
+    {"cut", no_argument, nullptr, static_cast<int>(Option::Cut)},
+    {"title", required_argument, nullptr, static_cast<int>(Option::Title)},
+    {"variants", no_argument, nullptr, static_cast<int>(Option::Variants)},
+    {"unsure", no_argument, nullptr, static_cast<int>(Option::Unsure)},
+    {"ris", no_argument, nullptr, static_cast<int>(Option::Ris)},
+    {"bibtex", no_argument, nullptr, static_cast<int>(Option::BibTex)},
+    {"csl-json", no_argument, nullptr, static_cast<int>(Option::CslJson)},
+    {"issue", required_argument, nullptr, static_cast<int>(Option::Issue)},
+    {"year", required_argument, nullptr, static_cast<int>(Option::Year)},
+    {"from-year", required_argument, nullptr, static_cast<int>(Option::FromYear)},
+    {"to-year", required_argument, nullptr, static_cast<int>(Option::ToYear)},
     {nullptr, 0, nullptr, 0},
-};
-const std::map<int, std::set<std::string, std::less<>>> CommandsTaking = {
-    {Sort, {"list", "find"}},
-    {Descending, {"list", "find"}},
-    {Catalogue, {"find"}},
-    {Text, {"export"}},
-    {Html, {"export"}},
-    {Output, {"export", "citations", "print-index"}},
-    {Force, {"backup", "export", "citations", "print-index"}},
-    {Cut, {"import"}},
-    {Title, {"publish", "citations", "print-index"}},
-    {Variants, {"authors"}},
-    {Unsure, {"authors"}},
-    {Ris, {"citations"}},
-    {BibTex, {"citations"}},
-    {CslJson, {"citations"}},
-    {Issue, {"citations"}},
-    {Year, {"citations", "print-index"}},
-    {FromYear, {"print-index"}},
-    {ToYear, {"print-index"}},
 };
 // "-" first: operands come back in their place among the options, whatever POSIXLY_CORRECT
 // says; ":" next: a missing value is ours to tell.
@@ -108,63 +40,72 @@ void Refuse(const std::string& message) {
     throw UsageError{message};
 }
 
-void Take(Invocation& invocation, int option, const char* value) {
+void Take(Invocation& invocation, Option option, const char* value) {
     switch (option) {
-        case Sort:
-            invocation.sort = value;
-            if (invocation.sort != "title" && invocation.sort != "surname" &&
-                invocation.sort != "author" && invocation.sort != "issue") {
+        case Option::Sort: {
+            // Parsed here once, into the order the list knows.
+            const std::string_view name(value);
+            if (name == "title") {
+                invocation.sort = SortMode::ByTitle;
+            } else if (name == "surname") {
+                invocation.sort = SortMode::BySurname;
+            } else if (name == "author") {
+                invocation.sort = SortMode::ByAuthorName;
+            } else if (name == "issue") {
+                invocation.sort = SortMode::ByIssueAndPage;
+            } else {
                 Refuse("--sort takes title, surname, author or issue");
             }
             break;
-        case Descending:
+        }
+        case Option::Descending:
             invocation.descending = true;
             break;
-        case Catalogue:
+        case Option::Catalogue:
             invocation.catalogue = value;
             break;
-        case Text:
-        case Html:
-            invocation.asText = option == Text;
+        case Option::Text:
+        case Option::Html:
+            invocation.asText = option == Option::Text;
             break;
-        case Output:
+        case Option::Output:
             invocation.output = value;
             break;
-        case Force:
+        case Option::Force:
             invocation.force = true;
             break;
-        case Cut:
+        case Option::Cut:
             invocation.cut = true;
             break;
-        case Title:
+        case Option::Title:
             invocation.title = value;
             break;
-        case Variants:
+        case Option::Variants:
             invocation.variants = true;
             break;
-        case Unsure:
+        case Option::Unsure:
             invocation.unsure = true;
             break;
-        case Ris:
-        case BibTex:
-        case CslJson:
+        case Option::Ris:
+        case Option::BibTex:
+        case Option::CslJson:
             if (!invocation.references.empty()) {
                 Refuse("citations takes one of --ris, --bibtex and --csl-json");
             }
-            invocation.references = option == Ris      ? "ris"
-                                    : option == BibTex ? "bibtex"
-                                                       : "csl-json";
+            invocation.references = option == Option::Ris      ? "ris"
+                                    : option == Option::BibTex ? "bibtex"
+                                                               : "csl-json";
             break;
-        case Issue:
+        case Option::Issue:
             invocation.chosenIssue = value;
             break;
-        case Year:
+        case Option::Year:
             invocation.chosenYear = value;
             break;
-        case FromYear:
+        case Option::FromYear:
             invocation.fromYear = value;
             break;
-        case ToYear:
+        case Option::ToYear:
             invocation.toYear = value;
             break;
         default:
@@ -174,7 +115,7 @@ void Take(Invocation& invocation, int option, const char* value) {
 
 // The command's operands and options, read by getopt_long: "--sort issue" and "--sort=issue"
 // alike, options before, among or after the operands, and "--" ending the options.
-std::vector<std::string> TakeOptions(Invocation& invocation,
+std::vector<std::string> TakeOptions(Invocation& invocation, const CommandSpec& command,
                                      const std::vector<std::string>& words) {
     std::vector<std::string> copies(words);
     std::vector<char*> argv;
@@ -203,16 +144,16 @@ std::vector<std::string> TakeOptions(Invocation& invocation,
             Refuse(word + " needs a value");
         }
         if (option == 'o') {
-            option = Output;
+            option = static_cast<int>(Option::Output);
         } else if (option == 'c') {
-            option = Catalogue;
+            option = static_cast<int>(Option::Catalogue);
         }
-        const auto taking = CommandsTaking.find(option);
-        if (option == '?' || taking == CommandsTaking.end() ||
-            !taking->second.contains(invocation.command)) {
+        const auto taken = static_cast<Option>(option);
+        if (option == '?' || std::find(command.options.begin(), command.options.end(), taken) ==
+                                 command.options.end()) {
             Refuse("unknown option " + word + " for " + invocation.command);
         }
-        Take(invocation, option, optarg);
+        Take(invocation, taken, optarg);
     }
     for (auto at = static_cast<std::size_t>(optind); at < words.size(); ++at) {
         operands.push_back(words[at]);
@@ -247,12 +188,12 @@ Invocation ParseArguments(const std::vector<std::string>& words) {
         return invocation;
     }
     invocation.command = words[0];
-    const auto needed = OperandsOf.find(invocation.command);
-    if (needed == OperandsOf.end()) {
+    const CommandSpec* command = CommandNamed(invocation.command);
+    if (command == nullptr) {
         Refuse("unknown command " + invocation.command);
     }
-    std::vector<std::string> operands = TakeOptions(invocation, words);
-    if (invocation.command == "find") {
+    std::vector<std::string> operands = TakeOptions(invocation, *command, words);
+    if (command->takesWords) {
         // Every operand is a word: the catalogue is named by --catalogue.
         if (operands.empty()) {
             Refuse("find needs at least one word");
@@ -263,12 +204,13 @@ Invocation ParseArguments(const std::vector<std::string>& words) {
         invocation.operands = operands;
         return invocation;
     }
-    if (operands.size() < needed->second || operands.size() > needed->second + 1) {
+    const std::size_t needed = command->operands;
+    if (operands.size() < needed || operands.size() > needed + 1) {
         Refuse("wrong number of operands for " + invocation.command);
     }
     invocation.catalogue =
-        operands.size() > needed->second ? operands.back() : std::string("./catalog.kwc");
-    operands.resize(needed->second);
+        operands.size() > needed ? operands.back() : std::string("./catalog.kwc");
+    operands.resize(needed);
     invocation.operands = operands;
     if (invocation.command == "export" && !invocation.asText) {
         Refuse("export needs --text or --html");

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/Catalogue.h"
+
 namespace kwo::cli {
 
 // What the command line asks for, once its words are sorted out.
@@ -13,7 +15,7 @@ struct Invocation {
                           // rename-author, citations, print-index
     std::vector<std::string> operands;  // the command's own, without the catalogue
     std::string catalogue;              // named last (find: --catalogue), or ./catalog.kwc
-    std::string sort = "title";         // list, find: title, surname, author, issue
+    SortMode sort = SortMode::ByTitle;  // list, find
     bool descending = false;            // list, find
     std::optional<bool> asText;         // export: --text or --html
     std::string output;                 // export: -o FILE, else standard output
@@ -41,8 +43,5 @@ Invocation ParseArguments(const std::vector<std::string>& words);
 struct UsageError {
     std::string message;
 };
-
-// The short usage printed with a usage error and, in full, for --help.
-extern const char* const UsageText;
 
 }  // namespace kwo::cli

@@ -1,5 +1,6 @@
 #include "app/kwoindex/Commands.h"
-#include "app/kwoindex/PrintIndexCommand.h"
+
+#include "app/kwoindex/CommandTable.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -170,12 +171,10 @@ bool IsReadOnlyFile(const std::string& path) {
 // Shows the whole list in the order the command line asks for, as the window would.
 void ShowListAsAsked(const Invocation& invocation, Catalogue& catalogue, RowKeepingList& rows) {
     catalogue.SortDescending = invocation.descending;
-    const SortMode mode = invocation.sort == "surname"  ? SortMode::BySurname
-                          : invocation.sort == "author" ? SortMode::ByAuthorName
-                          : invocation.sort == "issue"  ? SortMode::ByIssueAndPage
-                                                        : SortMode::ByTitle;
-    ShowArticleList(catalogue, rows, mode);
+    ShowArticleList(catalogue, rows, invocation.sort);
 }
+
+}  // namespace
 
 int List(const Invocation& invocation) {
     Catalogue catalogue = CatalogueAt(invocation.catalogue);
@@ -610,44 +609,8 @@ int Citations(const Invocation& invocation) {
     return 0;
 }
 
-}  // namespace
-
 int RunCommand(const Invocation& invocation) {
-    const std::string& command = invocation.command;
-    if (command == "list") {
-        return List(invocation);
-    }
-    if (command == "search") {
-        return Search(invocation);
-    }
-    if (command == "find") {
-        return Find(invocation);
-    }
-    if (command == "export") {
-        return Export(invocation);
-    }
-    if (command == "import") {
-        return Import(invocation);
-    }
-    if (command == "backup") {
-        return Backup(invocation);
-    }
-    if (command == "publish") {
-        return Publish(invocation);
-    }
-    if (command == "authors") {
-        return Authors(invocation);
-    }
-    if (command == "rename-author") {
-        return RenameAuthor(invocation);
-    }
-    if (command == "citations") {
-        return Citations(invocation);
-    }
-    if (command == "print-index") {
-        return PrintIndex(invocation);
-    }
-    return Check(invocation);
+    return CommandNamed(invocation.command)->run(invocation);
 }
 
 }  // namespace kwo::cli

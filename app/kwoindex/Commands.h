@@ -8,4 +8,17 @@ namespace kwo::cli {
 // failure (told on standard error) or, for search and check, nothing found or something found.
 int RunCommand(const Invocation& invocation);
 
+// The commands, each the routine of its entry in the command table.
+int List(const Invocation& invocation);
+int Find(const Invocation& invocation);
+int Search(const Invocation& invocation);
+int Export(const Invocation& invocation);
+int Import(const Invocation& invocation);
+int Backup(const Invocation& invocation);
+int Check(const Invocation& invocation);
+int Publish(const Invocation& invocation);
+int Authors(const Invocation& invocation);
+int RenameAuthor(const Invocation& invocation);
+int Citations(const Invocation& invocation);
+
 }  // namespace kwo::cli

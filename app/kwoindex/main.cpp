@@ -7,6 +7,7 @@
 #include <new>
 
 #include "app/kwoindex/Arguments.h"
+#include "app/kwoindex/CommandTable.h"
 #include "app/kwoindex/Commands.h"
 #include "catalogue/CatalogueError.h"
 #include "catalogue/Windows1252.h"
@@ -16,7 +17,7 @@ int main(int argc, char* argv[]) {
     try {
         const Invocation invocation = ParseArguments({argv + 1, argv + argc});
         if (invocation.help) {
-            std::cout << UsageText;
+            std::cout << UsageText();
             return 0;
         }
         if (invocation.version) {
@@ -33,7 +34,7 @@ int main(int argc, char* argv[]) {
         }
         return code;
     } catch (const UsageError& usage) {
-        std::cerr << "kwoindex: " << usage.message << "\n" << UsageText;
+        std::cerr << "kwoindex: " << usage.message << "\n" << UsageText();
         return 2;
     } catch (const std::bad_alloc&) {
         std::cerr << "kwoindex: Out of memory\n";

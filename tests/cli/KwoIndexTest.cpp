@@ -9,7 +9,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <random>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <thread>
 
 #include "catalogue/CatalogueLock.h"
@@ -703,6 +707,49 @@ TEST_F(KwoIndexTest, PublishWritesTheWebCatalogueIntoAFolderOfItsOwn) {
               "folder or over one written before.\n");
     EXPECT_EQ(Kwoindex({"publish", "web", "--sort", "title"}).exitCode, 2);
     EXPECT_EQ(Kwoindex({"publish"}).exitCode, 2);
+}
+
+// The options of each command, as a synopsis names them: the manual page's, and the usage that
+// the command table makes.
+std::map<std::string, std::set<std::string>> OptionsNamed(const std::string& synopsis,
+                                                          const std::regex& commandLine) {
+    std::map<std::string, std::set<std::string>> named;
+    std::string command;
+    std::istringstream lines(synopsis);
+    const std::regex option("(^|[^a-z-])(--?[a-z][a-z-]*)");
+    for (std::string line; std::getline(lines, line);) {
+        std::smatch start;
+        if (std::regex_search(line, start, commandLine)) {
+            command = start[1];
+            named[command];
+            line = start.suffix();
+        }
+        for (auto at = std::sregex_iterator(line.begin(), line.end(), option);
+             at != std::sregex_iterator(); ++at) {
+            if (!command.empty()) {
+                named[command].insert((*at)[2]);
+            }
+        }
+    }
+    return named;
+}
+
+TEST_F(KwoIndexTest, TheManualsSynopsisIsTheUsageOfEveryCommand) {
+    const Bytes page = test::ReadFileBytes(KWO_MANUAL_PAGE);
+    std::string manual(page.begin(), page.end());
+    manual = manual.substr(manual.find(".SH SYNOPSIS"));
+    manual = manual.substr(0, manual.find("\n.B kwoindex\n"));  // before --help and --version
+    manual = std::regex_replace(manual, std::regex(R"(\\-)"), "-");
+    const auto fromManual = OptionsNamed(manual, std::regex(R"(^\.B kwoindex ([a-z-]+))"));
+    const std::string usage = Kwoindex({"--help"}).out;
+    auto fromUsage = OptionsNamed(usage.substr(0, usage.find("kwoindex --help")),
+                                  std::regex(R"(kwoindex ([a-z-]+))"));
+    EXPECT_EQ(fromUsage.size(), 12U);
+    EXPECT_EQ(fromManual, fromUsage);
+    // Every option a command takes is in its synopsis, --output and -c aside, which the usage
+    // and the manual name once for all.
+    EXPECT_NE(usage.find("-o is also --output, --catalogue also -c"), std::string::npos);
+    EXPECT_EQ(Kwoindex({"export", "1", "--html", "--output", "x.htm"}).exitCode, 0);
 }
 
 TEST_F(KwoIndexTest, UsageErrorsAndFailures) {
