@@ -36,8 +36,7 @@ std::size_t ZerosBefore(std::size_t digits) {
 // digits as a block of three or not at all, then the page's likewise, and is never cut. Read
 // as a number in base eleven, each digit d as d + 1 and each place after the key's end as 0,
 // it compares exactly as its bytes do (a key that ends first is the smaller).
-static_assert(decltype(ArticleRecord::issue)::Capacity == 3 &&
-              decltype(ArticleRecord::page)::Capacity == 3);
+static_assert(IssueWidth == 3 && PageWidth == 3);
 constexpr std::uint32_t DigitBase = 11;
 constexpr std::uint32_t BlockPlaces = DigitBase * DigitBase * DigitBase;
 
@@ -73,10 +72,10 @@ std::size_t AppendDigitKey(std::string_view text, char* key, std::size_t used,
     return used;
 }
 
-ShortText<50> ArticleTables::AuthorNames(std::size_t n) const {
+ShortText<ShownNameWidth> ArticleTables::AuthorNames(std::size_t n) const {
     const std::string_view forename = Forenames(n);
-    return forename.empty() ? Joined<50>(Surnames(n), {}, {})
-                            : Joined<50>(forename, " ", Surnames(n));
+    return forename.empty() ? Joined<ShownNameWidth>(Surnames(n), {}, {})
+                            : Joined<ShownNameWidth>(forename, " ", Surnames(n));
 }
 
 ShortText<6> ArticleTables::IssuePageKeys(std::size_t n) const {
@@ -97,7 +96,7 @@ void ArticleTables::SizeFor(std::int32_t articleCount) {
     ArticleCount = articleCount;
     const auto count = static_cast<std::size_t>(articleCount);
     Records.clear();
-    Records.resize(count + 30);
+    Records.resize(count + SpareEntries);
     std::memset(&Records[0], 0, RecordSize);
     std::memset(Records.data() + count + 1, 0, 29 * RecordSize);
 }

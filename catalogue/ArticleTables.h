@@ -27,7 +27,7 @@ inline std::string_view Trimmed(std::string_view text) {
 // position n - 1). The records are held as the file holds them, 124 bytes each, and every
 // table entry is read from its record when asked for: a million articles then cost no more
 // memory than their file, and a load is one read. Entry 0 stays empty; every load sizes the
-// tables to ArticleCount + 30 entries, and entries above ArticleCount are empty.
+// tables to ArticleCount + SpareEntries entries, and entries above ArticleCount are empty.
 struct ArticleTables {
     std::int32_t ArticleCount = 0;
     TableOf<ArticleRecord> Records;
@@ -39,13 +39,13 @@ struct ArticleTables {
     std::string_view Years(std::size_t n) const { return Records[n].year.view(); }    // as stored
     std::string_view Issues(std::size_t n) const { return Records[n].issue.view(); }  // as stored
     // Forename, blank, surname; the surname alone without forename.
-    ShortText<50> AuthorNames(std::size_t n) const;
+    ShortText<ShownNameWidth> AuthorNames(std::size_t n) const;
     // The issue's digits, then the page's, each padded to three.
     ShortText<6> IssuePageKeys(std::size_t n) const;
     // A number that compares as IssuePageKeys(n) does, equal keys equal.
     std::uint32_t IssuePageRank(std::size_t n) const;
 
-    // Sizes the tables to ArticleCount + 30 entries. Entry 0 and the entries above
+    // Sizes the tables to ArticleCount + SpareEntries entries. Entry 0 and the entries above
     // ArticleCount are empty; entries 1 to ArticleCount are left for the load to fill.
     void SizeFor(std::int32_t articleCount);
 };

@@ -24,8 +24,8 @@ namespace kwo {
 namespace {
 
 constexpr std::size_t ItemsPerPart = 65536;
-constexpr std::size_t JoinedNameCapacity = 50;
-constexpr std::size_t SurnameCapacity = 25;
+constexpr std::size_t JoinedNameCapacity = ShownNameWidth;
+constexpr std::size_t SurnameCapacity = NameWidth;
 // Names are composed only where there are at least this many for each forename.
 constexpr std::size_t ItemsPerForename = 16;
 

@@ -43,7 +43,7 @@ std::int64_t IssueOrder(const ArticleTables& tables, std::int32_t record) {
 // ---- The folded names --------------------------------------------------------------------
 
 // The most bytes a folded forename takes: 25 characters, each folding to two at most.
-constexpr std::size_t MostFoldedForename = 2 * decltype(ArticleRecord::forename)::Capacity;
+constexpr std::size_t MostFoldedForename = 2 * NameWidth;
 static_assert(MostFoldedForename <= 64, "where each word begins is one bit of a word");
 
 // An author's name as the rule compares it, folded as find folds it: the forename's words one

@@ -28,8 +28,8 @@ struct FieldRule {
 };
 // The six fields in the order of a line, each with the width of its place in the record.
 constexpr FieldRule FieldRules[] = {
-    {"title", 58, false}, {"forename", 25, false}, {"surname", 25, false},
-    {"page", 3, true},    {"year", 4, true},       {"issue", 3, true},
+    {"title", TitleWidth, false}, {"forename", NameWidth, false}, {"surname", NameWidth, false},
+    {"page", PageWidth, true},    {"year", YearWidth, true},      {"issue", IssueWidth, true},
 };
 
 // Why a number field cannot be stored, or nothing when it can.

@@ -48,7 +48,7 @@ void ReadCatalogue(Catalogue& catalogue) {
     file.Close();
 
     catalogue.Articles = std::move(tables);
-    catalogue.Order.assign(static_cast<std::size_t>(count) + 30, 0);
+    catalogue.Order.assign(static_cast<std::size_t>(count) + SpareEntries, 0);
     ++catalogue.OrderVersion;
     ++catalogue.TablesVersion;
 }

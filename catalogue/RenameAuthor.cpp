@@ -10,14 +10,12 @@
 namespace kwo {
 
 std::string AuthorNameRefusal(const AuthorName& name) {
-    constexpr std::size_t ForenameRoom = decltype(ArticleRecord::forename)::Capacity;
-    constexpr std::size_t SurnameRoom = decltype(ArticleRecord::surname)::Capacity;
-    if (name.forename.size() > ForenameRoom) {
-        return "The forename is longer than the " + std::to_string(ForenameRoom) +
+    if (name.forename.size() > NameWidth) {
+        return "The forename is longer than the " + std::to_string(NameWidth) +
                " characters its field holds: nothing was changed.";
     }
-    if (name.surname.size() > SurnameRoom) {
-        return "The surname is longer than the " + std::to_string(SurnameRoom) +
+    if (name.surname.size() > NameWidth) {
+        return "The surname is longer than the " + std::to_string(NameWidth) +
                " characters its field holds: nothing was changed.";
     }
     return {};

@@ -7,7 +7,8 @@
 
 namespace kwo {
 
-std::int64_t PrefixJumpTarget(std::span<const ShortText<58>> titles, std::string_view typed) {
+std::int64_t PrefixJumpTarget(std::span<const ShortText<TitleWidth>> titles,
+                              std::string_view typed) {
     return PrefixJumpTarget(
         static_cast<std::int64_t>(titles.size()),
         [titles](std::int64_t i) { return titles[static_cast<std::size_t>(i)].view(); }, typed);

@@ -5,6 +5,7 @@
 #include <span>
 #include <string_view>
 
+#include "catalogue/ArticleRecord.h"
 #include "catalogue/ShortText.h"
 
 namespace kwo {
@@ -12,7 +13,8 @@ namespace kwo {
 // The item the pick list jumps to for the text typed so far: the last title whose beginning,
 // lower-cased, equals the typed text lower-cased (a text longer than a title never matches it),
 // or -1 when none does. The 26 ASCII letters alone are lower-cased.
-std::int64_t PrefixJumpTarget(std::span<const ShortText<58>> titles, std::string_view typed);
+std::int64_t PrefixJumpTarget(std::span<const ShortText<TitleWidth>> titles,
+                              std::string_view typed);
 
 // How the titles of a list are known to lie: as the list's title sort leaves them (upper-cased
 // bytes ascending or descending), or in any order.

@@ -102,7 +102,8 @@ void Print(std::string& text) {
 
 // The longest line a row makes: the running number, then every catalogue byte of the texts
 // as up to three bytes of UTF-8, "KWOQ", ", ", four TABs and the line feed.
-constexpr std::size_t LongestRowLine = 20 + 3 * (58 + 50 + 3 + 3 + 4) + 4 + 2 + 4 + 1;
+constexpr std::size_t LongestRowLine =
+    20 + 3 * (TitleWidth + ShownNameWidth + PageWidth + IssueWidth + YearWidth) + 4 + 2 + 4 + 1;
 
 // Writes the row's texts as the list shows them (running number, title, author, page, issue)
 // from `at` on, in UTF-8, separated by TABs and ended by a line feed; returns the line's end.

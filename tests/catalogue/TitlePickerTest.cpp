@@ -10,10 +10,10 @@
 namespace kwo {
 namespace {
 
-std::vector<ShortText<58>> Titles(std::initializer_list<const char*> titles) {
-    std::vector<ShortText<58>> list;
+std::vector<ShortText<TitleWidth>> Titles(std::initializer_list<const char*> titles) {
+    std::vector<ShortText<TitleWidth>> list;
     for (const char* title : titles) {
-        ShortText<58> text{};
+        ShortText<TitleWidth> text{};
         text.assign(title);
         list.push_back(text);
     }
