@@ -59,6 +59,50 @@ namespace {
 constexpr const char* Caption = "KWO Quarterly Article Index - version 2.38";
 constexpr const char* HelpFileName = "voroduve.chm";
 
+// A key of the window's commands: the item it runs, the line of the Shortcuts box that tells
+// it, whether it first runs the search menu's own command as opening that menu would, and
+// whether a text box keeps the key for its typing.
+struct WindowKey {
+    QAction* MainWindow::*action;
+    QKeySequence key;
+    const char* shown;
+    bool opensSearchMenu = false;
+    MenuShortcuts::InTextBoxes inTextBoxes = MenuShortcuts::InTextBoxes::MenuWins;
+};
+
+// Every key, in the order of the Shortcuts box: the box is made from this list and the keys
+// are bound from it, so the two cannot part.
+const std::vector<WindowKey>& WindowKeys() {
+    using Key = QKeySequence;
+    static const std::vector<WindowKey> keys = {
+        {&MainWindow::helpContentsAction, Key(Qt::Key_F1), "F1        - Display HELP file"},
+        {&MainWindow::sortByTitleAction, Key(Qt::Key_F5),
+         "F5        - Sort display by Article Title"},
+        {&MainWindow::sortBySurnameAction, Key(Qt::Key_F6),
+         "F6        - Sort display by Author surnames"},
+        {&MainWindow::sortByForenameAction, Key(Qt::Key_F7),
+         "F7        - Sort display by Author forenames"},
+        {&MainWindow::sortByIssueAction, Key(Qt::Key_F8),
+         "F8        - Sort display by Quarterly issue"},
+        {&MainWindow::titleSearchAction, Key(Qt::Key_F9), "F9        - Keyword search (title)",
+         true},
+        {&MainWindow::authorSearchAction, Key(Qt::Key_F10), "F10       - Keyword search (author)",
+         true},
+        {&MainWindow::findEverywhereAction, Key(Qt::CTRL | Qt::Key_F),
+         "Ctrl-F    - Find words everywhere", true},
+        {&MainWindow::addEntryAction, Key(Qt::CTRL | Qt::Key_A),
+         "Ctrl-A    - Add a new entry to database"},
+        {&MainWindow::changeEntryAction, Key(Qt::CTRL | Qt::Key_C), "Ctrl-C    - Change an entry"},
+        {&MainWindow::deleteEntryAction, Key(Qt::CTRL | Qt::Key_D), "Ctrl-D    - Delete an entry"},
+        // A text box keeps its own Ctrl+Z for its typing.
+        {&MainWindow::undoAction, Key(Qt::CTRL | Qt::Key_Z),
+         "Ctrl-Z    - Undo the last add, change or delete", false,
+         MenuShortcuts::InTextBoxes::TextBoxKeepsKey},
+        {&MainWindow::exitAction, Key(Qt::CTRL | Qt::Key_X), "Ctrl-X    - Exit program"},
+    };
+    return keys;
+}
+
 // A folder's name as the file dialogs show it. A name that is not UTF-8 was most likely written
 // by an older system in Windows-1252 or Latin-1 ("B\xFCcher"), and is shown so.
 QString FolderShownAs(const std::string& folder) {
@@ -191,20 +235,12 @@ void MainWindow::BuildMenu() {
 
     blankBarEntry = mainMenu->addAction(QString());
 
-    AddShortcut(exitAction, Qt::CTRL | Qt::Key_X);
-    AddShortcut(sortByTitleAction, Qt::Key_F5);
-    AddShortcut(sortBySurnameAction, Qt::Key_F6);
-    AddShortcut(sortByForenameAction, Qt::Key_F7);
-    AddShortcut(sortByIssueAction, Qt::Key_F8);
-    AddShortcut(titleSearchAction, Qt::Key_F9, [this] { SearchMenuOpened(); });
-    AddShortcut(authorSearchAction, Qt::Key_F10, [this] { SearchMenuOpened(); });
-    AddShortcut(findEverywhereAction, Qt::CTRL | Qt::Key_F, [this] { SearchMenuOpened(); });
-    AddShortcut(addEntryAction, Qt::CTRL | Qt::Key_A);
-    AddShortcut(changeEntryAction, Qt::CTRL | Qt::Key_C);
-    AddShortcut(deleteEntryAction, Qt::CTRL | Qt::Key_D);
-    // Undo came after the window's other keys: a text box keeps its own Ctrl+Z for its typing.
-    AddShortcut(undoAction, Qt::CTRL | Qt::Key_Z, {}, MenuShortcuts::InTextBoxes::TextBoxKeepsKey);
-    AddShortcut(helpContentsAction, Qt::Key_F1);
+    for (const WindowKey& key : WindowKeys()) {
+        AddShortcut(this->*key.action, key.key,
+                    key.opensSearchMenu ? std::function<void()>([this] { SearchMenuOpened(); })
+                                        : std::function<void()>(),
+                    key.inTextBoxes);
+    }
 }
 
 // The menu shows the key beside its item; the key itself is served by MenuShortcuts, which runs
@@ -567,25 +603,9 @@ void MainWindow::ShowHelpContents() {
 }
 
 QString MainWindow::ShortcutListText() {
-    // The keys as AddShortcut binds them.
-    const char* lines[] = {
-        "F1        - Display HELP file",
-        "F5        - Sort display by Article Title",
-        "F6        - Sort display by Author surnames",
-        "F7        - Sort display by Author forenames",
-        "F8        - Sort display by Quarterly issue",
-        "F9        - Keyword search (title)",
-        "F10       - Keyword search (author)",
-        "Ctrl-F    - Find words everywhere",
-        "Ctrl-A    - Add a new entry to database",
-        "Ctrl-C    - Change an entry",
-        "Ctrl-D    - Delete an entry",
-        "Ctrl-Z    - Undo the last add, change or delete",
-        "Ctrl-X    - Exit program",
-    };
     QString text;
-    for (const char* line : lines) {
-        text += QString::fromLatin1(line) + QChar('\n');
+    for (const WindowKey& key : WindowKeys()) {
+        text += QString::fromLatin1(key.shown) + QChar('\n');
     }
     return text;
 }

@@ -182,6 +182,21 @@ TEST_F(MainWindowTest, ShortcutListText) {
               "Ctrl-D    - Delete an entry\n"
               "Ctrl-Z    - Undo the last add, change or delete\n"
               "Ctrl-X    - Exit program\n");
+    // Each key the box names is the key of a command of the window, and every command's key is
+    // in the box.
+    QStringList named;
+    for (const QString& line : MainWindow::ShortcutListText().split('\n', Qt::SkipEmptyParts)) {
+        named << QKeySequence(line.section(' ', 0, 0).replace("Ctrl-", "Ctrl+")).toString();
+    }
+    QStringList bound;
+    for (const QAction* action : form->findChildren<QAction*>()) {
+        if (!action->shortcut().isEmpty()) {
+            bound << action->shortcut().toString();
+        }
+    }
+    named.sort();
+    bound.sort();
+    EXPECT_EQ(named, bound);
 }
 
 TEST_F(MainWindowTest, AboutTwiceLeavesOneBoxAndItsShortcutsStillWork) {
