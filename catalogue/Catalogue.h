@@ -10,7 +10,7 @@
 #include "catalogue/ArticleTables.h"
 #include "catalogue/FileIo.h"
 #include "catalogue/TableAllocator.h"
-#include "catalogue/Undo.h"
+#include "catalogue/EditStep.h"
 
 namespace kwo {
 

@@ -7,16 +7,9 @@
 #include <string_view>
 
 #include "catalogue/Catalogue.h"
+#include "catalogue/WholeNumbers.h"
 
 namespace kwo {
-
-// The whole number an issue text stands for: after any leading blanks an optional sign, then
-// decimal digits or, after "$", "x", "X", "0x" or "0X", hexadecimal digits, and nothing else.
-// Anything else throws "'<text>' is not a valid integer value."
-std::int32_t IssueNumber(std::string_view text);
-
-// The same reading without a failure: none when the text is no such number.
-std::optional<std::int32_t> WholeNumberOf(std::string_view text);
 
 // Sets HighestIssue to the largest issue number of the catalogue, never below 1. An issue text
 // that is no number (an older file's "S1") belongs to no numbered issue and is passed over.

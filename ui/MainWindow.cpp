@@ -29,6 +29,7 @@
 #include "catalogue/LoadCatalogue.h"
 #include "catalogue/PrintedIndex.h"
 #include "catalogue/ReplaceFile.h"
+#include "catalogue/Undo.h"
 #include "catalogue/Windows1252.h"
 #include "printing/IndexPdf.h"
 #include "ui/AboutBox.h"

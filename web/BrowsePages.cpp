@@ -9,6 +9,7 @@
 
 #include "catalogue/AsciiCase.h"
 #include "catalogue/Folding.h"
+#include "catalogue/TextRanks.h"
 #include "catalogue/Windows1252.h"
 #include "web/HtmlText.h"
 #include "web/PublishFolder.h"

@@ -23,9 +23,4 @@ struct PublishedArticles {
 PublishedArticles NumberArticles(const ArticleTables& tables,
                                  const std::vector<IssueContents>& issues);
 
-// For each record (from 1), the rank of a field's text upper-cased: ranks compare as the texts
-// compare upper-cased (CompareUpperCased), equal texts with equal ranks.
-using TextField = std::string_view (ArticleTables::*)(std::size_t) const;
-std::vector<std::uint32_t> UpperCasedRanks(const ArticleTables& tables, TextField field);
-
 }  // namespace kwo::web
