@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/Catalogue.h"
-#include "catalogue/CatalogueLocation.h"
-#include "catalogue/CatalogueLock.h"
-#include "catalogue/LoadCatalogue.h"
-#include "catalogue/SingleInstance.h"
+#include "catalogue/file/Catalogue.h"
+#include "catalogue/file/CatalogueLocation.h"
+#include "catalogue/file/CatalogueLock.h"
+#include "catalogue/file/LoadCatalogue.h"
+#include "catalogue/file/SingleInstance.h"
 #include "ui/AboutBox.h"
 #include "ui/Fonts.h"
 #include "ui/MainWindow.h"

@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "catalogue/ArticleOrder.h"
-#include "catalogue/LoadCatalogue.h"
+#include "catalogue/file/LoadCatalogue.h"
+#include "catalogue/order/ArticleOrder.h"
 #include "tests/support/QuietViews.h"
 
 namespace kwo::bench {

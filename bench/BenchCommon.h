@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "catalogue/Catalogue.h"
+#include "catalogue/file/Catalogue.h"
 
 namespace kwo::bench {
 

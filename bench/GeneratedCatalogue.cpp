@@ -1,6 +1,6 @@
 #include "bench/GeneratedCatalogue.h"
 
-#include "catalogue/ArticleRecord.h"
+#include "catalogue/file/ArticleRecord.h"
 
 namespace kwo::bench {
 

@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "bench/BenchCommon.h"
-#include "catalogue/LoadCatalogue.h"
+#include "catalogue/file/LoadCatalogue.h"
 #include "ui/ArticleGrid.h"
 #include "ui/Dialogs.h"
 #include "ui/MainWindow.h"

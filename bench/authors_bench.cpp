@@ -11,8 +11,8 @@
 #include <filesystem>
 #include <vector>
 
-#include "catalogue/AuthorVariants.h"
-#include "catalogue/LoadCatalogue.h"
+#include "catalogue/editing/AuthorVariants.h"
+#include "catalogue/file/LoadCatalogue.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "bench/BenchCommon.h"
-#include "catalogue/ArticleOrder.h"
-#include "catalogue/EditEntry.h"
-#include "catalogue/LoadCatalogue.h"
-#include "catalogue/SearchArticles.h"
+#include "catalogue/editing/EditEntry.h"
+#include "catalogue/file/LoadCatalogue.h"
+#include "catalogue/order/ArticleOrder.h"
+#include "catalogue/search/SearchArticles.h"
 #include "tests/data/HostileOrder.h"
 #include "tests/support/QuietViews.h"
 

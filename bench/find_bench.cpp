@@ -15,12 +15,12 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/ArticleOrder.h"
-#include "catalogue/FindArticles.h"
-#include "catalogue/Folding.h"
-#include "catalogue/LoadCatalogue.h"
-#include "catalogue/RowKeepingList.h"
-#include "catalogue/Windows1252.h"
+#include "catalogue/file/LoadCatalogue.h"
+#include "catalogue/order/ArticleOrder.h"
+#include "catalogue/order/RowKeepingList.h"
+#include "catalogue/search/FindArticles.h"
+#include "catalogue/text/Folding.h"
+#include "catalogue/text/Windows1252.h"
 
 namespace {
 

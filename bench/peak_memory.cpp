@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <utility>
 
-#include "catalogue/ArticleOrder.h"
-#include "catalogue/LoadCatalogue.h"
+#include "catalogue/file/LoadCatalogue.h"
+#include "catalogue/order/ArticleOrder.h"
 #include "tests/support/QuietViews.h"
 
 int main(int argc, char* argv[]) {

@@ -12,8 +12,8 @@
 
 #include "bench/BenchCommon.h"
 #include "bench/WindowFixture.h"
-#include "catalogue/ArticleOrder.h"
-#include "catalogue/LoadCatalogue.h"
+#include "catalogue/file/LoadCatalogue.h"
+#include "catalogue/order/ArticleOrder.h"
 #include "ui/ArticleGrid.h"
 #include "ui/Fonts.h"
 #include "ui/MainWindow.h"

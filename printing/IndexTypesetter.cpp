@@ -11,9 +11,9 @@
 #include <optional>
 #include <vector>
 
-#include "catalogue/ArticleOrder.h"
-#include "catalogue/Filing.h"
-#include "catalogue/Windows1252.h"
+#include "catalogue/order/ArticleOrder.h"
+#include "catalogue/output/Filing.h"
+#include "catalogue/text/Windows1252.h"
 
 namespace kwo::printing {
 namespace {

@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <functional>
 
-#include "catalogue/ArticleTables.h"
-#include "catalogue/PrintedIndex.h"
+#include "catalogue/file/ArticleTables.h"
+#include "catalogue/output/PrintedIndex.h"
 #include "printing/PdfOutline.h"
 
 class QPagedPaintDevice;

@@ -7,7 +7,7 @@
 #include <QScrollBar>
 #include <algorithm>
 
-#include "catalogue/ArticleOrder.h"
+#include "catalogue/order/ArticleOrder.h"
 #include "ui/TextCodec.h"
 
 namespace kwo {

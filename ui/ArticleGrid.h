@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "catalogue/ArticleListView.h"
-#include "catalogue/ArticleTables.h"
+#include "catalogue/file/ArticleListView.h"
+#include "catalogue/file/ArticleTables.h"
 
 namespace kwo {
 

@@ -10,11 +10,11 @@
 #include <QTableView>
 #include <algorithm>
 
-#include "catalogue/AuthorsApart.h"
-#include "catalogue/Catalogue.h"
-#include "catalogue/CatalogueError.h"
-#include "catalogue/Folding.h"
-#include "catalogue/RenameAuthor.h"
+#include "catalogue/editing/AuthorsApart.h"
+#include "catalogue/editing/RenameAuthor.h"
+#include "catalogue/file/Catalogue.h"
+#include "catalogue/file/CatalogueError.h"
+#include "catalogue/text/Folding.h"
 #include "ui/Dialogs.h"
 #include "ui/Fonts.h"
 #include "ui/TextCodec.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/AuthorVariants.h"
+#include "catalogue/editing/AuthorVariants.h"
 #include "ui/BevelPanel.h"
 
 class QCheckBox;

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "catalogue/Prompts.h"
+#include "catalogue/file/Prompts.h"
 
 namespace kwo {
 

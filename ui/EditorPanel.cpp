@@ -8,8 +8,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "catalogue/Catalogue.h"
-#include "catalogue/EditEntry.h"
+#include "catalogue/editing/EditEntry.h"
+#include "catalogue/file/Catalogue.h"
 #include "ui/Dialogs.h"
 #include "ui/Fonts.h"
 #include "ui/TextCodec.h"

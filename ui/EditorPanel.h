@@ -3,7 +3,7 @@
 #include <array>
 #include <functional>
 
-#include "catalogue/EditEntry.h"
+#include "catalogue/editing/EditEntry.h"
 #include "ui/BevelPanel.h"
 #include "ui/EntryDraft.h"
 

@@ -11,7 +11,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "catalogue/SingleInstance.h"
+#include "catalogue/file/SingleInstance.h"
 
 namespace kwo {
 namespace {

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "catalogue/EditEntry.h"
+#include "catalogue/editing/EditEntry.h"
 
 namespace kwo {
 

@@ -6,8 +6,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "catalogue/Catalogue.h"
-#include "catalogue/IssueExport.h"
+#include "catalogue/file/Catalogue.h"
+#include "catalogue/output/IssueExport.h"
 #include "ui/Fonts.h"
 #include "ui/Widgets.h"
 

@@ -5,8 +5,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "catalogue/Catalogue.h"
-#include "catalogue/FindArticles.h"
+#include "catalogue/file/Catalogue.h"
+#include "catalogue/search/FindArticles.h"
 #include "ui/Fonts.h"
 #include "ui/Widgets.h"
 #include "unicode/QueryFolding.h"

@@ -4,8 +4,8 @@
 #include <functional>
 #include <optional>
 
-#include "catalogue/FindArticles.h"
-#include "catalogue/WordIndex.h"
+#include "catalogue/search/FindArticles.h"
+#include "catalogue/search/WordIndex.h"
 #include "ui/BevelPanel.h"
 
 class QLabel;

@@ -4,8 +4,8 @@
 #include <QPointer>
 #include <functional>
 
-#include "catalogue/Catalogue.h"
-#include "catalogue/EditEntry.h"
+#include "catalogue/editing/EditEntry.h"
+#include "catalogue/file/Catalogue.h"
 #include "ui/HelpViewer.h"
 #include "ui/MenuShortcuts.h"
 

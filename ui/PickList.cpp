@@ -8,8 +8,8 @@
 #include <QPushButton>
 #include <algorithm>
 
-#include "catalogue/Catalogue.h"
-#include "catalogue/TitlePicker.h"
+#include "catalogue/file/Catalogue.h"
+#include "catalogue/order/TitlePicker.h"
 #include "ui/TextCodec.h"
 #include "ui/Widgets.h"
 

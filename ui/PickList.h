@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "catalogue/Catalogue.h"
+#include "catalogue/file/Catalogue.h"
 #include "ui/BevelPanel.h"
 
 class QLabel;

@@ -4,7 +4,7 @@
 #include <QString>
 #include <cstdint>
 
-#include "catalogue/PrintedIndex.h"
+#include "catalogue/output/PrintedIndex.h"
 
 class QLineEdit;
 class QPushButton;

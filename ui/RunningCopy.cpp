@@ -6,7 +6,7 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "catalogue/SingleInstance.h"
+#include "catalogue/file/SingleInstance.h"
 
 namespace kwo {
 namespace {

@@ -5,8 +5,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "catalogue/Catalogue.h"
-#include "catalogue/SearchArticles.h"
+#include "catalogue/file/Catalogue.h"
+#include "catalogue/search/SearchArticles.h"
 #include "ui/Dialogs.h"
 #include "ui/Fonts.h"
 #include "ui/TextCodec.h"

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "catalogue/SearchArticles.h"
+#include "catalogue/search/SearchArticles.h"
 #include "ui/BevelPanel.h"
 
 class QLabel;

@@ -2,7 +2,7 @@
 
 #include <QList>
 
-#include "catalogue/Windows1252.h"
+#include "catalogue/text/Windows1252.h"
 
 namespace kwo {
 

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "catalogue/Windows1252.h"
+#include "catalogue/text/Windows1252.h"
 
 namespace kwo {
 namespace {

@@ -7,10 +7,10 @@
 #include <unordered_set>
 #include <vector>
 
-#include "catalogue/AsciiCase.h"
-#include "catalogue/Folding.h"
-#include "catalogue/TextRanks.h"
-#include "catalogue/Windows1252.h"
+#include "catalogue/order/TextRanks.h"
+#include "catalogue/text/AsciiCase.h"
+#include "catalogue/text/Folding.h"
+#include "catalogue/text/Windows1252.h"
 #include "web/HtmlText.h"
 #include "web/PublishFolder.h"
 #include "web/ScriptData.h"

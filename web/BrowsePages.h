@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "catalogue/ArticleTables.h"
+#include "catalogue/file/ArticleTables.h"
 #include "web/PublishedArticles.h"
 
 namespace kwo::web {

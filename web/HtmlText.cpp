@@ -1,6 +1,6 @@
 #include "web/HtmlText.h"
 
-#include "catalogue/Windows1252.h"
+#include "catalogue/text/Windows1252.h"
 
 namespace kwo::web {
 namespace {

@@ -5,8 +5,8 @@
 #include <functional>
 #include <string>
 
-#include "catalogue/ArticleTables.h"
-#include "catalogue/References.h"
+#include "catalogue/file/ArticleTables.h"
+#include "catalogue/output/References.h"
 #include "web/SearchIndex.h"
 
 namespace kwo::web {

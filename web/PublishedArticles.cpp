@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "catalogue/TextRanks.h"
+#include "catalogue/order/TextRanks.h"
 
 namespace kwo::web {
 

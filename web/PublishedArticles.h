@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "catalogue/ArticleTables.h"
+#include "catalogue/file/ArticleTables.h"
 #include "web/WebPages.h"
 
 namespace kwo::web {

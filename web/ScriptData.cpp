@@ -4,7 +4,7 @@
 
 #include <zlib.h>
 
-#include "catalogue/Windows1252.h"
+#include "catalogue/text/Windows1252.h"
 
 namespace kwo::web {
 

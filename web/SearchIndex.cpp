@@ -10,8 +10,8 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "catalogue/Folding.h"
-#include "catalogue/Windows1252.h"
+#include "catalogue/text/Folding.h"
+#include "catalogue/text/Windows1252.h"
 #include "web/HtmlText.h"
 #include "web/PublishFolder.h"
 #include "web/ScriptData.h"

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "catalogue/ArticleTables.h"
+#include "catalogue/file/ArticleTables.h"
 #include "web/PublishedArticles.h"
 
 namespace kwo::web {

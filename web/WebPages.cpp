@@ -4,7 +4,7 @@
 #include <map>
 #include <optional>
 
-#include "catalogue/IssueExport.h"
+#include "catalogue/output/IssueExport.h"
 #include "web/HtmlText.h"
 #include "web/PublishFolder.h"
 #include "web/ScriptData.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/ArticleTables.h"
+#include "catalogue/file/ArticleTables.h"
 
 namespace kwo::web {
 

@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "app/kwoindex/CommandTable.h"
-#include "catalogue/IssueExport.h"
-#include "catalogue/Windows1252.h"
+#include "catalogue/output/IssueExport.h"
+#include "catalogue/text/Windows1252.h"
 
 namespace kwo::cli {
 namespace {

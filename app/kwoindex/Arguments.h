@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/Catalogue.h"
+#include "catalogue/file/Catalogue.h"
 
 namespace kwo::cli {
 

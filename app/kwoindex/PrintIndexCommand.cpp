@@ -9,14 +9,14 @@
 #include <stdexcept>
 #include <vector>
 
-#include "catalogue/Backup.h"
-#include "catalogue/CatalogueError.h"
-#include "catalogue/CatalogueLock.h"
-#include "catalogue/IssueExport.h"
-#include "catalogue/LoadCatalogue.h"
-#include "catalogue/PrintedIndex.h"
-#include "catalogue/References.h"
-#include "catalogue/Windows1252.h"
+#include "catalogue/file/CatalogueError.h"
+#include "catalogue/file/CatalogueLock.h"
+#include "catalogue/file/LoadCatalogue.h"
+#include "catalogue/output/Backup.h"
+#include "catalogue/output/IssueExport.h"
+#include "catalogue/output/PrintedIndex.h"
+#include "catalogue/output/References.h"
+#include "catalogue/text/Windows1252.h"
 #include "printing/IndexPdf.h"
 
 namespace kwo::cli {

@@ -9,8 +9,8 @@
 #include "app/kwoindex/Arguments.h"
 #include "app/kwoindex/CommandTable.h"
 #include "app/kwoindex/Commands.h"
-#include "catalogue/CatalogueError.h"
-#include "catalogue/Windows1252.h"
+#include "catalogue/file/CatalogueError.h"
+#include "catalogue/text/Windows1252.h"
 
 int main(int argc, char* argv[]) {
     using namespace kwo::cli;

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/ArticleOrder.h"
-#include "catalogue/AsciiCase.h"
-#include "catalogue/AuthorRanks.h"
-#include "catalogue/LoadCatalogue.h"
+#include "catalogue/file/LoadCatalogue.h"
+#include "catalogue/order/ArticleOrder.h"
+#include "catalogue/order/internal/AuthorRanks.h"
+#include "catalogue/text/AsciiCase.h"
 #include "tests/data/HostileOrder.h"
 #include "tests/support/CatalogueFixtures.h"
 

@@ -4,14 +4,14 @@
 #include <random>
 #include <set>
 
-#include "catalogue/AsciiCase.h"
-#include "catalogue/AuthorVariants.h"
-#include "catalogue/AuthorsApart.h"
-#include "catalogue/Backup.h"
-#include "catalogue/CatalogueError.h"
-#include "catalogue/LoadCatalogue.h"
-#include "catalogue/RenameAuthor.h"
-#include "catalogue/Undo.h"
+#include "catalogue/editing/AuthorVariants.h"
+#include "catalogue/editing/AuthorsApart.h"
+#include "catalogue/editing/RenameAuthor.h"
+#include "catalogue/editing/Undo.h"
+#include "catalogue/file/CatalogueError.h"
+#include "catalogue/file/LoadCatalogue.h"
+#include "catalogue/output/Backup.h"
+#include "catalogue/text/AsciiCase.h"
 #include "tests/support/CatalogueFixtures.h"
 #include "tests/support/TestFolder.h"
 

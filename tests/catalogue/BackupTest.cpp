@@ -3,9 +3,9 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "catalogue/Backup.h"
-#include "catalogue/CatalogueError.h"
-#include "catalogue/LoadCatalogue.h"
+#include "catalogue/file/CatalogueError.h"
+#include "catalogue/file/LoadCatalogue.h"
+#include "catalogue/output/Backup.h"
 #include "tests/support/CatalogueFixtures.h"
 #include "tests/support/TestFolder.h"
 

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "catalogue/CatalogueLocation.h"
+#include "catalogue/file/CatalogueLocation.h"
 #include "tests/support/TestFolder.h"
 
 namespace kwo {

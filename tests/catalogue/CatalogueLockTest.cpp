@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "catalogue/CatalogueLock.h"
+#include "catalogue/file/CatalogueLock.h"
 #include "tests/support/CatalogueFixtures.h"
 #include "tests/support/TestFolder.h"
 

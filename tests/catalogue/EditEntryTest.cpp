@@ -9,9 +9,9 @@
 #include <cstring>
 #include <filesystem>
 
-#include "catalogue/CatalogueError.h"
-#include "catalogue/EditEntry.h"
-#include "catalogue/LoadCatalogue.h"
+#include "catalogue/editing/EditEntry.h"
+#include "catalogue/file/CatalogueError.h"
+#include "catalogue/file/LoadCatalogue.h"
 #include "tests/support/CatalogueFixtures.h"
 #include "tests/support/TestFolder.h"
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "catalogue/Filing.h"
-#include "catalogue/PrintedIndex.h"
+#include "catalogue/output/Filing.h"
+#include "catalogue/output/PrintedIndex.h"
 #include "tests/support/CatalogueFixtures.h"
 
 namespace kwo {

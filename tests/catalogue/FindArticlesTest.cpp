@@ -4,10 +4,10 @@
 
 #include <random>
 
-#include "catalogue/ArticleOrder.h"
-#include "catalogue/FindArticles.h"
-#include "catalogue/Folding.h"
-#include "catalogue/LoadCatalogue.h"
+#include "catalogue/file/LoadCatalogue.h"
+#include "catalogue/order/ArticleOrder.h"
+#include "catalogue/search/FindArticles.h"
+#include "catalogue/text/Folding.h"
 #include "tests/support/CatalogueFixtures.h"
 
 namespace kwo {

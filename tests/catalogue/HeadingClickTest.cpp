@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "catalogue/HeadingClick.h"
+#include "catalogue/order/HeadingClick.h"
 
 namespace kwo {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <filesystem>
 
-#include "catalogue/CatalogueError.h"
-#include "catalogue/IssueExport.h"
-#include "catalogue/LoadCatalogue.h"
+#include "catalogue/file/CatalogueError.h"
+#include "catalogue/file/LoadCatalogue.h"
+#include "catalogue/output/IssueExport.h"
 #include "tests/support/CatalogueFixtures.h"
 #include "tests/support/TestFolder.h"
 

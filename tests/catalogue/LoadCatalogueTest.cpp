@@ -8,10 +8,10 @@
 #include <string>
 #include <tuple>
 
-#include "catalogue/ArticleOrder.h"
-#include "catalogue/CatalogueError.h"
-#include "catalogue/LoadCatalogue.h"
-#include "catalogue/Parallel.h"
+#include "catalogue/file/CatalogueError.h"
+#include "catalogue/file/LoadCatalogue.h"
+#include "catalogue/machine/Parallel.h"
+#include "catalogue/order/ArticleOrder.h"
 #include "tests/support/CatalogueFixtures.h"
 #include "tests/support/TestFolder.h"
 

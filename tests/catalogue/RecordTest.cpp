@@ -3,9 +3,9 @@
 #include <cstring>
 #include <string>
 
-#include "catalogue/ArticleRecord.h"
-#include "catalogue/CatalogueError.h"
-#include "catalogue/RecordFile.h"
+#include "catalogue/file/ArticleRecord.h"
+#include "catalogue/file/CatalogueError.h"
+#include "catalogue/file/RecordFile.h"
 #include "tests/support/CatalogueFixtures.h"
 #include "tests/support/TestFolder.h"
 

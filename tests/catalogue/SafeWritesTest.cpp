@@ -13,13 +13,13 @@
 #include <filesystem>
 #include <functional>
 
-#include "catalogue/Backup.h"
-#include "catalogue/CatalogueError.h"
-#include "catalogue/EditEntry.h"
-#include "catalogue/IssueExport.h"
-#include "catalogue/LoadCatalogue.h"
-#include "catalogue/ReplaceFile.h"
-#include "catalogue/Undo.h"
+#include "catalogue/editing/EditEntry.h"
+#include "catalogue/editing/Undo.h"
+#include "catalogue/file/CatalogueError.h"
+#include "catalogue/file/LoadCatalogue.h"
+#include "catalogue/file/ReplaceFile.h"
+#include "catalogue/output/Backup.h"
+#include "catalogue/output/IssueExport.h"
 #include "tests/support/CatalogueFixtures.h"
 #include "tests/support/FaultyIo.h"
 #include "tests/support/TestFolder.h"

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "catalogue/ArticleOrder.h"
-#include "catalogue/AsciiCase.h"
-#include "catalogue/LoadCatalogue.h"
-#include "catalogue/SearchArticles.h"
+#include "catalogue/file/LoadCatalogue.h"
+#include "catalogue/order/ArticleOrder.h"
+#include "catalogue/search/SearchArticles.h"
+#include "catalogue/text/AsciiCase.h"
 #include "tests/support/CatalogueFixtures.h"
 
 namespace kwo {

@@ -3,8 +3,8 @@
 #include <random>
 #include <vector>
 
-#include "catalogue/ArticleOrder.h"
-#include "catalogue/TitlePicker.h"
+#include "catalogue/order/ArticleOrder.h"
+#include "catalogue/order/TitlePicker.h"
 #include "tests/support/CatalogueFixtures.h"
 
 namespace kwo {

@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "catalogue/Windows1252.h"
+#include "catalogue/text/Windows1252.h"
 
 namespace kwo {
 namespace {

@@ -16,9 +16,9 @@
 #include <sstream>
 #include <thread>
 
-#include "catalogue/CatalogueLock.h"
-#include "catalogue/EditEntry.h"
-#include "catalogue/LoadCatalogue.h"
+#include "catalogue/editing/EditEntry.h"
+#include "catalogue/file/CatalogueLock.h"
+#include "catalogue/file/LoadCatalogue.h"
 #include "tests/support/CatalogueFixtures.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TestFolder.h"

@@ -8,9 +8,9 @@
 #include <fstream>
 #include <string>
 
-#include "catalogue/ArticleOrder.h"
-#include "catalogue/AsciiCase.h"
-#include "catalogue/LoadCatalogue.h"
+#include "catalogue/file/LoadCatalogue.h"
+#include "catalogue/order/ArticleOrder.h"
+#include "catalogue/text/AsciiCase.h"
 #include "tests/support/QuietViews.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "catalogue/CatalogueError.h"
-#include "catalogue/LoadCatalogue.h"
+#include "catalogue/file/CatalogueError.h"
+#include "catalogue/file/LoadCatalogue.h"
 
 namespace kwo::test {
 

@@ -7,10 +7,10 @@
 #include <string_view>
 #include <vector>
 
-#include "catalogue/ArticleListView.h"
-#include "catalogue/ArticleRecord.h"
-#include "catalogue/Catalogue.h"
-#include "catalogue/Prompts.h"
+#include "catalogue/file/ArticleListView.h"
+#include "catalogue/file/ArticleRecord.h"
+#include "catalogue/file/Catalogue.h"
+#include "catalogue/file/Prompts.h"
 
 namespace kwo::test {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalogue/FileIo.h"
+#include "catalogue/file/FileIo.h"
 
 namespace kwo::test {
 

@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "catalogue/Prompts.h"
-#include "catalogue/RowKeepingList.h"
+#include "catalogue/file/Prompts.h"
+#include "catalogue/order/RowKeepingList.h"
 
 namespace kwo::test {
 

@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QTableView>
 
-#include "catalogue/AuthorsApart.h"
+#include "catalogue/editing/AuthorsApart.h"
 #include "tests/ui/MainWindowFixture.h"
 #include "ui/AuthorsPanel.h"
 

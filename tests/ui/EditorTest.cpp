@@ -4,8 +4,8 @@
 #include <QRadioButton>
 #include <functional>
 
-#include "catalogue/EditEntry.h"
-#include "catalogue/LoadCatalogue.h"
+#include "catalogue/editing/EditEntry.h"
+#include "catalogue/file/LoadCatalogue.h"
 #include "tests/ui/MainWindowFixture.h"
 #include "ui/EditorPanel.h"
 #include "ui/PickList.h"

@@ -2,7 +2,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "catalogue/LoadCatalogue.h"
+#include "catalogue/file/LoadCatalogue.h"
 #include "tests/ui/MainWindowFixture.h"
 #include "ui/FindPanel.h"
 

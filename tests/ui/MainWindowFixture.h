@@ -6,7 +6,7 @@
 #include <QTest>
 #include <memory>
 
-#include "catalogue/ArticleOrder.h"
+#include "catalogue/order/ArticleOrder.h"
 #include "tests/support/CatalogueFixtures.h"
 #include "tests/support/TestFolder.h"
 #include "tests/ui/ScriptedDialogs.h"

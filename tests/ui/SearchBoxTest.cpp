@@ -2,7 +2,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "catalogue/SearchArticles.h"
+#include "catalogue/search/SearchArticles.h"
 #include "tests/ui/MainWindowFixture.h"
 #include "ui/SearchBox.h"
 

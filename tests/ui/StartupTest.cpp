@@ -17,8 +17,8 @@
 #include <filesystem>
 #include <optional>
 
-#include "catalogue/CatalogueLock.h"
-#include "catalogue/SingleInstance.h"
+#include "catalogue/file/CatalogueLock.h"
+#include "catalogue/file/SingleInstance.h"
 #include "tests/support/CatalogueFixtures.h"
 #include "tests/support/TestFolder.h"
 #include "ui/RunningCopy.h"

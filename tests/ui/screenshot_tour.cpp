@@ -21,8 +21,8 @@
 #include <functional>
 #include <string>
 
-#include "catalogue/Catalogue.h"
-#include "catalogue/PrintedIndex.h"
+#include "catalogue/file/Catalogue.h"
+#include "catalogue/output/PrintedIndex.h"
 #include "printing/IndexPdf.h"
 #include "tests/support/CatalogueFixtures.h"
 #include "tests/support/TestFolder.h"

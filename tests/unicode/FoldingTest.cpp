@@ -9,8 +9,8 @@
 
 #include <memory>
 
-#include "catalogue/Folding.h"
-#include "catalogue/Windows1252.h"
+#include "catalogue/text/Folding.h"
+#include "catalogue/text/Windows1252.h"
 #include "unicode/QueryFolding.h"
 
 namespace kwo {

@@ -1,0 +1,72 @@
+#include "catalogue/editing/RenameAuthor.h"
+
+#include <algorithm>
+
+#include "catalogue/editing/EditEntry.h"
+#include "catalogue/file/CatalogueError.h"
+#include "catalogue/file/RecordFile.h"
+#include "catalogue/file/ReplaceFile.h"
+
+namespace kwo {
+
+std::string AuthorNameRefusal(const AuthorName& name) {
+    if (name.forename.size() > NameWidth) {
+        return "The forename is longer than the " + std::to_string(NameWidth) +
+               " characters its field holds: nothing was changed.";
+    }
+    if (name.surname.size() > NameWidth) {
+        return "The surname is longer than the " + std::to_string(NameWidth) +
+               " characters its field holds: nothing was changed.";
+    }
+    return {};
+}
+
+std::int64_t RenameAuthors(Catalogue& catalogue, const std::vector<AuthorName>& from,
+                           const AuthorName& to) {
+    if (const std::string refusal = AuthorNameRefusal(to); !refusal.empty()) {
+        throw CatalogueError(refusal);
+    }
+    // Opened for writing although only read: a catalogue its user may not write is not replaced.
+    RecordFile source = OpenCatalogueForChange(catalogue);
+    const std::int64_t count = source.SizeInRecords();
+    EditStep step;
+    step.kind = EditStep::Kind::Renamed;
+    step.countAfter = count;
+    // The file's own records are read, not the tables: what they name is what is changed.
+    std::vector<ArticleRecord> block(RecordsPerBlock);
+    for (std::int64_t at = 0; at < count;) {
+        const auto chunk = static_cast<std::size_t>(
+            std::min<std::int64_t>(static_cast<std::int64_t>(block.size()), count - at));
+        source.ReadManyAt(at, {block.data(), chunk});
+        for (std::size_t n = 0; n < chunk; ++n) {
+            const ArticleRecord& record = block[n];
+            const AuthorName name{std::string(Trimmed(record.forename.view())),
+                                  std::string(Trimmed(record.surname.view()))};
+            if (std::find(from.begin(), from.end(), name) == from.end()) {
+                continue;
+            }
+            // Blanks behind the new names, as a Save writes them.
+            ArticleRecord renamed = record;
+            std::fill(std::begin(renamed.forename.chars), std::end(renamed.forename.chars), ' ');
+            std::fill(std::begin(renamed.surname.chars), std::end(renamed.surname.chars), ' ');
+            renamed.forename.assign(to.forename);
+            renamed.surname.assign(to.surname);
+            step.positions.push_back(at + static_cast<std::int64_t>(n));
+            step.befores.push_back(record);
+            step.afters.push_back(renamed);
+        }
+        at += static_cast<std::int64_t>(chunk);
+    }
+    const auto changed = static_cast<std::int64_t>(step.positions.size());
+    if (changed == 0) {
+        return 0;
+    }
+    ReplaceFile(*catalogue.Io, catalogue.CataloguePath, [&](RecordFile& target) {
+        CopyRecordsReplacing(source, count, target, step.positions, step.afters);
+    });
+    source.Close();
+    catalogue.EditHistory.push_back(std::move(step));
+    return changed;
+}
+
+}  // namespace kwo

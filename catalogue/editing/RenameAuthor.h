@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "catalogue/editing/AuthorVariants.h"
+#include "catalogue/file/Catalogue.h"
+
+namespace kwo {
+
+// Why `name` cannot be stored as an author's name: a part longer than its field (25 bytes),
+// told in the user's words. Empty when it fits.
+std::string AuthorNameRefusal(const AuthorName& name);
+
+// Gives every article whose trimmed forename and surname are one of `from` the author `to`, in
+// one change of the file: the file's records are copied into a new file beside it with those
+// names changed, which is renamed over the catalogue (a process killed at any moment leaves the
+// old file or the new one). The change is one step of the session's history, which Undo takes
+// back whole. Returns the number of articles changed; with none, nothing is written. A name that
+// does not fit is refused before anything is read.
+std::int64_t RenameAuthors(Catalogue& catalogue, const std::vector<AuthorName>& from,
+                           const AuthorName& to);
+
+}  // namespace kwo

@@ -1,0 +1,83 @@
+#include "catalogue/editing/Undo.h"
+
+#include "catalogue/editing/EditEntry.h"
+#include "catalogue/file/Catalogue.h"
+#include "catalogue/file/CatalogueError.h"
+#include "catalogue/file/RecordFile.h"
+#include "catalogue/file/ReplaceFile.h"
+
+namespace kwo {
+namespace {
+
+// Does the file still show what the step left?
+bool ShowsStep(const RecordFile& file, std::int64_t count, const EditStep& step) {
+    switch (step.kind) {
+        case EditStep::Kind::Added:
+        case EditStep::Kind::Changed:
+            return count == step.countAfter && HoldsRecord(file, count, step.position, step.after);
+        case EditStep::Kind::Deleted:
+            return count == step.countAfter &&
+                   (step.position == count || HoldsRecord(file, count, step.position, step.after));
+        case EditStep::Kind::Renamed:
+            return count == step.countAfter;  // the records themselves are checked as copied
+    }
+    return false;
+}
+
+}  // namespace
+
+void UndoLastEdit(Catalogue& catalogue) {
+    if (catalogue.EditHistory.empty()) {
+        return;
+    }
+    const EditStep step = catalogue.EditHistory.back();
+    RecordFile source = OpenCatalogueForChange(catalogue);
+    const std::int64_t count = source.SizeInRecords();
+    const auto changedElsewhere = [&catalogue] {
+        // Another program has changed the file: none of the steps fits it any more.
+        catalogue.EditHistory.clear();
+        return CatalogueChanged(
+            "Nothing was undone: another program has changed the catalogue since your last "
+            "change. The list has been reloaded.");
+    };
+    if (!ShowsStep(source, count, step)) {
+        throw changedElsewhere();
+    }
+    if (step.kind == EditStep::Kind::Renamed) {
+        try {
+            ReplaceFile(*catalogue.Io, catalogue.CataloguePath, [&](RecordFile& target) {
+                CopyRecordsReplacing(source, count, target, step.positions, step.befores,
+                                     step.afters);
+            });
+        } catch (const CatalogueChanged&) {
+            throw changedElsewhere();
+        }
+        source.Close();
+        catalogue.EditHistory.pop_back();
+        return;
+    }
+    ReplaceFile(*catalogue.Io, catalogue.CataloguePath, [&](RecordFile& target) {
+        const std::int64_t position = step.position;
+        switch (step.kind) {
+            case EditStep::Kind::Added:
+                CopyRecords(source, count, target, position);
+                break;
+            case EditStep::Kind::Changed:
+                CopyRecordRange(source, 0, position, target);
+                target.Write(step.before);
+                CopyRecordRange(source, position + 1, count - position - 1, target);
+                break;
+            case EditStep::Kind::Deleted:
+                CopyRecordRange(source, 0, position, target);
+                target.Write(step.before);
+                CopyRecordRange(source, position, count - position, target);
+                break;
+            case EditStep::Kind::Renamed:
+                break;
+        }
+    });
+    source.Close();
+    catalogue.EditHistory.pop_back();
+}
+
+}  // namespace kwo

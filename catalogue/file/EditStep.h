@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "catalogue/file/ArticleRecord.h"
+
+namespace kwo {
+
+// One command of this session that changed the catalogue file, with what it takes to put the
+// file back as it was before it.
+struct EditStep {
+    enum class Kind { Added, Changed, Deleted, Renamed };
+    Kind kind = Kind::Added;
+    std::int64_t position = 0;    // the record it wrote or removed, from 0
+    std::int64_t countAfter = 0;  // the file's records once it was done
+    ArticleRecord before{};       // Changed, Deleted: the record as it was
+    ArticleRecord after{};        // Added, Changed: the record it wrote; Deleted: the one that
+                                  // then took the removed record's place, if any
+    // Renamed (an author's name changed in every article of theirs): the records it changed, in
+    // file order, as they were and as it wrote them.
+    std::vector<std::int64_t> positions;
+    std::vector<ArticleRecord> befores;
+    std::vector<ArticleRecord> afters;
+};
+
+}  // namespace kwo

@@ -1,0 +1,301 @@
+#include "catalogue/order/ArticleOrder.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <span>
+
+#include "catalogue/machine/Parallel.h"
+#include "catalogue/order/internal/AuthorRanks.h"
+#include "catalogue/order/internal/KeyRanks.h"
+#include "catalogue/order/internal/ListQuicksort.h"
+
+namespace kwo {
+namespace {
+
+// A part of the order worth a thread of its own while it is copied.
+constexpr std::size_t ItemsPerCopyPart = 262144;
+
+// Sorts order[lo..hi] with the list's quicksort, by the ranks that rankItems(items, lo) gives
+// the items (each holding its record).
+template <typename RankItems>
+void SortOrderRange(TableOf<std::int32_t>& order, std::int32_t lo, std::int32_t hi, bool descending,
+                    const RankItems& rankItems) {
+    if (lo >= hi) {
+        return;
+    }
+    const auto count = static_cast<std::size_t>(hi) - static_cast<std::size_t>(lo) + 1;
+    const auto first = static_cast<std::size_t>(lo);
+    TableOf<SortItem> items(count);
+    RunInParts(count, ItemsPerCopyPart, [&](std::size_t, std::size_t begin, std::size_t end) {
+        for (std::size_t k = begin; k < end; ++k) {
+            items[k].record = order[first + k];
+        }
+    });
+    rankItems(items, lo);
+    SortLikeTheList(items, descending);
+    RunInParts(count, ItemsPerCopyPart, [&](std::size_t, std::size_t begin, std::size_t end) {
+        for (std::size_t k = begin; k < end; ++k) {
+            order[first + k] = items[k].record;
+        }
+    });
+}
+
+// The bytes of a record that hold a key: `size` of them from `offset` on.
+struct KeyBytes {
+    std::size_t offset;
+    std::size_t size;
+
+    std::span<const char> In(const ArticleTables& tables, std::size_t n) const {
+        return std::span(reinterpret_cast<const char*>(&tables.Records[n]), RecordSize)
+            .subspan(offset, size);
+    }
+};
+
+constexpr KeyBytes TitleBytes{offsetof(ArticleRecord, title), sizeof(ArticleRecord::title)};
+constexpr KeyBytes ForenameBytes{offsetof(ArticleRecord, forename),
+                                 sizeof(ArticleRecord::forename)};
+constexpr KeyBytes SurnameBytes{offsetof(ArticleRecord, surname), sizeof(ArticleRecord::surname)};
+// A joined name is put together from the forename and the surname, which follow each other.
+constexpr KeyBytes AuthorNameBytes{ForenameBytes.offset,
+                                   SurnameBytes.offset + SurnameBytes.size - ForenameBytes.offset};
+
+// A key that is a field of the record as the tables give it, and the bytes that hold it.
+struct FieldKey {
+    std::string_view (ArticleTables::*field)(std::size_t) const;
+    KeyBytes bytes;
+};
+
+constexpr FieldKey TitleKey{&ArticleTables::Titles, TitleBytes};
+constexpr FieldKey ForenameKey{&ArticleTables::Forenames, ForenameBytes};
+constexpr FieldKey SurnameKey{&ArticleTables::Surnames, SurnameBytes};
+
+// rankAt(k) becomes the rank of item k's key among the items' keys: keyOf(n, room) is record
+// n's key, held in its `bytes`.
+template <typename KeyOf, typename RankAt>
+void RankByKeys(const TableOf<SortItem>& items, std::int32_t lo, const ArticleTables& tables,
+                const KeyOf& keyOf, KeyBytes bytes, const RankAt& rankAt) {
+    const std::size_t count = items.size();
+    const auto rankKeysOf = [&](const auto& recordOf) {
+        RankKeys(
+            count, [&](std::size_t k, KeyRoom& room) { return keyOf(recordOf(k), room); }, rankAt,
+            [&](std::size_t k) { return bytes.In(tables, recordOf(k)); });
+    };
+    // Every full sort starts from the records in file order: their keys are then read without
+    // looking up each record's number, which saves a fetch from all over memory per key.
+    bool inFileOrder = true;
+    for (std::size_t k = 0; k < count && inFileOrder; ++k) {
+        inFileOrder = items[k].record == lo + static_cast<std::int32_t>(k);
+    }
+    if (inFileOrder) {
+        rankKeysOf([lo](std::size_t k) { return static_cast<std::size_t>(lo) + k; });
+    } else {
+        rankKeysOf([&items](std::size_t k) { return static_cast<std::size_t>(items[k].record); });
+    }
+}
+
+// rankAt(k) becomes the rank of item k's field among the items' fields. The field is known
+// when compiled, so that reading it costs no call.
+template <FieldKey Key, typename RankAt>
+void RankByField(const TableOf<SortItem>& items, std::int32_t lo, const ArticleTables& tables,
+                 const RankAt& rankAt) {
+    RankByKeys(
+        items, lo, tables, [&tables](std::size_t n, KeyRoom&) { return (tables.*Key.field)(n); },
+        Key.bytes, rankAt);
+}
+
+// Where the ranks of the items themselves are written.
+auto RanksOf(TableOf<SortItem>& items) {
+    return [&items](std::size_t k) -> std::uint32_t& { return items[k].rank; };
+}
+
+constexpr std::size_t ItemsPerRankingPart = 65536;
+
+// Ranks the items by issue and page straight from their records: no keys are put in order.
+void RankByIssueAndPage(TableOf<SortItem>& items, const ArticleTables& tables) {
+    RunInParts(items.size(), ItemsPerRankingPart,
+               [&](std::size_t, std::size_t begin, std::size_t end) {
+                   for (std::size_t k = begin; k < end; ++k) {
+                       const auto n = static_cast<std::size_t>(items[k].record);
+                       items[k].rank = tables.IssuePageRank(n);
+                   }
+               });
+}
+
+template <std::size_t N>
+std::string_view PutInRoom(const ShortText<N>& text, KeyRoom& room);
+
+constexpr std::size_t NamesSampled = 4096;
+
+// Ranks the items by author name. Where most names differ, from the ranks of their forenames
+// and surnames where those give the names' order: a name is long and begins like thousands of
+// others, so that putting the joined names in order reads each of them many times. Where names
+// repeat, only the distinct ones are put in order, which costs less than ranking both parts.
+void RankByAuthorName(TableOf<SortItem>& items, std::int32_t lo, const ArticleTables& tables) {
+    const auto joinedName = [&tables](std::size_t n, KeyRoom& room) {
+        return PutInRoom(tables.AuthorNames(n), room);
+    };
+    // Only names that repeat as often as a hundred times tell against the composition, and a
+    // small sample finds those.
+    const bool mostlyDistinct = MostlyDistinct(
+        items.size(),
+        [&](std::size_t k, KeyRoom& room) {
+            return joinedName(static_cast<std::size_t>(items[k].record), room);
+        },
+        [&](std::size_t k) {
+            return AuthorNameBytes.In(tables, static_cast<std::size_t>(items[k].record));
+        },
+        NamesSampled);
+    if (mostlyDistinct) {
+        TableOf<std::uint32_t> forenameRanks(items.size());
+        RankByField<ForenameKey>(
+            items, lo, tables,
+            [&forenameRanks](std::size_t k) -> std::uint32_t& { return forenameRanks[k]; });
+        RankByField<SurnameKey>(items, lo, tables, RanksOf(items));
+        if (ComposeAuthorRanks(tables, items, forenameRanks)) {
+            return;
+        }
+    }
+    RankByKeys(items, lo, tables, joinedName, AuthorNameBytes, RanksOf(items));
+}
+
+template <std::size_t N>
+std::string_view PutInRoom(const ShortText<N>& text, KeyRoom& room) {
+    static_assert(N <= sizeof room.chars);
+    std::copy_n(text.chars, text.size(), room.chars);
+    return {room.chars, text.size()};
+}
+
+// Shows the busy cursor over the list for as long as a fill runs.
+class FillScope {
+  public:
+    FillScope(ArticleListView& list, std::int32_t rowCount) : list_(list) {
+        list_.BeginFill(rowCount);
+    }
+    ~FillScope() { list_.EndFill(); }
+    FillScope(const FillScope&) = delete;
+    FillScope& operator=(const FillScope&) = delete;
+
+  private:
+    ArticleListView& list_;
+};
+
+// Sorts the order for the mode, or takes back the order of the sort before the last when that
+// was the same sort on the same tables; the order of the last sort is kept in its stead.
+void SortOrGoBack(Catalogue& catalogue, std::int32_t count, SortMode sortMode) {
+    const auto onTheseTables = [&catalogue](const std::optional<Catalogue::SortedAs>& sort) {
+        return sort && sort->tablesVersion == catalogue.TablesVersion;
+    };
+    const bool orderIsSorted = onTheseTables(catalogue.LastSort) &&
+                               catalogue.LastSort->orderVersion == catalogue.OrderVersion;
+    const bool goBack = onTheseTables(catalogue.PreviousSort) &&
+                        catalogue.PreviousSort->mode == sortMode &&
+                        catalogue.PreviousSort->descending == catalogue.SortDescending;
+    if (orderIsSorted || goBack) {
+        std::swap(catalogue.Order, catalogue.PreviousOrder);
+    }
+    if (goBack) {
+        ++catalogue.OrderVersion;
+    } else {
+        SortArticles(catalogue, count, catalogue.SortDescending);
+    }
+    if (orderIsSorted) {
+        catalogue.PreviousSort = catalogue.LastSort;
+    } else {
+        catalogue.PreviousSort.reset();
+        catalogue.PreviousOrder = {};
+    }
+}
+
+}  // namespace
+
+std::string SortKey(const Catalogue& catalogue, std::int32_t n) {
+    const ArticleTables& t = catalogue.Articles;
+    const auto i = static_cast<std::size_t>(n);
+    switch (catalogue.SortKeys.Mode) {
+        case SortMode::BySurname:
+            return std::string(t.Surnames(i));
+        case SortMode::ByAuthorName:
+            return std::string(t.AuthorNames(i).view());
+        case SortMode::ByIssueAndPage:
+            return std::string(t.IssuePageKeys(i).view());
+        default:
+            return std::string(t.Titles(i));
+    }
+}
+
+void SortRange(Catalogue& catalogue, std::int32_t lo, std::int32_t hi, bool descending) {
+    const auto sortBy = [&](const auto& rankItems) {
+        SortOrderRange(catalogue.Order, lo, hi, descending, rankItems);
+    };
+    const ArticleTables& tables = catalogue.Articles;
+    switch (catalogue.SortKeys.Mode) {
+        case SortMode::ByIssueAndPage:
+            sortBy([&tables](TableOf<SortItem>& items, std::int32_t) {
+                RankByIssueAndPage(items, tables);
+            });
+            break;
+        case SortMode::ByAuthorName:
+            sortBy([&tables](TableOf<SortItem>& items, std::int32_t first) {
+                RankByAuthorName(items, first, tables);
+            });
+            break;
+        case SortMode::BySurname:
+            sortBy([&tables](TableOf<SortItem>& items, std::int32_t first) {
+                RankByField<SurnameKey>(items, first, tables, RanksOf(items));
+            });
+            break;
+        default:
+            sortBy([&tables](TableOf<SortItem>& items, std::int32_t first) {
+                RankByField<TitleKey>(items, first, tables, RanksOf(items));
+            });
+    }
+}
+
+void SortArticles(Catalogue& catalogue, std::int32_t count, bool descending) {
+    ++catalogue.OrderVersion;
+    if (catalogue.Order.size() < static_cast<std::size_t>(count) + 1) {
+        catalogue.Order.resize(static_cast<std::size_t>(count) + 1);
+    }
+    for (std::int32_t i = 1; i <= count; ++i) {
+        catalogue.Order[static_cast<std::size_t>(i)] = i;
+    }
+    if (count >= 1) {
+        SortRange(catalogue, 1, count, descending);
+    }
+}
+
+void ShowArticleList(Catalogue& catalogue, ArticleListView& list, SortMode sortMode) {
+    const std::int32_t count = catalogue.Articles.ArticleCount;
+    FillScope fill(list, count + 1);
+    catalogue.SortKeys.Mode = sortMode;
+    const auto sortedAs = [&catalogue, sortMode] {
+        return Catalogue::SortedAs{sortMode, catalogue.SortDescending, catalogue.OrderVersion,
+                                   catalogue.TablesVersion};
+    };
+    if (catalogue.LastSort != sortedAs()) {
+        SortOrGoBack(catalogue, count, sortMode);
+        catalogue.LastSort = sortedAs();
+    }
+    if (count > 0) {
+        list.SetRows(1, std::span(catalogue.Order).subspan(1, static_cast<std::size_t>(count)));
+    }
+}
+
+std::string IssueLabel(const ArticleTables& tables, std::int32_t n) {
+    const auto i = static_cast<std::size_t>(n);
+    std::string label = "KWOQ";
+    label += tables.Issues(i);
+    label += ", ";
+    label += tables.Years(i);
+    return label;
+}
+
+std::array<std::string, 5> RowText(const ArticleTables& tables, std::int32_t n,
+                                   std::int64_t runningNumber) {
+    const auto i = static_cast<std::size_t>(n);
+    return {std::to_string(runningNumber), std::string(tables.Titles(i)),
+            std::string(tables.AuthorNames(i).view()), std::string(tables.Pages(i)),
+            IssueLabel(tables, n)};
+}
+
+}  // namespace kwo

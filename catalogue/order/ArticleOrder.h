@@ -1,0 +1,35 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "catalogue/file/ArticleListView.h"
+#include "catalogue/file/Catalogue.h"
+
+namespace kwo {
+
+// The key of record n under the current SortKeys, as stored (not upper-cased).
+std::string SortKey(const Catalogue& catalogue, std::int32_t n);
+
+// Sorts the whole catalogue by the mode's key in the direction SortDescending holds and writes
+// every row of the list.
+void ShowArticleList(Catalogue& catalogue, ArticleListView& list, SortMode sortMode);
+
+// Resets Order to record order 1..count and sorts it by SortKeys.
+void SortArticles(Catalogue& catalogue, std::int32_t count, bool descending);
+
+// Sorts Order[lo..hi] by the upper-cased SortKeys with the list's quicksort: middle pivot,
+// strict scans from both ends. Equal keys come out in the order this procedure gives, which
+// differs between the two directions; the result is fixed by the keys alone.
+void SortRange(Catalogue& catalogue, std::int32_t lo, std::int32_t hi, bool descending);
+
+// "KWOQ", the issue, ", " and the year, as stored.
+std::string IssueLabel(const ArticleTables& tables, std::int32_t n);
+
+// The five texts of a list row: running number, title, display name, page, issue label.
+std::array<std::string, 5> RowText(const ArticleTables& tables, std::int32_t n,
+                                   std::int64_t runningNumber);
+
+}  // namespace kwo

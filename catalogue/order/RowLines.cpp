@@ -1,0 +1,78 @@
+#include "catalogue/order/RowLines.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "catalogue/machine/FetchBytes.h"
+#include "catalogue/machine/Parallel.h"
+#include "catalogue/order/ArticleOrder.h"
+#include "catalogue/text/Windows1252.h"
+
+namespace kwo {
+namespace {
+
+// The longest line a row makes: the running number, then every catalogue byte of the texts
+// as up to three bytes of UTF-8, "KWOQ", ", ", four TABs and the line feed.
+constexpr std::size_t LongestRowLine =
+    20 + 3 * (TitleWidth + ShownNameWidth + PageWidth + IssueWidth + YearWidth) + 4 + 2 + 4 + 1;
+
+// Writes the row's texts as the list shows them (running number, title, author, page, issue)
+// from `at` on, in UTF-8, separated by TABs and ended by a line feed; returns the line's end.
+char* PutRowLine(char* at, const ArticleTables& tables, std::int32_t record, std::size_t row) {
+    const auto n = static_cast<std::size_t>(record);
+    at = std::to_chars(at, at + 20, row).ptr;
+    *at++ = '\t';
+    at = PutUtf8FromCatalogue(at, tables.Titles(n));
+    *at++ = '\t';
+    at = PutUtf8FromCatalogue(at, tables.AuthorNames(n).view());
+    *at++ = '\t';
+    at = PutUtf8FromCatalogue(at, tables.Pages(n));
+    *at++ = '\t';
+    at = PutUtf8FromCatalogue(at, IssueLabel(tables, record));
+    *at++ = '\n';
+    return at;
+}
+
+// Puts the lines of rows[first..last) into `out`. Rows in a sorted order read records all over
+// the catalogue: each is fetched a few rows before it is needed, every cache line of it (a
+// record of 124 bytes mostly spans three, and a row reads from all of them).
+void PutRowLines(std::string& out, const ArticleTables& tables,
+                 const std::vector<std::int32_t>& rows, std::size_t first, std::size_t last) {
+    constexpr std::size_t FetchAhead = 32;
+    std::size_t used = 0;
+    for (std::size_t row = first; row < last; ++row) {
+        if (row + FetchAhead < last) {
+            FetchBytes({reinterpret_cast<const char*>(
+                            &tables.Records[static_cast<std::size_t>(rows[row + FetchAhead])]),
+                        sizeof(ArticleRecord)});
+        }
+        if (out.size() - used < LongestRowLine) {
+            out.resize(2 * out.size() + LongestRowLine);
+        }
+        used = static_cast<std::size_t>(PutRowLine(out.data() + used, tables, rows[row], row) -
+                                        out.data());
+    }
+    out.resize(used);
+}
+
+// Rows are put into lines a block of rows at a time, two blocks at once, and printed in order.
+constexpr std::size_t RowsPerBlock = 8192;
+
+}  // namespace
+
+void WriteRowLines(const ArticleTables& tables, const std::vector<std::int32_t>& rows,
+                   const std::function<void(std::string&)>& print) {
+    const std::size_t end = rows.size();
+    std::string first;
+    std::string second;
+    for (std::size_t row = 1; row < end; row += 2 * RowsPerBlock) {
+        const std::size_t middle = std::min(end, row + RowsPerBlock);
+        const std::size_t last = std::min(end, middle + RowsPerBlock);
+        RunSideBySide([&] { PutRowLines(first, tables, rows, row, middle); },
+                      [&] { PutRowLines(second, tables, rows, middle, last); });
+        print(first);
+        print(second);
+    }
+}
+
+}  // namespace kwo

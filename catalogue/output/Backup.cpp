@@ -1,0 +1,70 @@
+#include "catalogue/output/Backup.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "catalogue/editing/AuthorsApart.h"
+#include "catalogue/file/CatalogueError.h"
+#include "catalogue/file/CatalogueLock.h"
+#include "catalogue/file/RecordFile.h"
+#include "catalogue/file/ReplaceFile.h"
+
+namespace kwo {
+
+bool IsCatalogueFile(const Catalogue& catalogue, const std::string& target) {
+    struct stat catalogueInfo {};
+    struct stat targetInfo {};
+    return ::stat(catalogue.CataloguePath.c_str(), &catalogueInfo) == 0 &&
+           ::stat(target.c_str(), &targetInfo) == 0 && catalogueInfo.st_dev == targetInfo.st_dev &&
+           catalogueInfo.st_ino == targetInfo.st_ino;
+}
+
+void CopyCatalogue(Catalogue& catalogue, const std::string& target) {
+    RecordFile source = RecordFile::OpenForReading(*catalogue.Io, catalogue.CataloguePath);
+    const std::int64_t count = source.SizeInRecords();
+    ReplaceFile(*catalogue.Io, target, [&](RecordFile& copy) { CopyRecords(source, count, copy); });
+    source.Close();
+    // The editor's decisions on authors go with the catalogue, beside a copy that is a file.
+    const std::string decisions = AuthorsApartPathFor(catalogue.CataloguePath);
+    struct stat copied {};
+    if (::stat(target.c_str(), &copied) == 0 && S_ISREG(copied.st_mode) &&
+        ::access(decisions.c_str(), F_OK) == 0) {
+        KeepAuthorsApart(*catalogue.Io, AuthorsApartPathFor(target), ReadAuthorsApart(decisions));
+    }
+}
+
+BackupTarget ExamineBackupTarget(const Catalogue& catalogue, const std::string& target) {
+    if (IsCatalogueFile(catalogue, target)) {
+        return BackupTarget::IsTheCatalogue;
+    }
+    if (CatalogueIsHeld(target)) {
+        throw CatalogueError(std::string(OpenCatalogueTarget));
+    }
+    std::error_code error;
+    const bool exists = std::filesystem::exists(target, error);
+    if (error) {
+        ThrowForErrno(error.value());
+    }
+    return exists ? BackupTarget::Exists : BackupTarget::New;
+}
+
+bool BackupCatalogue(Catalogue& catalogue, Prompts& prompts, const std::string& target) {
+    switch (ExamineBackupTarget(catalogue, target)) {
+        case BackupTarget::IsTheCatalogue:
+            prompts.PlainMessage(BackupOntoTheCatalogue);
+            return false;
+        case BackupTarget::Exists:
+            if (!prompts.WarningQuestion("File exists - Overwrite (Y/N)")) {
+                return false;
+            }
+            break;
+        case BackupTarget::New:
+            break;
+    }
+    CopyCatalogue(catalogue, target);
+    return true;
+}
+
+}  // namespace kwo

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "catalogue/file/ArticleTables.h"
+
+namespace kwo {
+
+// The years an index covers: from one to another, both included; none given, every year.
+struct IndexYears {
+    std::optional<std::int32_t> from;
+    std::optional<std::int32_t> to;
+    bool Covers(std::optional<std::int32_t> year) const;
+};
+
+// The printed index of the articles of some years, in the order it is printed: the authors, each
+// with their articles oldest first, and the titles, each filed by the filing rule. Records only:
+// the texts are read from the tables as they are printed.
+struct PrintedIndex {
+    // The authors' articles, author after author by the filing key of the name (names that file
+    // alike but are written otherwise are authors of their own), each author's oldest first.
+    std::vector<std::int32_t> authorArticles;
+    std::vector<std::uint32_t> authorStarts;  // where each author's articles begin; one more at
+                                              // the end
+    std::vector<std::int32_t> titles;         // by the filing key of the title
+
+    std::size_t AuthorCount() const { return authorStarts.empty() ? 0 : authorStarts.size() - 1; }
+    std::span<const std::int32_t> ArticlesOf(std::size_t author) const {
+        return std::span(authorArticles)
+            .subspan(authorStarts[author], authorStarts[author + 1] - authorStarts[author]);
+    }
+};
+
+// The index of the articles whose year the years cover. An article with no author is filed by its
+// title alone.
+PrintedIndex BuildPrintedIndex(const ArticleTables& tables, const IndexYears& years);
+
+// The years of the articles, lowest and highest; none in an empty catalogue.
+std::optional<std::pair<std::int32_t, std::int32_t>> YearsOf(const ArticleTables& tables);
+
+// The heading of an index, in UTF-8: "KWO Quarterly: Index 2016", or of the years from one to
+// another ("2014–2016"); where the years are not given, those the catalogue holds.
+std::string IndexHeading(std::string_view magazine, const IndexYears& years,
+                         const std::optional<std::pair<std::int32_t, std::int32_t>>& present);
+
+}  // namespace kwo

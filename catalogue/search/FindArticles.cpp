@@ -1,0 +1,49 @@
+#include "catalogue/search/FindArticles.h"
+
+#include <bit>
+#include <vector>
+
+namespace kwo {
+
+const TableOf<std::int32_t>& ListPositions::Of(const Catalogue& catalogue) {
+    if (!made_ || orderVersion_ != catalogue.OrderVersion) {
+        const std::int32_t count = catalogue.Articles.ArticleCount;
+        positions_.assign(static_cast<std::size_t>(count) + 1, 0);
+        for (std::int32_t p = 1; p <= count; ++p) {
+            positions_[static_cast<std::size_t>(catalogue.Order[static_cast<std::size_t>(p)])] = p;
+        }
+        orderVersion_ = catalogue.OrderVersion;
+        made_ = true;
+    }
+    return positions_;
+}
+
+std::int32_t FindArticles(const Catalogue& catalogue, const WordIndex& index,
+                          ListPositions& positions, ArticleListView& list,
+                          std::span<const std::string> queryWords) {
+    const WordIndex::EntryBits found = index.Matching(queryWords);
+    const TableOf<std::int32_t>& positionOf = positions.Of(catalogue);
+    // The matches' places in the list, as bits, read back in order: the work follows the
+    // number of matches, and the whole list is passed over only a word of bits at a time.
+    std::vector<std::uint64_t> places(found.size(), 0);
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        for (std::uint64_t bits = found[i]; bits != 0; bits &= bits - 1) {
+            const std::size_t record = i * 64 + static_cast<std::size_t>(std::countr_zero(bits));
+            const auto place = static_cast<std::size_t>(positionOf[record]);
+            places[place / 64] |= std::uint64_t{1} << (place % 64);
+        }
+    }
+    std::vector<std::int32_t> matches;
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        for (std::uint64_t bits = places[i]; bits != 0; bits &= bits - 1) {
+            const std::size_t place = i * 64 + static_cast<std::size_t>(std::countr_zero(bits));
+            matches.push_back(catalogue.Order[place]);
+        }
+    }
+    list.ScrollToTop();
+    list.SetRowCount(static_cast<std::int32_t>(matches.size()) + 1);
+    list.SetRows(1, matches);
+    return static_cast<std::int32_t>(matches.size());
+}
+
+}  // namespace kwo
