@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "app/kwoindex/CommandTable.h"
-#include "catalogue/output/IssueExport.h"
+#include "catalogue/file/WholeNumbers.h"
 #include "catalogue/text/Windows1252.h"
 
 namespace kwo::cli {

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <tuple>
 
-#include "catalogue/output/IssueExport.h"
+#include "catalogue/file/WholeNumbers.h"
 #include "catalogue/text/AsciiCase.h"
 #include "catalogue/text/Folding.h"
 

@@ -9,7 +9,7 @@
 #include "catalogue/file/ArticleTables.h"
 #include "catalogue/file/CatalogueError.h"
 #include "catalogue/file/RecordFile.h"
-#include "catalogue/output/IssueExport.h"
+#include "catalogue/file/WholeNumbers.h"
 
 namespace kwo {
 

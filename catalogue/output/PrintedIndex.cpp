@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <tuple>
 
+#include "catalogue/file/WholeNumbers.h"
 #include "catalogue/output/Filing.h"
-#include "catalogue/output/IssueExport.h"
 
 namespace kwo {
 namespace {

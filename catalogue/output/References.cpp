@@ -4,8 +4,8 @@
 #include <optional>
 #include <unordered_map>
 
+#include "catalogue/file/WholeNumbers.h"
 #include "catalogue/output/Filing.h"
-#include "catalogue/output/IssueExport.h"
 #include "catalogue/text/Folding.h"
 #include "catalogue/text/Windows1252.h"
 
