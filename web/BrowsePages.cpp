@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -211,7 +212,11 @@ struct AuthorEntry {
     std::uint32_t place;
     std::uint32_t id;  // the article's number
 
-    auto operator<=>(const AuthorEntry&) const = default;
+    bool operator<(const AuthorEntry& other) const {
+        return std::tie(letter, surname, forename, author, issue, place, id) <
+               std::tie(other.letter, other.surname, other.forename, other.author, other.issue,
+                        other.place, other.id);
+    }
 };
 
 struct NamesHash {

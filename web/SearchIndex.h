@@ -35,7 +35,7 @@ std::size_t SearchIndexSteps(std::size_t articles);
 // Articles in a part of the texts, and the largest part of words written before it is split by
 // one more letter.
 inline constexpr std::size_t ArticlesPerTextPart = 160;
-inline constexpr std::size_t WordPartBytes = 48 * 1024;
+inline constexpr std::size_t WordPartBytes = std::size_t{48} * 1024;
 // The matches a summary and a page of results show.
 inline constexpr std::size_t MatchesShown = 50;
 
