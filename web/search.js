@@ -173,13 +173,13 @@
     });
   }
 
-  var field, count, list, more;
+  var queryBox, matchCount, resultList, moreButton;
   var asked = 0;       // the latest query's number: an older answer is not shown
   var matches = [];    // of the query shown: article numbers, or summary lines
   var shownCount = 0;
 
   function say(total) {
-    count.textContent = total === 0 ? "No matches" : total === 1 ? "1 match" : total + " matches";
+    matchCount.textContent = total === 0 ? "No matches" : total === 1 ? "1 match" : total + " matches";
   }
 
   // A text's fields: title, author, issue, place on the issue's page, page.
@@ -207,7 +207,7 @@
     rest.textContent = (f[1] ? " \u2014 " + f[1] : "") + " \u2014 KWO Quarterly No " + f[2] +
       (f[4] ? ", page " + f[4] : "");
     item.appendChild(rest);
-    list.appendChild(item);
+    resultList.appendChild(item);
   }
 
   function showMore(number) {
@@ -218,17 +218,17 @@
       if (number !== asked) { return; }
       texts.forEach(addRow);
       shownCount += texts.length;
-      more.hidden = shownCount >= matches.length;
+      moreButton.hidden = shownCount >= matches.length;
     });
   }
 
   function run() {
     var number = ++asked;
-    var words = foldedWords(field.value);
-    list.textContent = "";
-    more.hidden = true;
+    var words = foldedWords(queryBox.value);
+    resultList.textContent = "";
+    moreButton.hidden = true;
     shownCount = 0;
-    if (words.length === 0) { count.textContent = ""; matches = []; return Promise.resolve(); }
+    if (words.length === 0) { matchCount.textContent = ""; matches = []; return Promise.resolve(); }
     var single = words.length === 1 && [...words[0]].length <= 2;
     var answer;
     if (single && data.manifest.summaries.indexOf(words[0]) < 0) {
@@ -252,9 +252,9 @@
         matches = found.summary.lines.map(function (line) { return line.slice(line.indexOf("\t") + 1); });
         return showMore(number).then(function () {
           if (found.total > matches.length) {
-            more.hidden = false;
-            more.onclick = function () {
-              more.onclick = null;
+            moreButton.hidden = false;
+            moreButton.onclick = function () {
+              moreButton.onclick = null;
               articlesFor(words[0]).then(function (ids) {
                 if (number !== asked) { return; }
                 matches = ids;
@@ -265,7 +265,7 @@
         });
       }
       matches = found.ids;
-      more.onclick = function () { showMore(asked); };
+      moreButton.onclick = function () { showMore(asked); };
       return showMore(number);
     });
   }
@@ -421,23 +421,23 @@
   }
 
   function start() {
-    field = document.getElementById("kwo-q");
-    count = document.getElementById("kwo-count");
-    list = document.getElementById("kwo-results");
-    more = document.getElementById("kwo-more");
-    field.form.addEventListener("submit", function (event) { event.preventDefault(); });
+    queryBox = document.getElementById("kwo-q");
+    matchCount = document.getElementById("kwo-count");
+    resultList = document.getElementById("kwo-results");
+    moreButton = document.getElementById("kwo-more");
+    queryBox.form.addEventListener("submit", function (event) { event.preventDefault(); });
     var ready = Promise.all([load("manifest.js", "manifest"), load("folds.js", "folds")]);
     // For the tests and the benchmark: searches under way, and how long the last one took from
     // the keystroke to its results on the page.
     window.kwoSearching = 0;
-    field.addEventListener("input", function () {
+    queryBox.addEventListener("input", function () {
       var started = performance.now();
       ++window.kwoSearching;
       ready.then(run).then(function () {
         window.kwoLastSearchMs = performance.now() - started;
       }).finally(function () { --window.kwoSearching; });
     });
-    if (field.value) { ready.then(run); }
+    if (queryBox.value) { ready.then(run); }
     var view = document.getElementById("kwo-browse");
     if (view) { startBrowse(view, ready); }
   }
