@@ -12,6 +12,7 @@ namespace kwo {
 namespace {
 
 std::atomic<bool> helpersRefused{false};
+std::atomic<std::size_t> processorsForTests{0};
 
 // A helper thread running work, or none when the system cannot start another thread: the
 // caller then does the work itself.
@@ -28,13 +29,18 @@ std::optional<std::thread> StartHelper(const std::function<void()>& work) {
 
 }  // namespace
 
+void UseProcessorsForTests(std::size_t processors) {
+    processorsForTests = processors;
+}
+
 void RefuseHelperThreads(bool refuse) {
     helpersRefused = refuse;
 }
 
 std::size_t PartCount(std::size_t count, std::size_t minimumPerPart) {
+    const std::size_t given = processorsForTests;
     const std::size_t processors =
-        std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 4);
+        std::clamp<std::size_t>(given != 0 ? given : std::thread::hardware_concurrency(), 1, 4);
     return std::clamp<std::size_t>(count / std::max<std::size_t>(minimumPerPart, 1), 1, processors);
 }
 

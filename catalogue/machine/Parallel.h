@@ -21,6 +21,10 @@ void RunInParts(
 // rethrown here.
 void RunSideBySide(const std::function<void()>& first, const std::function<void()>& second);
 
+// Makes the work go into parts as if the machine had that many processors (at most four), or,
+// with 0, as many as it has. For tests: every count of parts must give the same results.
+void UseProcessorsForTests(std::size_t processors);
+
 // Makes every later start of a helper thread fail, as when the system has no thread left to
 // give, or lets them start again. The work is then done on the calling thread. For tests.
 void RefuseHelperThreads(bool refuse);

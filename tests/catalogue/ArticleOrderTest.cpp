@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "catalogue/file/LoadCatalogue.h"
+#include "catalogue/machine/Parallel.h"
 #include "catalogue/order/ArticleOrder.h"
 #include "catalogue/order/internal/AuthorRanks.h"
+#include "catalogue/order/internal/ListQuicksort.h"
 #include "catalogue/text/AsciiCase.h"
 #include "tests/data/HostileOrder.h"
 #include "tests/support/CatalogueFixtures.h"
@@ -219,6 +221,54 @@ TEST(SortArticles, MatchesThePlainProcedureOnRandomKeys) {
                 std::equal(expected.begin() + 1, expected.end(), catalogue.Order.begin() + 1));
         }
     }
+}
+
+// The sorts split their work into as many parts as there are processors, up to four, and scan
+// four items at a time where the processor has SSE2: every count of parts, and the scans of one
+// item at a time, give the same order in every mode and direction, the plain procedure's.
+TEST(SortArticles, EveryCountOfPartsAndEitherScanGiveTheSameOrder) {
+    std::mt19937 random(42);
+    constexpr std::size_t Count = 270000;  // four parts of the largest minimum and more
+    const std::vector<std::string> keys = RandomKeys(Count, random);
+    std::vector<Article> articles;
+    articles.reserve(Count);
+    for (std::size_t n = 1; n <= Count; ++n) {
+        articles.push_back({keys[n], keys[(n * 7) % Count + 1].substr(0, 9), keys[n],
+                            std::to_string(random() % 120), "2000", std::to_string(random() % 90)});
+    }
+    Catalogue catalogue = MakeCatalogue(articles);
+    std::map<std::pair<SortMode, bool>, std::vector<std::int32_t>> orders;
+    for (const auto& [processors, scalar] :
+         {std::pair(1U, false), std::pair(2U, false), std::pair(3U, false), std::pair(4U, false),
+          std::pair(1U, true), std::pair(4U, true)}) {
+        UseProcessorsForTests(processors);
+        UseScalarScansForTests(scalar);
+        for (const SortMode mode : {SortMode::ByTitle, SortMode::BySurname, SortMode::ByAuthorName,
+                                    SortMode::ByIssueAndPage}) {
+            for (const bool descending : {false, true}) {
+                catalogue.SortKeys.Mode = mode;
+                SortArticles(catalogue, static_cast<std::int32_t>(Count), descending);
+                std::vector<std::int32_t> order(catalogue.Order.begin() + 1,
+                                                catalogue.Order.begin() + Count + 1);
+                const auto [first, added] = orders.try_emplace({mode, descending}, order);
+                EXPECT_EQ(order, first->second)
+                    << processors << " parts, scalar " << scalar << ", mode "
+                    << static_cast<int>(mode) << ", descending " << descending;
+            }
+        }
+    }
+    UseProcessorsForTests(0);
+    UseScalarScansForTests(false);
+    // The one-part surname order is the plain procedure's.
+    std::vector<std::string> surnames(Count + 1);
+    std::vector<std::int32_t> expected(Count + 1);
+    for (std::size_t n = 1; n <= Count; ++n) {
+        surnames[n] = std::string(catalogue.Articles.Surnames(n));
+        expected[n] = static_cast<std::int32_t>(n);
+    }
+    ReferenceSortRange(expected, surnames, 1, static_cast<std::int32_t>(Count), false);
+    EXPECT_EQ(std::vector<std::int32_t>(expected.begin() + 1, expected.end()),
+              (orders[{SortMode::BySurname, false}]));
 }
 
 TEST(SortArticles, AuthorNamesMatchThePlainProcedure) {

@@ -33,6 +33,27 @@ constexpr int ParallelSplits = 3;
 constexpr std::int64_t ScanBlock = 128;
 constexpr std::int64_t SmallestBlock = 8;
 
+// Made true by tests, to run the scans that look at one item at a time where the processor has
+// SSE2 as well.
+bool scalarScansForTests = false;
+
+// The scan that looks at one item at a time, on any processor.
+template <bool Descending, bool FromLeft>
+int NoteStopsOneByOne(const SortItem* items, std::int64_t base, std::int64_t size,
+                      std::uint32_t pivot, std::uint8_t* stops) {
+    int count = 0;
+    const auto before = [](std::uint32_t a, std::uint32_t b) { return Descending ? a > b : a < b; };
+    for (int k = 0; k < size; ++k) {
+        stops[count] = static_cast<std::uint8_t>(k);
+        if constexpr (FromLeft) {
+            count += before(items[base + k].rank, pivot) ? 0 : 1;
+        } else {
+            count += before(pivot, items[base - k].rank) ? 0 : 1;
+        }
+    }
+    return count;
+}
+
 // Notes where a scan over a block of `size` items (a multiple of four, up to ScanBlock) stops, as
 // offsets from `base` in the scan's direction (up from the left end, down from the right one),
 // and says how many it noted. `stops` has room for ScanBlock + 3 offsets. The left scan stops at
@@ -41,8 +62,11 @@ constexpr std::int64_t SmallestBlock = 8;
 template <bool Descending, bool FromLeft>
 int NoteStops(const SortItem* items, std::int64_t base, std::int64_t size, std::uint32_t pivot,
               std::uint8_t* stops) {
-    int count = 0;
 #if defined(__SSE2__)
+    if (scalarScansForTests) {
+        return NoteStopsOneByOne<Descending, FromLeft>(items, base, size, pivot, stops);
+    }
+    int count = 0;
     static_assert(offsetof(SortItem, rank) == 0 && sizeof(SortItem) == 8);
     // Four items at a time: their ranks compared at once give four bits of where the scan
     // goes on, and a table turns each set of stops into their offsets, written in one go.
@@ -89,18 +113,10 @@ int NoteStops(const SortItem* items, std::int64_t base, std::int64_t size, std::
         std::memcpy(stops + count, &offsets, sizeof offsets);
         count += StopsOf[bits].count;
     }
-#else
-    const auto before = [](std::uint32_t a, std::uint32_t b) { return Descending ? a > b : a < b; };
-    for (int k = 0; k < size; ++k) {
-        stops[count] = static_cast<std::uint8_t>(k);
-        if constexpr (FromLeft) {
-            count += before(items[base + k].rank, pivot) ? 0 : 1;
-        } else {
-            count += before(pivot, items[base - k].rank) ? 0 : 1;
-        }
-    }
-#endif
     return count;
+#else
+    return NoteStopsOneByOne<Descending, FromLeft>(items, base, size, pivot, stops);
+#endif
 }
 
 // One pass of the list's quicksort over items[lo..hi]: the pivot is the middle item's rank,
@@ -492,6 +508,10 @@ void SortLikeTheList(TableOf<SortItem>& items, bool descending) {
     } else {
         SortItemsInParallel<false>(items, 0, last, ParallelSplits, shared);
     }
+}
+
+void UseScalarScansForTests(bool scalar) {
+    scalarScansForTests = scalar;
 }
 
 }  // namespace kwo

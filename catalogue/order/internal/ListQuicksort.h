@@ -20,4 +20,8 @@ struct SortItem {
 // directions; the result is fixed by the ranks alone, however the work is done.
 void SortLikeTheList(TableOf<SortItem>& items, bool descending);
 
+// Makes the quicksort's scans look at one item at a time, as on a processor without SSE2, or
+// back. For tests: both give the same order.
+void UseScalarScansForTests(bool scalar);
+
 }  // namespace kwo
