@@ -182,6 +182,16 @@ std::vector<std::string> RandomKeys(std::size_t count, std::mt19937& random) {
     return keys;
 }
 
+// An order from place 1, and the list's first `count` places: compared with EXPECT_EQ, a
+// failure shows the first place that differs.
+std::vector<std::int32_t> FromPlaceOne(const std::vector<std::int32_t>& order) {
+    return {order.begin() + 1, order.end()};
+}
+std::vector<std::int32_t> OrderFromPlaceOne(const Catalogue& catalogue, std::size_t count) {
+    return {catalogue.Order.begin() + 1,
+            catalogue.Order.begin() + static_cast<std::ptrdiff_t>(count) + 1};
+}
+
 TEST(SortArticles, MatchesThePlainProcedureOnRandomKeys) {
     std::mt19937 random(20241224);
     for (std::size_t count : {1U, 2U, 3U, 7U, 100U, 1000U, 100000U}) {
@@ -207,8 +217,7 @@ TEST(SortArticles, MatchesThePlainProcedureOnRandomKeys) {
             }
             ReferenceSortRange(expected, surnames, 1, static_cast<std::int32_t>(count),
                                descending != 0);
-            EXPECT_TRUE(
-                std::equal(expected.begin() + 1, expected.end(), catalogue.Order.begin() + 1));
+            EXPECT_EQ(FromPlaceOne(expected), OrderFromPlaceOne(catalogue, expected.size() - 1));
 
             // A range sorted again from an order other than the file's.
             std::shuffle(catalogue.Order.begin() + 1,
@@ -217,8 +226,7 @@ TEST(SortArticles, MatchesThePlainProcedureOnRandomKeys) {
             const auto last = static_cast<std::int32_t>(count);
             SortRange(catalogue, 1, last, descending != 0);
             ReferenceSortRange(expected, surnames, 1, last, descending != 0);
-            EXPECT_TRUE(
-                std::equal(expected.begin() + 1, expected.end(), catalogue.Order.begin() + 1));
+            EXPECT_EQ(FromPlaceOne(expected), OrderFromPlaceOne(catalogue, expected.size() - 1));
         }
     }
 }
@@ -300,7 +308,7 @@ TEST(SortArticles, AuthorNamesMatchThePlainProcedure) {
         std::vector<std::int32_t> expected(count + 1);
         std::iota(expected.begin(), expected.end(), 0);
         ReferenceSortRange(expected, names, 1, static_cast<std::int32_t>(count), descending != 0);
-        EXPECT_TRUE(std::equal(expected.begin() + 1, expected.end(), catalogue.Order.begin() + 1))
+        EXPECT_EQ(FromPlaceOne(expected), OrderFromPlaceOne(catalogue, expected.size() - 1))
             << "descending " << descending;
     }
 }
@@ -453,16 +461,14 @@ TEST(SortArticles, AuthorNamesFromTheirPartsMatchThePlainProcedure) {
             std::iota(expected.begin(), expected.end(), 0);
             ReferenceSortRange(expected, keys, 1, static_cast<std::int32_t>(Count),
                                descending != 0);
-            EXPECT_TRUE(
-                std::equal(expected.begin() + 1, expected.end(), catalogue.Order.begin() + 1));
+            EXPECT_EQ(FromPlaceOne(expected), OrderFromPlaceOne(catalogue, expected.size() - 1));
 
             // A part of the order sorted again from the order it is in.
             std::shuffle(catalogue.Order.begin() + 101, catalogue.Order.begin() + 1101, random);
             std::copy_n(catalogue.Order.begin(), Count + 1, expected.begin());
             SortRange(catalogue, 101, 1100, descending != 0);
             ReferenceSortRange(expected, keys, 101, 1100, descending != 0);
-            EXPECT_TRUE(
-                std::equal(expected.begin() + 1, expected.end(), catalogue.Order.begin() + 1));
+            EXPECT_EQ(FromPlaceOne(expected), OrderFromPlaceOne(catalogue, expected.size() - 1));
         }
     }
 }
@@ -494,14 +500,14 @@ TEST(SortArticles, IssueAndPageKeysMatchThePlainProcedure) {
         std::iota(expected.begin(), expected.end(), 0);
         const auto last = static_cast<std::int32_t>(count);
         ReferenceSortRange(expected, keys, 1, last, descending != 0);
-        EXPECT_TRUE(std::equal(expected.begin() + 1, expected.end(), catalogue.Order.begin() + 1));
+        EXPECT_EQ(FromPlaceOne(expected), OrderFromPlaceOne(catalogue, expected.size() - 1));
 
         // A part of the order sorted again from the order it is in.
         std::shuffle(catalogue.Order.begin() + 1, catalogue.Order.begin() + 1001, random);
         std::copy_n(catalogue.Order.begin(), count + 1, expected.begin());
         SortRange(catalogue, 1, 1000, descending != 0);
         ReferenceSortRange(expected, keys, 1, 1000, descending != 0);
-        EXPECT_TRUE(std::equal(expected.begin() + 1, expected.end(), catalogue.Order.begin() + 1));
+        EXPECT_EQ(FromPlaceOne(expected), OrderFromPlaceOne(catalogue, expected.size() - 1));
     }
 }
 
@@ -518,7 +524,7 @@ void ExpectTheProceduresOrder(const std::vector<std::string>& keys, int descendi
     std::vector<std::int32_t> expected(count + 1);
     std::iota(expected.begin(), expected.end(), 0);
     ReferenceSortRange(expected, keys, 1, static_cast<std::int32_t>(count), descending != 0);
-    EXPECT_TRUE(std::equal(expected.begin() + 1, expected.end(), catalogue.Order.begin() + 1));
+    EXPECT_EQ(FromPlaceOne(expected), OrderFromPlaceOne(catalogue, expected.size() - 1));
 }
 
 // Orders made against the middle pivot, with all keys distinct and with equal keys among them

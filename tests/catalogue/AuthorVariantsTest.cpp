@@ -265,8 +265,10 @@ TEST_F(RenameAuthorTest, AMergeIsOneChangeAndOneUndo) {
     }
     EXPECT_EQ(renamed.Articles.AuthorNames(4).view(), "Bo Lee");
     const ArticleRecord first = test::MakeRecord({"Ice", "Anne", "M\xFCller", "3", "2016", "8"});
-    EXPECT_TRUE(std::equal(after.begin(), after.begin() + RecordSize,
-                           reinterpret_cast<const unsigned char*>(&first)));
+    EXPECT_EQ(
+        std::vector<unsigned char>(after.begin(), after.begin() + RecordSize),
+        std::vector<unsigned char>(reinterpret_cast<const unsigned char*>(&first),
+                                   reinterpret_cast<const unsigned char*>(&first) + RecordSize));
     ASSERT_EQ(catalogue.EditHistory.size(), 1U);
     UndoLastEdit(catalogue);
     EXPECT_EQ(test::ReadFileBytes(File()), before);

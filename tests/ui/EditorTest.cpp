@@ -128,7 +128,9 @@ TEST_F(EditorTest, AddingThreeArticlesOfOneIssue) {
     EXPECT_EQ(FileTitles(), (std::vector<std::string>{"Ice", "apple", "ICE", "Zebra", "Aurora",
                                                       "Basalt", "Comet"}));
     const Bytes after = ReadFileBytes(File());
-    EXPECT_TRUE(std::equal(before.begin(), before.end(), after.begin()));
+    ASSERT_GE(after.size(), before.size());
+    EXPECT_EQ(Bytes(after.begin(), after.begin() + static_cast<std::ptrdiff_t>(before.size())),
+              before);
     EXPECT_EQ(form->articleGrid->RowCount(), 5);  // the list waits for Exit
 
     QTest::mouseClick(editor().exitButton, Qt::LeftButton);

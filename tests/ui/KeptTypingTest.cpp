@@ -126,7 +126,8 @@ TEST_F(KeptTypingTest, AKeptChangeSavesOverTheEntryPicked) {
     constexpr auto Record = static_cast<std::ptrdiff_t>(RecordSize);
     const std::string fourth(after.begin() + 3 * Record, after.begin() + 4 * Record);
     EXPECT_EQ(fourth.substr(0, 15), std::string("\x0EZebra Crossing", 15));
-    EXPECT_TRUE(std::equal(before.begin(), before.begin() + 3 * Record, after.begin()));
+    EXPECT_EQ(Bytes(after.begin(), after.begin() + 3 * Record),
+              Bytes(before.begin(), before.begin() + 3 * Record));
 }
 
 }  // namespace
