@@ -40,7 +40,7 @@ class NoSaveDialog : public SaveDialog {
 };
 
 inline void PaintList(MainWindow& form) {
-    form.articleGrid->viewport()->repaint();
+    form.Parts().articleGrid->viewport()->repaint();
 }
 
 // A window is painted only once the platform has exposed it.

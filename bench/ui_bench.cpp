@@ -61,9 +61,9 @@ void SortKeyToPaintedList(benchmark::State& state) {
     const Qt::Key other = key == Qt::Key_F8 ? Qt::Key_F5 : Qt::Key_F8;
     for (auto _ : state) {
         state.PauseTiming();
-        QTest::keyClick(form.articleGrid, other);
+        QTest::keyClick(form.Parts().articleGrid, other);
         state.ResumeTiming();
-        QTest::keyClick(form.articleGrid, key);
+        QTest::keyClick(form.Parts().articleGrid, key);
         PaintList(form);
     }
 }
@@ -81,10 +81,10 @@ void OpenPickList(benchmark::State& state) {
     OpenWindow window;
     kwo::MainWindow& form = window.form;
     for (auto _ : state) {
-        form.changeEntryAction->trigger();
-        form.pickList->titleList->viewport()->repaint();
+        form.Parts().changeEntryAction->trigger();
+        form.Parts().pickList->titleList->viewport()->repaint();
         state.PauseTiming();
-        form.pickList->hide();
+        form.Parts().pickList->hide();
         state.ResumeTiming();
     }
 }
@@ -97,12 +97,12 @@ void OpenPickListFromSurnameOrder(benchmark::State& state) {
     kwo::MainWindow& form = window.form;
     for (auto _ : state) {
         state.PauseTiming();
-        QTest::keyClick(form.articleGrid, Qt::Key_F6);
+        QTest::keyClick(form.Parts().articleGrid, Qt::Key_F6);
         state.ResumeTiming();
-        form.changeEntryAction->trigger();
-        form.pickList->titleList->viewport()->repaint();
+        form.Parts().changeEntryAction->trigger();
+        form.Parts().pickList->titleList->viewport()->repaint();
         state.PauseTiming();
-        form.pickList->hide();
+        form.Parts().pickList->hide();
         state.ResumeTiming();
     }
 }
@@ -111,12 +111,12 @@ BENCHMARK(OpenPickListFromSurnameOrder)->Unit(benchmark::kMillisecond)->UseRealT
 void PrefixJumpKeystroke(benchmark::State& state) {
     OpenWindow window;
     kwo::MainWindow& form = window.form;
-    form.changeEntryAction->trigger();
+    form.Parts().changeEntryAction->trigger();
     const char* typed[] = {"m", "ma", "mar", "mars"};
     std::size_t next = 0;
     for (auto _ : state) {
-        form.pickList->prefixEdit->setText(QString::fromLatin1(typed[next++ % 4]));
-        form.pickList->titleList->viewport()->repaint();
+        form.Parts().pickList->prefixEdit->setText(QString::fromLatin1(typed[next++ % 4]));
+        form.Parts().pickList->titleList->viewport()->repaint();
     }
 }
 BENCHMARK(PrefixJumpKeystroke)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -38,8 +38,8 @@ int main(int argc, char* argv[]) {
     kwo::UseProgramFonts();
     kwo::bench::OpenWindow window;
     PrintPeak("window", catalogue);
-    window.form.changeEntryAction->trigger();
-    window.form.pickList->titleList->viewport()->repaint();
+    window.form.Parts().changeEntryAction->trigger();
+    window.form.Parts().pickList->titleList->viewport()->repaint();
     PrintPeak("window with the pick list", catalogue);
     return 0;
 }

@@ -64,7 +64,7 @@ constexpr const char* HelpFileName = "voroduve.chm";
 // it, whether it first runs the search menu's own command as opening that menu would, and
 // whether a text box keeps the key for its typing.
 struct WindowKey {
-    QAction* MainWindow::*action;
+    QAction* MainWindow::Widgets::*action;
     QKeySequence key;
     const char* shown;
     bool opensSearchMenu = false;
@@ -76,30 +76,33 @@ struct WindowKey {
 const std::vector<WindowKey>& WindowKeys() {
     using Key = QKeySequence;
     static const std::vector<WindowKey> keys = {
-        {&MainWindow::helpContentsAction, Key(Qt::Key_F1), "F1        - Display HELP file"},
-        {&MainWindow::sortByTitleAction, Key(Qt::Key_F5),
+        {&MainWindow::Widgets::helpContentsAction, Key(Qt::Key_F1),
+         "F1        - Display HELP file"},
+        {&MainWindow::Widgets::sortByTitleAction, Key(Qt::Key_F5),
          "F5        - Sort display by Article Title"},
-        {&MainWindow::sortBySurnameAction, Key(Qt::Key_F6),
+        {&MainWindow::Widgets::sortBySurnameAction, Key(Qt::Key_F6),
          "F6        - Sort display by Author surnames"},
-        {&MainWindow::sortByForenameAction, Key(Qt::Key_F7),
+        {&MainWindow::Widgets::sortByForenameAction, Key(Qt::Key_F7),
          "F7        - Sort display by Author forenames"},
-        {&MainWindow::sortByIssueAction, Key(Qt::Key_F8),
+        {&MainWindow::Widgets::sortByIssueAction, Key(Qt::Key_F8),
          "F8        - Sort display by Quarterly issue"},
-        {&MainWindow::titleSearchAction, Key(Qt::Key_F9), "F9        - Keyword search (title)",
-         true},
-        {&MainWindow::authorSearchAction, Key(Qt::Key_F10), "F10       - Keyword search (author)",
-         true},
-        {&MainWindow::findEverywhereAction, Key(Qt::CTRL | Qt::Key_F),
+        {&MainWindow::Widgets::titleSearchAction, Key(Qt::Key_F9),
+         "F9        - Keyword search (title)", true},
+        {&MainWindow::Widgets::authorSearchAction, Key(Qt::Key_F10),
+         "F10       - Keyword search (author)", true},
+        {&MainWindow::Widgets::findEverywhereAction, Key(Qt::CTRL | Qt::Key_F),
          "Ctrl-F    - Find words everywhere", true},
-        {&MainWindow::addEntryAction, Key(Qt::CTRL | Qt::Key_A),
+        {&MainWindow::Widgets::addEntryAction, Key(Qt::CTRL | Qt::Key_A),
          "Ctrl-A    - Add a new entry to database"},
-        {&MainWindow::changeEntryAction, Key(Qt::CTRL | Qt::Key_C), "Ctrl-C    - Change an entry"},
-        {&MainWindow::deleteEntryAction, Key(Qt::CTRL | Qt::Key_D), "Ctrl-D    - Delete an entry"},
+        {&MainWindow::Widgets::changeEntryAction, Key(Qt::CTRL | Qt::Key_C),
+         "Ctrl-C    - Change an entry"},
+        {&MainWindow::Widgets::deleteEntryAction, Key(Qt::CTRL | Qt::Key_D),
+         "Ctrl-D    - Delete an entry"},
         // A text box keeps its own Ctrl+Z for its typing.
-        {&MainWindow::undoAction, Key(Qt::CTRL | Qt::Key_Z),
+        {&MainWindow::Widgets::undoAction, Key(Qt::CTRL | Qt::Key_Z),
          "Ctrl-Z    - Undo the last add, change or delete", false,
          MenuShortcuts::InTextBoxes::TextBoxKeepsKey},
-        {&MainWindow::exitAction, Key(Qt::CTRL | Qt::Key_X), "Ctrl-X    - Exit program"},
+        {&MainWindow::Widgets::exitAction, Key(Qt::CTRL | Qt::Key_X), "Ctrl-X    - Exit program"},
     };
     return keys;
 }
@@ -142,22 +145,23 @@ MainWindow::MainWindow(Catalogue& catalogue, Dialogs& dialogs, SaveDialog& saveD
     clientArea_ = new QWidget(this);
     auto* layout = new QVBoxLayout(clientArea_);
     layout->setContentsMargins(0, 0, 0, 0);
-    articleGrid = new ArticleGrid(catalogue_.Articles, clientArea_);
-    articleGrid->setAccessibleName(QStringLiteral("Article list"));
-    layout->addWidget(articleGrid);
+    widgets_.articleGrid = new ArticleGrid(catalogue_.Articles, clientArea_);
+    widgets_.articleGrid->setAccessibleName(QStringLiteral("Article list"));
+    layout->addWidget(widgets_.articleGrid);
     setCentralWidget(clientArea_);
-    connect(articleGrid, &ArticleGrid::MouseDown, this, &MainWindow::ListMouseDown);
+    connect(widgets_.articleGrid, &ArticleGrid::MouseDown, this, &MainWindow::ListMouseDown);
     const auto run = [this](const std::function<void()>& command) { Run(command); };
     // Made in this order, so that each panel lies over the list and the panels made before it.
-    searchBox = new SearchBox(clientArea_, catalogue_, *articleGrid, dialogs_, run);
-    pickList = new PickList(clientArea_, catalogue_, [this](std::int32_t record) {
+    widgets_.searchBox =
+        new SearchBox(clientArea_, catalogue_, *widgets_.articleGrid, dialogs_, run);
+    widgets_.pickList = new PickList(clientArea_, catalogue_, [this](std::int32_t record) {
         Run([this, record] { TitleDoubleClicked(record); });
     });
-    editor =
+    widgets_.editor =
         new EditorPanel(clientArea_, catalogue_, dialogs_, run, [this] { ReloadByAuthorName(); });
-    exportPanel = new ExportPanel(clientArea_, catalogue_, run);
-    findPanel = new FindPanel(clientArea_, catalogue_, *articleGrid, run);
-    authorsPanel =
+    widgets_.exportPanel = new ExportPanel(clientArea_, catalogue_, run);
+    widgets_.findPanel = new FindPanel(clientArea_, catalogue_, *widgets_.articleGrid, run);
+    widgets_.authorsPanel =
         new AuthorsPanel(clientArea_, catalogue_, dialogs_, run, [this] { ReloadByAuthorName(); });
 
     shortcuts_ = new MenuShortcuts(this);
@@ -178,10 +182,10 @@ void MainWindow::SetAboutBox(AboutBox* aboutBox) {
 }
 
 void MainWindow::BuildMenu() {
-    mainMenu = menuBar();
+    widgets_.mainMenu = menuBar();
     // The bar belongs to the window, blank entries included, also where the desktop offers a
     // global menu.
-    mainMenu->setNativeMenuBar(false);
+    widgets_.mainMenu->setNativeMenuBar(false);
     auto item = [this](QMenu* menu, const QString& caption, void (MainWindow::*handler)()) {
         QAction* action = menu->addAction(caption);
         connect(action, &QAction::triggered, this,
@@ -189,55 +193,73 @@ void MainWindow::BuildMenu() {
         return action;
     };
 
-    fileMenu = mainMenu->addMenu(QStringLiteral("File      "));
-    publishAction = item(fileMenu, QStringLiteral("Publish to &Web..."), &MainWindow::PublishToWeb);
-    printIndexAction = item(fileMenu, QStringLiteral("&Print Index..."), &MainWindow::PrintIndex);
-    fileMenu->addSeparator();
-    exitAction = item(fileMenu, QStringLiteral("E&xit Program"), &MainWindow::ExitProgram);
+    widgets_.fileMenu = widgets_.mainMenu->addMenu(QStringLiteral("File      "));
+    widgets_.publishAction =
+        item(widgets_.fileMenu, QStringLiteral("Publish to &Web..."), &MainWindow::PublishToWeb);
+    widgets_.printIndexAction =
+        item(widgets_.fileMenu, QStringLiteral("&Print Index..."), &MainWindow::PrintIndex);
+    widgets_.fileMenu->addSeparator();
+    widgets_.exitAction =
+        item(widgets_.fileMenu, QStringLiteral("E&xit Program"), &MainWindow::ExitProgram);
 
-    sortMenu = mainMenu->addMenu(QStringLiteral("&Sort      "));
-    sortByTitleAction = item(sortMenu, QStringLiteral("Article &Title"), &MainWindow::SortByTitle);
-    sortBySurnameAction =
-        item(sortMenu, QStringLiteral("Author (by surname)"), &MainWindow::SortBySurname);
-    sortByForenameAction =
-        item(sortMenu, QStringLiteral("&Author (by forename)"), &MainWindow::SortByForename);
-    sortByIssueAction = item(sortMenu, QStringLiteral("Quarterly"), &MainWindow::SortByIssue);
+    widgets_.sortMenu = widgets_.mainMenu->addMenu(QStringLiteral("&Sort      "));
+    widgets_.sortByTitleAction =
+        item(widgets_.sortMenu, QStringLiteral("Article &Title"), &MainWindow::SortByTitle);
+    widgets_.sortBySurnameAction =
+        item(widgets_.sortMenu, QStringLiteral("Author (by surname)"), &MainWindow::SortBySurname);
+    widgets_.sortByForenameAction = item(widgets_.sortMenu, QStringLiteral("&Author (by forename)"),
+                                         &MainWindow::SortByForename);
+    widgets_.sortByIssueAction =
+        item(widgets_.sortMenu, QStringLiteral("Quarterly"), &MainWindow::SortByIssue);
 
-    searchMenu = mainMenu->addMenu(QStringLiteral("&Keyword Search      "));
-    connect(searchMenu, &QMenu::aboutToShow, this, [this] { Run([this] { SearchMenuOpened(); }); });
-    titleSearchAction = item(searchMenu, QStringLiteral("&Title"), &MainWindow::SearchTitles);
-    authorSearchAction = item(searchMenu, QStringLiteral("&Author"), &MainWindow::SearchAuthors);
-    yearSearchAction = item(searchMenu, QStringLiteral("&Year"), &MainWindow::SearchYears);
-    issueSearchAction = item(searchMenu, QStringLiteral("&Issue No"), &MainWindow::SearchIssues);
-    findEverywhereAction =
-        item(searchMenu, QStringLiteral("&Everywhere..."), &MainWindow::FindEverywhere);
+    widgets_.searchMenu = widgets_.mainMenu->addMenu(QStringLiteral("&Keyword Search      "));
+    connect(widgets_.searchMenu, &QMenu::aboutToShow, this,
+            [this] { Run([this] { SearchMenuOpened(); }); });
+    widgets_.titleSearchAction =
+        item(widgets_.searchMenu, QStringLiteral("&Title"), &MainWindow::SearchTitles);
+    widgets_.authorSearchAction =
+        item(widgets_.searchMenu, QStringLiteral("&Author"), &MainWindow::SearchAuthors);
+    widgets_.yearSearchAction =
+        item(widgets_.searchMenu, QStringLiteral("&Year"), &MainWindow::SearchYears);
+    widgets_.issueSearchAction =
+        item(widgets_.searchMenu, QStringLiteral("&Issue No"), &MainWindow::SearchIssues);
+    widgets_.findEverywhereAction =
+        item(widgets_.searchMenu, QStringLiteral("&Everywhere..."), &MainWindow::FindEverywhere);
 
-    editMenu = mainMenu->addMenu(QStringLiteral("&Edit Database      "));
-    addEntryAction = item(editMenu, QStringLiteral("&Add a New Entry"), &MainWindow::AddEntry);
-    changeEntryAction =
-        item(editMenu, QStringLiteral("&Change an Entry"), &MainWindow::ChangeEntry);
-    deleteEntryAction =
-        item(editMenu, QStringLiteral("&Delete an Entry"), &MainWindow::DeleteEntry);
-    authorsAction = item(editMenu, QStringLiteral("A&uthors..."), &MainWindow::OpenAuthors);
-    editMenu->addSeparator();
-    undoAction = item(editMenu, QStringLiteral("&Undo"), &MainWindow::UndoLastChange);
-    undoAction->setEnabled(false);
+    widgets_.editMenu = widgets_.mainMenu->addMenu(QStringLiteral("&Edit Database      "));
+    widgets_.addEntryAction =
+        item(widgets_.editMenu, QStringLiteral("&Add a New Entry"), &MainWindow::AddEntry);
+    widgets_.changeEntryAction =
+        item(widgets_.editMenu, QStringLiteral("&Change an Entry"), &MainWindow::ChangeEntry);
+    widgets_.deleteEntryAction =
+        item(widgets_.editMenu, QStringLiteral("&Delete an Entry"), &MainWindow::DeleteEntry);
+    widgets_.authorsAction =
+        item(widgets_.editMenu, QStringLiteral("A&uthors..."), &MainWindow::OpenAuthors);
+    widgets_.editMenu->addSeparator();
+    widgets_.undoAction =
+        item(widgets_.editMenu, QStringLiteral("&Undo"), &MainWindow::UndoLastChange);
+    widgets_.undoAction->setEnabled(false);
 
-    exportMenu = mainMenu->addMenu(QStringLiteral("Print to File      "));
-    connect(exportMenu, &QMenu::aboutToShow, this, [this] { Run([this] { OpenExportPanel(); }); });
-    exportMenuItem = exportMenu->addAction(QString());
+    widgets_.exportMenu = widgets_.mainMenu->addMenu(QStringLiteral("Print to File      "));
+    connect(widgets_.exportMenu, &QMenu::aboutToShow, this,
+            [this] { Run([this] { OpenExportPanel(); }); });
+    widgets_.exportMenuItem = widgets_.exportMenu->addAction(QString());
 
-    helpMenu = mainMenu->addMenu(QStringLiteral("&Help"));
-    helpContentsAction = item(helpMenu, QStringLiteral("&Contents"), &MainWindow::ShowHelpContents);
-    shortcutsAction = item(helpMenu, QStringLiteral("&Shortcuts"), &MainWindow::ShowShortcuts);
-    aboutAction = item(helpMenu, QStringLiteral("&About"), &MainWindow::ShowAboutBox);
-    helpSeparator = helpMenu->addSeparator();
-    backupAction = item(helpMenu, QStringLiteral("Backup data"), &MainWindow::MakeBackup);
+    widgets_.helpMenu = widgets_.mainMenu->addMenu(QStringLiteral("&Help"));
+    widgets_.helpContentsAction =
+        item(widgets_.helpMenu, QStringLiteral("&Contents"), &MainWindow::ShowHelpContents);
+    widgets_.shortcutsAction =
+        item(widgets_.helpMenu, QStringLiteral("&Shortcuts"), &MainWindow::ShowShortcuts);
+    widgets_.aboutAction =
+        item(widgets_.helpMenu, QStringLiteral("&About"), &MainWindow::ShowAboutBox);
+    widgets_.helpSeparator = widgets_.helpMenu->addSeparator();
+    widgets_.backupAction =
+        item(widgets_.helpMenu, QStringLiteral("Backup data"), &MainWindow::MakeBackup);
 
-    blankBarEntry = mainMenu->addAction(QString());
+    widgets_.blankBarEntry = widgets_.mainMenu->addAction(QString());
 
     for (const WindowKey& key : WindowKeys()) {
-        AddShortcut(this->*key.action, key.key,
+        AddShortcut(widgets_.*key.action, key.key,
                     key.opensSearchMenu ? std::function<void()>([this] { SearchMenuOpened(); })
                                         : std::function<void()>(),
                     key.inTextBoxes);
@@ -268,14 +290,14 @@ void MainWindow::Run(const std::function<void()>& command) {
     struct AfterCommand {
         MainWindow& form;
         ~AfterCommand() {
-            if (form.undoAction != nullptr) {
-                form.undoAction->setEnabled(!form.catalogue_.EditHistory.empty());
+            if (form.widgets_.undoAction != nullptr) {
+                form.widgets_.undoAction->setEnabled(!form.catalogue_.EditHistory.empty());
             }
-            if (form.pickList != nullptr) {
-                form.pickList->FollowOrder();
+            if (form.widgets_.pickList != nullptr) {
+                form.widgets_.pickList->FollowOrder();
             }
-            if (form.authorsPanel != nullptr) {
-                form.authorsPanel->FollowTables();
+            if (form.widgets_.authorsPanel != nullptr) {
+                form.widgets_.authorsPanel->FollowTables();
             }
         }
     } afterCommand{*this};
@@ -283,8 +305,8 @@ void MainWindow::Run(const std::function<void()>& command) {
         command();
     } catch (const CatalogueChanged& changed) {
         // The list no longer shows the file: show the file as it is now, then say so.
-        editor->hide();
-        pickList->hide();
+        widgets_.editor->hide();
+        widgets_.pickList->hide();
         Run([this] { ReloadByAuthorName(); });
         dialogs_.PlainMessage(changed.what());
     } catch (const CatalogueError& failure) {
@@ -327,7 +349,7 @@ void MainWindow::FormCreate() {
             RemoveLeftTemporaries(CataloguePathFor(catalogue_.WorkingDir));
         }
         LoadCatalogue(catalogue_, dialogs_);
-        ShowArticleList(catalogue_, *articleGrid, SortMode::ByTitle);
+        ShowArticleList(catalogue_, *widgets_.articleGrid, SortMode::ByTitle);
         RestoreKeptTyping();
     });
 }
@@ -336,8 +358,8 @@ void MainWindow::FormActivate() {
     Run([this] {
         RecordWorkingDir();
         const QColor panelGrey(200, 200, 200);
-        searchBox->SetBackground(panelGrey);
-        editor->SetBackground(panelGrey);
+        widgets_.searchBox->SetBackground(panelGrey);
+        widgets_.editor->SetBackground(panelGrey);
     });
 }
 
@@ -361,7 +383,8 @@ void MainWindow::FitOuterSize() {
 void MainWindow::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape && event->modifiers() == 0) {
         for (BevelPanel* panel : std::initializer_list<BevelPanel*>{
-                 authorsPanel, findPanel, exportPanel, editor, pickList, searchBox}) {
+                 widgets_.authorsPanel, widgets_.findPanel, widgets_.exportPanel, widgets_.editor,
+                 widgets_.pickList, widgets_.searchBox}) {
             if (panel->isVisible() && panel->PressCloseButton()) {
                 event->accept();
                 return;
@@ -383,14 +406,14 @@ void MainWindow::ExitProgram() {
 // Every way out (Exit, Ctrl+X, the close button) comes here: typing not yet saved is only
 // thrown away when the user says so.
 void MainWindow::closeEvent(QCloseEvent* event) {
-    if (editor->HoldsUnsavedTyping()) {
+    if (widgets_.editor->HoldsUnsavedTyping()) {
         if (endingForTheSystem_) {
-            if (!KeepDraft(DraftPathFor(catalogue_.CataloguePath), editor->Draft())) {
+            if (!KeepDraft(DraftPathFor(catalogue_.CataloguePath), widgets_.editor->Draft())) {
                 std::fprintf(stderr, "VORoduve: the entry not saved could not be kept\n");
             }
         } else if (!dialogs_.ConfirmQuestion("Discard the entry you have not saved?")) {
             event->ignore();
-            editor->activateWindow();
+            widgets_.editor->activateWindow();
             return;
         }
     }
@@ -409,8 +432,8 @@ void MainWindow::RestoreKeptTyping() {
     if (!draft) {
         return;
     }
-    editor->RestoreDraft(*draft);
-    editor->ShowForEntry();
+    widgets_.editor->RestoreDraft(*draft);
+    widgets_.editor->ShowForEntry();
     // Told once the window is there to be seen.
     QTimer::singleShot(0, this, [this] {
         dialogs_.InformationMessage(
@@ -419,16 +442,16 @@ void MainWindow::RestoreKeptTyping() {
     });
 }
 void MainWindow::SortByTitle() {
-    ShowArticleList(catalogue_, *articleGrid, SortMode::ByTitle);
+    ShowArticleList(catalogue_, *widgets_.articleGrid, SortMode::ByTitle);
 }
 void MainWindow::SortBySurname() {
-    ShowArticleList(catalogue_, *articleGrid, SortMode::BySurname);
+    ShowArticleList(catalogue_, *widgets_.articleGrid, SortMode::BySurname);
 }
 void MainWindow::SortByForename() {
-    ShowArticleList(catalogue_, *articleGrid, SortMode::ByAuthorName);
+    ShowArticleList(catalogue_, *widgets_.articleGrid, SortMode::ByAuthorName);
 }
 void MainWindow::SortByIssue() {
-    ShowArticleList(catalogue_, *articleGrid, SortMode::ByIssueAndPage);
+    ShowArticleList(catalogue_, *widgets_.articleGrid, SortMode::ByIssueAndPage);
 }
 
 // Opening the search menu, by mouse, keyboard or a search key, starts from an empty phrase.
@@ -436,35 +459,35 @@ void MainWindow::SearchMenuOpened() {
     catalogue_.SearchText.clear();
 }
 void MainWindow::SearchTitles() {
-    searchBox->SearchTitles();
+    widgets_.searchBox->SearchTitles();
 }
 void MainWindow::SearchAuthors() {
-    searchBox->SearchAuthors();
+    widgets_.searchBox->SearchAuthors();
 }
 void MainWindow::SearchYears() {
-    searchBox->SearchYears();
+    widgets_.searchBox->SearchYears();
 }
 void MainWindow::SearchIssues() {
-    searchBox->SearchIssues();
+    widgets_.searchBox->SearchIssues();
 }
 void MainWindow::FindEverywhere() {
-    findPanel->Open();
+    widgets_.findPanel->Open();
 }
 void MainWindow::AddEntry() {
-    editor->StartNewEntry();
-    editor->ShowForEntry();
+    widgets_.editor->StartNewEntry();
+    widgets_.editor->ShowForEntry();
 }
 
 void MainWindow::OpenPickList(EditMode mode) {
-    editor->SetMode(mode);
+    widgets_.editor->SetMode(mode);
     // The list and the pick list show the titles in the same order.
-    ShowArticleList(catalogue_, *articleGrid, SortMode::ByTitle);
-    pickList->Open();
+    ShowArticleList(catalogue_, *widgets_.articleGrid, SortMode::ByTitle);
+    widgets_.pickList->Open();
 }
 
 void MainWindow::ChangeEntry() {
     OpenPickList(EditMode::Change);
-    pickList->prefixEdit->setFocus(Qt::OtherFocusReason);
+    widgets_.pickList->prefixEdit->setFocus(Qt::OtherFocusReason);
 }
 
 void MainWindow::DeleteEntry() {
@@ -472,7 +495,7 @@ void MainWindow::DeleteEntry() {
 }
 
 void MainWindow::OpenAuthors() {
-    authorsPanel->Open();
+    widgets_.authorsPanel->Open();
 }
 
 // Takes back the session's last add, change or delete, and shows the list as that command did.
@@ -482,16 +505,16 @@ void MainWindow::UndoLastChange() {
 }
 
 void MainWindow::TitleDoubleClicked(std::int32_t record) {
-    pickList->hide();
+    widgets_.pickList->hide();
     if (record < 1 || record > catalogue_.Articles.ArticleCount) {
         return;
     }
     const ArticleTables& t = catalogue_.Articles;
     const auto n = static_cast<std::size_t>(record);
     const ArticleRecord picked = PickRecord(catalogue_, record);
-    if (editor->Target().mode != EditMode::Delete) {
-        editor->ShowForEntry();
-        editor->FillPicked(
+    if (widgets_.editor->Target().mode != EditMode::Delete) {
+        widgets_.editor->ShowForEntry();
+        widgets_.editor->FillPicked(
             {std::string(t.Titles(n)), std::string(t.Forenames(n)), std::string(t.Surnames(n)),
              std::string(t.Pages(n)), std::string(t.Years(n)), std::string(t.Issues(n))},
             record - 1, picked);
@@ -505,10 +528,10 @@ void MainWindow::TitleDoubleClicked(std::int32_t record) {
 
 void MainWindow::ReloadByAuthorName() {
     LoadCatalogue(catalogue_, dialogs_);
-    ShowArticleList(catalogue_, *articleGrid, SortMode::ByAuthorName);
+    ShowArticleList(catalogue_, *widgets_.articleGrid, SortMode::ByAuthorName);
 }
 void MainWindow::OpenExportPanel() {
-    exportPanel->OpenExportPanel();
+    widgets_.exportPanel->OpenExportPanel();
 }
 
 void MainWindow::MakeBackup() {
@@ -626,7 +649,7 @@ void MainWindow::ShowAboutBox() {
 void MainWindow::ListMouseDown(Qt::MouseButton, int x, int y) {
     Run([this, x, y] {
         if (const std::optional<SortMode> mode = PressHeading(catalogue_, x, y)) {
-            ShowArticleList(catalogue_, *articleGrid, *mode);
+            ShowArticleList(catalogue_, *widgets_.articleGrid, *mode);
         }
     });
 }

@@ -46,47 +46,53 @@ class MainWindow : public QMainWindow {
     // there to answer a question, so typing not saved is kept as a draft for the next start.
     void EndForTheSystem();
 
-    // Menu bar, left to right, and the items of each drop-down.
-    QMenuBar* mainMenu;
-    QMenu* fileMenu;
-    QAction* publishAction;
-    QAction* printIndexAction;
-    QAction* exitAction;
-    QMenu* sortMenu;
-    QAction* sortByTitleAction;
-    QAction* sortBySurnameAction;
-    QAction* sortByForenameAction;
-    QAction* sortByIssueAction;
-    QMenu* searchMenu;
-    QAction* titleSearchAction;
-    QAction* authorSearchAction;
-    QAction* yearSearchAction;
-    QAction* issueSearchAction;
-    QAction* findEverywhereAction;
-    QMenu* editMenu;
-    QAction* addEntryAction;
-    QAction* changeEntryAction;
-    QAction* deleteEntryAction;
-    QAction* authorsAction;
-    QAction* undoAction = nullptr;
-    QMenu* exportMenu;
-    QAction* exportMenuItem;
-    QMenu* helpMenu;
-    QAction* helpContentsAction;
-    QAction* shortcutsAction;
-    QAction* aboutAction;
-    QAction* helpSeparator;
-    QAction* backupAction;
-    QAction* blankBarEntry;
+    // The window's menus and items, its list and its panels: made and kept by the window, and
+    // looked at from outside (tests, the screenshot tour) through Parts().
+    struct Widgets {
+        // Menu bar, left to right, and the items of each drop-down.
+        QMenuBar* mainMenu = nullptr;
+        QMenu* fileMenu = nullptr;
+        QAction* publishAction = nullptr;
+        QAction* printIndexAction = nullptr;
+        QAction* exitAction = nullptr;
+        QMenu* sortMenu = nullptr;
+        QAction* sortByTitleAction = nullptr;
+        QAction* sortBySurnameAction = nullptr;
+        QAction* sortByForenameAction = nullptr;
+        QAction* sortByIssueAction = nullptr;
+        QMenu* searchMenu = nullptr;
+        QAction* titleSearchAction = nullptr;
+        QAction* authorSearchAction = nullptr;
+        QAction* yearSearchAction = nullptr;
+        QAction* issueSearchAction = nullptr;
+        QAction* findEverywhereAction = nullptr;
+        QMenu* editMenu = nullptr;
+        QAction* addEntryAction = nullptr;
+        QAction* changeEntryAction = nullptr;
+        QAction* deleteEntryAction = nullptr;
+        QAction* authorsAction = nullptr;
+        QAction* undoAction = nullptr;
+        QMenu* exportMenu = nullptr;
+        QAction* exportMenuItem = nullptr;
+        QMenu* helpMenu = nullptr;
+        QAction* helpContentsAction = nullptr;
+        QAction* shortcutsAction = nullptr;
+        QAction* aboutAction = nullptr;
+        QAction* helpSeparator = nullptr;
+        QAction* backupAction = nullptr;
+        QAction* blankBarEntry = nullptr;
 
-    // The list and, above it in this order, the panels that lie over it.
-    ArticleGrid* articleGrid;
-    SearchBox* searchBox;
-    PickList* pickList = nullptr;
-    EditorPanel* editor;
-    ExportPanel* exportPanel;
-    FindPanel* findPanel;
-    AuthorsPanel* authorsPanel = nullptr;
+        // The list and, above it in this order, the panels that lie over it.
+        ArticleGrid* articleGrid = nullptr;
+        SearchBox* searchBox = nullptr;
+        PickList* pickList = nullptr;
+        EditorPanel* editor = nullptr;
+        ExportPanel* exportPanel = nullptr;
+        FindPanel* findPanel = nullptr;
+        AuthorsPanel* authorsPanel = nullptr;
+    };
+    const Widgets& Parts() const { return widgets_; }
+
     HtmlHelp& Help() { return help_; }
 
   protected:
@@ -144,6 +150,7 @@ class MainWindow : public QMainWindow {
     MenuShortcuts* shortcuts_;
     QPointer<AboutBox> aboutBox_;
     HtmlHelp help_;
+    Widgets widgets_;
     bool endingForTheSystem_ = false;
 };
 

@@ -24,7 +24,7 @@ QString NameOf(QObject* object) {
 
 TEST_F(AccessibilityTest, TheListIsATableOfTheTextsItPaints) {
     Open();
-    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(form->articleGrid);
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(form->Parts().articleGrid);
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->role(), QAccessible::Table);
     EXPECT_EQ(list->text(QAccessible::Name), "Article list");
@@ -38,7 +38,8 @@ TEST_F(AccessibilityTest, TheListIsATableOfTheTextsItPaints) {
         for (int column = 0; column < 5; ++column) {
             QAccessibleInterface* cell = table->cellAt(row, column);
             ASSERT_NE(cell, nullptr);
-            EXPECT_EQ(cell->text(QAccessible::Name), form->articleGrid->CellText(column, row + 1));
+            EXPECT_EQ(cell->text(QAccessible::Name),
+                      form->Parts().articleGrid->CellText(column, row + 1));
             EXPECT_EQ(cell->tableCellInterface()->rowIndex(), row);
             EXPECT_EQ(list->indexOfChild(cell), 5 + row * 5 + column);
             EXPECT_EQ(list->child(5 + row * 5 + column), cell);  // made once, then kept
@@ -51,9 +52,9 @@ TEST_F(AccessibilityTest, TheListIsATableOfTheTextsItPaints) {
     EXPECT_EQ(table->cellAt(4, 0), nullptr);
 
     // The current row is the selected one, and follows the keys.
-    form->articleGrid->setFocus();
+    form->Parts().articleGrid->setFocus();
     EXPECT_EQ(table->selectedRows(), QList<int>{0});
-    QTest::keyClick(form->articleGrid, Qt::Key_End);
+    QTest::keyClick(form->Parts().articleGrid, Qt::Key_End);
     EXPECT_EQ(table->selectedRows(), QList<int>{3});
     EXPECT_TRUE(table->cellAt(3, 2)->tableCellInterface()->isSelected());
     EXPECT_EQ(list->focusChild(), table->cellAt(3, 1));
@@ -62,17 +63,17 @@ TEST_F(AccessibilityTest, TheListIsATableOfTheTextsItPaints) {
 TEST_F(AccessibilityTest, AMillionRowsCostNoMoreThanTheCellsAskedFor) {
     Open();
     std::vector<std::int32_t> records(1'000'000, 1);
-    form->articleGrid->SetRowCount(1'000'001);
-    form->articleGrid->SetRows(1, records);
+    form->Parts().articleGrid->SetRowCount(1'000'001);
+    form->Parts().articleGrid->SetRows(1, records);
     QAccessibleTableInterface* table =
-        QAccessible::queryAccessibleInterface(form->articleGrid)->tableInterface();
+        QAccessible::queryAccessibleInterface(form->Parts().articleGrid)->tableInterface();
     EXPECT_EQ(table->rowCount(), 1'000'000);
     EXPECT_EQ(table->cellAt(999'999, 1)->text(QAccessible::Name), "Ice");
 }
 
 TEST_F(AccessibilityTest, EveryBoxAndPanelIsNamed) {
     Open();
-    EditorPanel& editor = *form->editor;
+    EditorPanel& editor = *form->Parts().editor;
     const std::pair<QWidget*, const char*> named[] = {
         {editor.titleEdit, "Article Title"},
         {editor.forenameEdit, "Forename"},
@@ -81,21 +82,21 @@ TEST_F(AccessibilityTest, EveryBoxAndPanelIsNamed) {
         {editor.issueEdit, "Issue Number"},
         {editor.yearEdit, "Year of Issue"},
         {&editor, "Article editor"},
-        {form->searchBox, "Keyword search"},
-        {form->pickList, "Pick an article"},
-        {form->pickList->prefixEdit, "First letters of the title"},
-        {form->pickList->titleList, "Article Titles"},
-        {form->exportPanel, "Print contents to file"},
-        {form->exportPanel->issueList, "Issues"},
-        {form->findPanel, "Find everywhere"},
-        {form->findPanel->words, "Words to find everywhere"},
-        {form->findPanel->matchCount, "Matches"},
+        {form->Parts().searchBox, "Keyword search"},
+        {form->Parts().pickList, "Pick an article"},
+        {form->Parts().pickList->prefixEdit, "First letters of the title"},
+        {form->Parts().pickList->titleList, "Article Titles"},
+        {form->Parts().exportPanel, "Print contents to file"},
+        {form->Parts().exportPanel->issueList, "Issues"},
+        {form->Parts().findPanel, "Find everywhere"},
+        {form->Parts().findPanel->words, "Words to find everywhere"},
+        {form->Parts().findPanel->matchCount, "Matches"},
     };
     for (const auto& [widget, name] : named) {
         EXPECT_EQ(NameOf(widget), name) << name;
     }
-    QTest::keyClick(form->articleGrid, Qt::Key_F9);
-    EXPECT_EQ(NameOf(form->searchBox->phraseEdit), "KWO Article Title Search");
+    QTest::keyClick(form->Parts().articleGrid, Qt::Key_F9);
+    EXPECT_EQ(NameOf(form->Parts().searchBox->phraseEdit), "KWO Article Title Search");
 }
 
 }  // namespace

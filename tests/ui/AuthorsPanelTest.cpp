@@ -25,8 +25,8 @@ class AuthorsPanelTest : public MainWindowTest {
                                        {"Sky", "ANNE", "MULLER", "7", "2018", "11"},
                                    });
         Open();
-        form->authorsAction->trigger();
-        panel = form->authorsPanel;
+        form->Parts().authorsAction->trigger();
+        panel = form->Parts().authorsPanel;
     }
     std::filesystem::path File() const { return folder.path() / "catalog.kwc"; }
 
@@ -87,16 +87,17 @@ TEST_F(AuthorsPanelTest, AMergeIsOneChangeThatCtrlZTakesBack) {
     EXPECT_EQ(Rows(), (QStringList{QString::fromUtf8("Anne Müller (4)"), "Bo Lee (1)"}));
     EXPECT_EQ(catalogue.SortKeys.Mode, SortMode::ByAuthorName);
     for (std::int32_t row = 1; row <= 4; ++row) {
-        EXPECT_EQ(form->articleGrid->CellText(2, row), QString::fromUtf8("Anne Müller")) << row;
+        EXPECT_EQ(form->Parts().articleGrid->CellText(2, row), QString::fromUtf8("Anne Müller"))
+            << row;
     }
     const std::vector<unsigned char> merged = ReadFileBytes(File());
     ASSERT_EQ(merged.size(), before.size());
     EXPECT_NE(merged, before);
 
-    QTest::keyClick(form->articleGrid, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(form->Parts().articleGrid, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(ReadFileBytes(File()), before);
     EXPECT_EQ(Rows().size(), 4);
-    EXPECT_FALSE(form->undoAction->isEnabled());
+    EXPECT_FALSE(form->Parts().undoAction->isEnabled());
 
     dialogs.shown.clear();
     SelectRows({3});
@@ -127,7 +128,7 @@ TEST_F(AuthorsPanelTest, EveryControlIsNamedForAScreenReader) {
     EXPECT_EQ(panel->authorList->accessibleName(), "Authors and their articles");
     EXPECT_EQ(panel->mergeButton->text(), "&Merge...");
     EXPECT_EQ(panel->notTheSameButton->text(), "&Not the Same Author");
-    EXPECT_EQ(form->authorsAction->text(), "A&uthors...");
+    EXPECT_EQ(form->Parts().authorsAction->text(), "A&uthors...");
 }
 
 }  // namespace

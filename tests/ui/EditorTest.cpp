@@ -19,8 +19,8 @@ using Bytes = std::vector<unsigned char>;
 
 class EditorTest : public MainWindowTest {
   protected:
-    EditorPanel& editor() { return *form->editor; }
-    PickList& Picker() { return *form->pickList; }
+    EditorPanel& editor() { return *form->Parts().editor; }
+    PickList& Picker() { return *form->Parts().pickList; }
     std::filesystem::path File() const { return folder.path() / "catalog.kwc"; }
 
     void TypeEntry(const Article& a) {
@@ -59,7 +59,7 @@ class EditorTest : public MainWindowTest {
 
 TEST_F(EditorTest, PanelsOpenAtTheirPlaces) {
     Open();
-    form->addEntryAction->trigger();
+    form->Parts().addEntryAction->trigger();
     EXPECT_EQ(editor().geometry(), QRect(100, 120, 577, 299));
     EXPECT_TRUE(editor().titleEdit->hasFocus());
     EXPECT_EQ(editor().titleEdit->geometry(), QRect(8, 24, 521, 24));
@@ -68,22 +68,22 @@ TEST_F(EditorTest, PanelsOpenAtTheirPlaces) {
     EXPECT_EQ(editor().issueEdit->palette().color(QPalette::Text), QColor(128, 0, 0));
     EXPECT_EQ(editor().forenameEdit->palette().color(QPalette::Text), QColor(0, 0, 128));
     EXPECT_TRUE(editor().surnameEdit->font().bold());
-    form->deleteEntryAction->trigger();
+    form->Parts().deleteEntryAction->trigger();
     EXPECT_EQ(Picker().geometry(), QRect(261, 100, 287, 393));
     EXPECT_EQ(Picker().titleList->geometry(), QRect(10, 110, 261, 191));
     EXPECT_TRUE(editor().titleEdit->hasFocus());  // deleting leaves the focus where it was
     EXPECT_EQ(editor().Target().mode, EditMode::Delete);
 
     // Opened last, the search box still lies under the editor and the pick list.
-    form->titleSearchAction->trigger();
+    form->Parts().titleSearchAction->trigger();
     const QObjectList stack = editor().parentWidget()->children();
-    EXPECT_LT(stack.indexOf(form->searchBox), stack.indexOf(&Picker()));
+    EXPECT_LT(stack.indexOf(form->Parts().searchBox), stack.indexOf(&Picker()));
     EXPECT_LT(stack.indexOf(&Picker()), stack.indexOf(&editor()));
 }
 
 TEST_F(EditorTest, PresetsActWhenTheyBecomeChecked) {
     Open();
-    form->addEntryAction->trigger();
+    form->Parts().addEntryAction->trigger();
     editor().titleEdit->setText("kept");
     QTest::mouseClick(editor().nasaPreset, Qt::LeftButton);
     EXPECT_EQ(editor().forenameEdit->text(), "NASA");
@@ -111,7 +111,7 @@ TEST_F(EditorTest, PresetsActWhenTheyBecomeChecked) {
 TEST_F(EditorTest, AddingThreeArticlesOfOneIssue) {
     Open();
     const Bytes before = ReadFileBytes(File());
-    form->addEntryAction->trigger();
+    form->Parts().addEntryAction->trigger();
     QTest::mouseClick(editor().esaPreset, Qt::LeftButton);
     for (const char* title : {"Aurora", "Basalt", "Comet"}) {
         TypeEntry({title, "Kim", "Park", "9", "2024", "87"});
@@ -131,17 +131,17 @@ TEST_F(EditorTest, AddingThreeArticlesOfOneIssue) {
     ASSERT_GE(after.size(), before.size());
     EXPECT_EQ(Bytes(after.begin(), after.begin() + static_cast<std::ptrdiff_t>(before.size())),
               before);
-    EXPECT_EQ(form->articleGrid->RowCount(), 5);  // the list waits for Exit
+    EXPECT_EQ(form->Parts().articleGrid->RowCount(), 5);  // the list waits for Exit
 
     QTest::mouseClick(editor().exitButton, Qt::LeftButton);
     EXPECT_FALSE(editor().isVisible());
-    EXPECT_EQ(form->articleGrid->RowCount(), 8);
+    EXPECT_EQ(form->Parts().articleGrid->RowCount(), 8);
     EXPECT_EQ(catalogue.SortKeys.Mode, SortMode::ByAuthorName);
 }
 
 TEST_F(EditorTest, ChangingAPickedArticleInPlace) {
     Open();
-    QTest::keyClick(form->articleGrid, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(form->Parts().articleGrid, Qt::Key_C, Qt::ControlModifier);
     ASSERT_TRUE(Picker().isVisible());
     EXPECT_TRUE(Picker().prefixEdit->hasFocus());
     QTest::keyClicks(Picker().prefixEdit, "zeb");
@@ -168,16 +168,17 @@ TEST_F(EditorTest, ChangingAPickedArticleInPlace) {
 TEST_F(EditorTest, APickAfterTheListIsSortedAnewNamesTheTitleShown) {
     Open();
     const std::vector<std::pair<const char*, std::function<void()>>> reorders = {
-        {"F6", [this] { QTest::keyClick(form->articleGrid, Qt::Key_F6); }},
-        {"F7", [this] { QTest::keyClick(form->articleGrid, Qt::Key_F7); }},
-        {"F8", [this] { QTest::keyClick(form->articleGrid, Qt::Key_F8); }},
+        {"F6", [this] { QTest::keyClick(form->Parts().articleGrid, Qt::Key_F6); }},
+        {"F7", [this] { QTest::keyClick(form->Parts().articleGrid, Qt::Key_F7); }},
+        {"F8", [this] { QTest::keyClick(form->Parts().articleGrid, Qt::Key_F8); }},
         {"heading",
          [this] {
-             QTest::mousePress(form->articleGrid->viewport(), Qt::LeftButton, {}, QPoint(100, 5));
+             QTest::mousePress(form->Parts().articleGrid->viewport(), Qt::LeftButton, {},
+                               QPoint(100, 5));
          }},
     };
     for (const auto& [name, reorder] : reorders) {
-        form->changeEntryAction->trigger();
+        form->Parts().changeEntryAction->trigger();
         Picker().prefixEdit->clear();
         QTest::keyClicks(Picker().prefixEdit, "apple");
         reorder();
@@ -194,9 +195,9 @@ TEST_F(EditorTest, APickAfterTheListIsSortedAnewNamesTheTitleShown) {
         editor().hide();
     }
 
-    form->deleteEntryAction->trigger();
+    form->Parts().deleteEntryAction->trigger();
     QTest::keyClicks(Picker().prefixEdit, "zeb");
-    QTest::keyClick(form->articleGrid, Qt::Key_F6);
+    QTest::keyClick(form->Parts().articleGrid, Qt::Key_F6);
     dialogs.answers = {false};
     DoubleClickItem(Picker().SelectedIndex());
     ASSERT_EQ(dialogs.shown.size(), 1U);
@@ -205,13 +206,13 @@ TEST_F(EditorTest, APickAfterTheListIsSortedAnewNamesTheTitleShown) {
 
 TEST_F(EditorTest, APickAfterAnUndoReloadedTheListNamesTheTitleShown) {
     Open();
-    form->addEntryAction->trigger();
+    form->Parts().addEntryAction->trigger();
     TypeEntry({"Aardvark", "Kim", "Park", "9", "2024", "87"});
     QTest::mouseClick(editor().saveButton, Qt::LeftButton);
     QTest::mouseClick(editor().exitButton, Qt::LeftButton);
-    form->changeEntryAction->trigger();
+    form->Parts().changeEntryAction->trigger();
     QTest::keyClicks(Picker().prefixEdit, "zebra");
-    form->undoAction->trigger();  // the list is reloaded in author order, without Aardvark
+    form->Parts().undoAction->trigger();  // the list is reloaded in author order, without Aardvark
     ASSERT_EQ(FileTitles().size(), 4U);
     DoubleClickItem(Picker().SelectedIndex());
     ASSERT_TRUE(editor().isVisible());
@@ -221,7 +222,7 @@ TEST_F(EditorTest, APickAfterAnUndoReloadedTheListNamesTheTitleShown) {
 
 TEST_F(EditorTest, FailedChangeWritesNothingButClosesAndReloads) {
     Open();
-    form->changeEntryAction->trigger();
+    form->Parts().changeEntryAction->trigger();
     DoubleClickItem(0);  // apple
     const Bytes before = ReadFileBytes(File());
     editor().titleEdit->clear();
@@ -232,13 +233,13 @@ TEST_F(EditorTest, FailedChangeWritesNothingButClosesAndReloads) {
     EXPECT_FALSE(editor().isVisible());
     EXPECT_EQ(catalogue.SortKeys.Mode, SortMode::ByAuthorName);
 
-    form->addEntryAction->trigger();  // the failed change's texts are still there
+    form->Parts().addEntryAction->trigger();  // the failed change's texts are still there
     EXPECT_EQ(editor().surnameEdit->text(), "Zola");
 }
 
 TEST_F(EditorTest, CtrlAInAnEditorFilledForChangeMakesSaveAppend) {
     Open();
-    form->changeEntryAction->trigger();
+    form->Parts().changeEntryAction->trigger();
     DoubleClickItem(0);  // apple
     QTest::keyClick(editor().titleEdit, Qt::Key_A, Qt::ControlModifier);
     EXPECT_EQ(editor().Target().mode, EditMode::Add);
@@ -251,7 +252,7 @@ TEST_F(EditorTest, CtrlAInAnEditorFilledForChangeMakesSaveAppend) {
 
 TEST_F(EditorTest, DeletingOnlyAfterYes) {
     Open();
-    form->deleteEntryAction->trigger();
+    form->Parts().deleteEntryAction->trigger();
     dialogs.answers = {false, true};
     DoubleClickItem(3);  // Zebra
     ASSERT_EQ(dialogs.shown.size(), 1U);
@@ -260,21 +261,21 @@ TEST_F(EditorTest, DeletingOnlyAfterYes) {
     EXPECT_FALSE(Picker().isVisible());
     EXPECT_EQ(FileTitles().size(), 4U);
 
-    form->deleteEntryAction->trigger();
+    form->Parts().deleteEntryAction->trigger();
     DoubleClickItem(3);
     EXPECT_EQ(FileTitles(), (std::vector<std::string>{"Ice", "apple", "ICE"}));
-    EXPECT_EQ(form->articleGrid->RowCount(), 4);
+    EXPECT_EQ(form->Parts().articleGrid->RowCount(), 4);
     EXPECT_EQ(catalogue.SortKeys.Mode, SortMode::ByAuthorName);
 }
 
 TEST_F(EditorTest, DeleteAfterAddsWithoutLeavingTheEditorKeepsTheAdds) {
     Open();
-    form->addEntryAction->trigger();
+    form->Parts().addEntryAction->trigger();
     for (const char* title : {"New one", "New two", "New three"}) {
         TypeEntry({title, "Kim", "Park", "9", "2024", "87"});
         QTest::mouseClick(editor().saveButton, Qt::LeftButton);
     }
-    form->deleteEntryAction->trigger();
+    form->Parts().deleteEntryAction->trigger();
     dialogs.answers = {true};
     DoubleClickItem(0);  // apple
     EXPECT_EQ(FileTitles(),
@@ -284,7 +285,7 @@ TEST_F(EditorTest, DeleteAfterAddsWithoutLeavingTheEditorKeepsTheAdds) {
 TEST_F(EditorTest, DoubleClickOnAnEmptyPickListDoesNothing) {
     WriteCatalogueFile(File(), {});
     Open();
-    form->deleteEntryAction->trigger();
+    form->Parts().deleteEntryAction->trigger();
     QTest::mouseDClick(Picker().titleList->viewport(), Qt::LeftButton, {}, QPoint(20, 8));
     EXPECT_TRUE(dialogs.shown.empty());
     EXPECT_EQ(Picker().SelectedIndex(), -1);
@@ -309,7 +310,7 @@ class PickListTest : public EditorTest {
 
 TEST_F(PickListTest, ClicksPutTheTitleIntoTheBoxAndJump) {
     Open();
-    form->changeEntryAction->trigger();
+    form->Parts().changeEntryAction->trigger();
     EXPECT_EQ(Selected(), "Mars");  // item 0 after opening
     Picker().prefixEdit->setText("moon");
     EXPECT_EQ(Selected(), "Moon");
@@ -328,14 +329,14 @@ TEST_F(PickListTest, ClicksPutTheTitleIntoTheBoxAndJump) {
 
 TEST_F(PickListTest, ReopeningKeepsTheTextAndSelectsTheFirstTitle) {
     Open();
-    form->changeEntryAction->trigger();
+    form->Parts().changeEntryAction->trigger();
     QTest::keyClicks(Picker().prefixEdit, "mars e");
     EXPECT_EQ(Selected(), "Mars Express");
     QTest::mouseClick(Picker().quitButton, Qt::LeftButton);
     EXPECT_FALSE(Picker().isVisible());
-    QTest::mousePress(form->articleGrid->viewport(), Qt::LeftButton, {},
+    QTest::mousePress(form->Parts().articleGrid->viewport(), Qt::LeftButton, {},
                       QPoint(100, 5));  // descending
-    form->deleteEntryAction->trigger();
+    form->Parts().deleteEntryAction->trigger();
     EXPECT_EQ(Picker().prefixEdit->text(), "mars e");
     EXPECT_EQ(Selected(), "Moon");
     Picker().prefixEdit->setText("mars");

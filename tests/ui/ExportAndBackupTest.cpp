@@ -15,8 +15,8 @@ using Bytes = std::vector<unsigned char>;
 
 class ExportPanelTest : public MainWindowTest {
   protected:
-    ExportPanel& Panel() { return *form->exportPanel; }
-    void OpenPrintMenu() { emit form->exportMenu->aboutToShow(); }
+    ExportPanel& Panel() { return *form->Parts().exportPanel; }
+    void OpenPrintMenu() { emit form->Parts().exportMenu->aboutToShow(); }
     void DoubleClickIn(QPoint at) {
         QTest::mouseClick(Panel().issueList->viewport(), Qt::LeftButton, {}, at);
         QTest::mouseDClick(Panel().issueList->viewport(), Qt::LeftButton, {}, at);
@@ -100,13 +100,13 @@ TEST_F(ExportPanelTest, AnIssueThatIsNoNumberDoesNotStopTheOpening) {
 // other files is refused with the reason, and a cancelled dialog writes nothing.
 TEST_F(MainWindowTest, PublishToWebWritesTheWebCatalogueIntoTheChosenFolder) {
     Open();
-    form->publishAction->trigger();  // the dialog cancelled
+    form->Parts().publishAction->trigger();  // the dialog cancelled
     EXPECT_EQ(saveDialog.folderCaption, "Publish to Web");
     EXPECT_TRUE(dialogs.shown.empty());
 
     const std::filesystem::path web = folder.path() / "web";
     saveDialog.folderAnswer = QString::fromStdString(web.string());
-    form->publishAction->trigger();
+    form->Parts().publishAction->trigger();
     EXPECT_TRUE(std::filesystem::exists(web / "index.html"));
     ASSERT_EQ(dialogs.shown.size(), 1U);
     EXPECT_EQ(dialogs.shown[0].kind, "information");
@@ -117,7 +117,7 @@ TEST_F(MainWindowTest, PublishToWebWritesTheWebCatalogueIntoTheChosenFolder) {
     std::filesystem::create_directory(theirs);
     WriteFileBytes(theirs / "page.html", Bytes{'x'});
     saveDialog.folderAnswer = QString::fromStdString(theirs.string());
-    form->publishAction->trigger();
+    form->Parts().publishAction->trigger();
     ASSERT_EQ(dialogs.shown.size(), 2U);
     EXPECT_EQ(dialogs.shown[1].kind, "error");
     EXPECT_EQ(dialogs.shown[1].text,
@@ -135,7 +135,7 @@ class BackupCommandTest : public MainWindowTest {
 TEST_F(BackupCommandTest, CopiesToTheChosenFileProposedInTheWorkingFolder) {
     Open();
     saveDialog.answer = QString::fromStdString((folder.path() / "backup1").string());
-    form->backupAction->trigger();
+    form->Parts().backupAction->trigger();
     EXPECT_EQ(saveDialog.folder, QString::fromStdString(folder.str()));
     EXPECT_EQ(saveDialog.name, "catalog.kwc");
     EXPECT_EQ(ReadFileBytes(folder.path() / "backup1"), ReadFileBytes(Catalogue()));
@@ -148,24 +148,24 @@ TEST_F(BackupCommandTest, AnExistingFileIsReplacedOnlyAfterYes) {
     WriteFileBytes(folder.path() / "old.kwc", previous);
     saveDialog.answer = QString::fromStdString((folder.path() / "old.kwc").string());
     dialogs.answers = {false, true};
-    form->backupAction->trigger();
+    form->Parts().backupAction->trigger();
     ASSERT_EQ(dialogs.shown.size(), 1U);
     EXPECT_EQ(dialogs.shown[0].kind, "warning");
     EXPECT_EQ(dialogs.shown[0].text, "File exists - Overwrite (Y/N)");
     EXPECT_EQ(ReadFileBytes(folder.path() / "old.kwc"), previous);
-    form->backupAction->trigger();
+    form->Parts().backupAction->trigger();
     EXPECT_EQ(ReadFileBytes(folder.path() / "old.kwc"), ReadFileBytes(Catalogue()));
 }
 
 TEST_F(BackupCommandTest, CancelAndTheCatalogueItselfWriteNothing) {
     Open();
     const Bytes before = ReadFileBytes(Catalogue());
-    form->backupAction->trigger();  // cancelled
+    form->Parts().backupAction->trigger();  // cancelled
     EXPECT_EQ(saveDialog.calls, 1);
     std::filesystem::create_directory(folder.path() / "sub");
     saveDialog.answer =
         QString::fromStdString((folder.path() / "sub" / ".." / "catalog.kwc").string());
-    form->backupAction->trigger();
+    form->Parts().backupAction->trigger();
     ASSERT_EQ(dialogs.shown.size(), 1U);
     EXPECT_EQ(dialogs.shown[0].kind, "plain");
     EXPECT_EQ(ReadFileBytes(Catalogue()), before);
@@ -177,7 +177,7 @@ TEST_F(BackupCommandTest, AFailedBackupNamesTheFileChosen) {
     Open();
     const std::string target = (folder.path() / "gone" / "backup.kwc").string();
     saveDialog.answer = QString::fromStdString(target);
-    form->backupAction->trigger();
+    form->Parts().backupAction->trigger();
     ASSERT_EQ(dialogs.shown.size(), 1U);
     EXPECT_EQ(dialogs.shown[0].kind, "error");
     EXPECT_EQ(dialogs.shown[0].text, target + ": File not found");
@@ -194,10 +194,10 @@ TEST_F(BackupCommandTest, AFolderNamedInAnotherCodePageIsShownAndWrittenInto) {
     std::filesystem::current_path(older);
     Open();
     const QString shown = QString::fromStdString(folder.str()) + QString::fromUtf8("/Bücher");
-    form->backupAction->trigger();  // cancelled
+    form->Parts().backupAction->trigger();  // cancelled
     EXPECT_EQ(saveDialog.folder, shown);
     saveDialog.answer = shown + QStringLiteral("/copy.kwc");
-    form->backupAction->trigger();
+    form->Parts().backupAction->trigger();
     EXPECT_TRUE(dialogs.shown.empty()) << dialogs.shown[0].text;
     EXPECT_EQ(ReadFileBytes(older / "copy.kwc"), ReadFileBytes(Catalogue()));
     std::filesystem::current_path(folder.path());

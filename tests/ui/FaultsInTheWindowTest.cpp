@@ -26,7 +26,7 @@ class FaultsInTheWindowTest : public MainWindowTest {
     std::filesystem::path File() const { return folder.path() / "catalog.kwc"; }
     // A whole new entry, typed into the editor.
     void TypeNewEntry() {
-        EditorPanel& editor = *form->editor;
+        EditorPanel& editor = *form->Parts().editor;
         editor.titleEdit->setText("Basalt");
         editor.forenameEdit->setText("Kim");
         editor.surnameEdit->setText("Park");
@@ -35,7 +35,7 @@ class FaultsInTheWindowTest : public MainWindowTest {
         editor.issueEdit->setText("87");
     }
     void DoubleClickPick(int row) {
-        QListView* list = form->pickList->titleList;
+        QListView* list = form->Parts().pickList->titleList;
         const QRect item = list->visualRect(list->model()->index(row, 0));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item.center());
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, item.center());
@@ -43,8 +43,8 @@ class FaultsInTheWindowTest : public MainWindowTest {
 };
 
 TEST_F(FaultsInTheWindowTest, APickFromAListOlderThanTheFileWritesNothing) {
-    for (QAction* MainWindow::*command :
-         {&MainWindow::deleteEntryAction, &MainWindow::changeEntryAction}) {
+    for (QAction* const MainWindow::Widgets::*command :
+         {&MainWindow::Widgets::deleteEntryAction, &MainWindow::Widgets::changeEntryAction}) {
         SetUp();
         Open();
         // Another program rewrites the file: "Zebra" is no longer where the list says.
@@ -53,41 +53,41 @@ TEST_F(FaultsInTheWindowTest, APickFromAListOlderThanTheFileWritesNothing) {
         const Bytes changed = ReadFileBytes(File());
         dialogs.shown.clear();
         dialogs.answers = {true};
-        (form.get()->*command)->trigger();
+        (form->Parts().*command)->trigger();
         DoubleClickPick(3);  // Zebra, record 4 of the old tables
         ASSERT_EQ(dialogs.shown.size(), 1U);
         EXPECT_EQ(dialogs.shown[0].kind, "plain");
         EXPECT_EQ(dialogs.shown[0].text,
                   "The catalogue has changed on disk; the list has been reloaded.");
         EXPECT_EQ(ReadFileBytes(File()), changed);
-        EXPECT_FALSE(form->editor->isVisible());
-        EXPECT_EQ(form->articleGrid->RowCount(), 3);  // the file as it is now
+        EXPECT_FALSE(form->Parts().editor->isVisible());
+        EXPECT_EQ(form->Parts().articleGrid->RowCount(), 3);  // the file as it is now
     }
 }
 
 TEST_F(FaultsInTheWindowTest, AChangePickedThenChangedElsewhereIsNotSaved) {
     Open();
-    form->changeEntryAction->trigger();
+    form->Parts().changeEntryAction->trigger();
     DoubleClickPick(3);  // Zebra
-    ASSERT_TRUE(form->editor->isVisible());
+    ASSERT_TRUE(form->Parts().editor->isVisible());
     WriteCatalogueFile(File(), {{"Ice", "Zoe", "Adams", "3", "2016", "8"},
                                 {"apple", "Adam", "Zola", "12", "2020", "12"},
                                 {"ICE", "", "ESA", "1", "2001", "5"},
                                 {"Zebra!", "Bea", "Moss", "7", "2016", "8"}});
     const Bytes changed = ReadFileBytes(File());
-    form->editor->titleEdit->setText("Zebras");
-    QTest::mouseClick(form->editor->saveButton, Qt::LeftButton);
+    form->Parts().editor->titleEdit->setText("Zebras");
+    QTest::mouseClick(form->Parts().editor->saveButton, Qt::LeftButton);
     EXPECT_EQ(ReadFileBytes(File()), changed);
     ASSERT_FALSE(dialogs.shown.empty());
     EXPECT_EQ(dialogs.shown.back().text,
               "The catalogue has changed on disk; the list has been reloaded.");
-    EXPECT_FALSE(form->editor->isVisible());
+    EXPECT_FALSE(form->Parts().editor->isVisible());
 }
 
 TEST_F(FaultsInTheWindowTest, TypedTextKeepsEveryCharacterItCanAndNoControlCharacter) {
     Open();
-    form->addEntryAction->trigger();
-    EditorPanel& editor = *form->editor;
+    form->Parts().addEntryAction->trigger();
+    EditorPanel& editor = *form->Parts().editor;
     editor.titleEdit->setText(QString::fromUtf8("Erd\u0151s P\u00e1l\tin\u20ac"));
     editor.forenameEdit->setText(QString::fromUtf8("\u0141ukasz"));
     editor.surnameEdit->setText(QStringLiteral("Nowak\r\n"));
@@ -118,44 +118,44 @@ TEST_F(FaultsInTheWindowTest, CatalogueBytesShowAsQtReadsWindows1252) {
 // before the list is filled again. A paint at that moment must not read the old rows' records.
 TEST_F(FaultsInTheWindowTest, PaintingWhileTheStarterMessageIsShownReadsNoOldRow) {
     Open();
-    form->addEntryAction->trigger();
+    form->Parts().addEntryAction->trigger();
     std::filesystem::remove(File());
     bool painted = false;
     dialogs.whileShown = [&] {
-        form->articleGrid->viewport()->grab();
-        for (std::int32_t row = 1; row < form->articleGrid->RowCount(); ++row) {
-            EXPECT_LE(form->articleGrid->RecordAt(row), catalogue.Articles.ArticleCount);
+        form->Parts().articleGrid->viewport()->grab();
+        for (std::int32_t row = 1; row < form->Parts().articleGrid->RowCount(); ++row) {
+            EXPECT_LE(form->Parts().articleGrid->RecordAt(row), catalogue.Articles.ArticleCount);
         }
         painted = true;
     };
-    QTest::mouseClick(form->editor->exitButton, Qt::LeftButton);
+    QTest::mouseClick(form->Parts().editor->exitButton, Qt::LeftButton);
     EXPECT_TRUE(painted);
-    EXPECT_EQ(form->articleGrid->RowCount(), 2);
+    EXPECT_EQ(form->Parts().articleGrid->RowCount(), 2);
 }
 
 TEST_F(FaultsInTheWindowTest, CtrlZTakesBackTheSessionsEditsOneByOne) {
     Open();
     const Bytes original = ReadFileBytes(File());
-    EXPECT_FALSE(form->undoAction->isEnabled());
-    form->addEntryAction->trigger();
-    EditorPanel& editor = *form->editor;
+    EXPECT_FALSE(form->Parts().undoAction->isEnabled());
+    form->Parts().addEntryAction->trigger();
+    EditorPanel& editor = *form->Parts().editor;
     TypeNewEntry();
     QTest::mouseClick(editor.saveButton, Qt::LeftButton);
     QTest::mouseClick(editor.exitButton, Qt::LeftButton);
     const Bytes added = ReadFileBytes(File());
-    EXPECT_TRUE(form->undoAction->isEnabled());
-    form->deleteEntryAction->trigger();
+    EXPECT_TRUE(form->Parts().undoAction->isEnabled());
+    form->Parts().deleteEntryAction->trigger();
     dialogs.answers = {true};
     DoubleClickPick(3);  // Zebra
     ASSERT_NE(ReadFileBytes(File()), added);
 
-    QTest::keyClick(form->articleGrid, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(form->Parts().articleGrid, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(ReadFileBytes(File()), added);
     EXPECT_EQ(catalogue.SortKeys.Mode, SortMode::ByAuthorName);
-    EXPECT_EQ(form->articleGrid->RowCount(), 6);
-    QTest::keyClick(form->articleGrid, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(form->Parts().articleGrid->RowCount(), 6);
+    QTest::keyClick(form->Parts().articleGrid, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(ReadFileBytes(File()), original);
-    EXPECT_FALSE(form->undoAction->isEnabled());
+    EXPECT_FALSE(form->Parts().undoAction->isEnabled());
 }
 
 // A window that could not take the catalogue's lock reads it and says so, and writes nothing:
@@ -164,10 +164,10 @@ TEST_F(FaultsInTheWindowTest, AWindowWithoutTheLockOnlyReads) {
     catalogue.WritesRefused = "The catalogue is open read-only, as its lock cannot be taken.";
     Open();
     EXPECT_TRUE(form->windowTitle().endsWith(" - read-only: its lock cannot be taken"));
-    EXPECT_EQ(form->articleGrid->RowCount(), 5);
+    EXPECT_EQ(form->Parts().articleGrid->RowCount(), 5);
     const Bytes original = ReadFileBytes(File());
-    form->addEntryAction->trigger();
-    EditorPanel& editor = *form->editor;
+    form->Parts().addEntryAction->trigger();
+    EditorPanel& editor = *form->Parts().editor;
     TypeNewEntry();
     QTest::mouseClick(editor.saveButton, Qt::LeftButton);
     ASSERT_FALSE(dialogs.shown.empty());
@@ -177,12 +177,12 @@ TEST_F(FaultsInTheWindowTest, AWindowWithoutTheLockOnlyReads) {
     QTest::mouseClick(editor.exitButton, Qt::LeftButton);
     dialogs.shown.clear();
     dialogs.answers = {true};
-    form->deleteEntryAction->trigger();
+    form->Parts().deleteEntryAction->trigger();
     DoubleClickPick(3);
     ASSERT_FALSE(dialogs.shown.empty());
     EXPECT_EQ(dialogs.shown.back().text, catalogue.WritesRefused);
     EXPECT_EQ(ReadFileBytes(File()), original);
-    EXPECT_FALSE(form->undoAction->isEnabled());
+    EXPECT_FALSE(form->Parts().undoAction->isEnabled());
 
     form.reset();
     std::filesystem::remove(File());

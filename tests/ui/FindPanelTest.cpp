@@ -24,12 +24,12 @@ class FindPanelTest : public MainWindowTest {
                                {"Glacier Walks", "Jo", "Muller", "7", "2016", "9"},
                            });
     }
-    FindPanel& Panel() { return *form->findPanel; }
+    FindPanel& Panel() { return *form->Parts().findPanel; }
 };
 
 TEST_F(FindPanelTest, TheListShowsTheMatchesAsTheUserTypes) {
     Open();
-    QTest::keyClick(form->articleGrid, Qt::Key_F, Qt::ControlModifier);
+    QTest::keyClick(form->Parts().articleGrid, Qt::Key_F, Qt::ControlModifier);
     ASSERT_TRUE(Panel().isVisible());
     EXPECT_TRUE(Panel().words->hasFocus());
     EXPECT_EQ(Panel().words->accessibleName(), "Words to find everywhere");
@@ -55,21 +55,22 @@ TEST_F(FindPanelTest, TheListShowsTheMatchesAsTheUserTypes) {
     EXPECT_FALSE(Panel().isVisible());
     EXPECT_EQ(Shown(), (Rows{3}));  // Enter leaves the list as it is
 
-    QTest::keyClick(form->articleGrid, Qt::Key_F, Qt::ControlModifier);
+    QTest::keyClick(form->Parts().articleGrid, Qt::Key_F, Qt::ControlModifier);
     QTest::keyClicks(Panel().words, "2016");
     EXPECT_EQ(Shown(), (Rows{2, 4, 3}));
     QTest::keyClick(Panel().words, Qt::Key_Escape);
     EXPECT_FALSE(Panel().isVisible());
     EXPECT_EQ(Shown(), (Rows{2, 4, 3}));  // so does Esc
 
-    QTest::keyClick(form->articleGrid, Qt::Key_F5);  // the sort keys bring the whole list back
+    QTest::keyClick(form->Parts().articleGrid,
+                    Qt::Key_F5);  // the sort keys bring the whole list back
     EXPECT_EQ(Shown(), (Rows{2, 4, 1, 3}));
 }
 
 // After a change the catalogue is loaded anew: the words found are those of the new load.
 TEST_F(FindPanelTest, AReloadedCatalogueIsSearchedAsItIsNow) {
     Open();
-    QTest::keyClick(form->articleGrid, Qt::Key_F, Qt::ControlModifier);
+    QTest::keyClick(form->Parts().articleGrid, Qt::Key_F, Qt::ControlModifier);
     QTest::keyClicks(Panel().words, "glacier");
     EXPECT_EQ(Shown(), (Rows{4}));
     QTest::keyClick(Panel().words, Qt::Key_Escape);
@@ -77,8 +78,8 @@ TEST_F(FindPanelTest, AReloadedCatalogueIsSearchedAsItIsNow) {
                        {{"Glacier Melt", "", "ESA", "9", "2017", "10"},
                         {"Glacier Walks", "Jo", "Muller", "7", "2016", "9"}});
     LoadCatalogue(catalogue, dialogs);  // as every change reloads it
-    ShowArticleList(catalogue, *form->articleGrid, SortMode::ByTitle);
-    QTest::keyClick(form->articleGrid, Qt::Key_F, Qt::ControlModifier);
+    ShowArticleList(catalogue, *form->Parts().articleGrid, SortMode::ByTitle);
+    QTest::keyClick(form->Parts().articleGrid, Qt::Key_F, Qt::ControlModifier);
     QTest::keyClicks(Panel().words, "glacier");
     EXPECT_EQ(Shown(), (Rows{1, 2}));
 }

@@ -9,7 +9,7 @@ namespace {
 TEST_F(MainWindowTest, F1ShowsTheDefaultTopicAndFollowsLinks) {
     std::filesystem::copy_file(VORODUVE_HELP_FILE, folder.path() / "voroduve.chm");
     Open();
-    QTest::keyClick(form->articleGrid, Qt::Key_F1);
+    QTest::keyClick(form->Parts().articleGrid, Qt::Key_F1);
     HelpBrowser* help = form->Help().Window();
     ASSERT_NE(help, nullptr);
     EXPECT_TRUE(help->isVisible());

@@ -46,16 +46,17 @@ class KeptTypingTest : public MainWindowTest {
 
 TEST_F(KeptTypingTest, TypingInAHiddenEditorIsAskedForBeforeTheProgramEnds) {
     Open();
-    form->addEntryAction->trigger();
-    QTest::keyClicks(form->editor->titleEdit, "Half typed");
-    QTest::keyClick(form->editor->titleEdit, Qt::Key_Escape);  // hides the editor, typing kept
-    ASSERT_FALSE(form->editor->isVisible());
+    form->Parts().addEntryAction->trigger();
+    QTest::keyClicks(form->Parts().editor->titleEdit, "Half typed");
+    QTest::keyClick(form->Parts().editor->titleEdit,
+                    Qt::Key_Escape);  // hides the editor, typing kept
+    ASSERT_FALSE(form->Parts().editor->isVisible());
     dialogs.answers = {false};
     form->close();
     ASSERT_EQ(dialogs.shown.size(), 1U);
     EXPECT_EQ(dialogs.shown[0].text, "Discard the entry you have not saved?");
     EXPECT_TRUE(form->isVisible());
-    EXPECT_EQ(form->editor->titleEdit->text(), "Half typed");
+    EXPECT_EQ(form->Parts().editor->titleEdit->text(), "Half typed");
 }
 
 // SIGTERM, SIGHUP and SIGINT close the window as Exit does, asking nothing; the typing not saved,
@@ -63,10 +64,10 @@ TEST_F(KeptTypingTest, TypingInAHiddenEditorIsAskedForBeforeTheProgramEnds) {
 TEST_F(KeptTypingTest, TheSystemsEndKeepsTheTypingForTheNextStart) {
     for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
         Open();
-        form->addEntryAction->trigger();
-        Type(form->editor->titleEdit, QString::fromUtf8("Ωmega Ferns"));
-        Type(form->editor->surnameEdit, QString::fromUtf8("Åström"));
-        QTest::keyClicks(form->editor->issueEdit, "88");
+        form->Parts().addEntryAction->trigger();
+        Type(form->Parts().editor->titleEdit, QString::fromUtf8("Ωmega Ferns"));
+        Type(form->Parts().editor->surnameEdit, QString::fromUtf8("Åström"));
+        QTest::keyClicks(form->Parts().editor->issueEdit, "88");
         dialogs.shown.clear();
         EndBySignal(signal);
         EXPECT_TRUE(dialogs.shown.empty()) << signal;
@@ -76,7 +77,7 @@ TEST_F(KeptTypingTest, TheSystemsEndKeepsTheTypingForTheNextStart) {
         form.reset();
 
         Open();
-        EditorPanel& editor = *form->editor;
+        EditorPanel& editor = *form->Parts().editor;
         EXPECT_TRUE(editor.isVisible()) << signal;
         EXPECT_EQ(editor.titleEdit->text(), QString::fromUtf8("Ωmega Ferns")) << signal;
         EXPECT_EQ(editor.surnameEdit->text(), QString::fromUtf8("Åström")) << signal;
@@ -99,28 +100,28 @@ TEST_F(KeptTypingTest, TheSystemsEndKeepsTheTypingForTheNextStart) {
     form.reset();
     Open();
     QTest::qWait(10);
-    EXPECT_FALSE(form->editor->isVisible());
+    EXPECT_FALSE(form->Parts().editor->isVisible());
     EXPECT_TRUE(dialogs.shown.empty());
 }
 
 // A change kept as a draft still writes over the entry it was picked for, and only that one.
 TEST_F(KeptTypingTest, AKeptChangeSavesOverTheEntryPicked) {
     Open();
-    form->changeEntryAction->trigger();
-    QListView* list = form->pickList->titleList;
+    form->Parts().changeEntryAction->trigger();
+    QListView* list = form->Parts().pickList->titleList;
     const QRect zebra = list->visualRect(list->model()->index(3, 0));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, zebra.center());
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, zebra.center());
-    ASSERT_EQ(form->editor->titleEdit->text(), "Zebra");
-    QTest::keyClicks(form->editor->titleEdit, " Crossing");
+    ASSERT_EQ(form->Parts().editor->titleEdit->text(), "Zebra");
+    QTest::keyClicks(form->Parts().editor->titleEdit, " Crossing");
     EndBySignal(SIGTERM);
     form.reset();
 
     const Bytes before = ReadFileBytes(File());
     Open();
     QTest::qWait(10);
-    ASSERT_EQ(form->editor->titleEdit->text(), "Zebra Crossing");
-    QTest::mouseClick(form->editor->saveButton, Qt::LeftButton);
+    ASSERT_EQ(form->Parts().editor->titleEdit->text(), "Zebra Crossing");
+    QTest::mouseClick(form->Parts().editor->saveButton, Qt::LeftButton);
     const Bytes after = ReadFileBytes(File());
     ASSERT_EQ(after.size(), before.size());
     constexpr auto Record = static_cast<std::ptrdiff_t>(RecordSize);

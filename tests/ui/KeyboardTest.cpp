@@ -33,10 +33,11 @@ class KeyboardTest : public MainWindowTest {
     // Each panel with the command that opens it.
     std::vector<std::pair<std::function<void()>, QWidget*>> Panels() {
         return {
-            {[this] { QTest::keyClick(form->articleGrid, Qt::Key_F9); }, form->searchBox},
-            {[this] { form->changeEntryAction->trigger(); }, form->pickList},
-            {[this] { form->addEntryAction->trigger(); }, form->editor},
-            {[this] { emit form->exportMenu->aboutToShow(); }, form->exportPanel},
+            {[this] { QTest::keyClick(form->Parts().articleGrid, Qt::Key_F9); },
+             form->Parts().searchBox},
+            {[this] { form->Parts().changeEntryAction->trigger(); }, form->Parts().pickList},
+            {[this] { form->Parts().addEntryAction->trigger(); }, form->Parts().editor},
+            {[this] { emit form->Parts().exportMenu->aboutToShow(); }, form->Parts().exportPanel},
         };
     }
     void Key(int key, Qt::KeyboardModifiers modifiers = {}) {
@@ -46,35 +47,35 @@ class KeyboardTest : public MainWindowTest {
 
 TEST_F(KeyboardTest, EnterOnAHighlightedTitleChoosesIt) {
     Open();
-    QTest::keyClick(form->articleGrid, Qt::Key_D, Qt::ControlModifier);
-    QTest::keyClicks(form->pickList->prefixEdit, "zeb");
-    form->pickList->titleList->setFocus();
+    QTest::keyClick(form->Parts().articleGrid, Qt::Key_D, Qt::ControlModifier);
+    QTest::keyClicks(form->Parts().pickList->prefixEdit, "zeb");
+    form->Parts().pickList->titleList->setFocus();
     dialogs.answers = {false};
     Key(Qt::Key_Return);
     ASSERT_EQ(dialogs.shown.size(), 1U);
     EXPECT_EQ(dialogs.shown[0].text, "You are CERTAIN that you wish to DELETE\nthe article Zebra");
 
-    QTest::keyClick(form->articleGrid, Qt::Key_C, Qt::ControlModifier);
-    QTest::keyClicks(form->pickList->prefixEdit, "app");
+    QTest::keyClick(form->Parts().articleGrid, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClicks(form->Parts().pickList->prefixEdit, "app");
     Key(Qt::Key_Tab);  // from the prefix box to the titles
-    EXPECT_EQ(QApplication::focusWidget(), form->pickList->titleList);
+    EXPECT_EQ(QApplication::focusWidget(), form->Parts().pickList->titleList);
     Key(Qt::Key_Enter, Qt::KeypadModifier);
-    ASSERT_TRUE(form->editor->isVisible());
-    EXPECT_EQ(form->editor->titleEdit->text(), "apple");
+    ASSERT_TRUE(form->Parts().editor->isVisible());
+    EXPECT_EQ(form->Parts().editor->titleEdit->text(), "apple");
 }
 
 TEST_F(KeyboardTest, EnterOnAHighlightedIssueExportsIt) {
     Open();
-    emit form->exportMenu->aboutToShow();
-    ASSERT_TRUE(form->exportPanel->isVisible());
-    form->exportPanel->issueList->setFocus();
-    for (int i = 0; i < 20 && form->exportPanel->issueList->currentRow() < 7; ++i) {
+    emit form->Parts().exportMenu->aboutToShow();
+    ASSERT_TRUE(form->Parts().exportPanel->isVisible());
+    form->Parts().exportPanel->issueList->setFocus();
+    for (int i = 0; i < 20 && form->Parts().exportPanel->issueList->currentRow() < 7; ++i) {
         Key(Qt::Key_Down);
     }
-    ASSERT_EQ(form->exportPanel->issueList->currentRow(), 7);
+    ASSERT_EQ(form->Parts().exportPanel->issueList->currentRow(), 7);
     Key(Qt::Key_Return);
     EXPECT_TRUE(std::filesystem::exists(folder.path() / "KWOQ8.txt"));
-    EXPECT_FALSE(form->exportPanel->isVisible());
+    EXPECT_FALSE(form->Parts().exportPanel->isVisible());
 }
 
 TEST_F(KeyboardTest, EscClosesEveryPanelAsItsClosingButtonWould) {
@@ -93,11 +94,11 @@ TEST_F(KeyboardTest, EscClosesEveryPanelAsItsClosingButtonWould) {
 
 TEST_F(KeyboardTest, EscInTheListClosesThePanelOverIt) {
     Open();
-    emit form->exportMenu->aboutToShow();
-    form->articleGrid->setFocus();
-    QTest::keyClick(form->articleGrid, Qt::Key_Escape);
-    EXPECT_FALSE(form->exportPanel->isVisible());
-    QTest::keyClick(form->articleGrid, Qt::Key_Escape);  // nothing open: nothing happens
+    emit form->Parts().exportMenu->aboutToShow();
+    form->Parts().articleGrid->setFocus();
+    QTest::keyClick(form->Parts().articleGrid, Qt::Key_Escape);
+    EXPECT_FALSE(form->Parts().exportPanel->isVisible());
+    QTest::keyClick(form->Parts().articleGrid, Qt::Key_Escape);  // nothing open: nothing happens
     EXPECT_TRUE(dialogs.shown.empty());
 }
 
@@ -125,8 +126,8 @@ TEST_F(KeyboardTest, TabGoesRoundTheOpenPanelOnly) {
 // menu's.
 TEST_F(KeyboardTest, CtrlZInATextBoxUndoesTheTypingNotTheLastSave) {
     Open();
-    form->addEntryAction->trigger();
-    EditorPanel& editor = *form->editor;
+    form->Parts().addEntryAction->trigger();
+    EditorPanel& editor = *form->Parts().editor;
     QTest::keyClicks(editor.titleEdit, "Saved");
     QTest::keyClicks(editor.forenameEdit, "Kim");
     QTest::keyClicks(editor.surnameEdit, "Park");
@@ -143,7 +144,7 @@ TEST_F(KeyboardTest, CtrlZInATextBoxUndoesTheTypingNotTheLastSave) {
     EXPECT_EQ(editor.titleEdit->text(), "");
     EXPECT_TRUE(dialogs.shown.empty());
 
-    QTest::keyClick(form->articleGrid, Qt::Key_Z, Qt::ControlModifier);  // the list's Undo
+    QTest::keyClick(form->Parts().articleGrid, Qt::Key_Z, Qt::ControlModifier);  // the list's Undo
     EXPECT_EQ(ReadFileBytes(folder.path() / "catalog.kwc").size(), 4U * 124);
 }
 
@@ -151,31 +152,33 @@ TEST_F(KeyboardTest, CtrlZInATextBoxUndoesTheTypingNotTheLastSave) {
 TEST_F(KeyboardTest, ExitAsksBeforeAnEntryTypedAndNotSavedIsLost) {
     const std::vector<std::pair<const char*, std::function<void()>>> exits = {
         {"Ctrl+X",
-         [this] { QTest::keyClick(form->editor->titleEdit, Qt::Key_X, Qt::ControlModifier); }},
-        {"menu", [this] { form->exitAction->trigger(); }},
+         [this] {
+             QTest::keyClick(form->Parts().editor->titleEdit, Qt::Key_X, Qt::ControlModifier);
+         }},
+        {"menu", [this] { form->Parts().exitAction->trigger(); }},
         {"close button", [this] { form->close(); }},
     };
     dialogs.answers = {false, true, false, true, false, true};  // No, then Yes, for each way out
     for (const auto& [name, exit] : exits) {
         Open();
-        form->addEntryAction->trigger();
-        QTest::keyClicks(form->editor->titleEdit, "Half typed");
+        form->Parts().addEntryAction->trigger();
+        QTest::keyClicks(form->Parts().editor->titleEdit, "Half typed");
         dialogs.shown.clear();
         exit();
         ASSERT_EQ(dialogs.shown.size(), 1U) << name;
         EXPECT_EQ(dialogs.shown[0].kind, "confirm") << name;
         EXPECT_EQ(dialogs.shown[0].text, "Discard the entry you have not saved?") << name;
         EXPECT_TRUE(form->isVisible()) << name;  // No: back to the editor
-        EXPECT_EQ(form->editor->titleEdit->text(), "Half typed") << name;
+        EXPECT_EQ(form->Parts().editor->titleEdit->text(), "Half typed") << name;
         exit();
         EXPECT_FALSE(form->isVisible()) << name;  // Yes: the program ends
         form.reset();
     }
 
     Open();  // nothing typed, or everything saved: no question
-    form->addEntryAction->trigger();
+    form->Parts().addEntryAction->trigger();
     dialogs.shown.clear();
-    QTest::keyClick(form->editor->titleEdit, Qt::Key_X, Qt::ControlModifier);
+    QTest::keyClick(form->Parts().editor->titleEdit, Qt::Key_X, Qt::ControlModifier);
     EXPECT_FALSE(form->isVisible());
     EXPECT_TRUE(dialogs.shown.empty());
 }

@@ -37,8 +37,8 @@ class MainWindowTest : public ::testing::Test {
 
     std::vector<std::int32_t> Shown() const {
         std::vector<std::int32_t> rows;
-        for (std::int32_t row = 1; row < form->articleGrid->RowCount(); ++row) {
-            rows.push_back(form->articleGrid->RecordAt(row));
+        for (std::int32_t row = 1; row < form->Parts().articleGrid->RowCount(); ++row) {
+            rows.push_back(form->Parts().articleGrid->RecordAt(row));
         }
         return rows;
     }

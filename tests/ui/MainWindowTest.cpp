@@ -42,38 +42,38 @@ TEST_F(MainWindowTest, MenuBarCaptionsAndShortcuts) {
         QKeySequence key;
     };
     const Item items[] = {
-        {form->exitAction, "E&xit Program", QKeySequence(Qt::CTRL | Qt::Key_X)},
-        {form->sortByTitleAction, "Article &Title", QKeySequence(Qt::Key_F5)},
-        {form->sortBySurnameAction, "Author (by surname)", QKeySequence(Qt::Key_F6)},
-        {form->sortByForenameAction, "&Author (by forename)", QKeySequence(Qt::Key_F7)},
-        {form->sortByIssueAction, "Quarterly", QKeySequence(Qt::Key_F8)},
-        {form->titleSearchAction, "&Title", QKeySequence(Qt::Key_F9)},
-        {form->authorSearchAction, "&Author", QKeySequence(Qt::Key_F10)},
-        {form->yearSearchAction, "&Year", QKeySequence()},
-        {form->issueSearchAction, "&Issue No", QKeySequence()},
-        {form->findEverywhereAction, "&Everywhere...", QKeySequence(Qt::CTRL | Qt::Key_F)},
-        {form->addEntryAction, "&Add a New Entry", QKeySequence(Qt::CTRL | Qt::Key_A)},
-        {form->changeEntryAction, "&Change an Entry", QKeySequence(Qt::CTRL | Qt::Key_C)},
-        {form->deleteEntryAction, "&Delete an Entry", QKeySequence(Qt::CTRL | Qt::Key_D)},
-        {form->exportMenuItem, "", QKeySequence()},
-        {form->helpContentsAction, "&Contents", QKeySequence(Qt::Key_F1)},
-        {form->shortcutsAction, "&Shortcuts", QKeySequence()},
-        {form->aboutAction, "&About", QKeySequence()},
-        {form->backupAction, "Backup data", QKeySequence()},
+        {form->Parts().exitAction, "E&xit Program", QKeySequence(Qt::CTRL | Qt::Key_X)},
+        {form->Parts().sortByTitleAction, "Article &Title", QKeySequence(Qt::Key_F5)},
+        {form->Parts().sortBySurnameAction, "Author (by surname)", QKeySequence(Qt::Key_F6)},
+        {form->Parts().sortByForenameAction, "&Author (by forename)", QKeySequence(Qt::Key_F7)},
+        {form->Parts().sortByIssueAction, "Quarterly", QKeySequence(Qt::Key_F8)},
+        {form->Parts().titleSearchAction, "&Title", QKeySequence(Qt::Key_F9)},
+        {form->Parts().authorSearchAction, "&Author", QKeySequence(Qt::Key_F10)},
+        {form->Parts().yearSearchAction, "&Year", QKeySequence()},
+        {form->Parts().issueSearchAction, "&Issue No", QKeySequence()},
+        {form->Parts().findEverywhereAction, "&Everywhere...", QKeySequence(Qt::CTRL | Qt::Key_F)},
+        {form->Parts().addEntryAction, "&Add a New Entry", QKeySequence(Qt::CTRL | Qt::Key_A)},
+        {form->Parts().changeEntryAction, "&Change an Entry", QKeySequence(Qt::CTRL | Qt::Key_C)},
+        {form->Parts().deleteEntryAction, "&Delete an Entry", QKeySequence(Qt::CTRL | Qt::Key_D)},
+        {form->Parts().exportMenuItem, "", QKeySequence()},
+        {form->Parts().helpContentsAction, "&Contents", QKeySequence(Qt::Key_F1)},
+        {form->Parts().shortcutsAction, "&Shortcuts", QKeySequence()},
+        {form->Parts().aboutAction, "&About", QKeySequence()},
+        {form->Parts().backupAction, "Backup data", QKeySequence()},
     };
     for (const Item& item : items) {
         EXPECT_EQ(item.action->text(), QString::fromLatin1(item.caption));
         EXPECT_EQ(item.action->shortcut(), item.key) << item.caption;
     }
-    EXPECT_TRUE(form->helpSeparator->isSeparator());
+    EXPECT_TRUE(form->Parts().helpSeparator->isSeparator());
 
     QStringList bar;
-    for (QAction* entry : form->mainMenu->actions()) {
+    for (QAction* entry : form->Parts().mainMenu->actions()) {
         bar << entry->text();
     }
     EXPECT_EQ(bar, (QStringList{"File      ", "&Sort      ", "&Keyword Search      ",
                                 "&Edit Database      ", "Print to File      ", "&Help", ""}));
-    EXPECT_EQ(form->blankBarEntry->menu(), nullptr);
+    EXPECT_EQ(form->Parts().blankBarEntry->menu(), nullptr);
 }
 
 TEST_F(MainWindowTest, SortKeysListInEachOrderInTheLastHeadingDirection) {
@@ -86,13 +86,13 @@ TEST_F(MainWindowTest, SortKeysListInEachOrderInTheLastHeadingDirection) {
                                {Qt::Key_F7, SortMode::ByAuthorName},
                                {Qt::Key_F8, SortMode::ByIssueAndPage},
                                {Qt::Key_F5, SortMode::ByTitle}}) {
-        QTest::keyClick(form->articleGrid, press.key);
+        QTest::keyClick(form->Parts().articleGrid, press.key);
         EXPECT_EQ(catalogue.SortKeys.Mode, press.mode);
         EXPECT_EQ(catalogue.SortDescending, 0);
     }
-    QTest::mousePress(form->articleGrid->viewport(), Qt::LeftButton, {}, QPoint(100, 5));
+    QTest::mousePress(form->Parts().articleGrid->viewport(), Qt::LeftButton, {}, QPoint(100, 5));
     EXPECT_EQ(Shown(), (Rows{4, 3, 1, 2}));  // title, descending
-    QTest::keyClick(form->articleGrid, Qt::Key_F6);
+    QTest::keyClick(form->Parts().articleGrid, Qt::Key_F6);
     EXPECT_EQ(catalogue.SortKeys.Mode, SortMode::BySurname);
     EXPECT_EQ(Shown(), (Rows{2, 4, 3, 1}));  // Zola, Moss, ESA, Adams
 }
@@ -115,7 +115,7 @@ TEST_F(MainWindowTest, HeadingPressesWithAnyButton) {
         {Qt::LeftButton, {300, 40}, SortMode::ByIssueAndPage, 1},  // a data row: nothing
     };
     for (const Press& press : presses) {
-        QTest::mousePress(form->articleGrid->viewport(), press.button, {}, press.at);
+        QTest::mousePress(form->Parts().articleGrid->viewport(), press.button, {}, press.at);
         EXPECT_EQ(catalogue.SortKeys.Mode, press.mode) << press.at.x() << "," << press.at.y();
         EXPECT_EQ(catalogue.SortDescending, press.descending)
             << press.at.x() << "," << press.at.y();
@@ -125,24 +125,24 @@ TEST_F(MainWindowTest, HeadingPressesWithAnyButton) {
 TEST_F(MainWindowTest, DoubleClickOnTheTitleHeadingFromStartEndsAscending) {
     Open();
     // A double click arrives as a press, a release, a double-click press and a release.
-    QTest::mouseClick(form->articleGrid->viewport(), Qt::LeftButton, {}, QPoint(100, 5));
-    QTest::mouseDClick(form->articleGrid->viewport(), Qt::LeftButton, {}, QPoint(100, 5));
-    QTest::mouseRelease(form->articleGrid->viewport(), Qt::LeftButton, {}, QPoint(100, 5));
+    QTest::mouseClick(form->Parts().articleGrid->viewport(), Qt::LeftButton, {}, QPoint(100, 5));
+    QTest::mouseDClick(form->Parts().articleGrid->viewport(), Qt::LeftButton, {}, QPoint(100, 5));
+    QTest::mouseRelease(form->Parts().articleGrid->viewport(), Qt::LeftButton, {}, QPoint(100, 5));
     EXPECT_EQ(catalogue.SortDescending, 0);
     EXPECT_EQ(Shown(), (Rows{2, 3, 1, 4}));
 }
 
 TEST_F(MainWindowTest, ShortcutsWinOverAnEditBox) {
     Open();
-    form->addEntryAction->trigger();
-    QLineEdit* box = form->editor->titleEdit;
+    form->Parts().addEntryAction->trigger();
+    QLineEdit* box = form->Parts().editor->titleEdit;
     ASSERT_TRUE(box->hasFocus());
     QTest::keyClicks(box, "typed");
     box->selectAll();
-    QSignalSpy change(form->changeEntryAction, &QAction::triggered);
+    QSignalSpy change(form->Parts().changeEntryAction, &QAction::triggered);
     QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(change.count(), 1);  // the change chooser, not a copy
-    EXPECT_TRUE(form->pickList->isVisible());
+    EXPECT_TRUE(form->Parts().pickList->isVisible());
     dialogs.answers = {true};
     QTest::keyClick(box, Qt::Key_X, Qt::ControlModifier);
     EXPECT_EQ(box->text(), QString("typed"));  // not cut
@@ -156,16 +156,16 @@ TEST_F(MainWindowTest, ShortcutsRestWhileAMessageBoxIsOpen) {
     QMessageBox box(QMessageBox::Information, "Information", "open", QMessageBox::Ok, form.get());
     box.setWindowModality(Qt::ApplicationModal);
     box.show();
-    QTest::keyClick(form->articleGrid, Qt::Key_F6);
+    QTest::keyClick(form->Parts().articleGrid, Qt::Key_F6);
     EXPECT_EQ(catalogue.SortKeys.Mode, SortMode::ByTitle);
     box.close();
-    QTest::keyClick(form->articleGrid, Qt::Key_F6);
+    QTest::keyClick(form->Parts().articleGrid, Qt::Key_F6);
     EXPECT_EQ(catalogue.SortKeys.Mode, SortMode::BySurname);
 }
 
 TEST_F(MainWindowTest, ShortcutListText) {
     Open();
-    form->shortcutsAction->trigger();
+    form->Parts().shortcutsAction->trigger();
     ASSERT_EQ(dialogs.shown.size(), 1U);
     EXPECT_EQ(dialogs.shown[0].kind, "shortcuts");
     EXPECT_EQ(dialogs.shown[0].text,
@@ -203,15 +203,15 @@ TEST_F(MainWindowTest, AboutTwiceLeavesOneBoxAndItsShortcutsStillWork) {
     Open();
     AboutBox about(form.get());
     form->SetAboutBox(&about);
-    form->aboutAction->trigger();
-    form->aboutAction->trigger();
+    form->Parts().aboutAction->trigger();
+    form->Parts().aboutAction->trigger();
     int boxes = 0;
     for (QWidget* window : QApplication::topLevelWidgets()) {
         boxes += qobject_cast<AboutBox*>(window) != nullptr && window->isVisible() ? 1 : 0;
     }
     EXPECT_EQ(boxes, 1);
 
-    QTest::mousePress(form->articleGrid->viewport(), Qt::LeftButton, {}, QPoint(100, 5));
+    QTest::mousePress(form->Parts().articleGrid->viewport(), Qt::LeftButton, {}, QPoint(100, 5));
     ASSERT_EQ(catalogue.SortDescending, 1);
     QTest::keyClick(about.closeButton, Qt::Key_F6);  // F6 with the focus in the About box
     EXPECT_EQ(catalogue.SortKeys.Mode, SortMode::BySurname);
@@ -226,7 +226,7 @@ TEST_F(MainWindowTest, FailedFirstLoadShowsTheErrorAndTheWindowStillOpens) {
     EXPECT_EQ(dialogs.shown[0].kind, "error");
     EXPECT_EQ(dialogs.shown[0].text, std::strerror(EISDIR));
     EXPECT_TRUE(form->isVisible());
-    EXPECT_EQ(form->articleGrid->RowCount(), 2);  // the list was never filled
+    EXPECT_EQ(form->Parts().articleGrid->RowCount(), 2);  // the list was never filled
 }
 
 TEST_F(MainWindowTest, StarterMessageComesBeforeTheWindowShows) {
@@ -235,8 +235,8 @@ TEST_F(MainWindowTest, StarterMessageComesBeforeTheWindowShows) {
     ASSERT_EQ(dialogs.shown.size(), 1U);
     EXPECT_EQ(dialogs.shown[0].kind, "information");
     EXPECT_FALSE(dialogs.shown[0].windowOnScreen);
-    EXPECT_EQ(form->articleGrid->CellText(1, 1), "Dummy Title");
-    EXPECT_EQ(form->articleGrid->CellText(4, 1), "KWOQ1, 2016");
+    EXPECT_EQ(form->Parts().articleGrid->CellText(1, 1), "Dummy Title");
+    EXPECT_EQ(form->Parts().articleGrid->CellText(4, 1), "KWOQ1, 2016");
 }
 
 TEST_F(MainWindowTest, ActivationRecordsTheWorkingFolder) {

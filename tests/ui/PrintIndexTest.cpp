@@ -38,7 +38,7 @@ TEST(PrintIndexDialog, TheYearsAskedFor) {
 // File, Print Index...: the years chosen, then the index's pages in the print preview.
 TEST_F(MainWindowTest, PrintIndexShowsThePagesInThePrintPreview) {
     Open();
-    EXPECT_EQ(form->printIndexAction->text(), "&Print Index...");
+    EXPECT_EQ(form->Parts().printIndexAction->text(), "&Print Index...");
     int pages = -1;
     QString caption;
     QTimer::singleShot(0, [&] {
@@ -56,7 +56,7 @@ TEST_F(MainWindowTest, PrintIndexShowsThePagesInThePrintPreview) {
         });
         choice->previewButton->click();
     });
-    form->printIndexAction->trigger();
+    form->Parts().printIndexAction->trigger();
     EXPECT_EQ(pages, 2);  // the authors, then the titles on a page of their own
     EXPECT_EQ(caption, "Print Index: KWO Quarterly: Index 2001\u20132020");
 }

@@ -13,7 +13,7 @@ using Rows = std::vector<std::int32_t>;
 
 class SearchBoxTest : public MainWindowTest {
   protected:
-    SearchBox& Box() { return *form->searchBox; }
+    SearchBox& Box() { return *form->Parts().searchBox; }
     void Type(const QString& phrase) { QTest::keyClicks(Box().phraseEdit, phrase); }
 };
 
@@ -26,15 +26,16 @@ TEST_F(SearchBoxTest, EachCommandOpensTheBoxForItsField) {
         SearchField field;
     };
     const Case cases[] = {
-        {form->titleSearchAction, "KWO Article Title Search", "Enter Word or Phrase for Search",
-         SearchField::Title},
-        {form->authorSearchAction, "Author Search", "Enter Word or Phrase for Search",
+        {form->Parts().titleSearchAction, "KWO Article Title Search",
+         "Enter Word or Phrase for Search", SearchField::Title},
+        {form->Parts().authorSearchAction, "Author Search", "Enter Word or Phrase for Search",
          SearchField::Author},
-        {form->yearSearchAction, "Year Search", "Enter full year - eg 2006", SearchField::Year},
-        {form->issueSearchAction, "Issue Search", "Enter Issue Number only - eg 8",
+        {form->Parts().yearSearchAction, "Year Search", "Enter full year - eg 2006",
+         SearchField::Year},
+        {form->Parts().issueSearchAction, "Issue Search", "Enter Issue Number only - eg 8",
          SearchField::Issue},
-        {form->titleSearchAction, "KWO Article Title Search", "Enter Word or Phrase for Search",
-         SearchField::Title},
+        {form->Parts().titleSearchAction, "KWO Article Title Search",
+         "Enter Word or Phrase for Search", SearchField::Title},
     };
     for (const Case& c : cases) {
         Box().phraseEdit->setText("typed before");
@@ -52,7 +53,7 @@ TEST_F(SearchBoxTest, EachCommandOpensTheBoxForItsField) {
 
 TEST_F(SearchBoxTest, OkOnAnEmptyPhraseDoesNothing) {
     Open();
-    form->titleSearchAction->trigger();
+    form->Parts().titleSearchAction->trigger();
     QTest::mouseClick(Box().okButton, Qt::LeftButton);
     EXPECT_TRUE(Box().isVisible());
     EXPECT_EQ(Shown(), (Rows{2, 3, 1, 4}));
@@ -61,14 +62,14 @@ TEST_F(SearchBoxTest, OkOnAnEmptyPhraseDoesNothing) {
 
 TEST_F(SearchBoxTest, EnterSearchesOnceAndCloses) {
     Open();
-    form->titleSearchAction->trigger();
+    form->Parts().titleSearchAction->trigger();
     Type("ice");
     QTest::keyClick(Box().phraseEdit, Qt::Key_Return);
     EXPECT_FALSE(Box().isVisible());
     EXPECT_EQ(Shown(), (Rows{3, 1}));
     EXPECT_EQ(catalogue.SearchText, "ice");
 
-    form->titleSearchAction->trigger();
+    form->Parts().titleSearchAction->trigger();
     Type("nothing like it");
     QTest::keyClick(Box().phraseEdit, Qt::Key_Enter);
     EXPECT_EQ(dialogs.shown.size(), 1U);  // one search, one message
@@ -76,13 +77,13 @@ TEST_F(SearchBoxTest, EnterSearchesOnceAndCloses) {
 
 TEST_F(SearchBoxTest, NoMatchIsToldWhileTheBoxIsOpenThenTheWholeListComesBack) {
     Open();
-    form->issueSearchAction->trigger();
+    form->Parts().issueSearchAction->trigger();
     Type("99");
     bool boxOpen = false;
     std::int32_t rowsWhileShown = -1;
     dialogs.whileShown = [&] {
         boxOpen = Box().isVisible();
-        rowsWhileShown = form->articleGrid->RowCount();
+        rowsWhileShown = form->Parts().articleGrid->RowCount();
     };
     QTest::mouseClick(Box().okButton, Qt::LeftButton);
     ASSERT_EQ(dialogs.shown.size(), 1U);
@@ -96,11 +97,11 @@ TEST_F(SearchBoxTest, NoMatchIsToldWhileTheBoxIsOpenThenTheWholeListComesBack) {
 
 TEST_F(SearchBoxTest, CancelAfterASearchKeepsTheMatches) {
     Open();
-    form->yearSearchAction->trigger();
+    form->Parts().yearSearchAction->trigger();
     Type("2016");
     QTest::mouseClick(Box().okButton, Qt::LeftButton);
     EXPECT_EQ(Shown(), (Rows{1, 4}));
-    form->authorSearchAction->trigger();
+    form->Parts().authorSearchAction->trigger();
     Type("zzz");
     QTest::mouseClick(Box().cancelButton, Qt::LeftButton);
     EXPECT_FALSE(Box().isVisible());
@@ -111,7 +112,7 @@ TEST_F(SearchBoxTest, CancelAfterASearchKeepsTheMatches) {
 
 TEST_F(SearchBoxTest, F9WhileTheYearSearchIsOpenStartsATitleSearchAfresh) {
     Open();
-    form->yearSearchAction->trigger();
+    form->Parts().yearSearchAction->trigger();
     Type("2016");
     catalogue.SearchText = "left over";
     QTest::keyClick(Box().phraseEdit, Qt::Key_F9);
@@ -127,7 +128,7 @@ TEST_F(SearchBoxTest, ActivationGreysTheBoxAndPhrasesKeepWindows1252Letters) {
     QEvent activate(QEvent::WindowActivate);
     QApplication::sendEvent(form.get(), &activate);
     EXPECT_EQ(Box().palette().color(QPalette::Button), QColor(200, 200, 200));
-    form->titleSearchAction->trigger();
+    form->Parts().titleSearchAction->trigger();
     Box().phraseEdit->setText(QString::fromUtf8("caf\u00e9 \u20ac \u4e2d"));
     QTest::mouseClick(Box().okButton, Qt::LeftButton);
     EXPECT_EQ(catalogue.SearchText, "caf\xE9 \x80 ?");  // é and € held, a letter it lacks as ?

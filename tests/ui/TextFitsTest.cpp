@@ -83,7 +83,7 @@ class TextFitsTest : public MainWindowTest {
 
 TEST_F(TextFitsTest, EveryControlOfEveryPanelAndTheAboutBox) {
     Open();
-    form->searchBox->SearchIssues();  // the longest hint
+    form->Parts().searchBox->SearchIssues();  // the longest hint
     AboutBox about(form.get());
     if (const QByteArray scale = qgetenv("QT_SCALE_FACTOR"); !scale.isEmpty()) {
         EXPECT_EQ(form->devicePixelRatio(), scale.toDouble());  // the scale really applies
@@ -97,7 +97,7 @@ TEST_F(TextFitsTest, EveryControlOfEveryPanelAndTheAboutBox) {
 // The headings in bold and the widest issue label, page and running number of a row.
 TEST_F(TextFitsTest, ListHeadingsAndTheWidestRow) {
     Open();
-    const ArticleGrid& grid = *form->articleGrid;
+    const ArticleGrid& grid = *form->Parts().articleGrid;
     QFont regular = grid.font();
     regular.setBold(false);
     QFont bold = regular;

@@ -146,79 +146,84 @@ int main(int argc, char* argv[]) {
     QApplication::setActiveWindow(&mainForm);
     Shoot(QStringLiteral("main"));
 
-    QTest::mousePress(mainForm.articleGrid->viewport(), Qt::LeftButton, {}, QPoint(100, 5));
+    QTest::mousePress(mainForm.Parts().articleGrid->viewport(), Qt::LeftButton, {}, QPoint(100, 5));
     Shoot(QStringLiteral("main-title-descending"));
-    QTest::mousePress(mainForm.articleGrid->viewport(), Qt::LeftButton, {}, QPoint(700, 5));
+    QTest::mousePress(mainForm.Parts().articleGrid->viewport(), Qt::LeftButton, {}, QPoint(700, 5));
     Shoot(QStringLiteral("main-by-issue"));
 
-    QTest::keyClick(mainForm.articleGrid, Qt::Key_F9);
-    QTest::keyClicks(mainForm.searchBox->phraseEdit, QStringLiteral("ice"));
+    QTest::keyClick(mainForm.Parts().articleGrid, Qt::Key_F9);
+    QTest::keyClicks(mainForm.Parts().searchBox->phraseEdit, QStringLiteral("ice"));
     Shoot(QStringLiteral("search-box"));
-    QTest::keyClick(mainForm.searchBox->phraseEdit, Qt::Key_Return);
+    QTest::keyClick(mainForm.Parts().searchBox->phraseEdit, Qt::Key_Return);
     Shoot(QStringLiteral("search-results"));
-    mainForm.issueSearchAction->trigger();
-    QTest::keyClicks(mainForm.searchBox->phraseEdit, QStringLiteral("99"));
+    mainForm.Parts().issueSearchAction->trigger();
+    QTest::keyClicks(mainForm.Parts().searchBox->phraseEdit, QStringLiteral("99"));
     ShootMessage(QStringLiteral("search-no-match"),
-                 [&] { QTest::keyClick(mainForm.searchBox->phraseEdit, Qt::Key_Return); });
+                 [&] { QTest::keyClick(mainForm.Parts().searchBox->phraseEdit, Qt::Key_Return); });
 
-    QTest::keyClick(mainForm.articleGrid, Qt::Key_F, Qt::ControlModifier);
-    mainForm.findPanel->words->setText(QString::fromUtf8("m\u00fcller"));
-    QTest::keyClicks(mainForm.findPanel->words, QStringLiteral(" ic"));
+    QTest::keyClick(mainForm.Parts().articleGrid, Qt::Key_F, Qt::ControlModifier);
+    mainForm.Parts().findPanel->words->setText(QString::fromUtf8("m\u00fcller"));
+    QTest::keyClicks(mainForm.Parts().findPanel->words, QStringLiteral(" ic"));
     Shoot(QStringLiteral("find-everywhere"));
-    QTest::keyClicks(mainForm.findPanel->words, QStringLiteral("zz"));
+    QTest::keyClicks(mainForm.Parts().findPanel->words, QStringLiteral("zz"));
     Shoot(QStringLiteral("find-everywhere-none"));
-    QTest::keyClick(mainForm.findPanel->words, Qt::Key_Escape);
-    QTest::keyClick(mainForm.articleGrid, Qt::Key_F5);
+    QTest::keyClick(mainForm.Parts().findPanel->words, Qt::Key_Escape);
+    QTest::keyClick(mainForm.Parts().articleGrid, Qt::Key_F5);
 
-    mainForm.addEntryAction->trigger();
-    QTest::mouseClick(mainForm.editor->esaPreset, Qt::LeftButton);
-    mainForm.editor->titleEdit->setText(QStringLiteral("Comet Tails in Ultraviolet"));
-    mainForm.editor->pageEdit->setText(QStringLiteral("12"));
-    mainForm.editor->issueEdit->setText(QStringLiteral("88"));
-    mainForm.editor->yearEdit->setText(QStringLiteral("2025"));
+    mainForm.Parts().addEntryAction->trigger();
+    QTest::mouseClick(mainForm.Parts().editor->esaPreset, Qt::LeftButton);
+    mainForm.Parts().editor->titleEdit->setText(QStringLiteral("Comet Tails in Ultraviolet"));
+    mainForm.Parts().editor->pageEdit->setText(QStringLiteral("12"));
+    mainForm.Parts().editor->issueEdit->setText(QStringLiteral("88"));
+    mainForm.Parts().editor->yearEdit->setText(QStringLiteral("2025"));
     Shoot(QStringLiteral("editor"));
-    QTest::mouseClick(mainForm.editor->exitButton, Qt::LeftButton);
+    QTest::mouseClick(mainForm.Parts().editor->exitButton, Qt::LeftButton);
 
-    mainForm.changeEntryAction->trigger();
-    QTest::keyClicks(mainForm.pickList->prefixEdit, QStringLiteral("mars"));
+    mainForm.Parts().changeEntryAction->trigger();
+    QTest::keyClicks(mainForm.Parts().pickList->prefixEdit, QStringLiteral("mars"));
     Shoot(QStringLiteral("pick-list"));
-    mainForm.pickList->hide();
-    mainForm.deleteEntryAction->trigger();
-    mainForm.pickList->prefixEdit->setText(QStringLiteral("delta d"));
+    mainForm.Parts().pickList->hide();
+    mainForm.Parts().deleteEntryAction->trigger();
+    mainForm.Parts().pickList->prefixEdit->setText(QStringLiteral("delta d"));
     ShootMessage(QStringLiteral("delete-question"), [&] {
-        const QListView* list = mainForm.pickList->titleList;
-        const int row = mainForm.pickList->SelectedIndex();
+        const QListView* list = mainForm.Parts().pickList->titleList;
+        const int row = mainForm.Parts().pickList->SelectedIndex();
         const QPoint at = list->visualRect(list->model()->index(row, 0)).center();
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
     });
 
     // Deleting with Yes, then taking it back with Undo.
-    mainForm.deleteEntryAction->trigger();
-    mainForm.pickList->prefixEdit->setText(QStringLiteral("delta d"));
+    mainForm.Parts().deleteEntryAction->trigger();
+    mainForm.Parts().pickList->prefixEdit->setText(QStringLiteral("delta d"));
     QTimer::singleShot(400, [] {
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
             box->defaultButton()->click();  // Yes
         }
     });
     {
-        const QListView* list = mainForm.pickList->titleList;
+        const QListView* list = mainForm.Parts().pickList->titleList;
         const QPoint at =
-            list->visualRect(list->model()->index(mainForm.pickList->SelectedIndex(), 0)).center();
+            list->visualRect(list->model()->index(mainForm.Parts().pickList->SelectedIndex(), 0))
+                .center();
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
     }
     Shoot(QStringLiteral("after-delete"));
-    mainForm.editMenu->popup(mainForm.mapToGlobal(
-        mainForm.mainMenu->actionGeometry(mainForm.editMenu->menuAction()).bottomLeft()));
+    mainForm.Parts().editMenu->popup(
+        mainForm.mapToGlobal(mainForm.Parts()
+                                 .mainMenu->actionGeometry(mainForm.Parts().editMenu->menuAction())
+                                 .bottomLeft()));
     Shoot(QStringLiteral("edit-menu-undo"));
-    mainForm.editMenu->hide();
-    QTest::keyClick(mainForm.articleGrid, Qt::Key_Z, Qt::ControlModifier);
+    mainForm.Parts().editMenu->hide();
+    QTest::keyClick(mainForm.Parts().articleGrid, Qt::Key_Z, Qt::ControlModifier);
     Shoot(QStringLiteral("after-undo"));
-    mainForm.fileMenu->popup(mainForm.mapToGlobal(
-        mainForm.mainMenu->actionGeometry(mainForm.fileMenu->menuAction()).bottomLeft()));
+    mainForm.Parts().fileMenu->popup(
+        mainForm.mapToGlobal(mainForm.Parts()
+                                 .mainMenu->actionGeometry(mainForm.Parts().fileMenu->menuAction())
+                                 .bottomLeft()));
     Shoot(QStringLiteral("file-menu"));
-    mainForm.fileMenu->hide();
+    mainForm.Parts().fileMenu->hide();
 
     // The printed index: its pages as a PDF (drawn as pictures by the script), and the print
     // preview of the window.
@@ -243,38 +248,41 @@ int main(int argc, char* argv[]) {
             choice->previewButton->click();
         }
     });
-    mainForm.printIndexAction->trigger();
+    mainForm.Parts().printIndexAction->trigger();
 
-    mainForm.authorsAction->trigger();
+    mainForm.Parts().authorsAction->trigger();
     Shoot(QStringLiteral("authors-panel"));
-    QTest::keyClicks(mainForm.authorsPanel->filter, QStringLiteral("mull"));
+    QTest::keyClicks(mainForm.Parts().authorsPanel->filter, QStringLiteral("mull"));
     Shoot(QStringLiteral("authors-filtered"));
-    mainForm.authorsPanel->filter->clear();
-    mainForm.authorsPanel->onlyVariants->click();
-    mainForm.authorsPanel->authorList->selectAll();
+    mainForm.Parts().authorsPanel->filter->clear();
+    mainForm.Parts().authorsPanel->onlyVariants->click();
+    mainForm.Parts().authorsPanel->authorList->selectAll();
     Shoot(QStringLiteral("authors-variants"));
-    ShootMessage(QStringLiteral("authors-merge"), [&] { mainForm.authorsPanel->MergeClick(); });
-    mainForm.authorsPanel->hide();
+    ShootMessage(QStringLiteral("authors-merge"),
+                 [&] { mainForm.Parts().authorsPanel->MergeClick(); });
+    mainForm.Parts().authorsPanel->hide();
 
-    emit mainForm.exportMenu->aboutToShow();
-    mainForm.exportPanel->issueList->setCurrentRow(48);
+    emit mainForm.Parts().exportMenu->aboutToShow();
+    mainForm.Parts().exportPanel->issueList->setCurrentRow(48);
     Shoot(QStringLiteral("export-panel"));
-    mainForm.exportPanel->hide();
+    mainForm.Parts().exportPanel->hide();
 
     kwo::test::WriteCatalogueFile(folder.path() / "backup.kwc", {});
-    ShootMessage(QStringLiteral("overwrite-warning"), [&] { mainForm.backupAction->trigger(); });
+    ShootMessage(QStringLiteral("overwrite-warning"),
+                 [&] { mainForm.Parts().backupAction->trigger(); });
 
-    mainForm.aboutAction->trigger();
+    mainForm.Parts().aboutAction->trigger();
     Shoot(QStringLiteral("about"));
     about.close();
 
-    ShootMessage(QStringLiteral("shortcut-list"), [&] { mainForm.shortcutsAction->trigger(); });
+    ShootMessage(QStringLiteral("shortcut-list"),
+                 [&] { mainForm.Parts().shortcutsAction->trigger(); });
     ShootMessage(QStringLiteral("error-box"), [&] { dialogs.ErrorBox("File access denied"); });
 
-    mainForm.helpContentsAction->trigger();
+    mainForm.Parts().helpContentsAction->trigger();
     Shoot(QStringLiteral("help-missing"));
     std::filesystem::copy_file(VORODUVE_HELP_FILE, folder.path() / "voroduve.chm");
-    mainForm.helpContentsAction->trigger();
+    mainForm.Parts().helpContentsAction->trigger();
     Shoot(QStringLiteral("help"));
     return 0;
 }
