@@ -130,10 +130,11 @@ int RunProgram(int argc, char* argv[]) {
             break;
     }
 
-    // The window writes the catalogue of the folder it starts in: not while another writer has it.
-    const kwo::CatalogueLock catalogueLock(
-        kwo::CataloguePathFor(std::filesystem::current_path().string()),
-        kwo::CatalogueLock::Holder::Window);
+    // The catalogue is found once, here: the lock and the window have this one path. The window
+    // writes it: not while another writer has it.
+    const std::string cataloguePath =
+        kwo::CataloguePathFor(std::filesystem::current_path().string());
+    const kwo::CatalogueLock catalogueLock(cataloguePath, kwo::CatalogueLock::Holder::Window);
     if (const QString refusal = CatalogueRefusal(catalogueLock); !refusal.isEmpty()) {
         return ReportAndEnd(argc, argv, refusal);
     }
@@ -145,6 +146,7 @@ int RunProgram(int argc, char* argv[]) {
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/voroduve.png")));
 
     kwo::Catalogue catalogue;
+    catalogue.CataloguePath = cataloguePath;
     if (catalogueLock.outcome() == kwo::CatalogueLock::Outcome::Failed) {
         catalogue.WritesRefused = kwo::ReadOnlyBecause(catalogueLock);
     }
@@ -157,7 +159,7 @@ int RunProgram(int argc, char* argv[]) {
 
     const kwo::RunningCopy runningCopy(
         QString::fromStdString(guard.folder()), &MainForm,
-        QString::fromLocal8Bit(std::filesystem::current_path().c_str()));
+        QString::fromLocal8Bit(std::filesystem::path(cataloguePath).parent_path().c_str()));
 
     const kwo::SystemEndSignals systemEnd([&MainForm] { MainForm.EndForTheSystem(); });
 

@@ -346,7 +346,9 @@ void MainWindow::FormCreate() {
         // copy ended before it was put in place is of no use. A copy without the lock does not
         // know that, and leaves them.
         if (catalogue_.WritesRefused.empty()) {
-            RemoveLeftTemporaries(CataloguePathFor(catalogue_.WorkingDir));
+            RemoveLeftTemporaries(catalogue_.CataloguePath.empty()
+                                      ? CataloguePathFor(catalogue_.WorkingDir)
+                                      : catalogue_.CataloguePath);
         }
         LoadCatalogue(catalogue_, dialogs_);
         ShowArticleList(catalogue_, *widgets_.articleGrid, SortMode::ByTitle);

@@ -99,7 +99,11 @@ bool EntryShowsRecord(const ArticleTables& tables, std::size_t n, const ArticleR
 }
 
 void LoadCatalogue(Catalogue& catalogue, Prompts& prompts) {
-    catalogue.CataloguePath = CataloguePathFor(catalogue.WorkingDir);
+    // The catalogue is the one the program was opened on, whatever the working folder becomes:
+    // its lock is that file's.
+    if (catalogue.CataloguePath.empty()) {
+        catalogue.CataloguePath = CataloguePathFor(catalogue.WorkingDir);
+    }
     if (!FileExists(catalogue.CataloguePath)) {
         WriteStarterFile(catalogue);
         ReadCatalogue(catalogue);

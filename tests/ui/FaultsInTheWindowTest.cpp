@@ -192,6 +192,26 @@ TEST_F(FaultsInTheWindowTest, AWindowWithoutTheLockOnlyReads) {
     EXPECT_EQ(dialogs.shown.back().text, catalogue.WritesRefused);
 }
 
+// The window holds the lock of the catalogue it was opened on: a working folder that moves on
+// later (the export's, say) never makes it read or write another one, nor a new one there.
+TEST_F(FaultsInTheWindowTest, TheCatalogueStaysTheOneTheWindowWasOpenedOn) {
+    Open();
+    const std::filesystem::path elsewhere = folder.path() / "elsewhere";
+    std::filesystem::create_directory(elsewhere);
+    std::filesystem::current_path(elsewhere);
+    QEvent activated(QEvent::WindowActivate);  // the window reads the working folder again
+    QApplication::sendEvent(form.get(), &activated);
+    ASSERT_EQ(catalogue.WorkingDir, elsewhere.string());
+    form->Parts().addEntryAction->trigger();
+    TypeNewEntry();
+    QTest::mouseClick(form->Parts().editor->saveButton, Qt::LeftButton);
+    QTest::mouseClick(form->Parts().editor->exitButton, Qt::LeftButton);  // reloads
+    std::filesystem::current_path(folder.path());
+    EXPECT_EQ(ReadFileBytes(File()).size(), 5U * RecordSize);
+    EXPECT_FALSE(std::filesystem::exists(elsewhere / "catalog.kwc"));
+    EXPECT_EQ(form->Parts().articleGrid->RowCount(), 6);
+}
+
 struct BoxSeen {
     QString caption;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
