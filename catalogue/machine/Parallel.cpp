@@ -27,6 +27,12 @@ std::optional<std::thread> StartHelper(const std::function<void()>& work) {
     }
 }
 
+// The processors the work may use: the machine's, or as many as a test says.
+std::size_t Processors() {
+    const std::size_t given = processorsForTests;
+    return given != 0 ? given : std::max(1U, std::thread::hardware_concurrency());
+}
+
 }  // namespace
 
 void UseProcessorsForTests(std::size_t processors) {
@@ -38,9 +44,7 @@ void RefuseHelperThreads(bool refuse) {
 }
 
 std::size_t PartCount(std::size_t count, std::size_t minimumPerPart) {
-    const std::size_t given = processorsForTests;
-    const std::size_t processors =
-        std::clamp<std::size_t>(given != 0 ? given : std::thread::hardware_concurrency(), 1, 4);
+    const std::size_t processors = std::clamp<std::size_t>(Processors(), 1, 4);
     return std::clamp<std::size_t>(count / std::max<std::size_t>(minimumPerPart, 1), 1, processors);
 }
 
@@ -82,7 +86,7 @@ void RunInParts(std::size_t count, std::size_t minimumPerPart,
 }
 
 void RunSideBySide(const std::function<void()>& first, const std::function<void()>& second) {
-    if (std::thread::hardware_concurrency() < 2) {
+    if (Processors() < 2) {
         first();
         second();
         return;
