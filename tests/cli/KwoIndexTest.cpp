@@ -76,6 +76,38 @@ class KwoIndexTest : public ::testing::Test {
         EXPECT_EQ(output, Text(test::ReadFileBytes(file))) << name;
     }
 
+    // Runs the command once whole, then `steps` + 1 times more from the catalogue as it was,
+    // each killed by the next of `signals` after a growing share of the whole run's time (from
+    // none to a little more than all of it): the catalogue is always as it was or as the whole
+    // run left it, never between, and both are seen. Returns what the whole run left.
+    Bytes ExpectOldOrNewWhenKilled(const std::vector<std::string>& command,
+                                   const std::vector<int>& signals, int steps) {
+        const Bytes before = test::ReadFileBytes(File());
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(Kwoindex(command).exitCode, 0);
+        const auto whole = std::chrono::duration_cast<std::chrono::microseconds>(
+            std::chrono::steady_clock::now() - start);
+        const Bytes after = test::ReadFileBytes(File());
+        int kept = 0;
+        int done = 0;
+        for (int step = 0; step <= steps; ++step) {
+            test::WriteFileBytes(File(), before);
+            test::RunProgramAndSignal(KWOINDEX_PROGRAM, command, whole * step / (steps - 2),
+                                      signals[static_cast<std::size_t>(step) % signals.size()]);
+            const Bytes now = test::ReadFileBytes(File());
+            if (now == before) {
+                ++kept;
+            } else {
+                EXPECT_EQ(now, after) << "killed at step " << step;
+                ++done;
+            }
+        }
+        EXPECT_GT(kept, 0);
+        EXPECT_GT(done, 0);
+        test::WriteFileBytes(File(), before);
+        return after;
+    }
+
     test::TestFolder folder;
     std::vector<Article> articles;
     test::ScriptedPrompts prompts;
@@ -302,31 +334,10 @@ TEST_F(KwoIndexTest, AnImportKilledAtAnyMomentAddsAllOrNothing) {
     }
     test::WriteFileBytes(folder.path() / "many.tsv", Bytes(lines.begin(), lines.end()));
     const Bytes before = test::ReadFileBytes(File());
-    const auto start = std::chrono::steady_clock::now();
-    ASSERT_EQ(Kwoindex({"import", "many.tsv"}).exitCode, 0);
-    const auto whole = std::chrono::duration_cast<std::chrono::microseconds>(
-        std::chrono::steady_clock::now() - start);
-    const Bytes after = test::ReadFileBytes(File());
+    const Bytes after =
+        ExpectOldOrNewWhenKilled({"import", "many.tsv"}, {SIGINT, SIGTERM, SIGHUP, SIGKILL}, 16);
     ASSERT_EQ(after.size(), before.size() + Lines * RecordSize);
-    const int signals[] = {SIGINT, SIGTERM, SIGHUP, SIGKILL};
-    int kept = 0;
-    int added = 0;
-    for (int step = 0; step <= 16; ++step) {
-        test::WriteFileBytes(File(), before);
-        test::RunProgramAndSignal(KWOINDEX_PROGRAM, {"import", "many.tsv"}, whole * step / 14,
-                                  signals[step % 4]);
-        const Bytes now = test::ReadFileBytes(File());
-        if (now == before) {
-            ++kept;
-        } else {
-            ASSERT_EQ(now, after) << "killed at step " << step;
-            ++added;
-        }
-    }
-    EXPECT_GT(kept, 0);
-    EXPECT_GT(added, 0);
     // Nothing of a killed import stays beside the catalogue to be taken for a catalogue later.
-    test::WriteFileBytes(File(), before);
     ASSERT_EQ(Kwoindex({"import", "many.tsv"}).exitCode, 0);
     EXPECT_EQ(test::ReadFileBytes(File()), after);
     for (const fs::directory_entry& entry : fs::directory_iterator(folder.path())) {
@@ -663,28 +674,10 @@ TEST_F(KwoIndexTest, ARenameKilledAtAnyMomentLeavesTheOldFileOrTheNew) {
     }
     test::WriteCatalogueFile(File(), many);
     const Bytes before = test::ReadFileBytes(File());
-    const std::vector<std::string> rename = {"rename-author", "Ann", "Lee", "Ann", "Leigh"};
-    const auto start = std::chrono::steady_clock::now();
-    ASSERT_EQ(Kwoindex(rename).exitCode, 0);
-    const auto whole = std::chrono::duration_cast<std::chrono::microseconds>(
-        std::chrono::steady_clock::now() - start);
-    const Bytes after = test::ReadFileBytes(File());
-    int kept = 0;
-    int renamed = 0;
-    for (int step = 0; step <= 12; ++step) {
-        test::WriteFileBytes(File(), before);
-        test::RunProgramAndSignal(KWOINDEX_PROGRAM, rename, whole * step / 10,
-                                  step % 2 == 0 ? SIGKILL : SIGTERM);
-        const Bytes now = test::ReadFileBytes(File());
-        if (now == before) {
-            ++kept;
-        } else {
-            ASSERT_EQ(now, after) << "killed at step " << step;
-            ++renamed;
-        }
-    }
-    EXPECT_GT(kept, 0);
-    EXPECT_GT(renamed, 0);
+    const Bytes after = ExpectOldOrNewWhenKilled({"rename-author", "Ann", "Lee", "Ann", "Leigh"},
+                                                 {SIGKILL, SIGTERM}, 12);
+    EXPECT_EQ(after.size(), before.size());
+    EXPECT_NE(after, before);
 }
 
 // The web catalogue of the catalogue named, with the magazine's name given; a folder of other
