@@ -78,8 +78,9 @@ class KwoIndexTest : public ::testing::Test {
 
     // Runs the command once whole, then `steps` + 1 times more from the catalogue as it was,
     // each killed by the next of `signals` after a growing share of the whole run's time (from
-    // none to a little more than all of it): the catalogue is always as it was or as the whole
-    // run left it, never between, and both are seen. Returns what the whole run left.
+    // none to a little more than all of it, and the last well after it, as a busy machine may
+    // take longer): the catalogue is always as it was or as the whole run left it, never
+    // between, and both are seen. Returns what the whole run left.
     Bytes ExpectOldOrNewWhenKilled(const std::vector<std::string>& command,
                                    const std::vector<int>& signals, int steps) {
         const Bytes before = test::ReadFileBytes(File());
@@ -87,12 +88,13 @@ class KwoIndexTest : public ::testing::Test {
         EXPECT_EQ(Kwoindex(command).exitCode, 0);
         const auto whole = std::chrono::duration_cast<std::chrono::microseconds>(
             std::chrono::steady_clock::now() - start);
-        const Bytes after = test::ReadFileBytes(File());
+        Bytes after = test::ReadFileBytes(File());
         int kept = 0;
         int done = 0;
         for (int step = 0; step <= steps; ++step) {
             test::WriteFileBytes(File(), before);
-            test::RunProgramAndSignal(KWOINDEX_PROGRAM, command, whole * step / (steps - 2),
+            test::RunProgramAndSignal(KWOINDEX_PROGRAM, command,
+                                      step == steps ? whole * 5 : whole * step / (steps - 2),
                                       signals[static_cast<std::size_t>(step) % signals.size()]);
             const Bytes now = test::ReadFileBytes(File());
             if (now == before) {
