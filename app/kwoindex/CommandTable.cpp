@@ -72,22 +72,23 @@ const std::vector<CommandSpec>& CommandTable() {
 
 const CommandSpec* CommandNamed(std::string_view name) {
     const std::vector<CommandSpec>& table = CommandTable();
-    const auto found = std::find_if(table.begin(), table.end(),
-                                    [name](const CommandSpec& spec) { return spec.name == name; });
+    const auto found = std::find_if(table.begin(), table.end(), [name](const CommandSpec& entry) {
+        return entry.name == name;
+    });
     return found == table.end() ? nullptr : &*found;
 }
 
 std::string UsageText() {
     std::string text;
-    for (const CommandSpec& spec : CommandTable()) {
-        for (std::size_t line = 0; line < spec.usage.size(); ++line) {
+    for (const CommandSpec& entry : CommandTable()) {
+        for (std::size_t line = 0; line < entry.usage.size(); ++line) {
             if (line == 0) {
                 text += text.empty() ? "usage: kwoindex " : "       kwoindex ";
             } else {
                 // Under the command's first operand or option.
-                text += std::string(7 + 9 + spec.name.size() + 1, ' ');
+                text += std::string(7 + 9 + entry.name.size() + 1, ' ');
             }
-            text += spec.usage[line];
+            text += entry.usage[line];
             text += '\n';
         }
     }
