@@ -1,17 +1,13 @@
 #include "printing/IndexPdf.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-#include <QDir>
-#include <QFileInfo>
+#include <QFile>
 #include <QPageLayout>
 #include <QPdfWriter>
-#include <QTemporaryFile>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <stdexcept>
+
+#include "catalogue/file/CatalogueError.h"
+#include "catalogue/file/ReplaceFile.h"
+#include "catalogue/text/Windows1252.h"
 
 namespace kwo::printing {
 
@@ -22,38 +18,40 @@ void SetUpPages(QPagedPaintDevice& device, const QPageSize& paper) {
 
 int WriteIndexPdf(const ArticleTables& tables, const PrintedIndex& index, const QString& heading,
                   const QString& path, const PrintProgress& progress) {
-    // Written beside the target and renamed over it once whole, outline and all.
-    const QFileInfo target(path);
-    QTemporaryFile file(target.absoluteDir().filePath(QStringLiteral(".") + target.fileName() +
-                                                      QStringLiteral(".XXXXXX")));
-    if (!file.open()) {
-        throw std::runtime_error(file.errorString().toStdString());
-    }
+    // A stop asked for leaves what was there: the new file goes, through the safe replace.
+    struct Stopped {};
     int pages = 0;
-    std::vector<OutlineEntry> outline;
-    {
-        QPdfWriter pdf(&file);
-        pdf.setResolution(600);
-        pdf.setTitle(heading);
-        pdf.setCreator(QStringLiteral("KWO Quarterly Article Index (kwoindex)"));
-        SetUpPages(pdf, PaperForLocale());
-        pages = TypesetIndex(tables, index, heading, pdf, progress, &outline);
-    }
-    if (pages == 0) {
+    try {
+        // Written beside the target and renamed over it once whole, outline and all, as every
+        // file the program writes.
+        ReplaceFile(SystemFileIo(), QFile::encodeName(path).toStdString(), [&](RecordFile& out) {
+            QFile file;
+            if (!file.open(out.Descriptor(), QIODevice::ReadWrite, QFileDevice::DontCloseHandle)) {
+                throw std::runtime_error(file.errorString().toStdString());
+            }
+            std::vector<OutlineEntry> outline;
+            {
+                QPdfWriter pdf(&file);
+                pdf.setResolution(600);
+                pdf.setTitle(heading);
+                pdf.setCreator(QStringLiteral("KWO Quarterly Article Index (kwoindex)"));
+                SetUpPages(pdf, PaperForLocale());
+                pages = TypesetIndex(tables, index, heading, pdf, progress, &outline);
+            }
+            if (pages == 0) {
+                throw Stopped{};
+            }
+            // A file that cannot be read back (a pipe) keeps its pages without the outline.
+            AppendOutline(file, outline);
+            if (!file.flush()) {
+                throw std::runtime_error(file.errorString().toStdString());
+            }
+        });
+    } catch (const Stopped&) {
         return 0;
+    } catch (const CatalogueError& failure) {
+        throw std::runtime_error(Utf8FromCatalogue(failure.what()));
     }
-    // A file of another layout than Qt's keeps its pages without the outline.
-    AppendOutline(file, outline);
-    // Readable as any file the user makes; the temporary file is the user's own alone.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    if (!file.flush() || ::fchmod(file.handle(), 0666 & ~mask) != 0 ||
-        ::fsync(file.handle()) != 0 ||
-        std::rename(QFile::encodeName(file.fileName()).constData(),
-                    QFile::encodeName(path).constData()) != 0) {
-        throw std::runtime_error(std::strerror(errno));
-    }
-    file.setAutoRemove(false);
     return pages;
 }
 

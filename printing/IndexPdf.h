@@ -10,9 +10,10 @@ namespace kwo::printing {
 void SetUpPages(QPagedPaintDevice& device, const QPageSize& paper);
 
 // Writes the printed index as a PDF file at `path`, on the locale's paper, with `heading` as the
-// document's title and the program as its creator, whole or not at all: the file is written
-// beside and takes the place of what was there once complete. Returns the number of pages;
-// throws std::runtime_error with the reason when the file cannot be written.
+// document's title and the program as its creator, whole or not at all, through the catalogue's
+// safe replace: the file is written beside and takes the place of what was there once complete.
+// Returns the number of pages; throws std::runtime_error with the reason when the file cannot be
+// written.
 int WriteIndexPdf(const ArticleTables& tables, const PrintedIndex& index, const QString& heading,
                   const QString& path, const PrintProgress& progress);
 
