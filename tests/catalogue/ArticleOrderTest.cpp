@@ -576,6 +576,32 @@ TEST(SortArticles, HostileOrdersMatchThePlainProcedure) {
     }
 }
 
+// Distinct keys against the middle pivot, more than are placed at once: once a range has used up
+// its passes, it is finished at once, as all its keys differ.
+TEST(SortArticles, AHostileOrderOfDistinctKeysIsFinishedAtOnce) {
+    constexpr std::size_t Count = 10000;
+    for (const bool descending : {false, true}) {
+        const std::vector<std::uint32_t> ranks = test::HostileRanks(Count, descending);
+        std::vector<Article> articles;
+        articles.reserve(Count);
+        for (std::size_t n = 1; n <= Count; ++n) {
+            char text[16];
+            std::snprintf(text, sizeof text, "K%07u", ranks[n - 1]);
+            articles.push_back({"T", "", text, "1", "2000", "1"});
+        }
+        Catalogue catalogue = MakeCatalogue(articles);
+        catalogue.SortKeys.Mode = SortMode::BySurname;
+        SortArticles(catalogue, static_cast<std::int32_t>(Count), descending);
+        // Distinct keys have one order: by their ranks.
+        std::vector<std::int32_t> expected(Count);
+        for (std::size_t n = 0; n < Count; ++n) {
+            const std::uint32_t rank = ranks[n];
+            expected[descending ? Count - 1 - rank : rank] = static_cast<std::int32_t>(n + 1);
+        }
+        EXPECT_EQ(OrderFromPlaceOne(catalogue, Count), expected) << "descending " << descending;
+    }
+}
+
 // Enough distinct titles for their ranking to be shared out among processors, in no order, all
 // with the same first words, some differing from others only in the case of a letter or only
 // in what follows them, and one that is those first words alone.
