@@ -16,35 +16,43 @@ void SetUpPages(QPagedPaintDevice& device, const QPageSize& paper) {
     device.setPageMargins(QMarginsF(16, 14, 16, 14), QPageLayout::Millimeter);
 }
 
+int WriteIndexPdfInto(int fd, const ArticleTables& tables, const PrintedIndex& index,
+                      const QString& heading, const PrintProgress& progress) {
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadWrite, QFileDevice::DontCloseHandle)) {
+        throw std::runtime_error(file.errorString().toStdString());
+    }
+    std::vector<OutlineEntry> outline;
+    int pages = 0;
+    {
+        QPdfWriter pdf(&file);
+        pdf.setResolution(600);
+        pdf.setTitle(heading);
+        pdf.setCreator(QStringLiteral("KWO Quarterly Article Index (kwoindex)"));
+        SetUpPages(pdf, PaperForLocale());
+        pages = TypesetIndex(tables, index, heading, pdf, progress, &outline);
+    }
+    if (pages == 0) {
+        return 0;
+    }
+    // A file that cannot be read back (a pipe) keeps its pages without the outline.
+    AppendOutline(file, outline);
+    if (!file.flush()) {
+        throw std::runtime_error(file.errorString().toStdString());
+    }
+    return pages;
+}
+
 int WriteIndexPdf(const ArticleTables& tables, const PrintedIndex& index, const QString& heading,
                   const QString& path, const PrintProgress& progress) {
     // A stop asked for leaves what was there: the new file goes, through the safe replace.
     struct Stopped {};
     int pages = 0;
     try {
-        // Written beside the target and renamed over it once whole, outline and all, as every
-        // file the program writes.
         ReplaceFile(SystemFileIo(), QFile::encodeName(path).toStdString(), [&](RecordFile& out) {
-            QFile file;
-            if (!file.open(out.Descriptor(), QIODevice::ReadWrite, QFileDevice::DontCloseHandle)) {
-                throw std::runtime_error(file.errorString().toStdString());
-            }
-            std::vector<OutlineEntry> outline;
-            {
-                QPdfWriter pdf(&file);
-                pdf.setResolution(600);
-                pdf.setTitle(heading);
-                pdf.setCreator(QStringLiteral("KWO Quarterly Article Index (kwoindex)"));
-                SetUpPages(pdf, PaperForLocale());
-                pages = TypesetIndex(tables, index, heading, pdf, progress, &outline);
-            }
+            pages = WriteIndexPdfInto(out.Descriptor(), tables, index, heading, progress);
             if (pages == 0) {
                 throw Stopped{};
-            }
-            // A file that cannot be read back (a pipe) keeps its pages without the outline.
-            AppendOutline(file, outline);
-            if (!file.flush()) {
-                throw std::runtime_error(file.errorString().toStdString());
             }
         });
     } catch (const Stopped&) {

@@ -89,12 +89,12 @@ void Take(Invocation& invocation, Option option, const char* value) {
         case Option::Ris:
         case Option::BibTex:
         case Option::CslJson:
-            if (!invocation.references.empty()) {
+            if (invocation.references) {
                 Refuse("citations takes one of --ris, --bibtex and --csl-json");
             }
-            invocation.references = option == Option::Ris      ? "ris"
-                                    : option == Option::BibTex ? "bibtex"
-                                                               : "csl-json";
+            invocation.references = option == Option::Ris      ? ReferenceFormat::Ris
+                                    : option == Option::BibTex ? ReferenceFormat::BibTex
+                                                               : ReferenceFormat::CslJson;
             break;
         case Option::Issue:
             invocation.chosenIssue = value;
@@ -215,7 +215,7 @@ Invocation ParseArguments(const std::vector<std::string>& words) {
     if (invocation.command == "export" && !invocation.asText) {
         Refuse("export needs --text or --html");
     }
-    if (invocation.command == "citations" && invocation.references.empty()) {
+    if (invocation.command == "citations" && !invocation.references) {
         Refuse("citations needs --ris, --bibtex or --csl-json");
     }
     if (!invocation.chosenIssue.empty() && !invocation.chosenYear.empty()) {

@@ -80,14 +80,6 @@ void ReadNamedCatalogue(Catalogue& catalogue) {
     About(catalogue.CataloguePath, [&catalogue] { ReadCatalogue(catalogue); });
 }
 
-Catalogue CatalogueAt(const std::string& path) {
-    Catalogue catalogue;
-    catalogue.CataloguePath = path;
-    const std::filesystem::path file(path);
-    catalogue.WorkingDir = file.has_parent_path() ? file.parent_path().string() : ".";
-    return catalogue;
-}
-
 // Output is written a block at a time: a long listing never lies whole in memory.
 constexpr std::size_t PrintBlockBytes = 1 << 16;
 
@@ -104,14 +96,6 @@ void PrintRows(const Catalogue& catalogue, const RowKeepingList& rows) {
     WriteRowLines(catalogue.Articles, rows.rows, Print);
 }
 
-// A file the user has marked read-only is kept unless the command is told to replace it.
-bool IsReadOnlyFile(const std::string& path) {
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
-           ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ||
-            ::access(path.c_str(), W_OK) != 0);
-}
-
 // Shows the whole list in the order the command line asks for, as the window would.
 void ShowListAsAsked(const Invocation& invocation, Catalogue& catalogue, RowKeepingList& rows) {
     catalogue.SortDescending = invocation.descending;
@@ -119,6 +103,41 @@ void ShowListAsAsked(const Invocation& invocation, Catalogue& catalogue, RowKeep
 }
 
 }  // namespace
+
+Catalogue CatalogueAt(const std::string& path) {
+    Catalogue catalogue;
+    catalogue.CataloguePath = path;
+    const std::filesystem::path file(path);
+    catalogue.WorkingDir = file.has_parent_path() ? file.parent_path().string() : ".";
+    return catalogue;
+}
+
+Catalogue ReadCatalogueNamed(const std::string& path) {
+    Catalogue catalogue = CatalogueAt(path);
+    ReadNamedCatalogue(catalogue);
+    return catalogue;
+}
+
+bool OutputRefusedAsReadOnly(const Invocation& invocation) {
+    // A file the user has marked read-only is kept unless the command is told to replace it.
+    const std::string& path = invocation.output;
+    struct stat info {};
+    const bool readOnly =
+        ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+        ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(path.c_str(), W_OK) != 0);
+    if (readOnly && !invocation.force) {
+        std::cerr << "kwoindex: " << path << " is read-only; --force replaces it.\n";
+        return true;
+    }
+    return false;
+}
+
+std::string MagazineName(const Invocation& invocation) {
+    if (!IsWellFormedUtf8(invocation.title)) {
+        throw UsageError{"--title must be UTF-8 text"};
+    }
+    return invocation.title.empty() ? std::string(DefaultMagazineName) : invocation.title;
+}
 
 int List(const Invocation& invocation) {
     Catalogue catalogue = CatalogueAt(invocation.catalogue);
@@ -190,9 +209,7 @@ int Export(const Invocation& invocation) {
     Catalogue catalogue = CatalogueAt(invocation.catalogue);
     ReadNamedCatalogue(catalogue);
     if (!invocation.output.empty()) {
-        if (!invocation.force && IsReadOnlyFile(invocation.output)) {
-            std::cerr << "kwoindex: " << invocation.output
-                      << " is read-only; --force replaces it.\n";
+        if (OutputRefusedAsReadOnly(invocation)) {
             return 1;
         }
         About(invocation.output,
@@ -388,13 +405,9 @@ int Check(const Invocation& invocation) {
 
 // Writes the catalogue's web catalogue into the folder named, complete or not at all.
 int Publish(const Invocation& invocation) {
+    const std::string magazine = MagazineName(invocation);
     Catalogue catalogue = CatalogueAt(invocation.catalogue);
     ReadNamedCatalogue(catalogue);
-    if (!IsWellFormedUtf8(invocation.title)) {
-        throw UsageError{"--title must be UTF-8 text"};
-    }
-    const std::string magazine =
-        invocation.title.empty() ? std::string(DefaultMagazineName) : invocation.title;
     web::PublishWebCatalogue(catalogue.Articles, invocation.operands[0], magazine,
                              HoldableFoldsBeyondTheCodePage(),
                              [](std::size_t, std::size_t) { return true; });
@@ -505,14 +518,10 @@ int RenameAuthor(const Invocation& invocation) {
 // The references of the articles chosen (all, an issue's or a year's), in the list's issue
 // order, in the format asked for.
 int Citations(const Invocation& invocation) {
-    if (!IsWellFormedUtf8(invocation.title)) {
-        throw UsageError{"--title must be UTF-8 text"};
-    }
+    const std::string magazine = MagazineName(invocation);
     const std::optional<std::int32_t> issue = NumberOption(invocation.chosenIssue, "--issue");
     const std::optional<std::int32_t> year = NumberOption(invocation.chosenYear, "--year");
-    const ReferenceFormat format = invocation.references == "ris"      ? ReferenceFormat::Ris
-                                   : invocation.references == "bibtex" ? ReferenceFormat::BibTex
-                                                                       : ReferenceFormat::CslJson;
+    const ReferenceFormat format = *invocation.references;
     Catalogue catalogue = CatalogueAt(invocation.catalogue);
     ReadNamedCatalogue(catalogue);
     const ArticleTables& tables = catalogue.Articles;
@@ -528,15 +537,12 @@ int Citations(const Invocation& invocation) {
         }
     }
     const std::vector<std::string> keys = ReferenceKeys(tables);
-    const std::string magazine =
-        invocation.title.empty() ? std::string(DefaultMagazineName) : invocation.title;
     std::string out;
     if (invocation.output.empty()) {
         WriteReferences(tables, chosen, keys, format, magazine, out, Print);
         return 0;
     }
-    if (!invocation.force && IsReadOnlyFile(invocation.output)) {
-        std::cerr << "kwoindex: " << invocation.output << " is read-only; --force replaces it.\n";
+    if (OutputRefusedAsReadOnly(invocation)) {
         return 1;
     }
     About(invocation.output, [&] {

@@ -2,7 +2,8 @@
 // platform, so that it needs no display.
 #include "app/kwoindex/PrintIndexCommand.h"
 
-#include <QFile>
+#include "app/kwoindex/Commands.h"
+
 #include <QGuiApplication>
 #include <iostream>
 #include <optional>
@@ -10,12 +11,8 @@
 #include <vector>
 
 #include "catalogue/file/CatalogueError.h"
-#include "catalogue/file/CatalogueLock.h"
-#include "catalogue/file/LoadCatalogue.h"
-#include "catalogue/file/WholeNumbers.h"
-#include "catalogue/output/Backup.h"
+#include "catalogue/output/IssueExport.h"
 #include "catalogue/output/PrintedIndex.h"
-#include "catalogue/output/References.h"
 #include "catalogue/text/Windows1252.h"
 #include "printing/IndexPdf.h"
 
@@ -33,9 +30,7 @@ void TellOnlyErrors(QtMsgType type, const QMessageLogContext& /*where*/, const Q
 }  // namespace
 
 int PrintIndex(const Invocation& invocation) {
-    if (!IsWellFormedUtf8(invocation.title)) {
-        throw UsageError{"--title must be UTF-8 text"};
-    }
+    const std::string magazine = MagazineName(invocation);
     IndexYears years;
     if (const std::optional<std::int32_t> year = NumberOption(invocation.chosenYear, "--year")) {
         years = {year, year};
@@ -43,31 +38,14 @@ int PrintIndex(const Invocation& invocation) {
         years = {NumberOption(invocation.fromYear, "--from-year"),
                  NumberOption(invocation.toYear, "--to-year")};
     }
-    Catalogue catalogue;
-    catalogue.CataloguePath = invocation.catalogue;
-    try {
-        ReadCatalogue(catalogue);
-    } catch (const FileError& failure) {
-        throw std::runtime_error(invocation.catalogue + ": " + Utf8FromCatalogue(failure.what()));
-    }
-    const std::string& output = invocation.output;
-    if (IsCatalogueFile(catalogue, output)) {
-        throw CatalogueError("This is the catalogue itself: the index must go to another file.");
-    }
-    if (CatalogueIsHeld(output)) {
-        throw CatalogueError(std::string(OpenCatalogueTarget));
-    }
-    const QString target = QString::fromStdString(output);
-    if (!invocation.force && QFile::exists(target) &&
-        !QFile::permissions(target).testFlag(QFile::WriteUser)) {
-        std::cerr << "kwoindex: " << output << " is read-only; --force replaces it.\n";
+    const Catalogue catalogue = ReadCatalogueNamed(invocation.catalogue);
+    if (OutputRefusedAsReadOnly(invocation)) {
         return 1;
     }
     const PrintedIndex index = BuildPrintedIndex(catalogue.Articles, years);
-    const QString heading = invocation.title.empty()
-                                ? QString::fromStdString(IndexHeading(DefaultMagazineName, years,
-                                                                      YearsOf(catalogue.Articles)))
-                                : QString::fromStdString(invocation.title);
+    const QString heading = QString::fromStdString(
+        invocation.title.empty() ? IndexHeading(magazine, years, YearsOf(catalogue.Articles))
+                                 : invocation.title);
 
     // Qt's painting needs an application object; the offscreen platform needs no display.
     std::vector<char*> arguments = {const_cast<char*>("kwoindex"), const_cast<char*>("-platform"),
@@ -75,10 +53,21 @@ int PrintIndex(const Invocation& invocation) {
     int count = static_cast<int>(arguments.size());
     qInstallMessageHandler(TellOnlyErrors);
     const QGuiApplication application(count, arguments.data());
+    // Written as an export is: never over the catalogue or one a writer holds, whole or not at
+    // all.
+    const std::string& output = invocation.output;
     int pages = 0;
     try {
-        pages = printing::WriteIndexPdf(catalogue.Articles, index, heading, target,
-                                        [](std::size_t, std::size_t) { return true; });
+        WriteOutputFile(
+            catalogue, output, "This is the catalogue itself: the index must go to another file.",
+            [&](int fd) {
+                pages = printing::WriteIndexPdfInto(fd, catalogue.Articles, index, heading,
+                                                    [](std::size_t, std::size_t) { return true; });
+            });
+    } catch (const FileError& failure) {
+        throw std::runtime_error(output + ": " + Utf8FromCatalogue(failure.what()));
+    } catch (const CatalogueError&) {
+        throw;
     } catch (const std::runtime_error& failure) {
         throw std::runtime_error(output + ": " + failure.what());
     }

@@ -383,7 +383,8 @@ TEST_F(KwoIndexTest, NoOutputReplacesACatalogueAWindowHasOpen) {
          {std::vector<std::string>{"export", "1", "--text", "-o", "other/catalog.kwc"},
           {"export", "1", "--html", "--force", "-o", "link.kwc"},
           {"backup", "--force", "other/../other/catalog.kwc"},
-          {"citations", "--ris", "--force", "-o", "link.kwc"}}) {
+          {"citations", "--ris", "--force", "-o", "link.kwc"},
+          {"print-index", "--force", "-o", "other/catalog.kwc"}}) {
         const ProgramResult result = Kwoindex(command);
         EXPECT_EQ(result.exitCode, 1) << command.back();
         EXPECT_TRUE(result.err.ends_with(refusal)) << result.err;
