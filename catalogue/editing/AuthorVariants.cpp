@@ -16,23 +16,6 @@ namespace {
 
 // ---- The distinct authors ----------------------------------------------------------------
 
-std::uint64_t NameHash(std::string_view forename, std::string_view surname) {
-    // FNV-1a over both parts, with a byte between them that no trimmed name ends in.
-    std::uint64_t hash = 14695981039346656037ULL;
-    const auto add = [&hash](unsigned char byte) {
-        hash ^= byte;
-        hash *= 1099511628211ULL;
-    };
-    for (const char c : forename) {
-        add(static_cast<unsigned char>(c));
-    }
-    add(0);
-    for (const char c : surname) {
-        add(static_cast<unsigned char>(c));
-    }
-    return hash;
-}
-
 // The issue's number for the first and last issue; an issue that is no number after all.
 std::int64_t IssueOrder(const ArticleTables& tables, std::int32_t record) {
     const std::optional<std::int32_t> number =
@@ -461,45 +444,37 @@ ShownNamePrefix ShownNamePrefixOf(const ArticleTables& tables, std::size_t recor
 
 std::vector<AuthorEntry> ListAuthors(const ArticleTables& tables) {
     const auto count = static_cast<std::size_t>(tables.ArticleCount);
-    // An open-addressing table of the distinct names, each slot an index into `authors` + 1.
-    std::size_t capacity = 16;
-    while (capacity < 2 * count) {
-        capacity *= 2;
-    }
-    std::vector<std::uint32_t> slots(capacity, 0);
     std::vector<AuthorEntry> authors;
     authors.reserve(count);  // at most one author an article, and no copy as the list grows
-    for (std::size_t record = 1; record <= count; ++record) {
-        const std::string_view forename = tables.Forenames(record);
-        const std::string_view surname = tables.Surnames(record);
-        std::size_t slot = NameHash(forename, surname) & (capacity - 1);
-        while (slots[slot] != 0) {
-            const AuthorEntry& seen = authors[slots[slot] - 1];
-            const auto other = static_cast<std::size_t>(seen.record);
-            if (tables.Forenames(other) == forename && tables.Surnames(other) == surname) {
-                break;
+    {
+        NameTable distinct(count);  // the distinct names, found by their forename and surname
+        for (std::size_t record = 1; record <= count; ++record) {
+            const std::string_view forename = tables.Forenames(record);
+            const std::string_view surname = tables.Surnames(record);
+            const auto r = static_cast<std::int32_t>(record);
+            const auto next = static_cast<std::uint32_t>(authors.size());
+            const std::uint32_t at =
+                distinct.FindOrAdd(PairHash(forename, surname), next, [&](std::uint32_t seen) {
+                    const auto other = static_cast<std::size_t>(authors[seen].record);
+                    return tables.Forenames(other) == forename && tables.Surnames(other) == surname;
+                });
+            if (at == next) {
+                authors.push_back({r, 0, r, r});
             }
-            slot = (slot + 1) & (capacity - 1);
-        }
-        const auto r = static_cast<std::int32_t>(record);
-        if (slots[slot] == 0) {
-            authors.push_back({r, 0, r, r});
-            slots[slot] = static_cast<std::uint32_t>(authors.size());
-        }
-        AuthorEntry& author = authors[slots[slot] - 1];
-        ++author.articles;
-        const std::int64_t issue = IssueOrder(tables, r);
-        if (issue < IssueOrder(tables, author.firstRecord)) {
-            author.firstRecord = r;
-        }
-        if (issue != INT64_MAX && (issue > IssueOrder(tables, author.lastRecord) ||
-                                   IssueOrder(tables, author.lastRecord) == INT64_MAX)) {
-            author.lastRecord = r;
+            AuthorEntry& author = authors[at];
+            ++author.articles;
+            const std::int64_t issue = IssueOrder(tables, r);
+            if (issue < IssueOrder(tables, author.firstRecord)) {
+                author.firstRecord = r;
+            }
+            if (issue != INT64_MAX && (issue > IssueOrder(tables, author.lastRecord) ||
+                                       IssueOrder(tables, author.lastRecord) == INT64_MAX)) {
+                author.lastRecord = r;
+            }
         }
     }
     // The table is done with, and the list holds no room to grow: their memory goes before the
     // sort needs its own.
-    slots = {};
     authors.shrink_to_fit();
     // In the list's author order: by the shown name upper-cased, then by the parts' bytes.
     std::vector<std::pair<ShownNamePrefix, std::uint32_t>> order;
