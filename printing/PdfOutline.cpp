@@ -87,7 +87,7 @@ bool AppendOutline(QIODevice& file, const std::vector<OutlineEntry>& outline) {
     const QByteArray pages = ObjectAt(file, *pagesAt, 64 + 16 * (*size));
     const qsizetype kidsFrom = pages.indexOf("/Kids");
     const qsizetype kidsTo = pages.indexOf(']', kidsFrom);
-    if (kidsFrom < 0 || kidsTo < 0 || pages.contains("/Type /Pages\n/Kids") == false) {
+    if (kidsFrom < 0 || kidsTo < 0 || !pages.contains("/Type /Pages\n/Kids")) {
         return false;
     }
     std::vector<QByteArray> kids;
