@@ -1,7 +1,8 @@
 """Figures of the web catalogue of the catalogue in FOLDER (catalog.kwc and its TSV twin
 catalog.tsv), each printed beside its limit: the time kwoindex publish takes, the size and
-number of the files it writes, and in headless Chromium over a local web server the bytes the
-first search after opening the home page transfers, each keystroke's time from the key to its
+number of the files it writes, and in headless Chromium over a local web server the bytes a
+reader's fresh visit loads from opening the home page to the first answer of each query (a
+word typed a key at a time), each keystroke's time from the key to its
 results on the page (performance.now() in the page), the time an issue's page takes to open, and
 that of a page of titles or authors by letter.
 
@@ -103,16 +104,20 @@ def main():
             driver.get(base + "index.html")
             WebDriverWait(driver, 30).until(
                 lambda d: d.execute_script("return window.kwoSearching === 0"))
-            type_word(driver, words[0])
-            first = transferred(driver)
-            print(f"ours    first search after opening index.html (\"{words[0]}\" typed a key at a "
-                  f"time): {first / 1000:.0f} KB transferred (limit 200 KB)")
             times = []
+            answers = []
             for word in words:
                 driver.get(base + "index.html")  # a reader's fresh visit: nothing loaded yet
                 WebDriverWait(driver, 30).until(
                     lambda d: d.execute_script("return window.kwoSearching === 0"))
                 times += type_word(driver, word)
+                answers.append((word, transferred(driver)))
+            for word, loaded in answers:
+                print(f"ours    opening index.html and typing \"{word}\" a key at a time, to its "
+                      f"first answer: {loaded / 1000:.0f} KB loaded (limit 300 KB)")
+            print(f"ours    first answers: largest {max(b for _, b in answers) / 1000:.0f} KB, "
+                  f"median {statistics.median(b for _, b in answers) / 1000:.0f} KB "
+                  f"(limit 300 KB)")
             times.sort()
             print(f"ours    keystroke to results on the page: median {statistics.median(times):.1f} ms "
                   f"(limit 50 ms), p90 {times[int(len(times) * 0.9)]:.1f} ms, {len(times)} "

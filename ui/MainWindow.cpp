@@ -605,7 +605,7 @@ void MainWindow::PublishToWeb() {
     try {
         published = web::PublishWebCatalogue(
             catalogue_.Articles, ChosenPath(*chosen, catalogue_.WorkingDir),
-            std::string(DefaultMagazineName), HoldableFoldsBeyondTheCodePage(),
+            web::Site{std::string(DefaultMagazineName), {}}, HoldableFoldsBeyondTheCodePage(),
             [&progress](std::size_t done, std::size_t total) {
                 progress.setMaximum(static_cast<int>(total));
                 progress.setValue(static_cast<int>(done));

@@ -137,9 +137,10 @@ constexpr ListKind TitleKind{"titles", "Titles", "title", "titles"};
 constexpr ListKind AuthorKind{"authors", "Authors", "author", "authors"};
 
 void WriteLetterPages(const std::array<LetterList, LetterCount>& lists, const ListKind& kind,
-                      const std::string& magazine, const fs::path& folder) {
+                      const Site& site, const fs::path& folder) {
     fs::create_directory(folder / kind.folder);
-    std::string index = PageStart(Concat(kind.heading, ": ", magazine), "");
+    std::string index = PageStart(Concat(kind.heading, ": ", site.magazine), "",
+                                  CanonicalLink(site, Concat(kind.folder, ".html")));
     index += Concat("<h1>", kind.heading, "</h1>\n<ul class=\"letters\">\n");
     for (std::size_t letter = 0; letter < LetterCount; ++letter) {
         const LetterList& list = lists[letter];
@@ -151,7 +152,9 @@ void WriteLetterPages(const std::array<LetterList, LetterCount>& lists, const Li
                         ")</li>\n");
 
         const std::string caption = Concat(kind.heading, ": ", LetterCaption(letter));
-        std::string page = PageStart(Concat(caption, ": ", magazine), "../");
+        const std::string name = Concat(kind.folder, "/", LetterPageName(letter), ".html");
+        std::string page = PageStart(Concat(caption, ": ", site.magazine), "../",
+                                     CanonicalLink(site, name));
         page += LetterBar(lists, letter);
         page += Concat("<h1>", caption, "</h1>\n<p>", Counted(list.entries, kind.one, kind.many));
         if (list.articles > 0) {
@@ -163,7 +166,7 @@ void WriteLetterPages(const std::array<LetterList, LetterCount>& lists, const Li
         page += "<button id=\"kwo-browse-more\" type=\"button\" hidden>Show more</button>\n";
         page += NoScript;
         page += PageEnd();
-        WriteWholeFile(folder / kind.folder / Concat(LetterPageName(letter), ".html"), page);
+        WriteWholeFile(folder / name, page);
     }
     index += "</ul>\n";
     index += PageEnd();
@@ -173,7 +176,7 @@ void WriteLetterPages(const std::array<LetterList, LetterCount>& lists, const Li
 // The titles by letter: each letter's articles are runs of the numbers, which are in title
 // order.
 void WriteTitlePages(const ArticleTables& tables, const PublishedArticles& articles,
-                     const std::string& magazine, const fs::path& folder) {
+                     const Site& site, const fs::path& folder) {
     std::array<LetterList, LetterCount> lists;
     std::array<std::string, LetterCount> runs;
     std::array<std::size_t, LetterCount> runEnd{};
@@ -198,7 +201,7 @@ void WriteTitlePages(const ArticleTables& tables, const PublishedArticles& artic
             "<thead><tr><th scope=\"col\">Title<th scope=\"col\">Author<th scope=\"col\">Issue"
             "<th scope=\"col\">Page</thead>\n<tbody></tbody>\n</table>\n");
     }
-    WriteLetterPages(lists, TitleKind, magazine, folder);
+    WriteLetterPages(lists, TitleKind, site, folder);
 }
 
 // An article's place in the list of authors: by letter, surname and forename, author, newest
@@ -240,7 +243,7 @@ std::string IndexName(const ArticleTables& tables, std::size_t record) {
 // the order of surname and forename, each with the numbers of their articles, newest issue
 // first; in parts of whole authors that never cross a letter.
 void WriteAuthorPages(const ArticleTables& tables, const PublishedArticles& articles,
-                      const std::string& magazine, const fs::path& folder) {
+                      const Site& site, const fs::path& folder) {
     const auto nameOf = [&tables](std::int32_t record) {
         const auto n = static_cast<std::size_t>(record);
         return tables.Surnames(n).empty() ? tables.Forenames(n) : tables.Surnames(n);
@@ -327,15 +330,15 @@ void WriteAuthorPages(const ArticleTables& tables, const PublishedArticles& arti
                    "\" data-count=\"", std::to_string(lists[letter].entries), "\" data-shown=\"",
                    std::to_string(RowsShown), "\" tabindex=\"-1\"></div>\n");
     }
-    WriteLetterPages(lists, AuthorKind, magazine, folder);
+    WriteLetterPages(lists, AuthorKind, site, folder);
 }
 
 }  // namespace
 
 void WriteBrowsePages(const ArticleTables& tables, const PublishedArticles& articles,
-                      const std::string& magazine, const fs::path& folder) {
-    WriteTitlePages(tables, articles, magazine, folder);
-    WriteAuthorPages(tables, articles, magazine, folder);
+                      const Site& site, const fs::path& folder) {
+    WriteTitlePages(tables, articles, site, folder);
+    WriteAuthorPages(tables, articles, site, folder);
 }
 
 }  // namespace kwo::web

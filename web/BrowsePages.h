@@ -6,6 +6,7 @@
 
 #include "catalogue/file/ArticleTables.h"
 #include "web/PublishedArticles.h"
+#include "web/Site.h"
 
 namespace kwo::web {
 
@@ -17,7 +18,7 @@ namespace kwo::web {
 // (search/t) and, for the authors, from their lists in search/a: written out as pages, the two
 // lists would take twice the room of all the issues' pages.
 void WriteBrowsePages(const ArticleTables& tables, const PublishedArticles& articles,
-                      const std::string& magazine, const std::filesystem::path& folder);
+                      const Site& site, const std::filesystem::path& folder);
 
 // Articles at least in a part of the authors' lists (an author is never split).
 inline constexpr std::size_t ArticlesPerAuthorPart = 2048;

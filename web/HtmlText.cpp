@@ -50,7 +50,7 @@ void AppendCatalogueText(std::string& page, std::string_view bytes) {
     AppendHtml(page, Utf8FromCatalogue(shown));
 }
 
-std::string PageStart(std::string_view title, std::string_view root) {
+std::string PageStart(std::string_view title, std::string_view root, std::string_view head) {
     std::string page =
         "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>";
@@ -59,7 +59,9 @@ std::string PageStart(std::string_view title, std::string_view root) {
     page += root;
     page += "style.css\">\n<script src=\"";
     page += root;
-    page += "search/search.js\" defer></script>\n</head>\n<body>\n<nav><a href=\"";
+    page += "search/search.js\" defer></script>\n";
+    page += head;
+    page += "</head>\n<body>\n<nav><a href=\"";
     page += root;
     page += "index.html\">Home</a> <a href=\"";
     page += root;

@@ -29,9 +29,8 @@ void AppendCatalogueText(std::string& page, std::string_view bytes);
 // The opening of every page up to and including the start of its main content: the document
 // type, the language, UTF-8, a viewport for small screens, the title, the shared style sheet,
 // and the links home, to the issues, the authors and the titles. `root` leads from the page's
-// folder to the catalogue's
-// ("" or "../").
-std::string PageStart(std::string_view title, std::string_view root);
+// folder to the catalogue's ("" or "../"); `head` is added to the page's head.
+std::string PageStart(std::string_view title, std::string_view root, std::string_view head = {});
 
 // The end of every page.
 std::string PageEnd();

@@ -3,26 +3,32 @@
 #include "web/BrowsePages.h"
 #include "web/PublishFolder.h"
 #include "web/PublishedArticles.h"
-#include "web/SearchScript.h"
+#include "web/PageScripts.h"
+#include "web/ReferenceFiles.h"
 #include "web/WebPages.h"
 
 namespace kwo::web {
 
 bool PublishWebCatalogue(const ArticleTables& tables, const std::filesystem::path& target,
-                         const std::string& magazine, const QueryFolds& folds,
+                         const Site& site, const QueryFolds& folds,
                          const PublishProgress& progress) {
     PublishFolder folder(target);
     const std::vector<IssueContents> issues = IssuesOf(tables);
     const PublishedArticles articles = NumberArticles(tables, issues);
-    // Every issue's page is a step, the browse pages one, and so is each step of the search's
-    // index.
-    const std::size_t total = issues.size() + 1 + SearchIndexSteps(articles.records.size());
+    // Every issue's page is a step, the browse pages one, the references one, and so is each
+    // step of the search's index.
+    const std::size_t total = issues.size() + 2 + SearchIndexSteps(articles.records.size());
     std::size_t done = 0;
     const auto pageWritten = [&](std::size_t, std::size_t) { return progress(++done, total); };
-    if (!WritePages(tables, issues, magazine, folder.Building(), pageWritten)) {
+    if (!WritePages(tables, issues, site, folder.Building(), pageWritten)) {
         return false;
     }
-    WriteBrowsePages(tables, articles, magazine, folder.Building());
+    WriteCiteScript(folder.Building() / "cite.js");
+    WriteBrowsePages(tables, articles, site, folder.Building());
+    if (!progress(++done, total)) {
+        return false;
+    }
+    WriteReferenceFiles(tables, issues, site.magazine, folder.Building());
     if (!progress(++done, total)) {
         return false;
     }
@@ -31,6 +37,7 @@ bool PublishWebCatalogue(const ArticleTables& tables, const std::filesystem::pat
         return false;
     }
     WriteSearchScript(folder.Building() / "search" / "search.js");
+    WriteSiteMap(site, folder.Building());
     folder.Commit();
     return true;
 }

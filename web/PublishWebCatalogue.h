@@ -8,6 +8,7 @@
 #include "catalogue/file/ArticleTables.h"
 #include "catalogue/output/References.h"
 #include "web/SearchIndex.h"
+#include "web/Site.h"
 
 namespace kwo::web {
 
@@ -16,11 +17,12 @@ namespace kwo::web {
 using PublishProgress = std::function<bool(std::size_t done, std::size_t total)>;
 
 // Writes the web catalogue of the tables into the folder `target`, complete or not at all (see
-// PublishFolder): its pages and its search, which folds queries with `folds`. A failure throws
+// PublishFolder): its pages, its references, its search, which folds queries with `folds`,
+// and with the site's address the sitemap for search engines. A failure throws
 // PublishError, a stop asked for by `progress` returns false, and either leaves the target as
 // it was.
 bool PublishWebCatalogue(const ArticleTables& tables, const std::filesystem::path& target,
-                         const std::string& magazine, const QueryFolds& folds,
+                         const Site& site, const QueryFolds& folds,
                          const PublishProgress& progress);
 
 }  // namespace kwo::web

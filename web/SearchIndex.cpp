@@ -1,5 +1,5 @@
 // The search's files. Every file is a script that hands its data to the page (KWO.texts,
-// KWO.words, KWO.summary, KWO.manifest, KWO.folds): browsers load scripts from the disk, where
+// KWO.words, KWO.summaries, KWO.manifest, KWO.folds): browsers load scripts from the disk, where
 // they refuse to fetch files, so the same files serve a folder opened from the disk and one
 // on a web server. A reader's first letters are answered by a summary of a few kilobytes; the
 // words a query needs come in parts of some tens of kilobytes, and the texts of the matches
@@ -7,6 +7,7 @@
 #include "web/SearchIndex.h"
 
 #include <algorithm>
+#include <map>
 #include <string_view>
 #include <unordered_map>
 
@@ -119,6 +120,16 @@ std::size_t CharacterCount(std::string_view utf8) {
 // Parts of the texts written between two steps of the progress.
 constexpr std::size_t TextPartsPerStep = 64;
 
+// The beginnings of words, up to this many characters, that are answered by summaries.
+constexpr std::size_t SummarisedLength = 3;
+
+// A beginning of words: how many articles match it and the first of them.
+struct Summary {
+    std::string beginning;  // folded, UTF-8
+    std::size_t count = 0;
+    std::vector<std::uint32_t> first;
+};
+
 class SearchWriter {
   public:
     SearchWriter(const ArticleTables& tables, const PublishedArticles& articles, fs::path folder)
@@ -148,8 +159,9 @@ class SearchWriter {
     }
 
   private:
-    // One article's line of the texts: title, author, issue, its place on the issue's page and
-    // page, parted by DEL, which no field holds (FieldText) and a script's string takes as it is.
+    // One article's line of the texts: title, author, issue, its place on the issue's page,
+    // page and year, parted by DEL, which no field holds (FieldText) and a script's string
+    // takes as it is.
     void AppendTextLine(std::string& out, std::uint32_t id) const {
         const auto n = static_cast<std::size_t>(order_[id]);
         out += FieldText(tables_.Titles(n));
@@ -161,6 +173,8 @@ class SearchWriter {
         out += std::to_string(placeOf_[n]);
         out += FieldSeparator;
         out += FieldText(tables_.Pages(n));
+        out += FieldSeparator;
+        out += FieldText(Trimmed(tables_.Years(n)));
     }
 
     bool WriteTexts(const std::function<bool()>& stepDone) const {
@@ -215,12 +229,16 @@ class SearchWriter {
         WriteWholeFile(folder_ / "w" / PartName("w", key), script);
     }
 
-    // For every beginning of one or two characters: how many articles match it and the first
-    // of them with their texts, so that a reader's first letters need one small file.
+    // For every beginning of one to three characters: how many articles match it and the first
+    // of them with their texts, so that a reader's first letters are answered without the
+    // words' parts. A beginning of one character has a file of its own; one of two characters
+    // shares its file with the beginnings of three that go on from it, so that the third
+    // letter a reader types is answered by the file the second one loaded.
     void WriteSummaries(const std::vector<Word>& words, std::vector<std::string>& summaries) const {
         std::vector<std::uint32_t> stamp(order_.size(), 0);
         std::uint32_t round = 0;
-        for (std::size_t length = 1; length <= 2; ++length) {
+        std::map<std::string, std::vector<Summary>> files;  // by the beginning naming the file
+        for (std::size_t length = 1; length <= SummarisedLength; ++length) {
             for (std::size_t run = 0; run < words.size();) {
                 const std::string_view key = Beginning(words[run].folded, length);
                 if (key.size() == words[run].folded.size() &&
@@ -242,28 +260,47 @@ class SearchWriter {
                         }
                     }
                 }
-                const std::size_t shown = std::min(matches.size(), MatchesShown);
+                const std::size_t count = matches.size();
+                const std::size_t shown = std::min(count, MatchesShown);
                 std::partial_sort(matches.begin(), matches.begin() + static_cast<long>(shown),
                                   matches.end());
-                std::string lines;
-                for (std::size_t m = 0; m < shown; ++m) {
-                    lines += std::to_string(matches[m]);
-                    lines += '\t';
-                    AppendTextLine(lines, matches[m]);
-                    lines += '\n';
-                }
-                std::string script = "KWO.summary(";
-                AppendJsString(script, key);
-                script += Concat(",", std::to_string(matches.size()), ",");
-                AppendJsString(script, lines);
-                script += ");\n";
-                WriteWholeFile(folder_ / "s" / PartName("s", key), script);
-                summaries.emplace_back(key);
+                matches.resize(shown);
+                const std::string file(Beginning(key, std::min<std::size_t>(length, 2)));
+                files[file].push_back({std::string(key), count, std::move(matches)});
                 run = end;
             }
         }
+        for (const auto& [file, inFile] : files) {
+            WriteSummaryFile(file, inFile);
+            summaries.push_back(file);
+        }
     }
 
+    // KWO.summaries(FILE, [[BEGINNING, COUNT, FIRST LINE, END LINE], ...], LINES): the first
+    // matches of every beginning in the file, each line an article's number, a TAB and its text;
+    // the lines deflated together.
+    void WriteSummaryFile(const std::string& file, const std::vector<Summary>& inFile) const {
+        std::string script = "KWO.summaries(";
+        AppendJsString(script, file);
+        script += ",[";
+        std::string lines;
+        std::size_t line = 0;
+        for (const Summary& summary : inFile) {
+            script += &summary == inFile.data() ? "[" : ",[";
+            AppendJsString(script, summary.beginning);
+            script += Concat(",", std::to_string(summary.count), ",", std::to_string(line), ",",
+                             std::to_string(line + summary.first.size()), "]");
+            for (const std::uint32_t id : summary.first) {
+                lines += std::to_string(id);
+                lines += '\t';
+                AppendTextLine(lines, id);
+                lines += '\n';
+            }
+            line += summary.first.size();
+        }
+        script += Concat("],\"", DeflatedBase64(lines), "\");\n");
+        WriteWholeFile(folder_ / "s" / PartName("s", file), script);
+    }
     void WriteFolds(const QueryFolds& folds) const {
         // The code page's characters first (an empty fold separates words), then those beyond it
         // (an empty fold adds nothing to the word).
@@ -295,7 +332,8 @@ class SearchWriter {
                        const std::vector<std::string>& summaries) const {
         std::string script = Concat("KWO.manifest({count:", std::to_string(order_.size()),
                                     ",textPart:", std::to_string(ArticlesPerTextPart),
-                                    ",shown:", std::to_string(MatchesShown), ",words:[");
+                                    ",shown:", std::to_string(MatchesShown),
+                                    ",summarised:", std::to_string(SummarisedLength), ",words:[");
         for (std::size_t p = 0; p < parts.size(); ++p) {
             script += p > 0 ? "," : "";
             AppendJsString(script, parts[p]);

@@ -20,8 +20,8 @@ using QueryFolds = std::vector<std::pair<char32_t, std::string>>;
 
 // Writes the search's files into folder/search: the articles' texts in parts of a few hundred,
 // the folded words of every field with the articles that hold them in parts by their first
-// letters, for every short beginning of words the count and the first fifty matches with their
-// texts, the folding tables, and the manifest that names the parts. A match is an article in
+// letters, for every beginning of up to three characters the count and the first matches with
+// their texts, the folding tables, and the manifest that names the parts. A match is an article in
 // which every query word begins a folded word of its title, forename, surname, page, year or
 // issue; matches come in the order of the articles' numbers.
 //
@@ -37,6 +37,6 @@ std::size_t SearchIndexSteps(std::size_t articles);
 inline constexpr std::size_t ArticlesPerTextPart = 160;
 inline constexpr std::size_t WordPartBytes = std::size_t{48} * 1024;
 // The matches a summary and a page of results show.
-inline constexpr std::size_t MatchesShown = 50;
+inline constexpr std::size_t MatchesShown = 20;
 
 }  // namespace kwo::web

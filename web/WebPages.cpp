@@ -7,6 +7,7 @@
 #include "catalogue/output/IssueExport.h"
 #include "web/HtmlText.h"
 #include "web/PublishFolder.h"
+#include "web/ReferenceFiles.h"
 #include "web/ScriptData.h"
 
 namespace kwo::web {
@@ -53,23 +54,29 @@ std::string IssueHeadingOf(const IssueContents& issue) {
     return Concat("KWO Quarterly No ", IssueShownAs(issue));
 }
 
-std::string HomePage(const std::string& magazine, std::size_t articles, std::size_t issues) {
-    std::string page = PageStart(magazine, "");
+std::string HomePage(const Site& site, std::size_t articles, std::size_t issues) {
+    std::string page = PageStart(site.magazine, "", CanonicalLink(site, "index.html"));
     page += "<h1>";
-    AppendHtml(page, magazine);
+    AppendHtml(page, site.magazine);
     page += "</h1>\n<p>";
     page += Concat(Counted(articles, "article", "articles"), " in ",
                    Counted(issues, "issue", "issues"));
     page +=
         ".</p>\n<ul class=\"browse\">\n<li><a href=\"issues.html\">Browse the issues</a></li>\n"
         "<li><a href=\"authors.html\">Browse the authors</a></li>\n"
-        "<li><a href=\"titles.html\">Browse the titles</a></li>\n</ul>\n";
+        "<li><a href=\"titles.html\">Browse the titles</a></li>\n</ul>\n"
+        "<p>References of the whole index for reference managers: <a href=\"references.ris\" "
+        "download type=\"application/x-research-info-systems\">RIS</a>, <a "
+        "href=\"references.bib\" download type=\"application/x-bibtex\">BibTeX</a>, <a "
+        "href=\"references.json\" download type=\"application/vnd.citationstyles.csl+json\">"
+        "CSL-JSON</a>.</p>\n";
     page += PageEnd();
     return page;
 }
 
-std::string IssueListPage(const std::string& magazine, const std::vector<IssueContents>& issues) {
-    std::string page = PageStart(Concat("Issues: ", magazine), "");
+std::string IssueListPage(const Site& site, const std::vector<IssueContents>& issues) {
+    std::string page =
+        PageStart(Concat("Issues: ", site.magazine), "", CanonicalLink(site, "issues.html"));
     page += "<h1>Issues</h1>\n<ul class=\"issues\">\n";
     for (const IssueContents& issue : issues) {
         page += Concat("<li><a href=\"", IssuePageName(issue), "\">");
@@ -83,24 +90,58 @@ std::string IssueListPage(const std::string& magazine, const std::vector<IssueCo
     return page;
 }
 
-std::string IssuePage(const ArticleTables& tables, const std::string& magazine,
-                      const IssueContents& issue) {
+// Whether the author cell's text alone parts the name as stored: at its last blank into
+// forename and surname, or, without a blank, as an organisation's name.
+bool ShownNamePartsAsStored(const ArticleTables& tables, std::size_t n) {
+    const std::string_view forename = tables.Forenames(n);
+    const std::string_view surname = tables.Surnames(n);
+    return !surname.empty() && surname.find(' ') == std::string_view::npos &&
+           forename.size() + 1 + surname.size() <= ShownNameWidth;
+}
+
+std::string IssuePage(const ArticleTables& tables, const Site& site, const IssueContents& issue) {
     const std::string heading = IssueHeadingOf(issue);
-    std::string page = PageStart(Concat(heading, ": ", magazine), "../");
+    const std::string name = IssuePageName(issue);
+    std::string page = PageStart(Concat(heading, ": ", site.magazine), "../",
+                                 Concat(CanonicalLink(site, name),
+                                        "<script src=\"../cite.js\" defer></script>\n"));
     page += "<h1>";
     AppendHtml(page, heading);
     page += "</h1>\n<p>";
     AppendCatalogueText(page, issue.year);
+    page += Concat("</p>\n<p><a href=\"", IssueReferencesName(issue).substr(2),
+                   "\" download type=\"application/x-research-info-systems\">Download references "
+                   "(RIS)</a></p>\n<table id=\"kwo-articles\" data-issue=\"");
+    AppendHtml(page, IssueShownAs(issue));
+    page += "\" data-year=\"";
+    AppendCatalogueText(page, issue.year);
+    page += "\" data-magazine=\"";
+    AppendHtml(page, site.magazine);
     // Rows without the end tags HTML lets go: an issue of a thousand articles is a tenth
-    // smaller.
+    // smaller. A row names its article's year only where it is not the issue's, and an author
+    // cell its forename and surname only where its text would part them wrongly.
     page +=
-        "</p>\n<table>\n<thead><tr><th scope=\"col\">Title<th scope=\"col\">Author"
+        "\">\n<thead><tr><th scope=\"col\">Title<th scope=\"col\">Author"
         "<th scope=\"col\">Page</thead>\n<tbody>\n";
     for (std::size_t place = 1; place <= issue.records.size(); ++place) {
         const auto n = static_cast<std::size_t>(issue.records[place - 1]);
-        page += Concat("<tr id=", ArticleAnchor(place), "><td>");
+        page += Concat("<tr id=", ArticleAnchor(place));
+        if (tables.Years(n) != issue.year) {
+            page += " data-year=\"";
+            AppendCatalogueText(page, tables.Years(n));
+            page += '"';
+        }
+        page += "><td>";
         AppendCatalogueText(page, tables.Titles(n));
-        page += "<td>";
+        page += "<td";
+        if (!ShownNamePartsAsStored(tables, n)) {
+            page += " data-given=\"";
+            AppendCatalogueText(page, tables.Forenames(n));
+            page += "\" data-family=\"";
+            AppendCatalogueText(page, tables.Surnames(n));
+            page += '"';
+        }
+        page += '>';
         AppendCatalogueText(page, tables.AuthorNames(n).view());
         page += "<td>";
         AppendCatalogueText(page, tables.Pages(n));
@@ -173,7 +214,7 @@ std::string ArticleAnchor(std::size_t place) {
 }
 
 bool WritePages(const ArticleTables& tables, const std::vector<IssueContents>& issues,
-                const std::string& magazine, const fs::path& folder,
+                const Site& site, const fs::path& folder,
                 const std::function<bool(std::size_t done, std::size_t total)>& written) {
     fs::create_directory(folder / "i");
     WriteWholeFile(folder / "style.css", StyleSheet);
@@ -181,11 +222,11 @@ bool WritePages(const ArticleTables& tables, const std::vector<IssueContents>& i
     for (const IssueContents& issue : issues) {
         articles += issue.records.size();
     }
-    WriteWholeFile(folder / "index.html", HomePage(magazine, articles, issues.size()));
-    WriteWholeFile(folder / "issues.html", IssueListPage(magazine, issues));
+    WriteWholeFile(folder / "index.html", HomePage(site, articles, issues.size()));
+    WriteWholeFile(folder / "issues.html", IssueListPage(site, issues));
     for (std::size_t done = 0; done < issues.size(); ++done) {
         WriteWholeFile(folder / IssuePageName(issues[done]),
-                       IssuePage(tables, magazine, issues[done]));
+                       IssuePage(tables, site, issues[done]));
         if (!written(done + 1, issues.size())) {
             return false;
         }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "catalogue/file/ArticleTables.h"
+#include "web/Site.h"
 
 namespace kwo::web {
 
@@ -36,11 +37,13 @@ std::string IssuePageName(const IssueContents& issue);
 std::string ArticleAnchor(std::size_t place);
 
 // The pages of a web catalogue, written into `folder`: the home page (the magazine's name, the
-// numbers of articles and issues), the list of issues, one page per issue and the style sheet;
-// every page has the search. `written(done, total)` is told of every issue page and may answer
-// false to stop: the pages are then left unfinished and the call returns false.
+// numbers of articles and issues, links to the whole index's references), the list of issues,
+// one page per issue with a link to its references, and the style sheet; every page has the
+// search, and with the site's address, its own address for search engines.
+// `written(done, total)` is told of every issue page and may answer false to stop: the pages
+// are then left unfinished and the call returns false.
 bool WritePages(const ArticleTables& tables, const std::vector<IssueContents>& issues,
-                const std::string& magazine, const std::filesystem::path& folder,
+                const Site& site, const std::filesystem::path& folder,
                 const std::function<bool(std::size_t done, std::size_t total)>& written);
 
 }  // namespace kwo::web

@@ -10,7 +10,8 @@
   var loaded = {};      // url -> Promise
   var waiting = {};     // url -> resolve, until the script hands over its data
   var data = {
-    texts: {}, authors: {}, words: {}, summaries: {}, manifest: null, codePage: null, beyond: null
+    texts: {}, authors: {}, words: {}, summaries: {}, summaryFiles: {}, manifest: null,
+    codePage: null, beyond: null
   };
 
   function load(name, key) {
@@ -53,9 +54,16 @@
       });
       handOver("w" + key);
     },
-    summary: function (key, count, lines) {
-      data.summaries[key] = { count: count, lines: lines.split("\n").filter(Boolean) };
-      handOver("s" + key);
+    // A summary file: for each beginning of words in it, how many articles match and the
+    // lines of the first matches ([beginning, count, first line, end line]).
+    summaries: function (file, entries, packed) {
+      data.summaryFiles[file] = inflate(packed).then(function (text) {
+        var lines = text.split("\n");
+        entries.forEach(function (entry) {
+          data.summaries[entry[0]] = { count: entry[1], lines: lines.slice(entry[2], entry[3]) };
+        });
+      });
+      handOver("s" + file);
     }
   };
 
@@ -76,30 +84,64 @@
 
   // The folded words of a query, by the catalogue's folding rule. A letter pasted as a base and a
   // combining accent is first made the one letter the catalogue holds.
-  function foldedWords(query) {
-    query = query.normalize("NFC");
-    var words = [];
-    var word = "";
-    var alnum = /[\p{L}\p{Nd}]/u;
-    for (var character of query) {
-      var code = character.codePointAt(0);
-      var piece;
-      if (Object.prototype.hasOwnProperty.call(data.codePage, code)) {
-        piece = data.codePage[code];
-        if (piece === "") { if (word) { words.push(word); } word = ""; continue; }
-      } else if (Object.prototype.hasOwnProperty.call(data.beyond, code)) {
-        piece = data.beyond[code];
-      } else if (alnum.test(character)) {
-        piece = "\u007f";  // no word of the catalogue holds it
-      } else {
-        if (word) { words.push(word); }
-        word = "";
-        continue;
-      }
-      word += piece;
+  var alnum = /[\p{L}\p{Nd}]/u;
+
+  // What a character adds to its folded word, or null where it separates words.
+  function foldedPiece(character) {
+    var code = character.codePointAt(0);
+    if (Object.prototype.hasOwnProperty.call(data.codePage, code)) {
+      return data.codePage[code] === "" ? null : data.codePage[code];
     }
-    if (word) { words.push(word); }
+    if (Object.prototype.hasOwnProperty.call(data.beyond, code)) { return data.beyond[code]; }
+    return alnum.test(character) ? "\u007f" : null;  // a letter no word of the catalogue holds
+  }
+
+  // The words of a text as the search folds them: each with where it starts in the text and,
+  // for each of its characters, where that character ends and how long the folded word is
+  // up to it.
+  function wordsOf(text) {
+    var words = [];
+    var word = null;
+    var at = 0;
+    for (var character of text) {
+      var piece = foldedPiece(character);
+      if (piece === null) {
+        word = null;
+      } else {
+        if (word === null) { word = { start: at, folded: "", ends: [] }; words.push(word); }
+        word.folded += piece;
+        word.ends.push([at + character.length, word.folded.length]);
+      }
+      at += character.length;
+    }
     return words;
+  }
+
+  function foldedWords(query) {
+    return wordsOf(query.normalize("NFC")).map(function (word) { return word.folded; })
+      .filter(Boolean);
+  }
+
+  // The text with the beginning of each of its words that a query word begins marked.
+  function marked(text, queryWords) {
+    var fragment = document.createDocumentFragment();
+    var shown = 0;
+    wordsOf(text).forEach(function (word) {
+      var end = -1;
+      queryWords.forEach(function (query) {
+        if (!word.folded.startsWith(query)) { return; }
+        var reached = word.ends.find(function (e) { return e[1] >= query.length; });
+        end = Math.max(end, reached[0]);
+      });
+      if (end < 0) { return; }
+      fragment.appendChild(document.createTextNode(text.slice(shown, word.start)));
+      var mark = document.createElement("mark");
+      mark.textContent = text.slice(word.start, end);
+      fragment.appendChild(mark);
+      shown = end;
+    });
+    fragment.appendChild(document.createTextNode(text.slice(shown)));
+    return fragment;
   }
 
   // Numbers, five bits a character: "P" to "o" for the first characters of a number, "0" to
@@ -177,12 +219,13 @@
   var asked = 0;       // the latest query's number: an older answer is not shown
   var matches = [];    // of the query shown: article numbers, or summary lines
   var shownCount = 0;
+  var shownWords = []; // the folded words of the query shown, whose beginnings are marked
 
   function say(total) {
     matchCount.textContent = total === 0 ? "No matches" : total === 1 ? "1 match" : total + " matches";
   }
 
-  // A text's fields: title, author, issue, place on the issue's page, page.
+  // A text's fields: title, author, issue, place on the issue's page, page, year.
   function fieldsOf(line) { return line.split("\u007f"); }
 
   // The page of an issue: by its number, or (an older file's issue that is no number, "S1")
@@ -191,21 +234,29 @@
     return root + "i/" + (/^-?[0-9]+$/.test(issue) ? issue : "x" + hex(issue)) + ".html";
   }
 
-  // The article's title, linking to its row on its issue's page.
-  function articleLink(f) {
+  // The article's title, linking to its row on its issue's page; with the query's words, the
+  // beginnings they match are marked.
+  function articleLink(f, queryWords) {
     var link = document.createElement("a");
     link.href = issuePage(f[2]) + "#" + f[3];
-    link.textContent = f[0];
+    if (queryWords) { link.appendChild(marked(f[0], queryWords)); } else { link.textContent = f[0]; }
     return link;
   }
 
+  // A result: its title, author, issue with the year, and page, each with the beginnings of
+  // words that the query matched marked.
   function addRow(line) {
     var f = fieldsOf(line);
     var item = document.createElement("li");
-    item.appendChild(articleLink(f));
+    item.appendChild(articleLink(f, shownWords));
     var rest = document.createElement("span");
-    rest.textContent = (f[1] ? " \u2014 " + f[1] : "") + " \u2014 KWO Quarterly No " + f[2] +
-      (f[4] ? ", page " + f[4] : "");
+    function add(text, matchable) {
+      rest.appendChild(matchable ? marked(text, shownWords) : document.createTextNode(text));
+    }
+    if (f[1]) { add(" \u2014 "); add(f[1], true); }
+    add(" \u2014 KWO Quarterly No "); add(f[2], true);
+    if (f[5]) { add(" ("); add(f[5], true); add(")"); }
+    if (f[4]) { add(", page "); add(f[4], true); }
     item.appendChild(rest);
     resultList.appendChild(item);
   }
@@ -228,15 +279,21 @@
     resultList.textContent = "";
     moreButton.hidden = true;
     shownCount = 0;
+    shownWords = words;
     if (words.length === 0) { matchCount.textContent = ""; matches = []; return Promise.resolve(); }
-    var single = words.length === 1 && [...words[0]].length <= 2;
+    // A word of up to three characters is answered by the summary file of its first two.
+    var characters = [...words[0]];
+    var single = words.length === 1 && characters.length <= data.manifest.summarised;
+    var file = characters.slice(0, 2).join("");
     var answer;
-    if (single && data.manifest.summaries.indexOf(words[0]) < 0) {
+    if (single && data.manifest.summaries.indexOf(file) < 0) {
       answer = Promise.resolve({ total: 0, ids: [] });
     } else if (single) {
-      answer = load("s/s-" + hex(words[0]) + ".js", "s" + words[0]).then(function () {
+      answer = load("s/s-" + hex(file) + ".js", "s" + file).then(function () {
+        return data.summaryFiles[file];
+      }).then(function () {
         var summary = data.summaries[words[0]];
-        return { total: summary.count, summary: summary };
+        return summary ? { total: summary.count, summary: summary } : { total: 0, ids: [] };
       });
     } else {
       answer = Promise.all(words.map(articlesFor)).then(function (lists) {
@@ -244,30 +301,47 @@
         return { total: ids.length, ids: ids };
       });
     }
+    moreOf = null;
     return answer.then(function (found) {
       if (number !== asked) { return; }
       say(found.total);
+      var next = function () { return showMore(number); };
       if (found.summary) {
         // The summary holds the first matches; the rest come from the words' parts.
         matches = found.summary.lines.map(function (line) { return line.slice(line.indexOf("\t") + 1); });
         return showMore(number).then(function () {
-          if (found.total > matches.length) {
-            moreButton.hidden = false;
-            moreButton.onclick = function () {
-              moreButton.onclick = null;
-              articlesFor(words[0]).then(function (ids) {
-                if (number !== asked) { return; }
-                matches = ids;
-                return showMore(number);
-              });
-            };
-          }
+          if (found.total <= matches.length) { return; }
+          moreButton.hidden = false;
+          moreOf = function () {
+            return articlesFor(words[0]).then(function (ids) {
+              if (number !== asked) { return; }
+              matches = ids;
+              moreOf = next;
+              return next();
+            });
+          };
         });
       }
       matches = found.ids;
-      moreButton.onclick = function () { showMore(asked); };
-      return showMore(number);
+      moreOf = next;
+      return next();
     });
+  }
+
+  // The next results of the query shown, when the reader asks for them or scrolls to their
+  // end; once at a time.
+  var moreOf = null;    // loads them
+  var loadingMore = 0;  // the number of the query whose next results are loading
+  function askForMore() {
+    var number = asked;
+    if (!moreOf || moreButton.hidden || loadingMore === number) { return; }
+    loadingMore = number;
+    moreOf().finally(function () { if (loadingMore === number) { loadingMore = 0; } });
+  }
+  function nearTheEnd() {
+    if (!moreButton.hidden && moreButton.getBoundingClientRect().top < window.innerHeight + 200) {
+      askForMore();
+    }
   }
 
   // A browse page's list of titles: the runs of article numbers that begin with its letter.
@@ -425,6 +499,8 @@
     matchCount = document.getElementById("kwo-count");
     resultList = document.getElementById("kwo-results");
     moreButton = document.getElementById("kwo-more");
+    moreButton.addEventListener("click", askForMore);
+    window.addEventListener("scroll", nearTheEnd, { passive: true });
     queryBox.form.addEventListener("submit", function (event) { event.preventDefault(); });
     var ready = Promise.all([load("manifest.js", "manifest"), load("folds.js", "folds")]);
     // For the tests and the benchmark: searches under way, and how long the last one took from

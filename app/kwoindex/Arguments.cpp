@@ -30,6 +30,7 @@ const option LongOptions[] = {
     {"year", required_argument, nullptr, static_cast<int>(Option::Year)},
     {"from-year", required_argument, nullptr, static_cast<int>(Option::FromYear)},
     {"to-year", required_argument, nullptr, static_cast<int>(Option::ToYear)},
+    {"base-url", required_argument, nullptr, static_cast<int>(Option::BaseUrl)},
     {nullptr, 0, nullptr, 0},
 };
 // "-" first: operands come back in their place among the options, whatever POSIXLY_CORRECT
@@ -79,6 +80,9 @@ void Take(Invocation& invocation, Option option, const char* value) {
             break;
         case Option::Title:
             invocation.title = value;
+            break;
+        case Option::BaseUrl:
+            invocation.baseUrl = value;
             break;
         case Option::Variants:
             invocation.variants = true;

@@ -23,6 +23,7 @@ struct Invocation {
     bool cut = false;                           // import: store cut or changed texts as Save would
     bool force = false;                         // backup, export: replace what is there
     std::string title;                          // publish, citations: the magazine's name
+    std::string baseUrl;                        // publish: the address it will be read at
     bool variants = false;                      // authors: only the groups of likely variants
     bool unsure = false;                        // authors: only the names that fit more than one
     std::optional<ReferenceFormat> references;  // citations

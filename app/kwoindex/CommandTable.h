@@ -28,6 +28,7 @@ enum class Option : int {
     Year,
     FromYear,
     ToYear,
+    BaseUrl,
 };
 
 // One command of kwoindex: everything the parser, the usage text and the dispatcher know of it.

@@ -405,10 +405,19 @@ int Check(const Invocation& invocation) {
 
 // Writes the catalogue's web catalogue into the folder named, complete or not at all.
 int Publish(const Invocation& invocation) {
-    const std::string magazine = MagazineName(invocation);
+    web::Site site{MagazineName(invocation), {}};
+    if (!invocation.baseUrl.empty()) {
+        const std::optional<std::string> address = web::SiteAddressOf(invocation.baseUrl);
+        if (!address) {
+            throw UsageError{
+                "--base-url takes the http:// or https:// address of the folder the catalogue "
+                "will be read at"};
+        }
+        site.address = *address;
+    }
     Catalogue catalogue = CatalogueAt(invocation.catalogue);
     ReadNamedCatalogue(catalogue);
-    web::PublishWebCatalogue(catalogue.Articles, invocation.operands[0], magazine,
+    web::PublishWebCatalogue(catalogue.Articles, invocation.operands[0], site,
                              HoldableFoldsBeyondTheCodePage(),
                              [](std::size_t, std::size_t) { return true; });
     return 0;

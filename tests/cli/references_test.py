@@ -1,4 +1,5 @@
-"""The references of `kwoindex citations`, read back by programs made for them, from Debian:
+"""The references of `kwoindex citations` and of a published web catalogue, read back by
+programs made for them, from Debian:
 RIS by ris2xml and BibTeX by bib2xml (bibutils) into MODS, BibTeX by python3-bibtexparser, and
 CSL-JSON by pandoc --citeproc, whose rendered bibliography must name every article.
 
@@ -134,6 +135,33 @@ class ReferencesTest(unittest.TestCase):
         usage = subprocess.run([KWOINDEX, "citations", "--ris", "--bibtex"], cwd=self.path,
                                capture_output=True)
         self.assertEqual(usage.returncode, 2)
+
+    def test_a_published_catalogue_offers_the_same_references_to_download(self):
+        kwoindex("publish", "web", "--title", "Star & Planet", cwd=self.path)
+        web = self.path / "web"
+        issue = self.mods("ris2xml", (web / "i" / "52.ris").read_bytes())
+        self.assertEqual(len(issue), 2)
+        everything = self.mods("ris2xml", (web / "references.ris").read_bytes())
+        self.assertEqual(len(everything), len(ARTICLES))
+        # The whole index in the issues' order, newest first, as the web catalogue lists them;
+        # each record as the command gives it.
+        cited = self.citations("--ris", "--title", "Star & Planet").split(b"\r\n\r\n")
+        published = (web / "references.ris").read_bytes().split(b"\r\n\r\n")
+        self.assertEqual(sorted(published), sorted(cited))
+        self.assertIn(b"TI  - Aurora Over Troms\xc3\xb8?", published[0])
+        self.assertEqual(
+            (web / "references.bib").read_bytes().count(b"@article"), len(ARTICLES))
+        keys = {e["ID"] for e in bibtexparser.loads(
+            (web / "references.bib").read_text("utf-8")).entries}
+        self.assertEqual(keys, {e["ID"] for e in bibtexparser.loads(
+            self.citations("--bibtex").decode("utf-8")).entries})
+        rendered = subprocess.run(
+            ["pandoc", "--citeproc", "--bibliography", str(web / "references.json"),
+             "-f", "markdown", "-t", "plain", "--wrap=none"],
+            input=b"---\nnocite: '@*'\n---\n", check=True, capture_output=True).stdout
+        for title, *_ in ARTICLES:
+            self.assertIn(title.split()[0].encode(), rendered)
+        self.assertIn(b"Star & Planet", rendered)
 
 
 if __name__ == "__main__":

@@ -10,7 +10,9 @@
 #include "tests/support/RunProgram.h"
 #include "tests/support/TestFolder.h"
 #include "web/PublishFolder.h"
+#include "web/HtmlText.h"
 #include "web/PublishWebCatalogue.h"
+#include "web/Site.h"
 
 namespace kwo::web {
 namespace {
@@ -39,7 +41,8 @@ bool Publish(
     const std::vector<Article>& articles, const fs::path& target,
     const PublishProgress& progress = [](std::size_t, std::size_t) { return true; }) {
     const Catalogue catalogue = test::MakeCatalogue(articles);
-    return PublishWebCatalogue(catalogue.Articles, target, "The <Quarterly>", {}, progress);
+    return PublishWebCatalogue(catalogue.Articles, target, Site{"The <Quarterly>", {}}, {},
+                               progress);
 }
 
 // No folder of a publish that is being built, or was abandoned, is left beside the target.
@@ -79,7 +82,11 @@ TEST(PublishWebCatalogue, EveryIssueHasAPageInPageOrderWithItsTextsShownAsTyped)
     EXPECT_LT(second, unnumbered) << "an issue that is no number after the numbered";
 
     const std::string ten = Read(web / "i/10.html");
-    const auto editorial = ten.find("<tr id=1><td>Editorial<td>NASA Earth Observatory<td>3\n");
+    // An organisation's name of several words is named as one, for the references made from
+    // the row.
+    const auto editorial = ten.find(
+        "<tr id=1><td>Editorial<td data-given=\"\" data-family=\"NASA Earth Observatory\">NASA "
+        "Earth Observatory<td>3\n");
     const auto saturn = ten.find(
         "<tr id=2><td>Saturn&#39;s &lt;b&gt;rings&lt;/b&gt; &amp; &quot;moons&quot;"
         "<td>Ren\u00e9 Dubois<td>12\n");
@@ -94,6 +101,76 @@ TEST(PublishWebCatalogue, EveryIssueHasAPageInPageOrderWithItsTextsShownAsTyped)
     EXPECT_TRUE(fs::exists(web / MarkerFileName));
     EXPECT_TRUE(fs::exists(web / "style.css"));
     EXPECT_TRUE(OnlyTheTargetIsLeft(folder.path()));
+}
+
+TEST(PublishWebCatalogue, ReferencesBesideThePagesAndAnAddressOnlyWhereOneIsGiven) {
+    test::TestFolder folder;
+    const fs::path web = folder.path() / "web";
+    ASSERT_TRUE(Publish(Articles, web));
+    const std::string ten = Read(web / "i/10.ris");
+    const auto editorial = ten.find("TI  - Editorial\r\nAU  - NASA Earth Observatory\r\n");
+    const auto cover = ten.find("TI  - Back cover\r\n");
+    EXPECT_NE(editorial, std::string::npos) << ten;
+    EXPECT_LT(editorial, cover) << "in the page's order";
+    EXPECT_NE(ten.find("JO  - The <Quarterly>\r\n"), std::string::npos) << ten;
+    EXPECT_TRUE(fs::exists(web / "i/x74776f.ris")) << "beside the page of the issue \"two\"";
+    EXPECT_NE(Read(web / "i/10.html").find("<a href=\"10.ris\" download"), std::string::npos);
+    const std::string home = Read(web / "index.html");
+    for (const char* file : {"references.ris", "references.bib", "references.json"}) {
+        EXPECT_NE(home.find(Concat("href=\"", file, "\" download")), std::string::npos) << file;
+        EXPECT_TRUE(fs::exists(web / file)) << file;
+    }
+    EXPECT_EQ(home.find("canonical"), std::string::npos) << "a folder on the disk has no address";
+    EXPECT_FALSE(fs::exists(web / "sitemap.xml"));
+    EXPECT_FALSE(fs::exists(web / "robots.txt"));
+
+    const Catalogue catalogue = test::MakeCatalogue(Articles);
+    ASSERT_TRUE(PublishWebCatalogue(
+        catalogue.Articles, web, Site{"The <Quarterly>", "https://kwo.example.org/index/"}, {},
+        [](std::size_t, std::size_t) { return true; }));
+    EXPECT_NE(Read(web / "i/10.html")
+                  .find("<link rel=\"canonical\" href=\"https://kwo.example.org/index/i/10.html\">"),
+              std::string::npos);
+    EXPECT_NE(Read(web / "titles/e.html")
+                  .find("href=\"https://kwo.example.org/index/titles/e.html\""),
+              std::string::npos);
+    const std::string map = Read(web / "sitemap.xml");
+    for (const char* page : {"index.html", "issues.html", "i/2.html", "i/x74776f.html",
+                             "authors/r.html"}) {
+        EXPECT_NE(map.find(Concat("<loc>https://kwo.example.org/index/", page, "</loc>")),
+                  std::string::npos)
+            << page << "\n" << map;
+    }
+    EXPECT_EQ(map.find(".ris"), std::string::npos) << "pages only";
+    EXPECT_EQ(Read(web / "robots.txt"),
+              "User-agent: *\nAllow: /\nSitemap: https://kwo.example.org/index/sitemap.xml\n");
+}
+
+TEST(SiteAddress, AnAbsoluteAddressOfAFolderOrNone) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"https://kwo.example.org/index/", "https://kwo.example.org/index/"},
+        {"https://kwo.example.org/index", "https://kwo.example.org/index/"},
+        {"HTTP://example.org", "HTTP://example.org/"},
+        {"http://127.0.0.1:8000/a%20b/", "http://127.0.0.1:8000/a%20b/"},
+        {"ftp://example.org/", nullptr},
+        {"file:///srv/www/", nullptr},
+        {"example.org/index/", nullptr},
+        {"https://", nullptr},
+        {"https:///index/", nullptr},
+        {"https://example.org/a b/", nullptr},
+        {"https://example.org/?page=1", nullptr},
+        {"https://example.org/#top", nullptr},
+        {"https://example.org/\"><script>", nullptr},
+        {"https://b\xC3\xBC" "cher.example/", nullptr},
+    };
+    for (const auto& [given, address] : cases) {
+        const std::optional<std::string> found = SiteAddressOf(given);
+        if (address == nullptr) {
+            EXPECT_FALSE(found.has_value()) << given;
+        } else {
+            EXPECT_EQ(found.value_or("none"), address) << given;
+        }
+    }
 }
 
 TEST(PublishWebCatalogue, TitlesAndAuthorsHaveAPageForEachFoldedFirstLetter) {
@@ -185,9 +262,13 @@ TEST(PublishWebCatalogue, ARepublishKeepsWhatAPublishDidNotWrite) {
     ASSERT_TRUE(Publish({Articles[0]}, web));
     EXPECT_FALSE(fs::exists(web / "i" / "2.html"));
 
-    // The mark of an earlier version lists nothing: what that version wrote is known.
+    // The mark of an earlier version lists nothing: what that version wrote is known. It wrote
+    // no references and no script of theirs.
     std::ofstream(web / MarkerFileName, std::ios::trunc)
         << "A web catalogue written by kwoindex publish; the next publish replaces it.\n";
+    for (const char* later : {"references.ris", "references.bib", "references.json", "cite.js"}) {
+        fs::remove(web / later);
+    }
     std::ofstream(web / ".htaccess") << "Options -Indexes";
     EXPECT_EQ(RefusalOf(Articles, web),
               (web / ".htaccess").string() +

@@ -1,0 +1,62 @@
+#include "web/ReferenceFiles.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <span>
+
+#include "catalogue/output/References.h"
+#include "web/PublishFolder.h"
+
+namespace kwo::web {
+namespace {
+
+namespace fs = std::filesystem;
+
+void WriteReferencesFile(const ArticleTables& tables, std::span<const std::int32_t> records,
+                         const std::vector<std::string>& keys, ReferenceFormat format,
+                         const std::string& magazine, const fs::path& path) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) {
+        ThrowPublishError(path, errno);
+    }
+    bool written = true;
+    int error = 0;
+    std::string out;
+    WriteReferences(tables, records, keys, format, magazine, out, [&](std::string& text) {
+        if (written && std::fwrite(text.data(), 1, text.size(), file) != text.size()) {
+            written = false;
+            error = errno;
+        }
+        text.clear();
+    });
+    if (std::fclose(file) != 0 || !written) {
+        ThrowPublishError(path, written ? errno : error);
+    }
+}
+
+}  // namespace
+
+std::string IssueReferencesName(const IssueContents& issue) {
+    std::string name = IssuePageName(issue);
+    name.replace(name.size() - 5, 5, ".ris");  // in place of ".html"
+    return name;
+}
+
+void WriteReferenceFiles(const ArticleTables& tables, const std::vector<IssueContents>& issues,
+                         const std::string& magazine, const fs::path& folder) {
+    const std::vector<std::string> keys = ReferenceKeys(tables);
+    std::vector<std::int32_t> all;
+    for (const IssueContents& issue : issues) {
+        WriteReferencesFile(tables, issue.records, keys, ReferenceFormat::Ris, magazine,
+                            folder / IssueReferencesName(issue));
+        all.insert(all.end(), issue.records.begin(), issue.records.end());
+    }
+    WriteReferencesFile(tables, all, keys, ReferenceFormat::Ris, magazine,
+                        folder / "references.ris");
+    WriteReferencesFile(tables, all, keys, ReferenceFormat::BibTex, magazine,
+                        folder / "references.bib");
+    WriteReferencesFile(tables, all, keys, ReferenceFormat::CslJson, magazine,
+                        folder / "references.json");
+}
+
+}  // namespace kwo::web

@@ -1,0 +1,78 @@
+// The issue page's references for reference managers and search engines: a COinS span in each
+// article's row and one JSON-LD block that describes the issue and its articles. Both are made
+// from the table the page shows, so that the page carries each article's texts once: the
+// table names the issue, its year and the magazine; a row names an article's own year where it
+// differs, and an author cell names forename and surname where the cell's text alone would
+// part them wrongly (a surname of several words, an organisation's name of several).
+(function () {
+  "use strict";
+
+  // The author of a row: {given, family}, {literal} for an organisation, or null.
+  function authorOf(cell) {
+    if ("family" in cell.dataset) {
+      if (cell.dataset.family === "") { return null; }
+      return cell.dataset.given ? { given: cell.dataset.given, family: cell.dataset.family }
+        : { literal: cell.dataset.family };
+    }
+    var name = cell.textContent;
+    var space = name.lastIndexOf(" ");
+    if (name === "") { return null; }
+    return space < 0 ? { literal: name }
+      : { given: name.slice(0, space), family: name.slice(space + 1) };
+  }
+
+  function coins(values) {
+    var pairs = [["ctx_ver", "Z39.88-2004"], ["rft_val_fmt", "info:ofi/fmt:kev:mtx:journal"],
+      ["rft.genre", "article"]];
+    Object.keys(values).forEach(function (key) {
+      if (values[key]) { pairs.push(["rft." + key, values[key]]); }
+    });
+    var span = document.createElement("span");
+    span.className = "Z3988";
+    span.title = pairs.map(function (pair) {
+      return encodeURIComponent(pair[0]) + "=" + encodeURIComponent(pair[1]);
+    }).join("&");
+    return span;
+  }
+
+  function start() {
+    var table = document.getElementById("kwo-articles");
+    if (!table) { return; }
+    var issue = table.dataset.issue;
+    var year = table.dataset.year;
+    var magazine = table.dataset.magazine;
+    var parts = [];
+    Array.prototype.forEach.call(table.tBodies[0].rows, function (row) {
+      var title = row.cells[0].textContent;
+      var author = authorOf(row.cells[1]);
+      var page = row.cells[2].textContent;
+      var date = row.dataset.year || year;
+      row.cells[0].appendChild(coins({
+        atitle: title, jtitle: magazine, issue: issue, spage: page, date: date,
+        aulast: author && author.family, aufirst: author && author.given,
+        aucorp: author && author.literal
+      }));
+      var part = { "@type": "Article", name: title };
+      if (author) {
+        part.author = author.literal ? { "@type": "Organization", name: author.literal }
+          : { "@type": "Person", name: author.given + " " + author.family,
+            givenName: author.given, familyName: author.family };
+      }
+      if (page) { part.pageStart = page; }
+      if (date !== year) { part.datePublished = date; }
+      parts.push(part);
+    });
+    var block = document.createElement("script");
+    block.type = "application/ld+json";
+    block.textContent = JSON.stringify({
+      "@context": "https://schema.org", "@type": "PublicationIssue", issueNumber: issue,
+      datePublished: year, isPartOf: { "@type": "Periodical", name: magazine }, hasPart: parts
+    });
+    document.head.appendChild(block);
+  }
+  if (document.readyState === "loading") {
+    document.addEventListener("DOMContentLoaded", start);
+  } else {
+    start();
+  }
+})();
