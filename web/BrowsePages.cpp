@@ -153,8 +153,8 @@ void WriteLetterPages(const std::array<LetterList, LetterCount>& lists, const Li
 
         const std::string caption = Concat(kind.heading, ": ", LetterCaption(letter));
         const std::string name = Concat(kind.folder, "/", LetterPageName(letter), ".html");
-        std::string page = PageStart(Concat(caption, ": ", site.magazine), "../",
-                                     CanonicalLink(site, name));
+        std::string page =
+            PageStart(Concat(caption, ": ", site.magazine), "../", CanonicalLink(site, name));
         page += LetterBar(lists, letter);
         page += Concat("<h1>", caption, "</h1>\n<p>", Counted(list.entries, kind.one, kind.many));
         if (list.articles > 0) {

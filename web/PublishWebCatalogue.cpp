@@ -1,9 +1,9 @@
 #include "web/PublishWebCatalogue.h"
 
 #include "web/BrowsePages.h"
+#include "web/PageScripts.h"
 #include "web/PublishFolder.h"
 #include "web/PublishedArticles.h"
-#include "web/PageScripts.h"
 #include "web/ReferenceFiles.h"
 #include "web/WebPages.h"
 

@@ -102,9 +102,9 @@ bool ShownNamePartsAsStored(const ArticleTables& tables, std::size_t n) {
 std::string IssuePage(const ArticleTables& tables, const Site& site, const IssueContents& issue) {
     const std::string heading = IssueHeadingOf(issue);
     const std::string name = IssuePageName(issue);
-    std::string page = PageStart(Concat(heading, ": ", site.magazine), "../",
-                                 Concat(CanonicalLink(site, name),
-                                        "<script src=\"../cite.js\" defer></script>\n"));
+    std::string page = PageStart(
+        Concat(heading, ": ", site.magazine), "../",
+        Concat(CanonicalLink(site, name), "<script src=\"../cite.js\" defer></script>\n"));
     page += "<h1>";
     AppendHtml(page, heading);
     page += "</h1>\n<p>";
@@ -225,8 +225,7 @@ bool WritePages(const ArticleTables& tables, const std::vector<IssueContents>& i
     WriteWholeFile(folder / "index.html", HomePage(site, articles, issues.size()));
     WriteWholeFile(folder / "issues.html", IssueListPage(site, issues));
     for (std::size_t done = 0; done < issues.size(); ++done) {
-        WriteWholeFile(folder / IssuePageName(issues[done]),
-                       IssuePage(tables, site, issues[done]));
+        WriteWholeFile(folder / IssuePageName(issues[done]), IssuePage(tables, site, issues[done]));
         if (!written(done + 1, issues.size())) {
             return false;
         }

@@ -14,7 +14,7 @@
       return cell.dataset.given ? { given: cell.dataset.given, family: cell.dataset.family }
         : { literal: cell.dataset.family };
     }
-    var name = cell.textContent;
+    var name = cell.textContent.trim();
     var space = name.lastIndexOf(" ");
     if (name === "") { return null; }
     return space < 0 ? { literal: name }
@@ -43,9 +43,9 @@
     var magazine = table.dataset.magazine;
     var parts = [];
     Array.prototype.forEach.call(table.tBodies[0].rows, function (row) {
-      var title = row.cells[0].textContent;
+      var title = row.cells[0].textContent.trim();
       var author = authorOf(row.cells[1]);
-      var page = row.cells[2].textContent;
+      var page = row.cells[2].textContent.trim();
       var date = row.dataset.year || year;
       row.cells[0].appendChild(coins({
         atitle: title, jtitle: magazine, issue: issue, spage: page, date: date,

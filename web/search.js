@@ -338,10 +338,12 @@
     loadingMore = number;
     moreOf().finally(function () { if (loadingMore === number) { loadingMore = 0; } });
   }
-  function nearTheEnd() {
-    if (!moreButton.hidden && moreButton.getBoundingClientRect().top < window.innerHeight + 200) {
-      askForMore();
-    }
+  // The reader who has scrolled down to the end of the results, "Show more" coming into view,
+  // is given more; one whose results all fit in the window has not asked for more.
+  function watchTheEnd() {
+    new IntersectionObserver(function (entries) {
+      if (entries[entries.length - 1].isIntersecting && window.scrollY > 0) { askForMore(); }
+    }, { rootMargin: "0px 0px 200px 0px" }).observe(moreButton);
   }
 
   // A browse page's list of titles: the runs of article numbers that begin with its letter.
@@ -500,7 +502,7 @@
     resultList = document.getElementById("kwo-results");
     moreButton = document.getElementById("kwo-more");
     moreButton.addEventListener("click", askForMore);
-    window.addEventListener("scroll", nearTheEnd, { passive: true });
+    watchTheEnd();
     queryBox.form.addEventListener("submit", function (event) { event.preventDefault(); });
     var ready = Promise.all([load("manifest.js", "manifest"), load("folds.js", "folds")]);
     // For the tests and the benchmark: searches under way, and how long the last one took from

@@ -9,8 +9,8 @@
 #include "tests/support/CatalogueFixtures.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TestFolder.h"
-#include "web/PublishFolder.h"
 #include "web/HtmlText.h"
+#include "web/PublishFolder.h"
 #include "web/PublishWebCatalogue.h"
 #include "web/Site.h"
 
@@ -125,21 +125,23 @@ TEST(PublishWebCatalogue, ReferencesBesideThePagesAndAnAddressOnlyWhereOneIsGive
     EXPECT_FALSE(fs::exists(web / "robots.txt"));
 
     const Catalogue catalogue = test::MakeCatalogue(Articles);
-    ASSERT_TRUE(PublishWebCatalogue(
-        catalogue.Articles, web, Site{"The <Quarterly>", "https://kwo.example.org/index/"}, {},
-        [](std::size_t, std::size_t) { return true; }));
-    EXPECT_NE(Read(web / "i/10.html")
-                  .find("<link rel=\"canonical\" href=\"https://kwo.example.org/index/i/10.html\">"),
-              std::string::npos);
-    EXPECT_NE(Read(web / "titles/e.html")
-                  .find("href=\"https://kwo.example.org/index/titles/e.html\""),
-              std::string::npos);
+    ASSERT_TRUE(PublishWebCatalogue(catalogue.Articles, web,
+                                    Site{"The <Quarterly>", "https://kwo.example.org/index/"}, {},
+                                    [](std::size_t, std::size_t) { return true; }));
+    EXPECT_NE(
+        Read(web / "i/10.html")
+            .find("<link rel=\"canonical\" href=\"https://kwo.example.org/index/i/10.html\">"),
+        std::string::npos);
+    EXPECT_NE(
+        Read(web / "titles/e.html").find("href=\"https://kwo.example.org/index/titles/e.html\""),
+        std::string::npos);
     const std::string map = Read(web / "sitemap.xml");
-    for (const char* page : {"index.html", "issues.html", "i/2.html", "i/x74776f.html",
-                             "authors/r.html"}) {
+    for (const char* page :
+         {"index.html", "issues.html", "i/2.html", "i/x74776f.html", "authors/r.html"}) {
         EXPECT_NE(map.find(Concat("<loc>https://kwo.example.org/index/", page, "</loc>")),
                   std::string::npos)
-            << page << "\n" << map;
+            << page << "\n"
+            << map;
     }
     EXPECT_EQ(map.find(".ris"), std::string::npos) << "pages only";
     EXPECT_EQ(Read(web / "robots.txt"),
@@ -161,7 +163,9 @@ TEST(SiteAddress, AnAbsoluteAddressOfAFolderOrNone) {
         {"https://example.org/?page=1", nullptr},
         {"https://example.org/#top", nullptr},
         {"https://example.org/\"><script>", nullptr},
-        {"https://b\xC3\xBC" "cher.example/", nullptr},
+        {"https://b\xC3\xBC"
+         "cher.example/",
+         nullptr},
     };
     for (const auto& [given, address] : cases) {
         const std::optional<std::string> found = SiteAddressOf(given);

@@ -8,6 +8,7 @@ of titles and of authors by letter.
     browser_test.py KWOINDEX [--screenshots FOLDER]
 """
 import contextlib
+import json
 import random
 import socket
 import subprocess
@@ -15,6 +16,7 @@ import sys
 import tempfile
 import time
 import unittest
+import urllib.parse
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "support"))
@@ -146,24 +148,24 @@ class WebCatalogueTest(unittest.TestCase):
                               "1 match" if len(expected) == 1 else f"{len(expected)} matches")
                     self.assertEqual(said, wanted)
                     shown = self.shown_titles()
-                    self.assertEqual(len(shown), min(50, len(expected)))
-                    if len(expected) <= 50:
+                    self.assertEqual(len(shown), min(20, len(expected)))
+                    if len(expected) <= 20:
                         self.assertEqual(sorted(shown), sorted(expected))
                     else:
                         self.assertTrue(set(shown) <= set(expected))
 
     def test_more_results_on_request_and_a_result_leads_to_its_issue(self):
-        # "m" is answered by a summary, "mar" from the words' parts.
-        for base, query in (("file", "m"), ("http", "mar")):
+        # "m" and "mar" are answered by summaries, "mars" from the words' parts.
+        for base, query in (("file", "m"), ("http", "mar"), ("http", "mars")):
             self.open(base)
             expected = self.find(query)
-            self.assertGreater(len(expected), 50)
+            self.assertGreater(len(expected), 40)
             self.search(query)
             more = self.driver.find_element(By.ID, "kwo-more")
             self.assertTrue(more.is_displayed())
             more.click()
             WebDriverWait(self.driver, 10).until(
-                lambda d: len(self.shown_titles()) == min(100, len(expected)))
+                lambda d: len(self.shown_titles()) == min(40, len(expected)))
             self.assertTrue(set(self.shown_titles()) <= set(expected))
             first = self.driver.find_element(By.CSS_SELECTOR, "#kwo-results li a")
             title = first.text
@@ -171,6 +173,78 @@ class WebCatalogueTest(unittest.TestCase):
             WebDriverWait(self.driver, 10).until(lambda d: "/i/" in d.current_url)
             row = self.driver.find_element(By.CSS_SELECTOR, ":target")
             self.assertEqual(row.find_element(By.TAG_NAME, "td").text, title)
+
+    def test_scrolling_to_the_end_of_the_results_brings_more(self):
+        self.driver.set_window_size(1280, 500)
+        try:
+            self.open("http")
+            expected = self.find("s")
+            self.search("s")
+            self.assertEqual(len(self.shown_titles()), 20)
+            for shown in (40, 60):
+                self.driver.execute_script("window.scrollTo(0, document.body.scrollHeight)")
+                WebDriverWait(self.driver, 10).until(
+                    lambda d: len(self.shown_titles()) == min(shown, len(expected)))
+            self.assertEqual(len(set(self.shown_titles()) - set(expected)), 0)
+        finally:
+            self.driver.set_window_size(1280, 800)
+
+    def test_a_result_shows_its_year_and_marks_what_matched(self):
+        self.open("file")
+        self.assertEqual(self.search("quokka"), "1 match")
+        item = self.driver.find_element(By.CSS_SELECTOR, "#kwo-results li")
+        self.assertEqual(item.text,
+                         "Quokka Survey \u2014 Quentin Quill \u2014 KWO Quarterly No S1 (2011), page 3")
+        # Each word's matched beginning, as the text shows it: case and accents as typed.
+        for query, marks in (("quo", {"Quo"}), ("mars exp", {"Mars", "Exp"}),
+                             ("ete", {"\u00c9t\u00e9"}), ("muller", {"M\u00fcller"}),
+                             ("jos dup", {"Jos", "Dup"}), ("2012 sto", {"2012", "Sto"})):
+            with self.subTest(query=query):
+                self.search(query)
+                items = self.driver.find_elements(By.CSS_SELECTOR, "#kwo-results li")
+                self.assertTrue(items)
+                for item in items:
+                    found = {m.text for m in item.find_elements(By.TAG_NAME, "mark")}
+                    self.assertTrue(found, item.text)
+                    self.assertLessEqual(found, marks, item.text)
+        # The year is the article's own.
+        self.search("2012 sto")
+        for item in self.driver.find_elements(By.CSS_SELECTOR, "#kwo-results li"):
+            self.assertIn("(2012)", item.text)
+
+    def test_an_issue_page_describes_its_articles_for_reference_managers(self):
+        made = [a for a in articles() if a[5] == "12"]
+        self.open("http", "i/12.html")
+        rows = self.driver.find_elements(By.CSS_SELECTOR, "tbody tr")
+        spans = self.driver.find_elements(By.CSS_SELECTOR, "tbody tr span.Z3988")
+        self.assertEqual(len(spans), len(made))
+        self.assertEqual(len(rows), len(made))
+        described = [urllib.parse.parse_qs(span.get_attribute("title"), strict_parsing=True)
+                     for span in spans]
+        for fields in described:
+            self.assertEqual(fields["ctx_ver"], ["Z39.88-2004"])
+            self.assertEqual(fields["rft_val_fmt"], ["info:ofi/fmt:kev:mtx:journal"])
+            self.assertEqual(fields["rft.genre"], ["article"])
+            self.assertEqual(fields["rft.jtitle"], ["Star & Planet"])
+            self.assertEqual(fields["rft.issue"], ["12"])
+        cafe = next(f for f in described if f["rft.atitle"] == ["Caf\u00e9 <Society> & \"friends\""])
+        self.assertEqual((cafe["rft.aulast"], cafe["rft.aufirst"], cafe["rft.spage"],
+                          cafe["rft.date"]), (["O'Neill"], ["Ren\u00e9"], ["7"], ["2013"]))
+        self.assertEqual({tuple(f.get("rft.aucorp", [])) for f in described
+                          if "rft.aulast" not in f}, {("Earth Observatory",)})
+        blocks = self.driver.find_elements(By.CSS_SELECTOR, "script[type='application/ld+json']")
+        self.assertEqual(len(blocks), 1)
+        issue = json.loads(blocks[0].get_attribute("textContent"))
+        self.assertEqual((issue["@context"], issue["@type"], issue["issueNumber"]),
+                         ("https://schema.org", "PublicationIssue", "12"))
+        self.assertEqual(issue["isPartOf"], {"@type": "Periodical", "name": "Star & Planet"})
+        self.assertEqual(len(issue["hasPart"]), len(made))
+        article = next(p for p in issue["hasPart"] if p["name"].startswith("Caf"))
+        self.assertEqual(article["author"]["familyName"], "O'Neill")
+        self.assertEqual(article["pageStart"], "7")
+        self.assertEqual(sorted(p["name"] for p in issue["hasPart"]), sorted(a[0] for a in made))
+        link = self.driver.find_element(By.LINK_TEXT, "Download references (RIS)")
+        self.assertTrue(link.get_attribute("href").endswith("/i/12.ris"))
 
     def test_an_issue_that_is_no_number_is_found_and_leads_to_its_page(self):
         for base in self.bases:
