@@ -1,10 +1,11 @@
 """Figures of the web catalogue of the catalogue in FOLDER (catalog.kwc and its TSV twin
 catalog.tsv), each printed beside its limit: the time kwoindex publish takes, the size and
-number of the files it writes, and in headless Chromium over a local web server the bytes a
-reader's fresh visit loads from opening the home page to the first answer of each query (a
-word typed a key at a time), each keystroke's time from the key to its
-results on the page (performance.now() in the page), the time an issue's page takes to open, and
-that of a page of titles or authors by letter.
+number of the files of its pages and search (and apart, of its references to download), and in
+headless Chromium over a local web server that sends byte ranges: the bytes a reader's fresh
+visit loads from opening the home page to the first answer of each query (a word typed a key
+at a time), each keystroke's time from the key to its results on the page (performance.now()
+in the page), the time an issue's page takes to open, and that of a page of titles or authors
+by letter.
 
     web_bench.py KWOINDEX FOLDER
 """
@@ -86,15 +87,23 @@ def main():
         subprocess.run([kwoindex, "publish", str(site), str(catalogue)], check=True)
         seconds = time.monotonic() - started
         files = [f for f in site.rglob("*") if f.is_file()]
-        total = sum(f.stat().st_size for f in files)
+        # The references to download (each issue's .ris, the whole index's .ris, .bib and
+        # .json) apart from the pages and the search that readers load.
+        downloads = [f for f in files if f.suffix in (".ris", ".bib", ".json")]
+        pages = [f for f in files if f not in set(downloads)]
+        total = sum(f.stat().st_size for f in pages)
         ratio = total / catalogue.stat().st_size
         print(f"ours    kwoindex publish: {seconds:.1f} s (limit 20 s)")
-        print(f"ours    files: {total / 1e6:.1f} MB, {ratio:.2f} x the catalogue (limit 1.5 x), "
-              f"in {len(files)} files (limit 10,000)")
+        print(f"ours    pages and search: {total / 1e6:.1f} MB, {ratio:.2f} x the catalogue "
+              f"(limit 1.5 x), in {len(pages)} files (limit 10,000)")
+        print(f"ours    references to download: "
+              f"{sum(f.stat().st_size for f in downloads) / 1e6:.1f} MB in {len(downloads)} files "
+              f"(no limit)")
         port = free_port()
+        # A server that sends the byte ranges asked for, as production web servers do.
         server = subprocess.Popen(
-            [sys.executable, "-m", "http.server", str(port), "--bind", "127.0.0.1",
-             "--directory", str(site)], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            ["/usr/bin/python3", str(Path(__file__).resolve().parent.parent / "tests" /
+                                     "support" / "web_server.py"), "ranges", str(port), str(site)])
         driver = None
         try:
             time.sleep(0.5)

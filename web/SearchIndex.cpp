@@ -117,6 +117,16 @@ std::size_t CharacterCount(std::string_view utf8) {
     }));
 }
 
+// A place among a text part's blocks in TextPlaceDigits characters of base 64, most
+// significant first.
+void AppendPlace(std::string& out, std::size_t place) {
+    static const char* const Digits =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    for (std::size_t digit = TextPlaceDigits; digit-- > 0;) {
+        out += Digits[(place >> (6 * digit)) & 63];
+    }
+}
+
 // Parts of the texts written between two steps of the progress.
 constexpr std::size_t TextPartsPerStep = 64;
 
@@ -177,6 +187,12 @@ class SearchWriter {
         out += FieldText(Trimmed(tables_.Years(n)));
     }
 
+    // KWO.texts(PART,"PLACES","BLOCKS"): the part's articles in blocks of
+    // ArticlesPerTextBlock, each deflated on its own (a deflated block takes less than half
+    // the room and the transfer), and where each block begins among the blocks and where the
+    // last ends, TextPlaceDigits characters a place (AppendPlace). A page on a web server reads
+    // the places and the blocks it needs by their bytes; one opened from the disk loads the
+    // part as a script.
     bool WriteTexts(const std::function<bool()>& stepDone) const {
         fs::create_directory(folder_ / "t");
         for (std::size_t first = 0, part = 0; first < order_.size();
@@ -184,16 +200,23 @@ class SearchWriter {
             if (part % TextPartsPerStep == 0 && part > 0 && !stepDone()) {
                 return false;
             }
-            std::string lines;
+            std::string places;
+            std::string blocks;
             const std::size_t end = std::min(order_.size(), first + ArticlesPerTextPart);
-            for (std::size_t id = first; id < end; ++id) {
-                AppendTextLine(lines, static_cast<std::uint32_t>(id));
-                lines += '\n';
+            for (std::size_t block = first; block < end; block += ArticlesPerTextBlock) {
+                std::string lines;
+                for (std::size_t id = block; id < std::min(end, block + ArticlesPerTextBlock);
+                     ++id) {
+                    AppendTextLine(lines, static_cast<std::uint32_t>(id));
+                    lines += '\n';
+                }
+                AppendPlace(places, blocks.size());
+                blocks += DeflatedBase64(lines);
             }
-            // Deflated, the texts take less than half the room and the transfer.
-            std::string script =
-                Concat("KWO.texts(", std::to_string(part), ",\"", DeflatedBase64(lines), "\");\n");
-            WriteWholeFile(folder_ / "t" / Concat(std::to_string(part), ".js"), script);
+            AppendPlace(places, blocks.size());
+            WriteWholeFile(folder_ / "t" / Concat(std::to_string(part), ".js"),
+                           Concat("KWO.texts(", std::to_string(part), ",\"", places, "\",\"",
+                                  blocks, "\");\n"));
         }
         return stepDone();
     }
@@ -332,6 +355,7 @@ class SearchWriter {
                        const std::vector<std::string>& summaries) const {
         std::string script = Concat("KWO.manifest({count:", std::to_string(order_.size()),
                                     ",textPart:", std::to_string(ArticlesPerTextPart),
+                                    ",textBlock:", std::to_string(ArticlesPerTextBlock),
                                     ",shown:", std::to_string(MatchesShown),
                                     ",summarised:", std::to_string(SummarisedLength), ",words:[");
         for (std::size_t p = 0; p < parts.size(); ++p) {

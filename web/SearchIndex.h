@@ -32,9 +32,12 @@ bool WriteSearchIndex(const ArticleTables& tables, const PublishedArticles& arti
                       const std::function<bool()>& stepDone);
 std::size_t SearchIndexSteps(std::size_t articles);
 
-// Articles in a part of the texts, and the largest part of words written before it is split by
-// one more letter.
+// Articles in a part of the texts and in each of its blocks, the characters that name a place
+// among a part's blocks, and the largest part of words written before it is split by one more
+// letter.
 inline constexpr std::size_t ArticlesPerTextPart = 160;
+inline constexpr std::size_t ArticlesPerTextBlock = 16;
+inline constexpr std::size_t TextPlaceDigits = 3;
 inline constexpr std::size_t WordPartBytes = std::size_t{48} * 1024;
 // The matches a summary and a page of results show.
 inline constexpr std::size_t MatchesShown = 20;

@@ -34,8 +34,8 @@
   window.KWO = {
     manifest: function (m) { data.manifest = m; handOver("manifest"); },
     folds: function (codePage, beyond) { data.codePage = codePage; data.beyond = beyond; handOver("folds"); },
-    texts: function (part, packed) {
-      data.texts[part] = inflate(packed).then(function (lines) { return lines.split("\n"); });
+    texts: function (part, places, blocks) {
+      data.texts[part] = inflateBlocks(placesOf(places), blocks);
       handOver("t" + part);
     },
     authors: function (part, packed) {
@@ -203,16 +203,92 @@
     return result;
   }
 
+  // A text part holds its articles in blocks, each deflated on its own, behind the places where
+  // the blocks begin among them (and where the last ends), three characters of base 64 each.
+  var digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  function placesOf(text) {
+    var places = [];
+    for (var i = 0; i + 3 <= text.length; i += 3) {
+      places.push((digits.indexOf(text[i]) * 64 + digits.indexOf(text[i + 1])) * 64 +
+        digits.indexOf(text[i + 2]));
+    }
+    return places;
+  }
+  function linesOfBlock(packed) {
+    return inflate(packed).then(function (text) { return text.split("\n").slice(0, -1); });
+  }
+  function inflateBlocks(places, blocks) {
+    var inflated = [];
+    for (var b = 0; b + 1 < places.length; ++b) {
+      inflated.push(linesOfBlock(blocks.slice(places[b], places[b + 1])));
+    }
+    return Promise.all(inflated).then(function (lines) { return [].concat.apply([], lines); });
+  }
+
+  // A whole text part's lines, loaded as a script.
+  function wholePart(part) {
+    return load("t/" + part + ".js", "t" + part).then(function () { return data.texts[part]; });
+  }
+
+  // From a web server, only the blocks the matches shown need are read, by their bytes: first
+  // the part's places, then each block. A server that sends whole files, or a page opened from
+  // the disk, has the whole part instead.
+  var byBytes = /^https?:$/.test(location.protocol) && typeof fetch === "function";
+  var partPlaces = {};  // part -> Promise of { start, places } or { whole: Promise of lines }
+  var blockLines = {};  // "part/block" -> Promise of lines
+
+  function bytesOf(part, first, last) {
+    return fetch(base + "t/" + part + ".js", { headers: { Range: "bytes=" + first + "-" + last } })
+      .then(function (response) {
+        if (response.status !== 206 && response.status !== 200) { throw new Error(response.status); }
+        return response.text().then(function (text) { return { text: text, whole: response.status === 200 }; });
+      });
+  }
+  // The places of a text part: the file begins KWO.texts(PART,"PLACES","BLOCKS").
+  function placesOfPart(part) {
+    if (!partPlaces[part]) {
+      partPlaces[part] = bytesOf(part, 0, 79).then(function (got) {
+        var opening = "KWO.texts(" + part + ",\"";
+        var end = got.text.indexOf("\"", opening.length);
+        if (!got.text.startsWith(opening) || end < 0) { throw new Error("not a text part"); }
+        var places = placesOf(got.text.slice(opening.length, end));
+        var start = end + 3;  // past ","
+        if (got.whole) {
+          var whole = inflateBlocks(places, got.text.slice(start));
+          data.texts[part] = whole;
+          return { whole: whole };
+        }
+        return { start: start, places: places };
+      }).catch(function () { return { whole: wholePart(part) }; });
+    }
+    return partPlaces[part];
+  }
+  function linesOf(part, block) {
+    var size = data.manifest.textBlock;
+    var key = part + "/" + block;
+    if (!blockLines[key]) {
+      var whole = function (lines) { return lines.slice(block * size, (block + 1) * size); };
+      blockLines[key] = !byBytes ? wholePart(part).then(whole) : placesOfPart(part).then(function (found) {
+        if (found.whole) { return found.whole.then(whole); }
+        var first = found.start + found.places[block];
+        return bytesOf(part, first, found.start + found.places[block + 1] - 1).then(function (got) {
+          return linesOfBlock(got.whole ? got.text.slice(first, found.start + found.places[block + 1])
+            : got.text);
+        });
+      });
+    }
+    return blockLines[key];
+  }
+
   function textsOf(ids) {
     var part = data.manifest.textPart;
-    var parts = Array.from(new Set(ids.map(function (id) { return Math.floor(id / part); })));
-    return Promise.all(parts.map(function (p) {
-      return load("t/" + p + ".js", "t" + p).then(function () { return data.texts[p]; });
-    })).then(function (lines) {
-      var byPart = {};
-      parts.forEach(function (p, i) { byPart[p] = lines[i]; });
-      return ids.map(function (id) { return byPart[Math.floor(id / part)][id % part]; });
-    });
+    var size = data.manifest.textBlock;
+    return Promise.all(ids.map(function (id) {
+      var within = id % part;
+      return linesOf(Math.floor(id / part), Math.floor(within / size)).then(function (lines) {
+        return lines[within % size];
+      });
+    }));
   }
 
   var queryBox, matchCount, resultList, moreButton;

@@ -1,9 +1,11 @@
 """The web catalogue in a real browser: Debian's chromium, headless, driven by chromium-driver
 through python3-selenium. A small catalogue is published with kwoindex; its pages are opened
-from the disk (file://) and from a local static server (python3 -m http.server), and the search
-is used as a reader would: typed queries, the count announced, results that match exactly what
-`kwoindex find` prints, a result followed to its issue's page, the keyboard path; and the lists
-of titles and of authors by letter.
+from the disk (file://), from a local server that sends whole files (Python's) and from one that
+sends byte ranges (Debian's RangeHTTPServer), and the search is used as a reader would: typed
+queries, the count announced, results that match exactly what `kwoindex find` prints with the
+year and the matched beginnings marked, more as the reader asks or scrolls, a result followed to
+its issue's page, the keyboard path; the lists of titles and of authors by letter; and what an
+issue's page tells reference managers.
 
     browser_test.py KWOINDEX [--screenshots FOLDER]
 """
@@ -19,7 +21,8 @@ import unittest
 import urllib.parse
 from pathlib import Path
 
-sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "support"))
+SUPPORT = Path(__file__).resolve().parent.parent / "support"
+sys.path.insert(0, str(SUPPORT))
 from catalogue_file import record  # noqa: E402
 
 from selenium import webdriver
@@ -90,23 +93,29 @@ class WebCatalogueTest(unittest.TestCase):
         cls.site = folder / "web"
         subprocess.run([KWOINDEX, "publish", str(cls.site), "--title", "Star & Planet",
                         str(cls.catalogue)], check=True)
-        port = free_port()
-        cls.server = subprocess.Popen(
-            [sys.executable, "-m", "http.server", str(port), "--bind", "127.0.0.1",
-             "--directory", str(cls.site)], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        cls.bases = {"file": cls.site.as_uri() + "/", "http": f"http://127.0.0.1:{port}/"}
-        for _ in range(100):  # until the server answers
-            with contextlib.closing(socket.socket()) as probe:
-                if probe.connect_ex(("127.0.0.1", port)) == 0:
-                    break
-            time.sleep(0.05)
+        # From the disk, from a server that sends whole files and from one that sends the byte
+        # ranges asked for.
+        cls.bases = {"file": cls.site.as_uri() + "/"}
+        cls.servers = []
+        for base, kind in (("http", "whole"), ("ranges", "ranges")):
+            port = free_port()
+            cls.servers.append(subprocess.Popen(
+                ["/usr/bin/python3", str(SUPPORT / "web_server.py"), kind, str(port),
+                 str(cls.site)]))
+            cls.bases[base] = f"http://127.0.0.1:{port}/"
+            for _ in range(100):  # until the server answers
+                with contextlib.closing(socket.socket()) as probe:
+                    if probe.connect_ex(("127.0.0.1", port)) == 0:
+                        break
+                time.sleep(0.05)
         cls.driver = browser()
 
     @classmethod
     def tearDownClass(cls):
         cls.driver.quit()
-        cls.server.terminate()
-        cls.server.wait()
+        for server in cls.servers:
+            server.terminate()
+            server.wait()
         cls.work.cleanup()
 
     def find(self, *words):
@@ -156,7 +165,7 @@ class WebCatalogueTest(unittest.TestCase):
 
     def test_more_results_on_request_and_a_result_leads_to_its_issue(self):
         # "m" and "mar" are answered by summaries, "mars" from the words' parts.
-        for base, query in (("file", "m"), ("http", "mar"), ("http", "mars")):
+        for base, query in (("file", "m"), ("http", "mar"), ("ranges", "mars")):
             self.open(base)
             expected = self.find(query)
             self.assertGreater(len(expected), 40)
@@ -177,7 +186,7 @@ class WebCatalogueTest(unittest.TestCase):
     def test_scrolling_to_the_end_of_the_results_brings_more(self):
         self.driver.set_window_size(1280, 500)
         try:
-            self.open("http")
+            self.open("ranges")
             expected = self.find("s")
             self.search("s")
             self.assertEqual(len(self.shown_titles()), 20)
@@ -190,7 +199,7 @@ class WebCatalogueTest(unittest.TestCase):
             self.driver.set_window_size(1280, 800)
 
     def test_a_result_shows_its_year_and_marks_what_matched(self):
-        self.open("file")
+        self.open("ranges")
         self.assertEqual(self.search("quokka"), "1 match")
         item = self.driver.find_element(By.CSS_SELECTOR, "#kwo-results li")
         self.assertEqual(item.text,
@@ -310,7 +319,7 @@ class WebCatalogueTest(unittest.TestCase):
         made = articles()
         for base, letter, wanted in (
                 ("file", "E", [r for r in made if r[0][0] in "E\u00c9"]),
-                ("http", "S", [r for r in made if r[0][0] == "S"])):
+                ("ranges", "S", [r for r in made if r[0][0] == "S"])):
             with self.subTest(letter=letter):
                 self.open(base, "titles.html")
                 self.driver.find_element(By.LINK_TEXT, letter).click()
