@@ -234,7 +234,7 @@
   // the part's places, then each block. A server that sends whole files, or a page opened from
   // the disk, has the whole part instead.
   var byBytes = /^https?:$/.test(location.protocol) && typeof fetch === "function";
-  var partPlaces = {};  // part -> Promise of { start, places } or { whole: Promise of lines }
+  var partPlaces = {};  // part -> Promise of { blocksAt, places } or { whole: Promise of lines }
   var blockLines = {};  // "part/block" -> Promise of lines
 
   function bytesOf(part, first, last) {
@@ -252,13 +252,13 @@
         var end = got.text.indexOf("\"", opening.length);
         if (!got.text.startsWith(opening) || end < 0) { throw new Error("not a text part"); }
         var places = placesOf(got.text.slice(opening.length, end));
-        var start = end + 3;  // past ","
+        var blocksAt = end + 3;  // past ","
         if (got.whole) {
-          var whole = inflateBlocks(places, got.text.slice(start));
+          var whole = inflateBlocks(places, got.text.slice(blocksAt));
           data.texts[part] = whole;
           return { whole: whole };
         }
-        return { start: start, places: places };
+        return { blocksAt: blocksAt, places: places };
       }).catch(function () { return { whole: wholePart(part) }; });
     }
     return partPlaces[part];
@@ -270,10 +270,10 @@
       var whole = function (lines) { return lines.slice(block * size, (block + 1) * size); };
       blockLines[key] = !byBytes ? wholePart(part).then(whole) : placesOfPart(part).then(function (found) {
         if (found.whole) { return found.whole.then(whole); }
-        var first = found.start + found.places[block];
-        return bytesOf(part, first, found.start + found.places[block + 1] - 1).then(function (got) {
-          return linesOfBlock(got.whole ? got.text.slice(first, found.start + found.places[block + 1])
-            : got.text);
+        var first = found.blocksAt + found.places[block];
+        var end = found.blocksAt + found.places[block + 1];
+        return bytesOf(part, first, end - 1).then(function (got) {
+          return linesOfBlock(got.whole ? got.text.slice(first, end) : got.text);
         });
       });
     }
