@@ -15,6 +15,7 @@ PublishedArticles NumberArticles(const ArticleTables& tables,
     for (std::size_t at = 0; at < issues.size(); ++at) {
         const IssueContents& issue = issues[at];
         articles.issueShownAs.push_back(IssueShownAs(issue));
+        articles.issueYear.push_back(issue.year);
         for (std::size_t place = 0; place < issue.records.size(); ++place) {
             const auto record = static_cast<std::size_t>(issue.records[place]);
             articles.issueOf[record] = static_cast<std::int32_t>(at);

@@ -17,6 +17,7 @@ struct PublishedArticles {
     std::vector<std::int32_t> records;      // number -> record
     std::vector<std::int32_t> issueOf;      // record -> issue, its place in the issues (newest 0)
     std::vector<std::string> issueShownAs;  // issue -> IssueShownAs
+    std::vector<std::string> issueYear;     // issue -> the year its page shows, catalogue bytes
     std::vector<std::uint32_t> placeOf;     // record -> place on the issue's page; 0 on none
 };
 

@@ -147,6 +147,7 @@ class SearchWriter {
           order_(articles.records),
           issueOf_(articles.issueOf),
           issueShownAs_(articles.issueShownAs),
+          issueYear_(articles.issueYear),
           placeOf_(articles.placeOf),
           folder_(std::move(folder)) {}
 
@@ -171,20 +172,24 @@ class SearchWriter {
   private:
     // One article's line of the texts: title, author, issue, its place on the issue's page,
     // page and year, parted by DEL, which no field holds (FieldText) and a script's string
-    // takes as it is.
+    // takes as it is. The year is left empty where it is the issue's (the manifest names each
+    // issue's year): nearly always, and a tenth of the texts' room.
     void AppendTextLine(std::string& out, std::uint32_t id) const {
         const auto n = static_cast<std::size_t>(order_[id]);
         out += FieldText(tables_.Titles(n));
         out += FieldSeparator;
         out += FieldText(tables_.AuthorNames(n).view());
         out += FieldSeparator;
-        out += issueShownAs_[static_cast<std::size_t>(issueOf_[n])];
+        const auto issue = static_cast<std::size_t>(issueOf_[n]);
+        out += issueShownAs_[issue];
         out += FieldSeparator;
         out += std::to_string(placeOf_[n]);
         out += FieldSeparator;
         out += FieldText(tables_.Pages(n));
         out += FieldSeparator;
-        out += FieldText(Trimmed(tables_.Years(n)));
+        if (tables_.Years(n) != issueYear_[issue]) {
+            out += FieldText(Trimmed(tables_.Years(n)));
+        }
     }
 
     // KWO.texts(PART,"PLACES","BLOCKS"): the part's articles in blocks of
@@ -362,7 +367,14 @@ class SearchWriter {
             script += p > 0 ? "," : "";
             AppendJsString(script, parts[p]);
         }
-        script += "],summaries:[";
+        script += "],years:{";
+        for (std::size_t issue = 0; issue < issueShownAs_.size(); ++issue) {
+            script += issue > 0 ? "," : "";
+            AppendJsString(script, issueShownAs_[issue]);
+            script += ':';
+            AppendJsString(script, FieldText(Trimmed(issueYear_[issue])));
+        }
+        script += "},summaries:[";
         for (std::size_t s = 0; s < summaries.size(); ++s) {
             script += s > 0 ? "," : "";
             AppendJsString(script, summaries[s]);
@@ -375,6 +387,7 @@ class SearchWriter {
     const std::vector<std::int32_t>& order_;  // article number -> record
     const std::vector<std::int32_t>& issueOf_;
     const std::vector<std::string>& issueShownAs_;
+    const std::vector<std::string>& issueYear_;
     const std::vector<std::uint32_t>& placeOf_;
     fs::path folder_;
 };

@@ -331,7 +331,8 @@
     }
     if (f[1]) { add(" \u2014 "); add(f[1], true); }
     add(" \u2014 KWO Quarterly No "); add(f[2], true);
-    if (f[5]) { add(" ("); add(f[5], true); add(")"); }
+    var year = f[5] || data.manifest.years[f[2]];
+    if (year) { add(" ("); add(year, true); add(")"); }
     if (f[4]) { add(", page "); add(f[4], true); }
     item.appendChild(rest);
     resultList.appendChild(item);

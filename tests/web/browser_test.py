@@ -216,10 +216,13 @@ class WebCatalogueTest(unittest.TestCase):
                     found = {m.text for m in item.find_elements(By.TAG_NAME, "mark")}
                     self.assertTrue(found, item.text)
                     self.assertLessEqual(found, marks, item.text)
-        # The year is the article's own.
-        self.search("2012 sto")
-        for item in self.driver.find_elements(By.CSS_SELECTOR, "#kwo-results li"):
-            self.assertIn("(2012)", item.text)
+        # The year is the article's own, also where most of its issue's give another.
+        for query, year in (("2012 sto", "(2012)"), ("sky 00", "(2013)")):
+            self.search(query)
+            items = self.driver.find_elements(By.CSS_SELECTOR, "#kwo-results li")
+            self.assertTrue(items)
+            for item in items:
+                self.assertIn(year, item.text)
 
     def test_an_issue_page_describes_its_articles_for_reference_managers(self):
         made = [a for a in articles() if a[5] == "12"]
