@@ -291,7 +291,7 @@ void WriteAuthorPages(const ArticleTables& tables, const PublishedArticles& arti
         }
         WriteWholeFile(
             folder / "search" / "a" / Concat(std::to_string(part), ".js"),
-            Concat("KWO.authors(", std::to_string(part), ",\"", DeflatedBase64(lines), "\");\n"));
+            Concat("KWO.authors(", std::to_string(part), ",\"", DeflatedBase85(lines), "\");\n"));
         lines.clear();
         articlesInPart = 0;
         ++part;

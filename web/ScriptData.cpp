@@ -1,5 +1,6 @@
 #include "web/ScriptData.h"
 
+#include <algorithm>
 #include <new>
 
 #include <zlib.h>
@@ -43,7 +44,7 @@ std::string FieldText(std::string_view bytes) {
     return Utf8FromCatalogue(text);
 }
 
-std::string DeflatedBase64(std::string_view bytes) {
+std::string DeflatedBase85(std::string_view bytes) {
     z_stream stream{};
     if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) !=
         Z_OK) {
@@ -60,22 +61,20 @@ std::string DeflatedBase64(std::string_view bytes) {
     if (result != Z_STREAM_END) {
         throw std::bad_alloc();
     }
-    static const char* const Digits =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
     std::string text;
-    text.reserve((deflated.size() + 2) / 3 * 4);
-    for (std::size_t at = 0; at < deflated.size(); at += 3) {
-        const std::size_t left = deflated.size() - at;
-        const auto byte = [&](std::size_t i) {
-            return i < left
-                       ? static_cast<std::uint32_t>(static_cast<unsigned char>(deflated[at + i]))
-                       : 0U;
-        };
-        const std::uint32_t group = byte(0) << 16 | byte(1) << 8 | byte(2);
-        text += Digits[group >> 18 & 63];
-        text += Digits[group >> 12 & 63];
-        text += left > 1 ? Digits[group >> 6 & 63] : '=';
-        text += left > 2 ? Digits[group & 63] : '=';
+    text.reserve((deflated.size() + 3) / 4 * 5);
+    for (std::size_t at = 0; at < deflated.size(); at += 4) {
+        const std::size_t left = std::min<std::size_t>(4, deflated.size() - at);
+        std::uint32_t group = 0;
+        for (std::size_t i = 0; i < 4; ++i) {
+            group = group << 8 | (i < left ? static_cast<unsigned char>(deflated[at + i]) : 0U);
+        }
+        char digits[5];
+        for (std::size_t i = 5; i-- > 0;) {
+            digits[i] = Base85Digits[group % 85];
+            group /= 85;
+        }
+        text.append(digits, left + 1);
     }
     return text;
 }

@@ -19,8 +19,13 @@ std::string FieldText(std::string_view bytes);
 // Parts the fields of a line of data (FieldText keeps it out of every field).
 inline constexpr char FieldSeparator = '\x7F';
 
-// The bytes deflated (raw DEFLATE, which a page inflates with DecompressionStream), in base 64.
-std::string DeflatedBase64(std::string_view bytes);
+// The bytes deflated (raw DEFLATE, which a page inflates with DecompressionStream), in base 85:
+// each four bytes as five of these digits, most significant first, and the last one to three
+// bytes as one digit more than bytes, of the group filled up with zeros. No digit needs an
+// escape in a script's string, and the text is a fifteenth shorter than base 64.
+inline constexpr std::string_view Base85Digits =
+    "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ.-:+=^!/*?&<>()[]{}@%$#";
+std::string DeflatedBase85(std::string_view bytes);
 
 // A number in characters that need no escape in a script's string: five bits a character,
 // most significant first, from "0" to "O" (0-31) for the last character of a number and from

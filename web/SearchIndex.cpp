@@ -216,7 +216,7 @@ class SearchWriter {
                     lines += '\n';
                 }
                 AppendPlace(places, blocks.size());
-                blocks += DeflatedBase64(lines);
+                blocks += DeflatedBase85(lines);
             }
             AppendPlace(places, blocks.size());
             WriteWholeFile(folder_ / "t" / Concat(std::to_string(part), ".js"),
@@ -326,7 +326,7 @@ class SearchWriter {
             }
             line += summary.first.size();
         }
-        script += Concat("],\"", DeflatedBase64(lines), "\");\n");
+        script += Concat("],\"", DeflatedBase85(lines), "\");\n");
         WriteWholeFile(folder_ / "s" / PartName("s", file), script);
     }
     void WriteFolds(const QueryFolds& folds) const {

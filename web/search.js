@@ -67,11 +67,24 @@
     }
   };
 
-  // Texts come deflated (raw DEFLATE) in base 64.
-  function inflate(base64) {
-    var binary = atob(base64);
-    var bytes = new Uint8Array(binary.length);
-    for (var i = 0; i < binary.length; ++i) { bytes[i] = binary.charCodeAt(i); }
+  // Texts come deflated (raw DEFLATE) in base 85: four bytes in five digits, most significant
+  // first; the last one to three bytes in one digit more, the group's missing digits taken as
+  // the highest.
+  var base85 = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ.-:+=^!/*?&<>()[]{}@%$#";
+  var digitValue = {};
+  for (var d = 0; d < base85.length; ++d) { digitValue[base85[d]] = d; }
+  function inflate(packed) {
+    var bytes = new Uint8Array(Math.floor(packed.length / 5) * 4 +
+      Math.max(0, packed.length % 5 - 1));
+    for (var at = 0, out = 0; at < packed.length; at += 5) {
+      var group = 0;
+      for (var i = 0; i < 5; ++i) {
+        group = group * 85 + (at + i < packed.length ? digitValue[packed[at + i]] : 84);
+      }
+      for (var shift = 24; shift >= 0 && out < bytes.length; shift -= 8) {
+        bytes[out++] = Math.floor(group / Math.pow(2, shift)) % 256;
+      }
+    }
     var stream = new Blob([bytes]).stream().pipeThrough(new DecompressionStream("deflate-raw"));
     return new Response(stream).text();
   }
