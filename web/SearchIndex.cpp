@@ -257,16 +257,18 @@ class SearchWriter {
         WriteWholeFile(folder_ / "w" / PartName("w", key), script);
     }
 
-    // For every beginning of one to three characters: how many articles match it and the first
-    // of them with their texts, so that a reader's first letters are answered without the
-    // words' parts. A beginning of one character has a file of its own; one of two characters
-    // shares its file with the beginnings of three that go on from it, so that the third
-    // letter a reader types is answered by the file the second one loaded.
+    // For every beginning of one to three characters, and every longer one whose words' lines
+    // would fill more than a part: how many articles match it and the first of them with their
+    // texts, so that a reader's first letters, and a word of very many articles, are answered
+    // without the words' parts. A beginning of one character has a file of its own; the longer
+    // ones share the file of their first two characters, so that the letters a reader types
+    // after the second are answered by the file the second one loaded.
     void WriteSummaries(const std::vector<Word>& words, std::vector<std::string>& summaries) const {
         std::vector<std::uint32_t> stamp(order_.size(), 0);
         std::uint32_t round = 0;
         std::map<std::string, std::vector<Summary>> files;  // by the beginning naming the file
-        for (std::size_t length = 1; length <= SummarisedLength; ++length) {
+        for (std::size_t length = 1;; ++length) {
+            bool large = false;  // whether a beginning of this length has lines over a part
             for (std::size_t run = 0; run < words.size();) {
                 const std::string_view key = Beginning(words[run].folded, length);
                 if (key.size() == words[run].folded.size() &&
@@ -275,8 +277,15 @@ class SearchWriter {
                     continue;
                 }
                 std::size_t end = run + 1;
+                std::size_t bytes = LineBytes(words[run]);
                 while (end < words.size() && words[end].folded.starts_with(key)) {
+                    bytes += LineBytes(words[end]);
                     ++end;
+                }
+                large = large || bytes > WordPartBytes;
+                if (length > SummarisedLength && bytes <= WordPartBytes) {
+                    run = end;
+                    continue;
                 }
                 ++round;
                 std::vector<std::uint32_t> matches;
@@ -296,6 +305,9 @@ class SearchWriter {
                 const std::string file(Beginning(key, std::min<std::size_t>(length, 2)));
                 files[file].push_back({std::string(key), count, std::move(matches)});
                 run = end;
+            }
+            if (length >= SummarisedLength && !large) {
+                break;
             }
         }
         for (const auto& [file, inFile] : files) {

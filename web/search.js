@@ -371,24 +371,29 @@
     shownCount = 0;
     shownWords = words;
     if (words.length === 0) { matchCount.textContent = ""; matches = []; return Promise.resolve(); }
-    // A word of up to three characters is answered by the summary file of its first two.
+    // A single word is answered by the summary file of its first two characters where that file
+    // sums it up: every word of up to three characters (one the file does not name matches
+    // nothing), and the beginnings of very many articles. Any other query by the words' parts.
     var characters = [...words[0]];
-    var single = words.length === 1 && characters.length <= data.manifest.summarised;
     var file = characters.slice(0, 2).join("");
+    var fromParts = function () {
+      return Promise.all(words.map(articlesFor)).then(function (lists) {
+        var ids = intersect(lists);
+        return { total: ids.length, ids: ids };
+      });
+    };
     var answer;
-    if (single && data.manifest.summaries.indexOf(file) < 0) {
+    if (words.length > 1) {
+      answer = fromParts();
+    } else if (data.manifest.summaries.indexOf(file) < 0) {
       answer = Promise.resolve({ total: 0, ids: [] });
-    } else if (single) {
+    } else {
       answer = load("s/s-" + hex(file) + ".js", "s" + file).then(function () {
         return data.summaryFiles[file];
       }).then(function () {
         var summary = data.summaries[words[0]];
-        return summary ? { total: summary.count, summary: summary } : { total: 0, ids: [] };
-      });
-    } else {
-      answer = Promise.all(words.map(articlesFor)).then(function (lists) {
-        var ids = intersect(lists);
-        return { total: ids.length, ids: ids };
+        if (summary) { return { total: summary.count, summary: summary }; }
+        return characters.length <= data.manifest.summarised ? { total: 0, ids: [] } : fromParts();
       });
     }
     moreOf = null;

@@ -38,6 +38,7 @@ SCREENSHOTS = None
 
 WORDS = ["Ice", "Comet", "Mars", "Marsh", "Express", "Delta", "Aurora", "Glacier", "River",
          "Storm", "Desert", "Orbit", "Night", "Summer", "City", "Lights", "Forest", "Smoke"]
+NEBULAE = 26000
 PEOPLE = [("Anne", "M\u00fcller"), ("Jos\u00e9", "Dupr\u00e9"), ("", "Earth Observatory"),
           ("Zo\u00eb", "Lee"), ("John", "Smith"), ("Bj\u00f6rn", "\u00c5str\u00f6m")]
 
@@ -58,6 +59,8 @@ def articles():
     made.append(("Quokka Survey", "Quentin", "Quill", "3", "2011", "S1"))
     for n in range(150):  # letters with more titles, and authors with more articles, than a window
         made.append((f"Sky {n:03}", "Kim", "Sky", str(61 + n % 30), "2013", str(1 + n % 12)))
+    for n in range(NEBULAE):  # a word of more articles than a part of the words holds
+        made.append((f"Nebula {n}", "Nora", "Nebel", str(1 + n % 90), "2014", "13"))
     return made
 
 
@@ -257,6 +260,21 @@ class WebCatalogueTest(unittest.TestCase):
         self.assertEqual(sorted(p["name"] for p in issue["hasPart"]), sorted(a[0] for a in made))
         link = self.driver.find_element(By.LINK_TEXT, "Download references (RIS)")
         self.assertTrue(link.get_attribute("href").endswith("/i/12.ris"))
+
+    def test_a_word_of_very_many_articles_is_answered_without_its_articles(self):
+        for base in ("file", "ranges"):
+            for query in ("nebu", "nebula", "nebel"):
+                with self.subTest(base=base, query=query):
+                    self.open(base)
+                    self.assertEqual(self.search(query), f"{NEBULAE} matches")
+                    self.assertEqual(self.shown_titles(), self.find(query)[:20])
+                    loaded = self.driver.execute_script(
+                        "return performance.getEntriesByType('resource').map(e => e.name)")
+                    self.assertFalse([name for name in loaded if "/w/" in name], loaded)
+        more = self.driver.find_element(By.ID, "kwo-more")
+        more.click()
+        WebDriverWait(self.driver, 10).until(lambda d: len(self.shown_titles()) == 40)
+        self.assertEqual(self.shown_titles(), self.find("nebel")[:40])
 
     def test_an_issue_that_is_no_number_is_found_and_leads_to_its_page(self):
         for base in self.bases:
