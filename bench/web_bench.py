@@ -116,7 +116,9 @@ def main():
             times = []
             answers = []
             for word in words:
-                driver.get(base + "index.html")  # a reader's fresh visit: nothing loaded yet
+                # A reader's fresh visit: nothing loaded yet, nothing in the browser's cache.
+                driver.execute_cdp_cmd("Network.clearBrowserCache", {})
+                driver.get(base + "index.html")
                 WebDriverWait(driver, 30).until(
                     lambda d: d.execute_script("return window.kwoSearching === 0"))
                 times += type_word(driver, word)
