@@ -39,7 +39,7 @@ int main(int argc, char* argv[]) {
     kwo::Catalogue catalogue;
     catalogue.CataloguePath = (std::filesystem::path(argv[1]) / "catalog.kwc").string();
     kwo::ReadCatalogue(catalogue);
-    const kwo::ArticleTables& tables = catalogue.Articles;
+    const kwo::ArticleTables& tables = catalogue.Articles();
     const double loaded = PeakBytes();
 
     std::vector<double> times;

@@ -81,7 +81,7 @@ void DeleteAndReload(benchmark::State& state) {
         kwo::LoadCatalogue(catalogue, prompts);
         state.ResumeTiming();
 
-        const std::int32_t picked = catalogue.Articles.ArticleCount / 2 + 1;
+        const std::int32_t picked = catalogue.Articles().ArticleCount / 2 + 1;
         kwo::DeleteRecord(catalogue, picked - 1, kwo::PickRecord(catalogue, picked));
         kwo::LoadCatalogue(catalogue, prompts);
         kwo::ShowArticleList(catalogue, list, kwo::SortMode::ByAuthorName);
@@ -146,10 +146,10 @@ void TitleSort(benchmark::State& state, TitleOrder titleOrder) {
     kwo::Catalogue catalogue;
     catalogue.WorkingDir = TitleOrderCatalogue(titleOrder);
     kwo::LoadCatalogue(catalogue, prompts);
-    catalogue.SortKeys.Mode = kwo::SortMode::ByTitle;
+    catalogue.SortedBy() = kwo::SortMode::ByTitle;
     for (auto _ : state) {
-        kwo::SortArticles(catalogue, catalogue.Articles.ArticleCount, false);
-        benchmark::DoNotOptimize(catalogue.Order.data());
+        kwo::SortArticles(catalogue, catalogue.Articles().ArticleCount, false);
+        benchmark::DoNotOptimize(catalogue.Order().data());
     }
 }
 void HostileTitleSort(benchmark::State& state) {

@@ -141,9 +141,9 @@ int main(int argc, char* argv[]) {
         static_cast<double>(std::filesystem::file_size(catalogue.CataloguePath));
 
     auto start = Clock::now();
-    const kwo::WordIndex index(catalogue.Articles);
+    const kwo::WordIndex index(catalogue.Articles());
     const double build = Milliseconds(Clock::now() - start);
-    const std::vector<std::string> queries = Queries(catalogue.Articles);
+    const std::vector<std::string> queries = Queries(catalogue.Articles());
 
     kwo::ListPositions positions;  // made once for the list's order, as in the window
     std::vector<double> ours;
@@ -159,7 +159,7 @@ int main(int argc, char* argv[]) {
             }
         }
     }
-    Fts5 fts5(catalogue.Articles);
+    Fts5 fts5(catalogue.Articles());
     std::vector<double> anchor;
     for (std::size_t q = 0; q < queries.size(); ++q) {
         for (int i = 0; i < Repetitions; ++i) {

@@ -178,14 +178,14 @@ void AuthorsPanel::Open() {
 }
 
 void AuthorsPanel::FollowTables() {
-    if (isVisible() && readTables_ != catalogue_.TablesVersion) {
+    if (isVisible() && readTables_ != catalogue_.TablesVersion()) {
         ReadAuthors();
     }
 }
 
 void AuthorsPanel::ReadAuthors() {
-    const ArticleTables& tables = catalogue_.Articles;
-    readTables_ = catalogue_.TablesVersion;
+    const ArticleTables& tables = catalogue_.Articles();
+    readTables_ = catalogue_.TablesVersion();
     model_->Show(&tables, &authors_, {});  // nothing shown reads the authors while they change
     authors_ = ListAuthors(tables);
     variants_ = FindAuthorVariants(tables, authors_,
@@ -238,7 +238,7 @@ void AuthorsPanel::ShowAuthors() {
         }
     }
     const std::size_t shown = rows.size();
-    model_->Show(&catalogue_.Articles, &authors_, std::move(rows));
+    model_->Show(&catalogue_.Articles(), &authors_, std::move(rows));
     authorList->setColumnHidden(AuthorListModel::Group, !onlyVariants->isChecked());
     shownCount->setText(onlyVariants->isChecked()
                             ? QStringLiteral("%1 names in groups of likely variants").arg(shown)
@@ -263,7 +263,7 @@ void AuthorsPanel::MergeClick() {
         dialogs_.PlainMessage("Select two or more names of one author to merge them.");
         return;
     }
-    const ArticleTables& tables = catalogue_.Articles;
+    const ArticleTables& tables = catalogue_.Articles();
     std::vector<std::string> choices;
     for (const std::size_t author : selected) {
         const AuthorEntry& entry = authors_[author];
@@ -301,7 +301,7 @@ void AuthorsPanel::NotTheSameClick() {
     std::vector<AuthorName> names;
     names.reserve(selected.size());
     for (const std::size_t author : selected) {
-        names.push_back(NameOf(catalogue_.Articles, authors_[author]));
+        names.push_back(NameOf(catalogue_.Articles(), authors_[author]));
     }
     MarkAuthorsApart(*catalogue_.Io, AuthorsApartPathFor(catalogue_.CataloguePath), names);
     ReadAuthors();

@@ -71,11 +71,11 @@ void FindPanel::Open() {
 
 // The index is made once a load (about a second for a million articles).
 const WordIndex& FindPanel::CurrentIndex() {
-    if (!index_ || indexedTables_ != catalogue_.TablesVersion) {
+    if (!index_ || indexedTables_ != catalogue_.TablesVersion()) {
         const BusyCursor busy;
         index_.reset();
-        index_.emplace(catalogue_.Articles);
-        indexedTables_ = catalogue_.TablesVersion;
+        index_.emplace(catalogue_.Articles());
+        indexedTables_ = catalogue_.TablesVersion();
     }
     return *index_;
 }

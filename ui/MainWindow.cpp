@@ -61,13 +61,11 @@ constexpr const char* Caption = "KWO Quarterly Article Index - version 2.38";
 constexpr const char* HelpFileName = "voroduve.chm";
 
 // A key of the window's commands: the item it runs, the line of the Shortcuts box that tells
-// it, whether it first runs the search menu's own command as opening that menu would, and
-// whether a text box keeps the key for its typing.
+// it, and whether a text box keeps the key for its typing.
 struct WindowKey {
     QAction* MainWindow::Widgets::*action;
     QKeySequence key;
     const char* shown;
-    bool opensSearchMenu = false;
     MenuShortcuts::InTextBoxes inTextBoxes = MenuShortcuts::InTextBoxes::MenuWins;
 };
 
@@ -87,11 +85,11 @@ const std::vector<WindowKey>& WindowKeys() {
         {&MainWindow::Widgets::sortByIssueAction, Key(Qt::Key_F8),
          "F8        - Sort display by Quarterly issue"},
         {&MainWindow::Widgets::titleSearchAction, Key(Qt::Key_F9),
-         "F9        - Keyword search (title)", true},
+         "F9        - Keyword search (title)"},
         {&MainWindow::Widgets::authorSearchAction, Key(Qt::Key_F10),
-         "F10       - Keyword search (author)", true},
+         "F10       - Keyword search (author)"},
         {&MainWindow::Widgets::findEverywhereAction, Key(Qt::CTRL | Qt::Key_F),
-         "Ctrl-F    - Find words everywhere", true},
+         "Ctrl-F    - Find words everywhere"},
         {&MainWindow::Widgets::addEntryAction, Key(Qt::CTRL | Qt::Key_A),
          "Ctrl-A    - Add a new entry to database"},
         {&MainWindow::Widgets::changeEntryAction, Key(Qt::CTRL | Qt::Key_C),
@@ -100,7 +98,7 @@ const std::vector<WindowKey>& WindowKeys() {
          "Ctrl-D    - Delete an entry"},
         // A text box keeps its own Ctrl+Z for its typing.
         {&MainWindow::Widgets::undoAction, Key(Qt::CTRL | Qt::Key_Z),
-         "Ctrl-Z    - Undo the last add, change or delete", false,
+         "Ctrl-Z    - Undo the last add, change or delete",
          MenuShortcuts::InTextBoxes::TextBoxKeepsKey},
         {&MainWindow::Widgets::exitAction, Key(Qt::CTRL | Qt::Key_X), "Ctrl-X    - Exit program"},
     };
@@ -145,7 +143,7 @@ MainWindow::MainWindow(Catalogue& catalogue, Dialogs& dialogs, SaveDialog& saveD
     clientArea_ = new QWidget(this);
     auto* layout = new QVBoxLayout(clientArea_);
     layout->setContentsMargins(0, 0, 0, 0);
-    widgets_.articleGrid = new ArticleGrid(catalogue_.Articles, clientArea_);
+    widgets_.articleGrid = new ArticleGrid(catalogue_.Articles(), clientArea_);
     widgets_.articleGrid->setAccessibleName(QStringLiteral("Article list"));
     layout->addWidget(widgets_.articleGrid);
     setCentralWidget(clientArea_);
@@ -213,8 +211,6 @@ void MainWindow::BuildMenu() {
         item(widgets_.sortMenu, QStringLiteral("Quarterly"), &MainWindow::SortByIssue);
 
     widgets_.searchMenu = widgets_.mainMenu->addMenu(QStringLiteral("&Keyword Search      "));
-    connect(widgets_.searchMenu, &QMenu::aboutToShow, this,
-            [this] { Run([this] { SearchMenuOpened(); }); });
     widgets_.titleSearchAction =
         item(widgets_.searchMenu, QStringLiteral("&Title"), &MainWindow::SearchTitles);
     widgets_.authorSearchAction =
@@ -259,29 +255,18 @@ void MainWindow::BuildMenu() {
     widgets_.blankBarEntry = widgets_.mainMenu->addAction(QString());
 
     for (const WindowKey& key : WindowKeys()) {
-        AddShortcut(widgets_.*key.action, key.key,
-                    key.opensSearchMenu ? std::function<void()>([this] { SearchMenuOpened(); })
-                                        : std::function<void()>(),
-                    key.inTextBoxes);
+        AddShortcut(widgets_.*key.action, key.key, key.inTextBoxes);
     }
 }
 
 // The menu shows the key beside its item; the key itself is served by MenuShortcuts, which runs
 // the bar entry's own command first, as opening its drop-down would.
 void MainWindow::AddShortcut(QAction* item, const QKeySequence& key,
-                             const std::function<void()>& barCommand,
                              MenuShortcuts::InTextBoxes inTextBoxes) {
     item->setShortcut(key);
     item->setShortcutContext(Qt::WidgetShortcut);
     shortcuts_->Add(
-        key,
-        [this, item, barCommand] {
-            if (barCommand) {
-                Run(barCommand);
-            }
-            item->trigger();
-        },
-        inTextBoxes);
+        key, [item] { item->trigger(); }, inTextBoxes);
 }
 
 void MainWindow::Run(const std::function<void()>& command) {
@@ -351,7 +336,8 @@ void MainWindow::FormCreate() {
                                       : catalogue_.CataloguePath);
         }
         LoadCatalogue(catalogue_, dialogs_);
-        ShowArticleList(catalogue_, *widgets_.articleGrid, SortMode::ByTitle);
+        ShowArticleList(catalogue_, *widgets_.articleGrid, SortMode::ByTitle,
+                        catalogue_.SortedDescending());
         RestoreKeptTyping();
     });
 }
@@ -444,22 +430,22 @@ void MainWindow::RestoreKeptTyping() {
     });
 }
 void MainWindow::SortByTitle() {
-    ShowArticleList(catalogue_, *widgets_.articleGrid, SortMode::ByTitle);
+    ShowArticleList(catalogue_, *widgets_.articleGrid, SortMode::ByTitle,
+                    catalogue_.SortedDescending());
 }
 void MainWindow::SortBySurname() {
-    ShowArticleList(catalogue_, *widgets_.articleGrid, SortMode::BySurname);
+    ShowArticleList(catalogue_, *widgets_.articleGrid, SortMode::BySurname,
+                    catalogue_.SortedDescending());
 }
 void MainWindow::SortByForename() {
-    ShowArticleList(catalogue_, *widgets_.articleGrid, SortMode::ByAuthorName);
+    ShowArticleList(catalogue_, *widgets_.articleGrid, SortMode::ByAuthorName,
+                    catalogue_.SortedDescending());
 }
 void MainWindow::SortByIssue() {
-    ShowArticleList(catalogue_, *widgets_.articleGrid, SortMode::ByIssueAndPage);
+    ShowArticleList(catalogue_, *widgets_.articleGrid, SortMode::ByIssueAndPage,
+                    catalogue_.SortedDescending());
 }
 
-// Opening the search menu, by mouse, keyboard or a search key, starts from an empty phrase.
-void MainWindow::SearchMenuOpened() {
-    catalogue_.SearchText.clear();
-}
 void MainWindow::SearchTitles() {
     widgets_.searchBox->SearchTitles();
 }
@@ -483,7 +469,8 @@ void MainWindow::AddEntry() {
 void MainWindow::OpenPickList(EditMode mode) {
     widgets_.editor->SetMode(mode);
     // The list and the pick list show the titles in the same order.
-    ShowArticleList(catalogue_, *widgets_.articleGrid, SortMode::ByTitle);
+    ShowArticleList(catalogue_, *widgets_.articleGrid, SortMode::ByTitle,
+                    catalogue_.SortedDescending());
     widgets_.pickList->Open();
 }
 
@@ -508,10 +495,10 @@ void MainWindow::UndoLastChange() {
 
 void MainWindow::TitleDoubleClicked(std::int32_t record) {
     widgets_.pickList->hide();
-    if (record < 1 || record > catalogue_.Articles.ArticleCount) {
+    if (record < 1 || record > catalogue_.Articles().ArticleCount) {
         return;
     }
-    const ArticleTables& t = catalogue_.Articles;
+    const ArticleTables& t = catalogue_.Articles();
     const auto n = static_cast<std::size_t>(record);
     const ArticleRecord picked = PickRecord(catalogue_, record);
     if (widgets_.editor->Target().mode != EditMode::Delete) {
@@ -530,7 +517,8 @@ void MainWindow::TitleDoubleClicked(std::int32_t record) {
 
 void MainWindow::ReloadByAuthorName() {
     LoadCatalogue(catalogue_, dialogs_);
-    ShowArticleList(catalogue_, *widgets_.articleGrid, SortMode::ByAuthorName);
+    ShowArticleList(catalogue_, *widgets_.articleGrid, SortMode::ByAuthorName,
+                    catalogue_.SortedDescending());
 }
 void MainWindow::OpenExportPanel() {
     widgets_.exportPanel->OpenExportPanel();
@@ -555,7 +543,8 @@ void MainWindow::MakeBackup() {
 // is printed on any printer or saved as a PDF; a progress bar with Cancel while a large catalogue
 // is set.
 void MainWindow::PrintIndex() {
-    const std::optional<std::pair<std::int32_t, std::int32_t>> held = YearsOf(catalogue_.Articles);
+    const std::optional<std::pair<std::int32_t, std::int32_t>> held =
+        YearsOf(catalogue_.Articles());
     PrintIndexDialog choice(this, QDate::currentDate().year(), held);
     if (choice.exec() != QDialog::Accepted) {
         return;
@@ -565,7 +554,7 @@ void MainWindow::PrintIndex() {
         choice.Title().isEmpty()
             ? QString::fromStdString(IndexHeading(DefaultMagazineName, years, held))
             : choice.Title();
-    const PrintedIndex index = BuildPrintedIndex(catalogue_.Articles, years);
+    const PrintedIndex index = BuildPrintedIndex(catalogue_.Articles(), years);
     QPrinter printer(QPrinter::HighResolution);
     printing::SetUpPages(printer, printing::PaperForLocale());
     printer.setDocName(heading);
@@ -578,7 +567,7 @@ void MainWindow::PrintIndex() {
         progress.setWindowTitle(QStringLiteral("Print Index"));
         progress.setWindowModality(Qt::WindowModal);
         progress.setMinimumDuration(500);
-        printing::TypesetIndex(catalogue_.Articles, index, heading, *target,
+        printing::TypesetIndex(catalogue_.Articles(), index, heading, *target,
                                [&progress](std::size_t done, std::size_t total) {
                                    progress.setMaximum(static_cast<int>(total));
                                    progress.setValue(static_cast<int>(done));
@@ -604,7 +593,7 @@ void MainWindow::PublishToWeb() {
     bool published = false;
     try {
         published = web::PublishWebCatalogue(
-            catalogue_.Articles, ChosenPath(*chosen, catalogue_.WorkingDir),
+            catalogue_.Articles(), ChosenPath(*chosen, catalogue_.WorkingDir),
             web::Site{std::string(DefaultMagazineName), {}}, HoldableFoldsBeyondTheCodePage(),
             [&progress](std::size_t done, std::size_t total) {
                 progress.setMaximum(static_cast<int>(total));
@@ -650,8 +639,8 @@ void MainWindow::ShowAboutBox() {
 
 void MainWindow::ListMouseDown(Qt::MouseButton, int x, int y) {
     Run([this, x, y] {
-        if (const std::optional<SortMode> mode = PressHeading(catalogue_, x, y)) {
-            ShowArticleList(catalogue_, *widgets_.articleGrid, *mode);
+        if (const std::optional<HeadingPress> press = PressHeading(catalogue_, x, y)) {
+            ShowArticleList(catalogue_, *widgets_.articleGrid, press->mode, press->descending);
         }
     });
 }

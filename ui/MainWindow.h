@@ -106,7 +106,6 @@ class MainWindow : public QMainWindow {
     void FormActivate();
     void BuildMenu();
     void AddShortcut(QAction* item, const QKeySequence& key,
-                     const std::function<void()>& barCommand = {},
                      MenuShortcuts::InTextBoxes inTextBoxes = MenuShortcuts::InTextBoxes::MenuWins);
     // Runs a command; a failure ends it with the error box and the program goes on.
     void Run(const std::function<void()>& command);
@@ -118,7 +117,6 @@ class MainWindow : public QMainWindow {
     void SortBySurname();
     void SortByForename();
     void SortByIssue();
-    void SearchMenuOpened();
     void SearchTitles();
     void SearchAuthors();
     void SearchYears();

@@ -17,22 +17,22 @@ namespace kwo {
 
 void TitleListModel::Refill() {
     beginResetModel();
-    shownVersion_ = catalogue_.OrderVersion;
-    count_ = catalogue_.Articles.ArticleCount;
+    shownVersion_ = catalogue_.OrderVersion();
+    count_ = catalogue_.Articles().ArticleCount;
     endResetModel();
 }
 
 std::int32_t TitleListModel::RecordAt(int item) const {
     if (!ShowsCurrentOrder() || item < 0 || item >= count_ ||
-        static_cast<std::size_t>(item) + 1 >= catalogue_.Order.size()) {
+        static_cast<std::size_t>(item) + 1 >= catalogue_.Order().size()) {
         return 0;
     }
-    return catalogue_.Order[static_cast<std::size_t>(item) + 1];
+    return catalogue_.Order()[static_cast<std::size_t>(item) + 1];
 }
 
 std::string_view TitleListModel::TitleAt(int item) const {
     const std::int32_t record = RecordAt(item);
-    return record > 0 ? catalogue_.Articles.Titles(static_cast<std::size_t>(record))
+    return record > 0 ? catalogue_.Articles().Titles(static_cast<std::size_t>(record))
                       : std::string_view();
 }
 
@@ -189,11 +189,10 @@ void PickList::SelectByProgram(int index) {
 
 void PickList::PrefixChanged() {
     // The pick list opens on the title order; after another sort it shows that order.
-    const bool byTitle =
-        titles_->ShowsCurrentOrder() && catalogue_.SortKeys.Mode == SortMode::ByTitle;
-    const TitleOrder order = !byTitle                    ? TitleOrder::Any
-                             : catalogue_.SortDescending ? TitleOrder::Descending
-                                                         : TitleOrder::Ascending;
+    const bool byTitle = titles_->ShowsCurrentOrder() && catalogue_.SortedBy() == SortMode::ByTitle;
+    const TitleOrder order = !byTitle                        ? TitleOrder::Any
+                             : catalogue_.SortedDescending() ? TitleOrder::Descending
+                                                             : TitleOrder::Ascending;
     const std::int64_t target = PrefixJumpTarget(
         titles_->rowCount(),
         [this](std::int64_t item) { return titles_->TitleAt(static_cast<int>(item)); },
@@ -207,7 +206,7 @@ void PickList::TitleClicked() {
     const std::int32_t record = titles_->RecordAt(SelectedIndex());
     if (record > 0) {
         prefixEdit->setText(
-            ToDisplayText(catalogue_.Articles.Titles(static_cast<std::size_t>(record))));
+            ToDisplayText(catalogue_.Articles().Titles(static_cast<std::size_t>(record))));
     }
 }
 

@@ -26,7 +26,7 @@ class TitleListModel : public QAbstractListModel {
     // Shows the order as it is now.
     void Refill();
     // Whether the order is still the one shown.
-    bool ShowsCurrentOrder() const { return shownVersion_ == catalogue_.OrderVersion; }
+    bool ShowsCurrentOrder() const { return shownVersion_ == catalogue_.OrderVersion(); }
     // The record shown at item i, or 0 when there is none or the order has changed since.
     std::int32_t RecordAt(int item) const;
     std::string_view TitleAt(int item) const;

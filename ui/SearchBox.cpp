@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "catalogue/file/Catalogue.h"
+#include "catalogue/order/ArticleOrder.h"
 #include "catalogue/search/SearchArticles.h"
 #include "ui/Dialogs.h"
 #include "ui/Fonts.h"
@@ -90,11 +91,17 @@ void SearchBox::SearchIssues() {
 }
 
 void SearchBox::OkClick() {
-    catalogue_.SearchText = ToCatalogueBytes(phraseEdit->text());
-    if (catalogue_.SearchText.empty()) {
+    const std::string phrase = ToCatalogueBytes(phraseEdit->text());
+    if (phrase.empty()) {
         return;
     }
-    SearchArticles(catalogue_, list_, dialogs_, field_);
+    const std::vector<std::int32_t> matches = SearchArticles(catalogue_, field_, phrase);
+    ShowMatches(list_, catalogue_.Articles().ArticleCount, matches);
+    if (matches.empty()) {
+        // Told over the empty list, then the whole list comes back by title.
+        dialogs_.PlainMessage("No matches found");
+        ShowArticleList(catalogue_, list_, SortMode::ByTitle, catalogue_.SortedDescending());
+    }
     hide();
 }
 

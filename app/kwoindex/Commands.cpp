@@ -42,22 +42,6 @@
 namespace kwo::cli {
 namespace {
 
-// What the core would tell the user, kept for the command line to print; nothing is agreed to.
-class ConsolePrompts : public Prompts {
-  public:
-    void PlainMessage(std::string_view text) override { told.emplace_back(text); }
-    void InformationMessage(std::string_view text) override { told.emplace_back(text); }
-    bool ConfirmQuestion(std::string_view text) override { return No(text); }
-    bool WarningQuestion(std::string_view text) override { return No(text); }
-    std::vector<std::string> told;
-
-  private:
-    bool No(std::string_view text) {
-        told.emplace_back(text);
-        return false;
-    }
-};
-
 // A failure that names its file, in UTF-8 as the command line prints everything.
 class NamedFailure : public std::runtime_error {
   public:
@@ -93,13 +77,12 @@ void Print(std::string& text) {
 
 // Prints the rows of the list as the list shows them, a line each.
 void PrintRows(const Catalogue& catalogue, const RowKeepingList& rows) {
-    WriteRowLines(catalogue.Articles, rows.rows, Print);
+    WriteRowLines(catalogue.Articles(), rows.rows, Print);
 }
 
 // Shows the whole list in the order the command line asks for, as the window would.
 void ShowListAsAsked(const Invocation& invocation, Catalogue& catalogue, RowKeepingList& rows) {
-    catalogue.SortDescending = invocation.descending;
-    ShowArticleList(catalogue, rows, invocation.sort);
+    ShowArticleList(catalogue, rows, invocation.sort, invocation.descending);
 }
 
 }  // namespace
@@ -163,7 +146,7 @@ int Find(const Invocation& invocation) {
     ReadNamedCatalogue(catalogue);
     RowKeepingList rows;
     ShowListAsAsked(invocation, catalogue, rows);
-    const WordIndex index(catalogue.Articles);
+    const WordIndex index(catalogue.Articles());
     ListPositions positions;
     if (FindArticles(catalogue, index, positions, rows, words) == 0) {
         std::cerr << "kwoindex: No matches found\n";
@@ -182,19 +165,19 @@ int Search(const Invocation& invocation) {
                                              : where == "issue" ? std::optional(SearchField::Issue)
                                                                 : std::nullopt;
     Catalogue catalogue = CatalogueAt(invocation.catalogue);
-    catalogue.SearchText = CatalogueFromUtf8(invocation.operands[1]);
-    if (!field || catalogue.SearchText.empty()) {
+    const std::string phrase = CatalogueFromUtf8(invocation.operands[1]);
+    if (!field || phrase.empty()) {
         throw UsageError{"search takes title, author, year or issue and a phrase"};
     }
     ReadNamedCatalogue(catalogue);
     RowKeepingList rows;
-    ShowArticleList(catalogue, rows, SortMode::ByTitle);
-    ConsolePrompts prompts;
-    SearchArticles(catalogue, rows, prompts, *field);
-    if (!prompts.told.empty()) {  // "No matches found", as the window says it
-        std::cerr << "kwoindex: " << Utf8FromCatalogue(prompts.told.front()) << "\n";
+    ShowArticleList(catalogue, rows, SortMode::ByTitle, false);
+    const std::vector<std::int32_t> matches = SearchArticles(catalogue, *field, phrase);
+    if (matches.empty()) {
+        std::cerr << "kwoindex: No matches found\n";  // as the window says it
         return 1;
     }
+    ShowMatches(rows, catalogue.Articles().ArticleCount, matches);
     PrintRows(catalogue, rows);
     return 0;
 }
@@ -417,7 +400,7 @@ int Publish(const Invocation& invocation) {
     }
     Catalogue catalogue = CatalogueAt(invocation.catalogue);
     ReadNamedCatalogue(catalogue);
-    web::PublishWebCatalogue(catalogue.Articles, invocation.operands[0], site,
+    web::PublishWebCatalogue(catalogue.Articles(), invocation.operands[0], site,
                              HoldableFoldsBeyondTheCodePage(),
                              [](std::size_t, std::size_t) { return true; });
     return 0;
@@ -433,7 +416,7 @@ std::string ShownAuthor(const ArticleTables& tables, const AuthorEntry& author) 
 int Authors(const Invocation& invocation) {
     Catalogue catalogue = CatalogueAt(invocation.catalogue);
     ReadNamedCatalogue(catalogue);
-    const ArticleTables& tables = catalogue.Articles;
+    const ArticleTables& tables = catalogue.Articles();
     const std::vector<AuthorEntry> authors = ListAuthors(tables);
     std::string out;
     const auto flush = [&out] {
@@ -533,9 +516,9 @@ int Citations(const Invocation& invocation) {
     const ReferenceFormat format = *invocation.references;
     Catalogue catalogue = CatalogueAt(invocation.catalogue);
     ReadNamedCatalogue(catalogue);
-    const ArticleTables& tables = catalogue.Articles;
+    const ArticleTables& tables = catalogue.Articles();
     RowKeepingList rows;
-    ShowArticleList(catalogue, rows, SortMode::ByIssueAndPage);
+    ShowArticleList(catalogue, rows, SortMode::ByIssueAndPage, false);
     std::vector<std::int32_t> chosen;
     chosen.reserve(rows.rows.size());
     for (std::size_t row = 1; row < rows.rows.size(); ++row) {

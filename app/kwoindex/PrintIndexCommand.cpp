@@ -42,9 +42,9 @@ int PrintIndex(const Invocation& invocation) {
     if (OutputRefusedAsReadOnly(invocation)) {
         return 1;
     }
-    const PrintedIndex index = BuildPrintedIndex(catalogue.Articles, years);
+    const PrintedIndex index = BuildPrintedIndex(catalogue.Articles(), years);
     const QString heading = QString::fromStdString(
-        invocation.title.empty() ? IndexHeading(magazine, years, YearsOf(catalogue.Articles))
+        invocation.title.empty() ? IndexHeading(magazine, years, YearsOf(catalogue.Articles()))
                                  : invocation.title);
 
     // Qt's painting needs an application object; the offscreen platform needs no display.
@@ -61,7 +61,7 @@ int PrintIndex(const Invocation& invocation) {
         WriteOutputFile(
             catalogue, output, "This is the catalogue itself: the index must go to another file.",
             [&](int fd) {
-                pages = printing::WriteIndexPdfInto(fd, catalogue.Articles, index, heading,
+                pages = printing::WriteIndexPdfInto(fd, catalogue.Articles(), index, heading,
                                                     [](std::size_t, std::size_t) { return true; });
             });
     } catch (const FileError& failure) {

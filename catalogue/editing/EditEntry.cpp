@@ -95,8 +95,8 @@ ArticleRecord PickRecord(const Catalogue& catalogue, std::int32_t record) {
     RecordFile file = RecordFile::OpenForReading(*catalogue.Io, catalogue.CataloguePath);
     const ArticleRecord picked = RecordAt(file, file.SizeInRecords(), record - 1);
     file.Close();
-    if (record > catalogue.Articles.ArticleCount ||
-        !EntryShowsRecord(catalogue.Articles, static_cast<std::size_t>(record), picked)) {
+    if (record > catalogue.Articles().ArticleCount ||
+        !EntryShowsRecord(catalogue.Articles(), static_cast<std::size_t>(record), picked)) {
         throw CatalogueChanged();
     }
     return picked;

@@ -47,10 +47,7 @@ void ReadCatalogue(Catalogue& catalogue) {
                });
     file.Close();
 
-    catalogue.Articles = std::move(tables);
-    catalogue.Order.assign(static_cast<std::size_t>(count) + SpareEntries, 0);
-    ++catalogue.OrderVersion;
-    ++catalogue.TablesVersion;
+    catalogue.TakeTables(std::move(tables));
 }
 
 namespace {

@@ -179,56 +179,31 @@ class FillScope {
     ArticleListView& list_;
 };
 
-// Sorts the order for the mode, or takes back the order of the sort before the last when that
-// was the same sort on the same tables; the order of the last sort is kept in its stead.
-void SortOrGoBack(Catalogue& catalogue, std::int32_t count, SortMode sortMode) {
-    const auto onTheseTables = [&catalogue](const std::optional<Catalogue::SortedAs>& sort) {
-        return sort && sort->tablesVersion == catalogue.TablesVersion;
-    };
-    const bool orderIsSorted = onTheseTables(catalogue.LastSort) &&
-                               catalogue.LastSort->orderVersion == catalogue.OrderVersion;
-    const bool goBack = onTheseTables(catalogue.PreviousSort) &&
-                        catalogue.PreviousSort->mode == sortMode &&
-                        catalogue.PreviousSort->descending == catalogue.SortDescending;
-    if (orderIsSorted || goBack) {
-        std::swap(catalogue.Order, catalogue.PreviousOrder);
-    }
-    if (goBack) {
-        ++catalogue.OrderVersion;
-    } else {
-        SortArticles(catalogue, count, catalogue.SortDescending);
-    }
-    if (orderIsSorted) {
-        catalogue.PreviousSort = catalogue.LastSort;
-    } else {
-        catalogue.PreviousSort.reset();
-        catalogue.PreviousOrder = {};
-    }
-}
-
 }  // namespace
 
-std::string SortKey(const Catalogue& catalogue, std::int32_t n) {
-    const ArticleTables& t = catalogue.Articles;
+std::string SortKey(const ArticleTables& tables, SortMode mode, std::int32_t n) {
     const auto i = static_cast<std::size_t>(n);
-    switch (catalogue.SortKeys.Mode) {
+    switch (mode) {
         case SortMode::BySurname:
-            return std::string(t.Surnames(i));
+            return std::string(tables.Surnames(i));
         case SortMode::ByAuthorName:
-            return std::string(t.AuthorNames(i).view());
+            return std::string(tables.AuthorNames(i).view());
         case SortMode::ByIssueAndPage:
-            return std::string(t.IssuePageKeys(i).view());
+            return std::string(tables.IssuePageKeys(i).view());
         default:
-            return std::string(t.Titles(i));
+            return std::string(tables.Titles(i));
     }
 }
 
-void SortRange(Catalogue& catalogue, std::int32_t lo, std::int32_t hi, bool descending) {
+namespace {
+
+// Sorts order[lo..hi] by the mode's keys.
+void SortOrderRangeBy(TableOf<std::int32_t>& order, const ArticleTables& tables, SortMode mode,
+                      std::int32_t lo, std::int32_t hi, bool descending) {
     const auto sortBy = [&](const auto& rankItems) {
-        SortOrderRange(catalogue.Order, lo, hi, descending, rankItems);
+        SortOrderRange(order, lo, hi, descending, rankItems);
     };
-    const ArticleTables& tables = catalogue.Articles;
-    switch (catalogue.SortKeys.Mode) {
+    switch (mode) {
         case SortMode::ByIssueAndPage:
             sortBy([&tables](TableOf<SortItem>& items, std::int32_t) {
                 RankByIssueAndPage(items, tables);
@@ -251,33 +226,44 @@ void SortRange(Catalogue& catalogue, std::int32_t lo, std::int32_t hi, bool desc
     }
 }
 
-void SortArticles(Catalogue& catalogue, std::int32_t count, bool descending) {
-    ++catalogue.OrderVersion;
-    if (catalogue.Order.size() < static_cast<std::size_t>(count) + 1) {
-        catalogue.Order.resize(static_cast<std::size_t>(count) + 1);
+// Resets order to record order 1..count and sorts it.
+void SortWholeOrder(TableOf<std::int32_t>& order, const ArticleTables& tables, SortMode mode,
+                    std::int32_t count, bool descending) {
+    if (order.size() < static_cast<std::size_t>(count) + 1) {
+        order.resize(static_cast<std::size_t>(count) + 1);
     }
     for (std::int32_t i = 1; i <= count; ++i) {
-        catalogue.Order[static_cast<std::size_t>(i)] = i;
+        order[static_cast<std::size_t>(i)] = i;
     }
     if (count >= 1) {
-        SortRange(catalogue, 1, count, descending);
+        SortOrderRangeBy(order, tables, mode, 1, count, descending);
     }
 }
 
-void ShowArticleList(Catalogue& catalogue, ArticleListView& list, SortMode sortMode) {
-    const std::int32_t count = catalogue.Articles.ArticleCount;
+}  // namespace
+
+void SortRange(Catalogue& catalogue, SortMode mode, std::int32_t lo, std::int32_t hi,
+               bool descending) {
+    catalogue.ChangeOrder([&](TableOf<std::int32_t>& order) {
+        SortOrderRangeBy(order, catalogue.Articles(), mode, lo, hi, descending);
+    });
+}
+
+void SortArticles(Catalogue& catalogue, SortMode mode, std::int32_t count, bool descending) {
+    catalogue.ChangeOrder([&](TableOf<std::int32_t>& order) {
+        SortWholeOrder(order, catalogue.Articles(), mode, count, descending);
+    });
+}
+
+void ShowArticleList(Catalogue& catalogue, ArticleListView& list, SortMode sortMode,
+                     bool descending) {
+    const std::int32_t count = catalogue.Articles().ArticleCount;
     FillScope fill(list, count + 1);
-    catalogue.SortKeys.Mode = sortMode;
-    const auto sortedAs = [&catalogue, sortMode] {
-        return Catalogue::SortedAs{sortMode, catalogue.SortDescending, catalogue.OrderVersion,
-                                   catalogue.TablesVersion};
-    };
-    if (catalogue.LastSort != sortedAs()) {
-        SortOrGoBack(catalogue, count, sortMode);
-        catalogue.LastSort = sortedAs();
-    }
+    catalogue.SortBy(sortMode, descending, [&](TableOf<std::int32_t>& order) {
+        SortWholeOrder(order, catalogue.Articles(), sortMode, count, descending);
+    });
     if (count > 0) {
-        list.SetRows(1, std::span(catalogue.Order).subspan(1, static_cast<std::size_t>(count)));
+        list.SetRows(1, std::span(catalogue.Order()).subspan(1, static_cast<std::size_t>(count)));
     }
 }
 

@@ -10,20 +10,22 @@
 
 namespace kwo {
 
-// The key of record n under the current SortKeys, as stored (not upper-cased).
-std::string SortKey(const Catalogue& catalogue, std::int32_t n);
+// The key of record n by which the mode sorts, as stored (not upper-cased).
+std::string SortKey(const ArticleTables& tables, SortMode mode, std::int32_t n);
 
-// Sorts the whole catalogue by the mode's key in the direction SortDescending holds and writes
-// every row of the list.
-void ShowArticleList(Catalogue& catalogue, ArticleListView& list, SortMode sortMode);
+// Sorts the whole catalogue by the mode's key in that direction and writes every row of the
+// list.
+void ShowArticleList(Catalogue& catalogue, ArticleListView& list, SortMode sortMode,
+                     bool descending);
 
-// Resets Order to record order 1..count and sorts it by SortKeys.
-void SortArticles(Catalogue& catalogue, std::int32_t count, bool descending);
+// Resets the order to record order 1..count and sorts it by the mode's keys.
+void SortArticles(Catalogue& catalogue, SortMode mode, std::int32_t count, bool descending);
 
-// Sorts Order[lo..hi] by the upper-cased SortKeys with the list's quicksort: middle pivot,
+// Sorts Order[lo..hi] by the mode's upper-cased keys with the list's quicksort: middle pivot,
 // strict scans from both ends. Equal keys come out in the order this procedure gives, which
 // differs between the two directions; the result is fixed by the keys alone.
-void SortRange(Catalogue& catalogue, std::int32_t lo, std::int32_t hi, bool descending);
+void SortRange(Catalogue& catalogue, SortMode mode, std::int32_t lo, std::int32_t hi,
+               bool descending);
 
 // "KWOQ", the issue, ", " and the year, as stored.
 std::string IssueLabel(const ArticleTables& tables, std::int32_t n);

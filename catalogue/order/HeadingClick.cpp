@@ -23,7 +23,7 @@ std::optional<SortMode> HeadingZoneSortMode(int x, int y) {
     return std::nullopt;
 }
 
-std::optional<SortMode> PressHeading(Catalogue& catalogue, int x, int y) {
+std::optional<HeadingPress> PressHeading(Catalogue& catalogue, int x, int y) {
     const std::optional<SortMode> mode = HeadingZoneSortMode(x, y);
     if (!mode) {
         return std::nullopt;
@@ -35,8 +35,7 @@ std::optional<SortMode> PressHeading(Catalogue& catalogue, int x, int y) {
         }
     }
     catalogue.HeaderToggles[pressed] = !catalogue.HeaderToggles[pressed];
-    catalogue.SortDescending = catalogue.HeaderToggles[pressed];
-    return mode;
+    return HeadingPress{*mode, catalogue.HeaderToggles[pressed]};
 }
 
 }  // namespace kwo

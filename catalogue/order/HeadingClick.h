@@ -10,9 +10,16 @@ namespace kwo {
 // coordinates, or none where a press does nothing. Only the top 16 pixel rows count.
 std::optional<SortMode> HeadingZoneSortMode(int x, int y);
 
+// What a press on the heading row asks the list for: the sort mode and the direction.
+struct HeadingPress {
+    SortMode mode;
+    bool descending;
+    bool operator==(const HeadingPress&) const = default;
+};
+
 // A press on the heading row: flips the toggle of the pressed zone, sets the other three, and
-// makes the pressed zone's new toggle the sort direction. Returns the sort mode to list by, or
-// none (and changes nothing) for a press outside the four zones.
-std::optional<SortMode> PressHeading(Catalogue& catalogue, int x, int y);
+// makes the pressed zone's new toggle the sort direction. Returns the sort mode and direction to
+// list by, or none (and changes nothing) for a press outside the four zones.
+std::optional<HeadingPress> PressHeading(Catalogue& catalogue, int x, int y);
 
 }  // namespace kwo

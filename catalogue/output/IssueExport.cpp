@@ -50,7 +50,7 @@ void AppendHtmlText(std::string& out, std::string_view text) {
 
 void FindHighestIssue(Catalogue& catalogue) {
     catalogue.HighestIssue = 1;
-    const ArticleTables& t = catalogue.Articles;
+    const ArticleTables& t = catalogue.Articles();
     for (std::int32_t r = 1; r <= t.ArticleCount; ++r) {
         // An issue that is no number (an older file's "S1") belongs to no numbered issue.
         const std::optional<std::int32_t> issue =
@@ -111,7 +111,7 @@ void WriteIssueContents(const ArticleTables& t, std::int32_t n, bool asText, Tex
 
 std::string IssueContents(const Catalogue& catalogue, std::int32_t n, bool asText) {
     TextLines lines;
-    WriteIssueContents(catalogue.Articles, n, asText, lines);
+    WriteIssueContents(catalogue.Articles(), n, asText, lines);
     return lines.Take();
 }
 

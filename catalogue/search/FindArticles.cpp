@@ -6,13 +6,14 @@
 namespace kwo {
 
 const TableOf<std::int32_t>& ListPositions::Of(const Catalogue& catalogue) {
-    if (!made_ || orderVersion_ != catalogue.OrderVersion) {
-        const std::int32_t count = catalogue.Articles.ArticleCount;
+    if (!made_ || orderVersion_ != catalogue.OrderVersion()) {
+        const std::int32_t count = catalogue.Articles().ArticleCount;
         positions_.assign(static_cast<std::size_t>(count) + 1, 0);
         for (std::int32_t p = 1; p <= count; ++p) {
-            positions_[static_cast<std::size_t>(catalogue.Order[static_cast<std::size_t>(p)])] = p;
+            positions_[static_cast<std::size_t>(catalogue.Order()[static_cast<std::size_t>(p)])] =
+                p;
         }
-        orderVersion_ = catalogue.OrderVersion;
+        orderVersion_ = catalogue.OrderVersion();
         made_ = true;
     }
     return positions_;
@@ -37,7 +38,7 @@ std::int32_t FindArticles(const Catalogue& catalogue, const WordIndex& index,
     for (std::size_t i = 0; i < places.size(); ++i) {
         for (std::uint64_t bits = places[i]; bits != 0; bits &= bits - 1) {
             const std::size_t place = i * 64 + static_cast<std::size_t>(std::countr_zero(bits));
-            matches.push_back(catalogue.Order[place]);
+            matches.push_back(catalogue.Order()[place]);
         }
     }
     list.ScrollToTop();

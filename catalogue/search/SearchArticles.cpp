@@ -5,7 +5,6 @@
 
 #include "catalogue/machine/Parallel.h"
 #include "catalogue/machine/TableAllocator.h"
-#include "catalogue/order/ArticleOrder.h"
 #include "catalogue/text/AsciiCase.h"
 
 namespace kwo {
@@ -94,28 +93,27 @@ TableOf<std::uint8_t> MarkMatches(const ArticleTables& t, SearchField field,
 
 }  // namespace
 
-void SearchArticles(Catalogue& catalogue, ArticleListView& list, Prompts& prompts,
-                    SearchField field) {
-    const std::int32_t count = catalogue.Articles.ArticleCount;
-    list.ScrollToTop();
-    list.SetRowCount(count + 1);
-
-    const std::string phrase = UpperCased(catalogue.SearchText);
-    const TableOf<std::uint8_t> marked = MarkMatches(catalogue.Articles, field, phrase);
+std::vector<std::int32_t> SearchArticles(const Catalogue& catalogue, SearchField field,
+                                         std::string_view phrase) {
+    const std::int32_t count = catalogue.Articles().ArticleCount;
+    const TableOf<std::uint8_t> marked =
+        MarkMatches(catalogue.Articles(), field, UpperCased(phrase));
     std::vector<std::int32_t> matches;
     for (std::int32_t p = 1; p <= count; ++p) {
-        const std::int32_t record = catalogue.Order[static_cast<std::size_t>(p)];
+        const std::int32_t record = catalogue.Order()[static_cast<std::size_t>(p)];
         if (marked[static_cast<std::size_t>(record)] != 0) {
             matches.push_back(record);
         }
     }
+    return matches;
+}
+
+void ShowMatches(ArticleListView& list, std::int32_t articleCount,
+                 const std::vector<std::int32_t>& matches) {
+    list.ScrollToTop();
+    list.SetRowCount(articleCount + 1);
     list.SetRows(1, matches);
     list.SetRowCount(static_cast<std::int32_t>(matches.size()) + 1);
-
-    if (matches.empty()) {
-        prompts.PlainMessage("No matches found");
-        ShowArticleList(catalogue, list, SortMode::ByTitle);
-    }
 }
 
 }  // namespace kwo

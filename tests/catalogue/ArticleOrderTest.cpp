@@ -36,9 +36,8 @@ std::vector<Article> Titled(const std::vector<std::string>& titles) {
 std::vector<std::int32_t> Shown(const std::vector<std::string>& titles, SortMode mode,
                                 int descending) {
     Catalogue catalogue = MakeCatalogue(Titled(titles));
-    catalogue.SortDescending = descending != 0;
     RecordingList list;
-    ShowArticleList(catalogue, list, mode);
+    ShowArticleList(catalogue, list, mode, descending != 0);
     return list.DataRows();
 }
 
@@ -74,7 +73,7 @@ TEST(ShowArticleList, IssueAndPageKeys) {
                                          {"d", "", "", "105", "2000", "84"},
                                          {"e", "", "", "3", "2000", "8"}});
     RecordingList list;
-    ShowArticleList(catalogue, list, SortMode::ByIssueAndPage);
+    ShowArticleList(catalogue, list, SortMode::ByIssueAndPage, false);
     EXPECT_EQ(list.DataRows(), (Rows{3, 5, 1, 2, 4}));
 }
 
@@ -83,13 +82,13 @@ TEST(ShowArticleList, AuthorModesAndRowTexts) {
                                          {"t2", "Adam", "Zola", "12", "2020", "9"},
                                          {"t3", "", "ESA", "1", "2001", " 8"}});
     RecordingList list;
-    ShowArticleList(catalogue, list, SortMode::BySurname);
+    ShowArticleList(catalogue, list, SortMode::BySurname, false);
     EXPECT_EQ(list.DataRows(), (Rows{1, 3, 2}));
-    ShowArticleList(catalogue, list, SortMode::ByAuthorName);
+    ShowArticleList(catalogue, list, SortMode::ByAuthorName, false);
     EXPECT_EQ(list.DataRows(), (Rows{2, 3, 1}));
     EXPECT_EQ(list.fills, 2);
     EXPECT_FALSE(list.busy);
-    EXPECT_EQ(RowText(catalogue.Articles, 3, 2),
+    EXPECT_EQ(RowText(catalogue.Articles(), 3, 2),
               (std::array<std::string, 5>{"2", "t3", "ESA", "1", "KWOQ 8, 2001"}));
 }
 
@@ -98,32 +97,31 @@ TEST(ShowArticleList, GoingBackToAnEarlierSortShowsWhatSortingAgainWould) {
                                          {"a", "", "Ann", "2", "2000", "1"},
                                          {"c", "", "Moe", "3", "2000", "1"}});
     RecordingList list;
-    ShowArticleList(catalogue, list, SortMode::ByTitle);
+    ShowArticleList(catalogue, list, SortMode::ByTitle, false);
     EXPECT_EQ(list.DataRows(), (Rows{2, 1, 3}));
-    ShowArticleList(catalogue, list, SortMode::BySurname);
+    ShowArticleList(catalogue, list, SortMode::BySurname, false);
     EXPECT_EQ(list.DataRows(), (Rows{2, 3, 1}));
-    const std::uint64_t bySurname = catalogue.OrderVersion;
-    ShowArticleList(catalogue, list, SortMode::ByTitle);
+    const std::uint64_t bySurname = catalogue.OrderVersion();
+    ShowArticleList(catalogue, list, SortMode::ByTitle, false);
     EXPECT_EQ(list.DataRows(), (Rows{2, 1, 3}));
-    EXPECT_NE(catalogue.OrderVersion, bySurname) << "a view of the order must see it change";
-    catalogue.SortDescending = true;
-    ShowArticleList(catalogue, list, SortMode::BySurname);
+    EXPECT_NE(catalogue.OrderVersion(), bySurname) << "a view of the order must see it change";
+    ShowArticleList(catalogue, list, SortMode::BySurname, true);
     EXPECT_EQ(list.DataRows(), (Rows{1, 3, 2})) << "the other direction is sorted anew";
 
     // Tables loaded anew are sorted anew, whatever was sorted before.
-    catalogue.SortDescending = false;
-    ShowArticleList(catalogue, list, SortMode::ByTitle);
-    ShowArticleList(catalogue, list, SortMode::BySurname);
-    catalogue.Articles.Records[1].title.assign("d");
-    ++catalogue.TablesVersion;
-    ShowArticleList(catalogue, list, SortMode::ByTitle);
+    ShowArticleList(catalogue, list, SortMode::ByTitle, false);
+    ShowArticleList(catalogue, list, SortMode::BySurname, false);
+    ArticleTables changed = catalogue.Articles();
+    changed.Records[1].title.assign("d");
+    catalogue.TakeTables(std::move(changed));
+    ShowArticleList(catalogue, list, SortMode::ByTitle, false);
     EXPECT_EQ(list.DataRows(), (Rows{2, 3, 1}));
 }
 
 TEST(ShowArticleList, EmptyAndSingleCatalogues) {
     Catalogue empty = MakeCatalogue({});
     RecordingList list;
-    ShowArticleList(empty, list, SortMode::ByTitle);
+    ShowArticleList(empty, list, SortMode::ByTitle, false);
     EXPECT_EQ(list.records.size(), 1U);  // the heading row alone
     EXPECT_EQ(Shown({"Only"}, SortMode::ByTitle, 1), (Rows{1}));
 }
@@ -188,8 +186,8 @@ std::vector<std::int32_t> FromPlaceOne(const std::vector<std::int32_t>& order) {
     return {order.begin() + 1, order.end()};
 }
 std::vector<std::int32_t> OrderFromPlaceOne(const Catalogue& catalogue, std::size_t count) {
-    return {catalogue.Order.begin() + 1,
-            catalogue.Order.begin() + static_cast<std::ptrdiff_t>(count) + 1};
+    return {catalogue.Order().begin() + 1,
+            catalogue.Order().begin() + static_cast<std::ptrdiff_t>(count) + 1};
 }
 
 TEST(SortArticles, MatchesThePlainProcedureOnRandomKeys) {
@@ -203,13 +201,12 @@ TEST(SortArticles, MatchesThePlainProcedureOnRandomKeys) {
         Catalogue catalogue = MakeCatalogue(articles);
         for (int descending : {0, 1}) {
             SCOPED_TRACE(testing::Message() << count << " keys, descending " << descending);
-            catalogue.SortKeys.Mode =
-                SortMode::BySurname;  // surnames keep the keys untrimmed up to 25
-            SortArticles(catalogue, static_cast<std::int32_t>(count), descending);
+            SortArticles(catalogue, SortMode::BySurname, static_cast<std::int32_t>(count),
+                         descending);
 
             std::vector<std::string> surnames(count + 1);
             for (std::size_t n = 1; n <= count; ++n) {
-                surnames[n] = std::string(catalogue.Articles.Surnames(n));
+                surnames[n] = std::string(catalogue.Articles().Surnames(n));
             }
             std::vector<std::int32_t> expected(count + 1);
             for (std::size_t n = 1; n <= count; ++n) {
@@ -220,11 +217,13 @@ TEST(SortArticles, MatchesThePlainProcedureOnRandomKeys) {
             EXPECT_EQ(FromPlaceOne(expected), OrderFromPlaceOne(catalogue, expected.size() - 1));
 
             // A range sorted again from an order other than the file's.
-            std::shuffle(catalogue.Order.begin() + 1,
-                         catalogue.Order.begin() + static_cast<std::ptrdiff_t>(count) + 1, random);
-            std::copy_n(catalogue.Order.begin(), count + 1, expected.begin());
+            catalogue.ChangeOrder([&](TableOf<std::int32_t>& order) {
+                std::shuffle(order.begin() + 1,
+                             order.begin() + static_cast<std::ptrdiff_t>(count) + 1, random);
+            });
+            std::copy_n(catalogue.Order().begin(), count + 1, expected.begin());
             const auto last = static_cast<std::int32_t>(count);
-            SortRange(catalogue, 1, last, descending != 0);
+            SortRange(catalogue, SortMode::BySurname, 1, last, descending != 0);
             ReferenceSortRange(expected, surnames, 1, last, descending != 0);
             EXPECT_EQ(FromPlaceOne(expected), OrderFromPlaceOne(catalogue, expected.size() - 1));
         }
@@ -254,10 +253,9 @@ TEST(SortArticles, EveryCountOfPartsAndEitherScanGiveTheSameOrder) {
         for (const SortMode mode : {SortMode::ByTitle, SortMode::BySurname, SortMode::ByAuthorName,
                                     SortMode::ByIssueAndPage}) {
             for (const bool descending : {false, true}) {
-                catalogue.SortKeys.Mode = mode;
-                SortArticles(catalogue, static_cast<std::int32_t>(Count), descending);
-                std::vector<std::int32_t> order(catalogue.Order.begin() + 1,
-                                                catalogue.Order.begin() + Count + 1);
+                SortArticles(catalogue, mode, static_cast<std::int32_t>(Count), descending);
+                std::vector<std::int32_t> order(catalogue.Order().begin() + 1,
+                                                catalogue.Order().begin() + Count + 1);
                 const auto [first, added] = orders.try_emplace({mode, descending}, order);
                 EXPECT_EQ(order, first->second)
                     << processors << " parts, scalar " << scalar << ", mode "
@@ -271,7 +269,7 @@ TEST(SortArticles, EveryCountOfPartsAndEitherScanGiveTheSameOrder) {
     std::vector<std::string> surnames(Count + 1);
     std::vector<std::int32_t> expected(Count + 1);
     for (std::size_t n = 1; n <= Count; ++n) {
-        surnames[n] = std::string(catalogue.Articles.Surnames(n));
+        surnames[n] = std::string(catalogue.Articles().Surnames(n));
         expected[n] = static_cast<std::int32_t>(n);
     }
     ReferenceSortRange(expected, surnames, 1, static_cast<std::int32_t>(Count), false);
@@ -300,11 +298,11 @@ TEST(SortArticles, AuthorNamesMatchThePlainProcedure) {
     Catalogue catalogue = MakeCatalogue(articles);
     std::vector<std::string> names(count + 1);
     for (std::size_t n = 1; n <= count; ++n) {
-        names[n] = std::string(catalogue.Articles.AuthorNames(n).view());
+        names[n] = std::string(catalogue.Articles().AuthorNames(n).view());
     }
     for (int descending : {0, 1}) {
-        catalogue.SortKeys.Mode = SortMode::ByAuthorName;
-        SortArticles(catalogue, static_cast<std::int32_t>(count), descending);
+        SortArticles(catalogue, SortMode::ByAuthorName, static_cast<std::int32_t>(count),
+                     descending);
         std::vector<std::int32_t> expected(count + 1);
         std::iota(expected.begin(), expected.end(), 0);
         ReferenceSortRange(expected, names, 1, static_cast<std::int32_t>(count), descending != 0);
@@ -334,7 +332,7 @@ std::vector<std::uint32_t> RanksOf(const std::vector<std::string>& keys) {
 // Whether the author names of the catalogue are ranked from the ranks of their upper-cased
 // forenames and surnames; where they are, the ranks must be those of the joined names.
 bool ComposedFromParts(const Catalogue& catalogue) {
-    const ArticleTables& tables = catalogue.Articles;
+    const ArticleTables& tables = catalogue.Articles();
     const auto count = static_cast<std::size_t>(tables.ArticleCount);
     std::vector<std::string> forenames;
     std::vector<std::string> surnames;
@@ -451,12 +449,12 @@ TEST(SortArticles, AuthorNamesFromTheirPartsMatchThePlainProcedure) {
         EXPECT_EQ(ComposedFromParts(catalogue), composed);
         std::vector<std::string> keys(Count + 1);
         for (std::size_t n = 1; n <= Count; ++n) {
-            keys[n] = std::string(catalogue.Articles.AuthorNames(n).view());
+            keys[n] = std::string(catalogue.Articles().AuthorNames(n).view());
         }
-        catalogue.SortKeys.Mode = SortMode::ByAuthorName;
         for (const int descending : {0, 1}) {
             SCOPED_TRACE(testing::Message() << "descending " << descending);
-            SortArticles(catalogue, static_cast<std::int32_t>(Count), descending != 0);
+            SortArticles(catalogue, SortMode::ByAuthorName, static_cast<std::int32_t>(Count),
+                         descending != 0);
             std::vector<std::int32_t> expected(Count + 1);
             std::iota(expected.begin(), expected.end(), 0);
             ReferenceSortRange(expected, keys, 1, static_cast<std::int32_t>(Count),
@@ -464,9 +462,11 @@ TEST(SortArticles, AuthorNamesFromTheirPartsMatchThePlainProcedure) {
             EXPECT_EQ(FromPlaceOne(expected), OrderFromPlaceOne(catalogue, expected.size() - 1));
 
             // A part of the order sorted again from the order it is in.
-            std::shuffle(catalogue.Order.begin() + 101, catalogue.Order.begin() + 1101, random);
-            std::copy_n(catalogue.Order.begin(), Count + 1, expected.begin());
-            SortRange(catalogue, 101, 1100, descending != 0);
+            catalogue.ChangeOrder([&](TableOf<std::int32_t>& order) {
+                std::shuffle(order.begin() + 101, order.begin() + 1101, random);
+            });
+            std::copy_n(catalogue.Order().begin(), Count + 1, expected.begin());
+            SortRange(catalogue, SortMode::ByAuthorName, 101, 1100, descending != 0);
             ReferenceSortRange(expected, keys, 101, 1100, descending != 0);
             EXPECT_EQ(FromPlaceOne(expected), OrderFromPlaceOne(catalogue, expected.size() - 1));
         }
@@ -488,14 +488,15 @@ TEST(SortArticles, IssueAndPageKeysMatchThePlainProcedure) {
             {"T", "", "S", page.substr(0, 3), "2000", texts[random() % texts.size()].substr(0, 3)});
     }
     Catalogue catalogue = MakeCatalogue(articles);
-    catalogue.SortKeys.Mode = SortMode::ByIssueAndPage;
     std::vector<std::string> keys(count + 1);
     for (std::size_t n = 1; n <= count; ++n) {
-        keys[n] = SortKey(catalogue, static_cast<std::int32_t>(n));
+        keys[n] =
+            SortKey(catalogue.Articles(), SortMode::ByIssueAndPage, static_cast<std::int32_t>(n));
     }
     for (const int descending : {0, 1}) {
         SCOPED_TRACE(testing::Message() << "descending " << descending);
-        SortArticles(catalogue, static_cast<std::int32_t>(count), descending);
+        SortArticles(catalogue, SortMode::ByIssueAndPage, static_cast<std::int32_t>(count),
+                     descending);
         std::vector<std::int32_t> expected(count + 1);
         std::iota(expected.begin(), expected.end(), 0);
         const auto last = static_cast<std::int32_t>(count);
@@ -503,9 +504,11 @@ TEST(SortArticles, IssueAndPageKeysMatchThePlainProcedure) {
         EXPECT_EQ(FromPlaceOne(expected), OrderFromPlaceOne(catalogue, expected.size() - 1));
 
         // A part of the order sorted again from the order it is in.
-        std::shuffle(catalogue.Order.begin() + 1, catalogue.Order.begin() + 1001, random);
-        std::copy_n(catalogue.Order.begin(), count + 1, expected.begin());
-        SortRange(catalogue, 1, 1000, descending != 0);
+        catalogue.ChangeOrder([&](TableOf<std::int32_t>& order) {
+            std::shuffle(order.begin() + 1, order.begin() + 1001, random);
+        });
+        std::copy_n(catalogue.Order().begin(), count + 1, expected.begin());
+        SortRange(catalogue, SortMode::ByIssueAndPage, 1, 1000, descending != 0);
         ReferenceSortRange(expected, keys, 1, 1000, descending != 0);
         EXPECT_EQ(FromPlaceOne(expected), OrderFromPlaceOne(catalogue, expected.size() - 1));
     }
@@ -519,8 +522,7 @@ void ExpectTheProceduresOrder(const std::vector<std::string>& keys, int descendi
         articles.push_back({"T", "", keys[n], "1", "2000", "1"});
     }
     Catalogue catalogue = MakeCatalogue(articles);
-    catalogue.SortKeys.Mode = SortMode::BySurname;
-    SortArticles(catalogue, static_cast<std::int32_t>(count), descending);
+    SortArticles(catalogue, SortMode::BySurname, static_cast<std::int32_t>(count), descending);
     std::vector<std::int32_t> expected(count + 1);
     std::iota(expected.begin(), expected.end(), 0);
     ReferenceSortRange(expected, keys, 1, static_cast<std::int32_t>(count), descending != 0);
@@ -590,8 +592,7 @@ TEST(SortArticles, AHostileOrderOfDistinctKeysIsFinishedAtOnce) {
             articles.push_back({"T", "", text, "1", "2000", "1"});
         }
         Catalogue catalogue = MakeCatalogue(articles);
-        catalogue.SortKeys.Mode = SortMode::BySurname;
-        SortArticles(catalogue, static_cast<std::int32_t>(Count), descending);
+        SortArticles(catalogue, SortMode::BySurname, static_cast<std::int32_t>(Count), descending);
         // Distinct keys have one order: by their ranks.
         std::vector<std::int32_t> expected(Count);
         for (std::size_t n = 0; n < Count; ++n) {

@@ -38,11 +38,11 @@ Catalogue CatalogueOf(const std::vector<AuthorName>& names) {
 
 Found Variants(const std::vector<AuthorName>& names, const std::vector<AuthorsApart>& apart = {}) {
     const Catalogue catalogue = CatalogueOf(names);
-    const std::vector<AuthorEntry> authors = ListAuthors(catalogue.Articles);
-    const AuthorVariants variants = FindAuthorVariants(catalogue.Articles, authors, apart);
+    const std::vector<AuthorEntry> authors = ListAuthors(catalogue.Articles());
+    const AuthorVariants variants = FindAuthorVariants(catalogue.Articles(), authors, apart);
     const auto shown = [&](std::size_t n) {
         return std::string(
-            catalogue.Articles.AuthorNames(static_cast<std::size_t>(authors[n].record)).view());
+            catalogue.Articles().AuthorNames(static_cast<std::size_t>(authors[n].record)).view());
     };
     Found found;
     for (const auto& group : variants.groups) {
@@ -149,8 +149,8 @@ TEST(AuthorVariants, KeysFindWhatComparingEveryPairFinds) {
                 {forenames[random() % forenames.size()], surnames[random() % surnames.size()]});
         }
         const Catalogue catalogue = CatalogueOf(names);
-        const std::vector<AuthorEntry> authors = ListAuthors(catalogue.Articles);
-        const AuthorVariants variants = FindAuthorVariants(catalogue.Articles, authors);
+        const std::vector<AuthorEntry> authors = ListAuthors(catalogue.Articles());
+        const AuthorVariants variants = FindAuthorVariants(catalogue.Articles(), authors);
         std::vector<int> groupOf(authors.size(), -1);
         for (std::size_t g = 0; g < variants.groups.size(); ++g) {
             for (const std::size_t n : variants.groups[g]) {
@@ -164,8 +164,8 @@ TEST(AuthorVariants, KeysFindWhatComparingEveryPairFinds) {
         // Every pair the rule joins is in one group, unless one of them is unsure.
         for (std::size_t a = 0; a < authors.size(); ++a) {
             for (std::size_t b = a + 1; b < authors.size(); ++b) {
-                const AuthorName nameA = NameOf(catalogue.Articles, authors[a]);
-                const AuthorName nameB = NameOf(catalogue.Articles, authors[b]);
+                const AuthorName nameA = NameOf(catalogue.Articles(), authors[a]);
+                const AuthorName nameB = NameOf(catalogue.Articles(), authors[b]);
                 if (LikelyOneAuthor(nameA, nameB) && !unsure.contains(a) && !unsure.contains(b)) {
                     EXPECT_TRUE(groupOf[a] >= 0 && groupOf[a] == groupOf[b])
                         << nameA.forename << " " << nameA.surname << " / " << nameB.forename << " "
@@ -177,8 +177,8 @@ TEST(AuthorVariants, KeysFindWhatComparingEveryPairFinds) {
         for (const auto& group : variants.groups) {
             for (const std::size_t a : group) {
                 EXPECT_TRUE(std::any_of(group.begin(), group.end(), [&](std::size_t b) {
-                    return a != b && LikelyOneAuthor(NameOf(catalogue.Articles, authors[a]),
-                                                     NameOf(catalogue.Articles, authors[b]));
+                    return a != b && LikelyOneAuthor(NameOf(catalogue.Articles(), authors[a]),
+                                                     NameOf(catalogue.Articles(), authors[b]));
                 }));
             }
         }
@@ -191,9 +191,9 @@ TEST(AuthorVariants, EveryAuthorWithTheArticlesAndTheFirstAndLastIssue) {
                                                      {"C", "Zo\xEB", "Lee", "3", "2011", "S1"},
                                                      {"D", "Zo\xEB", "Lee", "4", "2013", "12"},
                                                      {"E", "Zo\xEB", "Lee", "5", "2001", "2"}});
-    const std::vector<AuthorEntry> authors = ListAuthors(catalogue.Articles);
+    const std::vector<AuthorEntry> authors = ListAuthors(catalogue.Articles());
     ASSERT_EQ(authors.size(), 2U);
-    EXPECT_EQ(NameOf(catalogue.Articles, authors[0]), (AuthorName{"Anne", "Adams"}));
+    EXPECT_EQ(NameOf(catalogue.Articles(), authors[0]), (AuthorName{"Anne", "Adams"}));
     EXPECT_EQ(authors[1].articles, 4);
     EXPECT_EQ(authors[1].firstRecord, 5);  // issue 2
     EXPECT_EQ(authors[1].lastRecord, 4);   // issue 12; "S1" is no number
@@ -215,7 +215,7 @@ TEST(AuthorVariants, AuthorsComeInTheAuthorOrderOfTheList) {
              "1"});
     }
     const Catalogue catalogue = test::MakeCatalogue(articles);
-    const ArticleTables& tables = catalogue.Articles;
+    const ArticleTables& tables = catalogue.Articles();
     const std::vector<AuthorEntry> authors = ListAuthors(tables);
     const auto shown = [&](const AuthorEntry& a) {
         return UpperCased(tables.AuthorNames(static_cast<std::size_t>(a.record)).view());
@@ -261,9 +261,9 @@ TEST_F(RenameAuthorTest, AMergeIsOneChangeAndOneUndo) {
         return read;
     }();
     for (const std::size_t record : {1U, 2U, 3U}) {
-        EXPECT_EQ(renamed.Articles.AuthorNames(record).view(), "Anne M\xFCller") << record;
+        EXPECT_EQ(renamed.Articles().AuthorNames(record).view(), "Anne M\xFCller") << record;
     }
-    EXPECT_EQ(renamed.Articles.AuthorNames(4).view(), "Bo Lee");
+    EXPECT_EQ(renamed.Articles().AuthorNames(4).view(), "Bo Lee");
     const ArticleRecord first = test::MakeRecord({"Ice", "Anne", "M\xFCller", "3", "2016", "8"});
     EXPECT_EQ(
         std::vector<unsigned char>(after.begin(), after.begin() + RecordSize),

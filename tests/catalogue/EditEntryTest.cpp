@@ -171,7 +171,7 @@ TEST_F(EditEntryTest, AddModeAppendsEachEntryInOrder) {
     EXPECT_EQ(Records(bytes, 5, 1),
               Bytes(reinterpret_cast<const unsigned char*>(&expected),
                     reinterpret_cast<const unsigned char*>(&expected) + RecordSize));
-    EXPECT_EQ(catalogue.Articles.ArticleCount, 3);  // the tables wait for the next load
+    EXPECT_EQ(catalogue.Articles().ArticleCount, 3);  // the tables wait for the next load
 }
 
 TEST_F(EditEntryTest, PickedEntryIsWrittenBackInPlace) {
@@ -187,7 +187,7 @@ TEST_F(EditEntryTest, PickedEntryIsWrittenBackInPlace) {
     EXPECT_EQ(Records(bytes, 0, 1), Records(original, 0, 1));
     EXPECT_EQ(Records(bytes, 2, 1), Records(original, 2, 1));
     LoadCatalogue(catalogue, prompts);
-    EXPECT_EQ(catalogue.Articles.Titles(2), std::string(58, 'T'));
+    EXPECT_EQ(catalogue.Articles().Titles(2), std::string(58, 'T'));
 }
 
 TEST_F(EditEntryTest, OnlyAPickForChangeIsOverwritten) {
@@ -261,7 +261,7 @@ TEST_F(EditEntryTest, DeletingAfterAddsKeepsTheNewEntriesAndDropsARemnant) {
     expected.insert(expected.end(), rest.begin(), rest.end());
     EXPECT_EQ(test::ReadFileBytes(File()), expected);
     LoadCatalogue(catalogue, prompts);
-    EXPECT_EQ(catalogue.Articles.Titles(5), "Six");
+    EXPECT_EQ(catalogue.Articles().Titles(5), "Six");
 }
 
 // Fails one chosen call of the file layer.

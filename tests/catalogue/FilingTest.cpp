@@ -65,7 +65,7 @@ TEST(Filing, TheIndexOfTheYearsChosen) {
                              {"The Sea", "", "ESA", "4", "2016", "49"},
                              {"Rock", "Anne", "M\xFCller", "2", "2015", "45"},
                              {"Untold", "", "", "5", "2016", "50"}});
-    const ArticleTables& tables = catalogue.Articles;
+    const ArticleTables& tables = catalogue.Articles();
     const PrintedIndex all = BuildPrintedIndex(tables, {});
     ASSERT_EQ(all.AuthorCount(), 2U);
     EXPECT_EQ(all.authorArticles, (std::vector<std::int32_t>{3, 4, 2, 1}));  // ESA; oldest first

@@ -33,8 +33,8 @@ class FindArticlesTest : public ::testing::Test {
                "en und Pl\xE4tze",
                "\xC6lfric", "\xD8stergaard", "1", "2001", "2"},  // 6
           })) {
-        ShowArticleList(catalogue, list, SortMode::ByTitle);
-        index = WordIndex(catalogue.Articles);
+        ShowArticleList(catalogue, list, SortMode::ByTitle, false);
+        index = WordIndex(catalogue.Articles());
     }
     Rows Find(std::string_view query) {
         RecordingList shown;
@@ -78,11 +78,9 @@ TEST_F(FindArticlesTest, EveryWordBeginsAWordOfSomeField) {
 }
 
 TEST_F(FindArticlesTest, MatchesFollowTheListsOrder) {
-    catalogue.SortDescending = 1;
-    ShowArticleList(catalogue, list, SortMode::ByIssueAndPage);
+    ShowArticleList(catalogue, list, SortMode::ByIssueAndPage, 1);
     EXPECT_EQ(Find("glacier"), (Rows{5, 4}));
-    catalogue.SortDescending = 0;
-    ShowArticleList(catalogue, list, SortMode::BySurname);
+    ShowArticleList(catalogue, list, SortMode::BySurname, 0);
     EXPECT_EQ(Find("2016"), (Rows{4, 3, 2}));  // Muller, M\xFCller, Smith
 }
 
@@ -100,13 +98,13 @@ TEST(WordIndexTest, AnswersAsAPlainScanDoes) {
                             std::to_string(2000 + random() % 20), std::to_string(random() % 50)});
     }
     const Catalogue catalogue = MakeCatalogue(articles);
-    const WordIndex index(catalogue.Articles);
+    const WordIndex index(catalogue.Articles());
     std::vector<std::vector<std::string>> wordsOf(articles.size() + 1);
     for (std::size_t n = 1; n <= articles.size(); ++n) {
         for (const std::string_view field :
-             {catalogue.Articles.Titles(n), catalogue.Articles.Forenames(n),
-              catalogue.Articles.Surnames(n), catalogue.Articles.Pages(n),
-              catalogue.Articles.Years(n), catalogue.Articles.Issues(n)}) {
+             {catalogue.Articles().Titles(n), catalogue.Articles().Forenames(n),
+              catalogue.Articles().Surnames(n), catalogue.Articles().Pages(n),
+              catalogue.Articles().Years(n), catalogue.Articles().Issues(n)}) {
             for (std::string& word : FoldedWords(field)) {
                 wordsOf[n].push_back(std::move(word));
             }

@@ -37,17 +37,18 @@ TEST(HeadingClick, ZonesOfTheHeadingRow) {
 TEST(HeadingClick, TogglesFromStart) {
     struct Step {
         int x;
-        std::optional<SortMode> mode;
-        int descending;
+        std::optional<HeadingPress> press;
     };
     // Title, title again, left of Author, title, title again; then a press outside any zone.
-    const Step steps[] = {{100, SortMode::ByTitle, 1},   {100, SortMode::ByTitle, 0},
-                          {450, SortMode::BySurname, 0}, {100, SortMode::ByTitle, 0},
-                          {100, SortMode::ByTitle, 1},   {630, std::nullopt, 1}};
+    const Step steps[] = {{100, HeadingPress{SortMode::ByTitle, true}},
+                          {100, HeadingPress{SortMode::ByTitle, false}},
+                          {450, HeadingPress{SortMode::BySurname, false}},
+                          {100, HeadingPress{SortMode::ByTitle, false}},
+                          {100, HeadingPress{SortMode::ByTitle, true}},
+                          {630, std::nullopt}};
     Catalogue catalogue;
     for (const Step& step : steps) {
-        EXPECT_EQ(PressHeading(catalogue, step.x, 5), step.mode) << step.x;
-        EXPECT_EQ(catalogue.SortDescending, step.descending) << step.x;
+        EXPECT_EQ(PressHeading(catalogue, step.x, 5), step.press) << step.x;
     }
     EXPECT_EQ(catalogue.HeaderToggles, (std::array<bool, 4>{true, true, true, true}));
 }
@@ -56,7 +57,6 @@ TEST(HeadingClick, PressBelowTheHeadingChangesNothing) {
     Catalogue catalogue;
     EXPECT_EQ(PressHeading(catalogue, 100, 16), std::nullopt);
     EXPECT_EQ(catalogue.HeaderToggles, (std::array<bool, 4>{false, false, false, false}));
-    EXPECT_EQ(catalogue.SortDescending, 0);
 }
 
 }  // namespace

@@ -32,13 +32,14 @@ TEST(IssueNumber, ConvertsAsAWholeNumber) {
 }
 
 Catalogue WithIssues(std::initializer_list<const char*> issues) {
-    Catalogue catalogue;
-    catalogue.Articles.SizeFor(static_cast<std::int32_t>(issues.size()));
+    ArticleTables tables;
+    tables.SizeFor(static_cast<std::int32_t>(issues.size()));
     std::size_t n = 0;
     for (const char* issue : issues) {
-        FillArticleEntry(catalogue.Articles, ++n,
-                         test::MakeRecord({"T", "F", "S", "1", "2000", issue}));
+        FillArticleEntry(tables, ++n, test::MakeRecord({"T", "F", "S", "1", "2000", issue}));
     }
+    Catalogue catalogue;
+    catalogue.TakeTables(std::move(tables));
     return catalogue;
 }
 
@@ -146,7 +147,9 @@ TEST_F(IssueExportTest, FailuresEndTheExportAndAnIssueThatIsNoNumberIsNone) {
     // A record whose issue is no number is in no issue's export, and stops none.
     Catalogue older = catalogue;
     const std::string whole = IssueContents(catalogue, 12, true);
-    older.Articles.Records[2].issue.assign("8a");
+    ArticleTables changed = older.Articles();
+    changed.Records[2].issue.assign("8a");
+    older.TakeTables(std::move(changed));
     const std::string without = IssueContents(older, 12, true);
     EXPECT_LE(without.size(), whole.size());
     EXPECT_EQ(without.find("\t8a"), std::string::npos);

@@ -61,18 +61,18 @@ TEST_F(LoadCatalogueTest, MissingFileBecomesTheStarterFileWithOneMessage) {
               "Datafile 'catalog.kwc' is missing.\n\nA new data file containing one\n"
               "dummy entry has been created.");
     EXPECT_EQ(catalogue.CataloguePath, folder.str() + "/catalog.kwc");
-    ASSERT_EQ(catalogue.Articles.ArticleCount, 1);
+    ASSERT_EQ(catalogue.Articles().ArticleCount, 1);
     EXPECT_EQ(
-        RowText(catalogue.Articles, 1, 1),
+        RowText(catalogue.Articles(), 1, 1),
         (std::array<std::string, 5>{"1", "Dummy Title", "Forename Surname", "1", "KWOQ1, 2016"}));
 }
 
 TEST_F(LoadCatalogueTest, EmptyFileIsAnEmptyCatalogueWithoutMessage) {
     WriteArticles({});
     LoadCatalogue(catalogue, prompts);
-    EXPECT_EQ(catalogue.Articles.ArticleCount, 0);
-    EXPECT_EQ(catalogue.Articles.Records.size(), 30U);
-    EXPECT_EQ(catalogue.Order.size(), 30U);
+    EXPECT_EQ(catalogue.Articles().ArticleCount, 0);
+    EXPECT_EQ(catalogue.Articles().Records.size(), 30U);
+    EXPECT_EQ(catalogue.Order().size(), 30U);
     EXPECT_TRUE(prompts.shown.empty());
     EXPECT_EQ(std::filesystem::file_size(CatalogueFile()), 0U);
 }
@@ -85,16 +85,16 @@ TEST_F(LoadCatalogueTest, RemnantUnderOneRecordIsIgnored) {
     test::WriteFileBytes(CatalogueFile(), bytes);
 
     LoadCatalogue(catalogue, prompts);
-    EXPECT_EQ(catalogue.Articles.ArticleCount, 2);
-    EXPECT_EQ(catalogue.Articles.Titles(2), "Second");
-    EXPECT_TRUE(catalogue.Articles.Titles(3).empty());
-    EXPECT_EQ(catalogue.Articles.Records.size(), 32U);
+    EXPECT_EQ(catalogue.Articles().ArticleCount, 2);
+    EXPECT_EQ(catalogue.Articles().Titles(2), "Second");
+    EXPECT_TRUE(catalogue.Articles().Titles(3).empty());
+    EXPECT_EQ(catalogue.Articles().Records.size(), 32U);
 }
 
 TEST_F(LoadCatalogueTest, RecordThreeIsReadFromOffset248) {
     WriteArticles({{"One"}, {"Two"}, {"Three", "Ann", "Lee", "7", "2019", "31"}});
     LoadCatalogue(catalogue, prompts);
-    const ArticleTables& t = catalogue.Articles;
+    const ArticleTables& t = catalogue.Articles();
     EXPECT_EQ(t.Titles(3), "Three");
     EXPECT_EQ(t.AuthorNames(3).view(), "Ann Lee");
     EXPECT_EQ(t.IssuePageKeys(3).view(), "031007");
@@ -126,9 +126,9 @@ TEST_F(LoadCatalogueTest, TitlesAndNamesAreTrimmedOfBytesUpTo32) {
     LoadCatalogue(catalogue, prompts);
     for (std::size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(catalogue.Articles.Titles(i + 1), cases[i].held);
-        EXPECT_EQ(catalogue.Articles.Forenames(i + 1), cases[i].held.substr(0, 25));
-        EXPECT_EQ(catalogue.Articles.Surnames(i + 1), cases[i].held.substr(0, 25));
+        EXPECT_EQ(catalogue.Articles().Titles(i + 1), cases[i].held);
+        EXPECT_EQ(catalogue.Articles().Forenames(i + 1), cases[i].held.substr(0, 25));
+        EXPECT_EQ(catalogue.Articles().Surnames(i + 1), cases[i].held.substr(0, 25));
     }
 }
 
@@ -136,7 +136,7 @@ TEST_F(LoadCatalogueTest, PageYearAndIssueStayAsStored) {
     WriteArticles(
         {{"T", "", "Space Agency", " 5", " 200", " 8"}, {"T", "   ", "Smith", "12", "2016", "8"}});
     LoadCatalogue(catalogue, prompts);
-    const ArticleTables& t = catalogue.Articles;
+    const ArticleTables& t = catalogue.Articles();
     EXPECT_EQ(t.Pages(1), " 5");
     EXPECT_EQ(t.Years(1), " 200");
     EXPECT_EQ(t.Issues(1), " 8");
@@ -155,9 +155,9 @@ TEST_F(LoadCatalogueTest, LengthByteOf200CountsAsTheCapacity) {
     bytes[120] = 200;
     test::WriteFileBytes(CatalogueFile(), bytes);
     LoadCatalogue(catalogue, prompts);
-    EXPECT_EQ(catalogue.Articles.Titles(1), "Short");  // the blanks after it are trimmed
-    EXPECT_EQ(catalogue.Articles.Forenames(1), "Ann");
-    EXPECT_EQ(catalogue.Articles.Issues(1), "3  ");
+    EXPECT_EQ(catalogue.Articles().Titles(1), "Short");  // the blanks after it are trimmed
+    EXPECT_EQ(catalogue.Articles().Forenames(1), "Ann");
+    EXPECT_EQ(catalogue.Articles().Issues(1), "3  ");
 }
 
 TEST_F(LoadCatalogueTest, FullForenameAndSurnameLoseTheSurnamesLastLetter) {
@@ -165,7 +165,7 @@ TEST_F(LoadCatalogueTest, FullForenameAndSurnameLoseTheSurnamesLastLetter) {
     const std::string surname = std::string(24, 'S') + "Z";
     WriteArticles({{"T", forename, surname, "1", "2000", "1"}});
     LoadCatalogue(catalogue, prompts);
-    EXPECT_EQ(catalogue.Articles.AuthorNames(1).view(), forename + " " + std::string(24, 'S'));
+    EXPECT_EQ(catalogue.Articles().AuthorNames(1).view(), forename + " " + std::string(24, 'S'));
 }
 
 TEST(DigitKey, KeepsDigitsAndPadsOneOrTwo) {
@@ -192,7 +192,7 @@ TEST_F(LoadCatalogueTest, IssuePageKeysJoinTheDigitKeys) {
     WriteArticles(articles);
     LoadCatalogue(catalogue, prompts);
     for (std::size_t i = 0; i < cases.size(); ++i) {
-        EXPECT_EQ(catalogue.Articles.IssuePageKeys(i + 1).view(), std::get<2>(cases[i]))
+        EXPECT_EQ(catalogue.Articles().IssuePageKeys(i + 1).view(), std::get<2>(cases[i]))
             << std::get<0>(cases[i]) << " / " << std::get<1>(cases[i]);
     }
 }
@@ -200,12 +200,12 @@ TEST_F(LoadCatalogueTest, IssuePageKeysJoinTheDigitKeys) {
 TEST_F(LoadCatalogueTest, LoadingTwiceGivesIdenticalTables) {
     WriteArticles({{"B", "x", "y", "1", "2", "3"}, {"A", "", "z", "", "", ""}});
     LoadCatalogue(catalogue, prompts);
-    const ArticleTables first = catalogue.Articles;
+    const ArticleTables first = catalogue.Articles();
     LoadCatalogue(catalogue, prompts);
     for (std::int32_t n = 1; n <= 2; ++n) {
-        EXPECT_EQ(RowText(first, n, n), RowText(catalogue.Articles, n, n));
+        EXPECT_EQ(RowText(first, n, n), RowText(catalogue.Articles(), n, n));
         EXPECT_EQ(first.IssuePageKeys(static_cast<std::size_t>(n)).view(),
-                  catalogue.Articles.IssuePageKeys(static_cast<std::size_t>(n)).view());
+                  catalogue.Articles().IssuePageKeys(static_cast<std::size_t>(n)).view());
     }
 }
 
@@ -220,13 +220,13 @@ TEST_F(LoadCatalogueTest, LargeCatalogueReadInPartsKeepsRecordOrder) {
         RefuseHelperThreads(threadsRefused);
         LoadCatalogue(catalogue, prompts);
         test::RecordingList list;
-        ShowArticleList(catalogue, list, SortMode::ByTitle);
+        ShowArticleList(catalogue, list, SortMode::ByTitle, false);
         RefuseHelperThreads(false);
-        ASSERT_EQ(catalogue.Articles.ArticleCount, 150000);
+        ASSERT_EQ(catalogue.Articles().ArticleCount, 150000);
         for (std::size_t n = 1; n <= 150000; ++n) {
-            ASSERT_EQ(catalogue.Articles.Titles(n), std::to_string(n));
+            ASSERT_EQ(catalogue.Articles().Titles(n), std::to_string(n));
         }
-        EXPECT_TRUE(catalogue.Articles.Titles(150001).empty());
+        EXPECT_TRUE(catalogue.Articles().Titles(150001).empty());
         EXPECT_EQ(list.records[1], 1);  // "1" sorts first, "10" after it
         EXPECT_EQ(list.records[2], 10);
     }
@@ -259,7 +259,7 @@ TEST_F(LoadCatalogueTest, CatalogueThatCannotBeWrittenIsStillLoaded) {
         CatalogueFile(), std::filesystem::perms::owner_read | std::filesystem::perms::others_read);
     const std::string outcome = test::RunUnprivileged([this] {
         const std::string failure = LoadFailure();
-        return failure + "|" + std::to_string(catalogue.Articles.ArticleCount);
+        return failure + "|" + std::to_string(catalogue.Articles().ArticleCount);
     });
     EXPECT_EQ(outcome, "|1");
 }
@@ -285,8 +285,8 @@ TEST_F(LoadCatalogueTest, LoadFailingPartwayKeepsThePreviousCatalogue) {
     WriteArticles({{"Kept One"}, {"Kept Two"}});
     LoadCatalogue(catalogue, prompts);
     test::RecordingList list;
-    ShowArticleList(catalogue, list, SortMode::ByTitle);
-    const auto orderBefore = catalogue.Order;
+    ShowArticleList(catalogue, list, SortMode::ByTitle, false);
+    const auto orderBefore = catalogue.Order();
 
     // Large enough to be read in several parts at once; the last part read fails.
     std::vector<Article> many(300000, Article{"Replaced"});
@@ -295,10 +295,10 @@ TEST_F(LoadCatalogueTest, LoadFailingPartwayKeepsThePreviousCatalogue) {
     catalogue.Io = &io;
     EXPECT_EQ(LoadFailure(), std::strerror(EIO));
 
-    EXPECT_EQ(catalogue.Articles.ArticleCount, 2);
-    EXPECT_EQ(catalogue.Articles.Titles(1), "Kept One");
-    EXPECT_EQ(catalogue.Articles.Records.size(), 32U);
-    EXPECT_EQ(catalogue.Order, orderBefore);
+    EXPECT_EQ(catalogue.Articles().ArticleCount, 2);
+    EXPECT_EQ(catalogue.Articles().Titles(1), "Kept One");
+    EXPECT_EQ(catalogue.Articles().Records.size(), 32U);
+    EXPECT_EQ(catalogue.Order(), orderBefore);
 }
 
 }  // namespace

@@ -312,7 +312,7 @@ TEST_F(SafeWritesTest, AReadOnlyCatalogueIsReadAndNeverChanged) {
         Catalogue reader;
         reader.WorkingDir = folder.str();
         LoadCatalogue(reader, prompts);
-        told += std::to_string(reader.Articles.ArticleCount) + "\n";
+        told += std::to_string(reader.Articles().ArticleCount) + "\n";
         const ArticleRecord first = PickRecord(reader, 1);
         CopyCatalogue(reader, Path("copy.kwc").string());
         told += test::FailureOf([&] { DeleteRecord(reader, 0, first); }) + "\n";

@@ -12,22 +12,7 @@ namespace {
 using test::Article;
 using test::MakeCatalogue;
 using test::RecordingList;
-using test::ScriptedPrompts;
 using Rows = std::vector<std::int32_t>;
-
-// Remembers how many rows the list had when a message was shown.
-class ListWatchingPrompts : public ScriptedPrompts {
-  public:
-    explicit ListWatchingPrompts(const RecordingList& list) : list_(list) {}
-    void PlainMessage(std::string_view text) override {
-        rowsAtMessage = list_.records.size();
-        ScriptedPrompts::PlainMessage(text);
-    }
-    std::size_t rowsAtMessage = 0;
-
-  private:
-    const RecordingList& list_;
-};
 
 class SearchArticlesTest : public ::testing::Test {
   protected:
@@ -41,20 +26,19 @@ class SearchArticlesTest : public ::testing::Test {
                "\xC9"
                "cole",
                "14", "2010", "9"},
-          })),
-          prompts(list) {
-        ShowArticleList(catalogue, list, SortMode::ByTitle);  // 5, 1, 4, 3, 2
+          })) {
+        ShowArticleList(catalogue, list, SortMode::ByTitle, false);  // 5, 1, 4, 3, 2
     }
 
     Rows Search(SearchField field, const std::string& phrase) {
-        catalogue.SearchText = phrase;
-        SearchArticles(catalogue, list, prompts, field);
-        return list.DataRows();
+        Rows matches = SearchArticles(catalogue, field, phrase);
+        ShowMatches(list, catalogue.Articles().ArticleCount, matches);
+        EXPECT_EQ(list.DataRows(), matches);
+        return matches;
     }
 
     Catalogue catalogue;
     RecordingList list;
-    ListWatchingPrompts prompts;
 };
 
 TEST_F(SearchArticlesTest, MatchesInTheCurrentOrder) {
@@ -81,10 +65,9 @@ TEST_F(SearchArticlesTest, MatchesInTheCurrentOrder) {
         EXPECT_EQ(Search(c.field, c.phrase), c.rows)
             << static_cast<int>(c.field) << " [" << c.phrase << "]";
     }
-    EXPECT_TRUE(prompts.shown.empty());
 }
 
-TEST_F(SearchArticlesTest, NoMatchSaysSoOverAnEmptyListThenListsByTitle) {
+TEST_F(SearchArticlesTest, NoMatchIsNoneAndShowsTheHeadingRowAlone) {
     const std::vector<std::pair<SearchField, std::string>> misses = {
         {SearchField::Title, "\xC9"},     // É does not fold to é
         {SearchField::Author, " space"},  // no blank before a surname alone
@@ -92,25 +75,21 @@ TEST_F(SearchArticlesTest, NoMatchSaysSoOverAnEmptyListThenListsByTitle) {
         {SearchField::Year, "2099"},
     };
     for (const auto& [field, phrase] : misses) {
-        catalogue.SortDescending = 1;
-        const std::size_t messagesBefore = prompts.shown.size();
-        EXPECT_EQ(Search(field, phrase), (Rows{2, 3, 4, 1, 5})) << phrase;  // title, descending
-        ASSERT_EQ(prompts.shown.size(), messagesBefore + 1);
-        EXPECT_EQ(prompts.shown.back().kind, "plain");
-        EXPECT_EQ(prompts.shown.back().text, "No matches found");
-        EXPECT_EQ(prompts.rowsAtMessage, 1U);  // the heading row alone
+        EXPECT_EQ(Search(field, phrase), Rows{}) << phrase;
+        EXPECT_EQ(list.records.size(), 1U) << "the heading row alone";
     }
 }
 
 TEST_F(SearchArticlesTest, LeavesTheOrderAndSortStateAlone) {
-    catalogue.SortDescending = 1;
-    ShowArticleList(catalogue, list,
-                    SortMode::BySurname);  // École, Space Agency, Smithers, Smith, Lee
-    const auto order = catalogue.Order;
+    ShowArticleList(catalogue, list, SortMode::BySurname,
+                    true);  // École, Space Agency, Smithers, Smith, Lee
+    const auto order = catalogue.Order();
+    const std::uint64_t version = catalogue.OrderVersion();
     EXPECT_EQ(Search(SearchField::Author, "e"), (Rows{5, 2, 4, 3}));  // numbered 1.. in that order
-    EXPECT_EQ(catalogue.Order, order);
-    EXPECT_EQ(catalogue.SortKeys.Mode, SortMode::BySurname);
-    EXPECT_EQ(catalogue.SortDescending, 1);
+    EXPECT_EQ(catalogue.Order(), order);
+    EXPECT_EQ(catalogue.OrderVersion(), version);
+    EXPECT_EQ(catalogue.SortedBy(), SortMode::BySurname);
+    EXPECT_TRUE(catalogue.SortedDescending());
     EXPECT_EQ(list.scrolls, 3);  // both fills and the search scrolled to the top
 }
 
@@ -123,23 +102,21 @@ TEST(SearchArticles, TenMatchesOfFiveHundredGiveElevenRows) {
     }
     Catalogue catalogue = MakeCatalogue(articles);
     RecordingList list;
-    ScriptedPrompts prompts;
-    ShowArticleList(catalogue, list, SortMode::ByTitle);
-    catalogue.SearchText = "glacier";
-    SearchArticles(catalogue, list, prompts, SearchField::Title);
+    ShowArticleList(catalogue, list, SortMode::ByTitle, false);
+    ShowMatches(list, catalogue.Articles().ArticleCount,
+                SearchArticles(catalogue, SearchField::Title, "glacier"));
     EXPECT_EQ(list.records.size(), 11U);
-    EXPECT_EQ(RowText(catalogue.Articles, list.records[10], 10)[0], "10");
-    EXPECT_EQ(RowText(catalogue.Articles, list.records[1], 1)[1], "Glacier 100");
+    EXPECT_EQ(RowText(catalogue.Articles(), list.records[10], 10)[0], "10");
+    EXPECT_EQ(RowText(catalogue.Articles(), list.records[1], 1)[1], "Glacier 100");
 }
 
-TEST(SearchArticles, EmptyCatalogueSaysNoMatches) {
+TEST(SearchArticles, EmptyCatalogueHasNoMatches) {
     Catalogue catalogue = MakeCatalogue({});
     RecordingList list;
-    ScriptedPrompts prompts;
-    ShowArticleList(catalogue, list, SortMode::ByTitle);
-    catalogue.SearchText = "x";
-    SearchArticles(catalogue, list, prompts, SearchField::Title);
-    ASSERT_EQ(prompts.shown.size(), 1U);
+    ShowArticleList(catalogue, list, SortMode::ByTitle, false);
+    const std::vector<std::int32_t> matches = SearchArticles(catalogue, SearchField::Title, "x");
+    EXPECT_TRUE(matches.empty());
+    ShowMatches(list, catalogue.Articles().ArticleCount, matches);
     EXPECT_EQ(list.records.size(), 1U);
 }
 
@@ -150,17 +127,13 @@ TEST(SearchArticles, LargeCatalogueSearchedInPartsKeepsTheOrder) {
             {(n % 7 == 0 ? "Ice " : "Sand ") + std::to_string(n), "", "", "", "", ""});
     }
     Catalogue catalogue = MakeCatalogue(articles);
-    catalogue.SortDescending = 1;
     RecordingList list;
-    ScriptedPrompts prompts;
-    ShowArticleList(catalogue, list, SortMode::ByTitle);
-    catalogue.SearchText = "ICE";
-    SearchArticles(catalogue, list, prompts, SearchField::Title);
-    const Rows rows = list.DataRows();
+    ShowArticleList(catalogue, list, SortMode::ByTitle, true);
+    const Rows rows = SearchArticles(catalogue, SearchField::Title, "ICE");
     ASSERT_EQ(rows.size(), 200000U / 7);
     for (std::size_t i = 1; i < rows.size(); ++i) {
-        ASSERT_GT(CompareUpperCased(catalogue.Articles.Titles(rows[i - 1]),
-                                    catalogue.Articles.Titles(rows[i])),
+        ASSERT_GT(CompareUpperCased(catalogue.Articles().Titles(rows[i - 1]),
+                                    catalogue.Articles().Titles(rows[i])),
                   0);
     }
 }

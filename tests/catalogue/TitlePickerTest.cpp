@@ -65,12 +65,11 @@ TEST(PrefixJump, InTheTitleOrderTheBinarySearchFindsWhatEveryTitleShows) {
     }
     for (const bool descending : {false, true}) {
         Catalogue catalogue = test::MakeCatalogue(articles);
-        catalogue.SortDescending = descending;
         test::RecordingList list;
-        ShowArticleList(catalogue, list, SortMode::ByTitle);
+        ShowArticleList(catalogue, list, SortMode::ByTitle, descending);
         const auto titleAt = [&catalogue](std::int64_t item) {
-            return catalogue.Articles.Titles(
-                static_cast<std::size_t>(catalogue.Order[static_cast<std::size_t>(item) + 1]));
+            return catalogue.Articles().Titles(
+                static_cast<std::size_t>(catalogue.Order()[static_cast<std::size_t>(item) + 1]));
         };
         const auto count = static_cast<std::int64_t>(articles.size());
         const TitleOrder order = descending ? TitleOrder::Descending : TitleOrder::Ascending;

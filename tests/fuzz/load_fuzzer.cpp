@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     catalogue.WorkingDir = Folder();
     kwo::test::SilentPrompts prompts;
     kwo::LoadCatalogue(catalogue, prompts);
-    const std::int32_t count = catalogue.Articles.ArticleCount;
+    const std::int32_t count = catalogue.Articles().ArticleCount;
     if (count != static_cast<std::int32_t>(size / kwo::RecordSize)) {
         std::abort();
     }
@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                         std::abort();
                     }
                 }
-                (void)kwo::RowText(catalogue.Articles, record, p);
+                (void)kwo::RowText(catalogue.Articles(), record, p);
             }
         }
     }

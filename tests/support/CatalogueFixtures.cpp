@@ -18,12 +18,13 @@ std::string FailureOf(const std::function<void()>& command) {
 }
 
 Catalogue MakeCatalogue(const std::vector<Article>& articles) {
-    Catalogue catalogue;
-    catalogue.Articles.SizeFor(static_cast<std::int32_t>(articles.size()));
+    ArticleTables tables;
+    tables.SizeFor(static_cast<std::int32_t>(articles.size()));
     for (std::size_t i = 0; i < articles.size(); ++i) {
-        FillArticleEntry(catalogue.Articles, i + 1, MakeRecord(articles[i]));
+        FillArticleEntry(tables, i + 1, MakeRecord(articles[i]));
     }
-    catalogue.Order.assign(articles.size() + 30, 0);
+    Catalogue catalogue;
+    catalogue.TakeTables(std::move(tables));
     return catalogue;
 }
 

@@ -39,8 +39,8 @@ class EditorTest : public MainWindowTest {
         ScriptedPrompts quiet;
         LoadCatalogue(reread, quiet);
         std::vector<std::string> titles;
-        for (std::int32_t n = 1; n <= reread.Articles.ArticleCount; ++n) {
-            titles.emplace_back(reread.Articles.Titles(static_cast<std::size_t>(n)));
+        for (std::int32_t n = 1; n <= reread.Articles().ArticleCount; ++n) {
+            titles.emplace_back(reread.Articles().Titles(static_cast<std::size_t>(n)));
         }
         return titles;
     }
@@ -136,7 +136,7 @@ TEST_F(EditorTest, AddingThreeArticlesOfOneIssue) {
     QTest::mouseClick(editor().exitButton, Qt::LeftButton);
     EXPECT_FALSE(editor().isVisible());
     EXPECT_EQ(form->Parts().articleGrid->RowCount(), 8);
-    EXPECT_EQ(catalogue.SortKeys.Mode, SortMode::ByAuthorName);
+    EXPECT_EQ(catalogue.SortedBy(), SortMode::ByAuthorName);
 }
 
 TEST_F(EditorTest, ChangingAPickedArticleInPlace) {
@@ -160,7 +160,7 @@ TEST_F(EditorTest, ChangingAPickedArticleInPlace) {
     EXPECT_EQ(std::filesystem::file_size(File()), size);
     EXPECT_EQ(FileTitles(), (std::vector<std::string>{"Ice", "apple", "ICE", "Zebras"}));
     EXPECT_FALSE(editor().isVisible());
-    EXPECT_EQ(catalogue.SortKeys.Mode, SortMode::ByAuthorName);
+    EXPECT_EQ(catalogue.SortedBy(), SortMode::ByAuthorName);
 }
 
 // The list is sorted anew while the pick list is open: the highlighted title, a click and a
@@ -231,7 +231,7 @@ TEST_F(EditorTest, FailedChangeWritesNothingButClosesAndReloads) {
     EXPECT_EQ(dialogs.shown[0].text, "Article Title is missing");
     EXPECT_EQ(ReadFileBytes(File()), before);
     EXPECT_FALSE(editor().isVisible());
-    EXPECT_EQ(catalogue.SortKeys.Mode, SortMode::ByAuthorName);
+    EXPECT_EQ(catalogue.SortedBy(), SortMode::ByAuthorName);
 
     form->Parts().addEntryAction->trigger();  // the failed change's texts are still there
     EXPECT_EQ(editor().surnameEdit->text(), "Zola");
@@ -265,7 +265,7 @@ TEST_F(EditorTest, DeletingOnlyAfterYes) {
     DoubleClickItem(3);
     EXPECT_EQ(FileTitles(), (std::vector<std::string>{"Ice", "apple", "ICE"}));
     EXPECT_EQ(form->Parts().articleGrid->RowCount(), 4);
-    EXPECT_EQ(catalogue.SortKeys.Mode, SortMode::ByAuthorName);
+    EXPECT_EQ(catalogue.SortedBy(), SortMode::ByAuthorName);
 }
 
 TEST_F(EditorTest, DeleteAfterAddsWithoutLeavingTheEditorKeepsTheAdds) {

@@ -124,7 +124,7 @@ TEST_F(FaultsInTheWindowTest, PaintingWhileTheStarterMessageIsShownReadsNoOldRow
     dialogs.whileShown = [&] {
         form->Parts().articleGrid->viewport()->grab();
         for (std::int32_t row = 1; row < form->Parts().articleGrid->RowCount(); ++row) {
-            EXPECT_LE(form->Parts().articleGrid->RecordAt(row), catalogue.Articles.ArticleCount);
+            EXPECT_LE(form->Parts().articleGrid->RecordAt(row), catalogue.Articles().ArticleCount);
         }
         painted = true;
     };
@@ -151,7 +151,7 @@ TEST_F(FaultsInTheWindowTest, CtrlZTakesBackTheSessionsEditsOneByOne) {
 
     QTest::keyClick(form->Parts().articleGrid, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(ReadFileBytes(File()), added);
-    EXPECT_EQ(catalogue.SortKeys.Mode, SortMode::ByAuthorName);
+    EXPECT_EQ(catalogue.SortedBy(), SortMode::ByAuthorName);
     EXPECT_EQ(form->Parts().articleGrid->RowCount(), 6);
     QTest::keyClick(form->Parts().articleGrid, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(ReadFileBytes(File()), original);

@@ -78,7 +78,7 @@ TEST_F(FindPanelTest, AReloadedCatalogueIsSearchedAsItIsNow) {
                        {{"Glacier Melt", "", "ESA", "9", "2017", "10"},
                         {"Glacier Walks", "Jo", "Muller", "7", "2016", "9"}});
     LoadCatalogue(catalogue, dialogs);  // as every change reloads it
-    ShowArticleList(catalogue, *form->Parts().articleGrid, SortMode::ByTitle);
+    ShowArticleList(catalogue, *form->Parts().articleGrid, SortMode::ByTitle, false);
     QTest::keyClick(form->Parts().articleGrid, Qt::Key_F, Qt::ControlModifier);
     QTest::keyClicks(Panel().words, "glacier");
     EXPECT_EQ(Shown(), (Rows{1, 2}));

@@ -87,13 +87,13 @@ TEST_F(MainWindowTest, SortKeysListInEachOrderInTheLastHeadingDirection) {
                                {Qt::Key_F8, SortMode::ByIssueAndPage},
                                {Qt::Key_F5, SortMode::ByTitle}}) {
         QTest::keyClick(form->Parts().articleGrid, press.key);
-        EXPECT_EQ(catalogue.SortKeys.Mode, press.mode);
-        EXPECT_EQ(catalogue.SortDescending, 0);
+        EXPECT_EQ(catalogue.SortedBy(), press.mode);
+        EXPECT_EQ(catalogue.SortedDescending(), 0);
     }
     QTest::mousePress(form->Parts().articleGrid->viewport(), Qt::LeftButton, {}, QPoint(100, 5));
     EXPECT_EQ(Shown(), (Rows{4, 3, 1, 2}));  // title, descending
     QTest::keyClick(form->Parts().articleGrid, Qt::Key_F6);
-    EXPECT_EQ(catalogue.SortKeys.Mode, SortMode::BySurname);
+    EXPECT_EQ(catalogue.SortedBy(), SortMode::BySurname);
     EXPECT_EQ(Shown(), (Rows{2, 4, 3, 1}));  // Zola, Moss, ESA, Adams
 }
 
@@ -116,8 +116,8 @@ TEST_F(MainWindowTest, HeadingPressesWithAnyButton) {
     };
     for (const Press& press : presses) {
         QTest::mousePress(form->Parts().articleGrid->viewport(), press.button, {}, press.at);
-        EXPECT_EQ(catalogue.SortKeys.Mode, press.mode) << press.at.x() << "," << press.at.y();
-        EXPECT_EQ(catalogue.SortDescending, press.descending)
+        EXPECT_EQ(catalogue.SortedBy(), press.mode) << press.at.x() << "," << press.at.y();
+        EXPECT_EQ(catalogue.SortedDescending(), press.descending)
             << press.at.x() << "," << press.at.y();
     }
 }
@@ -128,7 +128,7 @@ TEST_F(MainWindowTest, DoubleClickOnTheTitleHeadingFromStartEndsAscending) {
     QTest::mouseClick(form->Parts().articleGrid->viewport(), Qt::LeftButton, {}, QPoint(100, 5));
     QTest::mouseDClick(form->Parts().articleGrid->viewport(), Qt::LeftButton, {}, QPoint(100, 5));
     QTest::mouseRelease(form->Parts().articleGrid->viewport(), Qt::LeftButton, {}, QPoint(100, 5));
-    EXPECT_EQ(catalogue.SortDescending, 0);
+    EXPECT_EQ(catalogue.SortedDescending(), 0);
     EXPECT_EQ(Shown(), (Rows{2, 3, 1, 4}));
 }
 
@@ -157,10 +157,10 @@ TEST_F(MainWindowTest, ShortcutsRestWhileAMessageBoxIsOpen) {
     box.setWindowModality(Qt::ApplicationModal);
     box.show();
     QTest::keyClick(form->Parts().articleGrid, Qt::Key_F6);
-    EXPECT_EQ(catalogue.SortKeys.Mode, SortMode::ByTitle);
+    EXPECT_EQ(catalogue.SortedBy(), SortMode::ByTitle);
     box.close();
     QTest::keyClick(form->Parts().articleGrid, Qt::Key_F6);
-    EXPECT_EQ(catalogue.SortKeys.Mode, SortMode::BySurname);
+    EXPECT_EQ(catalogue.SortedBy(), SortMode::BySurname);
 }
 
 TEST_F(MainWindowTest, ShortcutListText) {
@@ -212,9 +212,9 @@ TEST_F(MainWindowTest, AboutTwiceLeavesOneBoxAndItsShortcutsStillWork) {
     EXPECT_EQ(boxes, 1);
 
     QTest::mousePress(form->Parts().articleGrid->viewport(), Qt::LeftButton, {}, QPoint(100, 5));
-    ASSERT_EQ(catalogue.SortDescending, 1);
+    ASSERT_EQ(catalogue.SortedDescending(), 1);
     QTest::keyClick(about.closeButton, Qt::Key_F6);  // F6 with the focus in the About box
-    EXPECT_EQ(catalogue.SortKeys.Mode, SortMode::BySurname);
+    EXPECT_EQ(catalogue.SortedBy(), SortMode::BySurname);
     EXPECT_TRUE(about.isVisible());
 }
 

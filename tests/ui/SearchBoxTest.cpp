@@ -2,6 +2,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "catalogue/file/LoadCatalogue.h"
+#include "catalogue/order/ArticleOrder.h"
 #include "catalogue/search/SearchArticles.h"
 #include "tests/ui/MainWindowFixture.h"
 #include "ui/SearchBox.h"
@@ -67,7 +69,6 @@ TEST_F(SearchBoxTest, EnterSearchesOnceAndCloses) {
     QTest::keyClick(Box().phraseEdit, Qt::Key_Return);
     EXPECT_FALSE(Box().isVisible());
     EXPECT_EQ(Shown(), (Rows{3, 1}));
-    EXPECT_EQ(catalogue.SearchText, "ice");
 
     form->Parts().titleSearchAction->trigger();
     Type("nothing like it");
@@ -95,6 +96,17 @@ TEST_F(SearchBoxTest, NoMatchIsToldWhileTheBoxIsOpenThenTheWholeListComesBack) {
     EXPECT_EQ(Shown(), (Rows{2, 3, 1, 4}));
 }
 
+TEST_F(SearchBoxTest, TheWholeListComesBackInTheDirectionItWasSortedIn) {
+    Open();
+    QTest::mousePress(form->Parts().articleGrid->viewport(), Qt::LeftButton, {}, QPoint(100, 5));
+    ASSERT_EQ(Shown(), (Rows{4, 3, 1, 2}));  // title, descending
+    form->Parts().issueSearchAction->trigger();
+    Type("99");
+    QTest::mouseClick(Box().okButton, Qt::LeftButton);
+    ASSERT_EQ(dialogs.shown.size(), 1U);
+    EXPECT_EQ(Shown(), (Rows{4, 3, 1, 2}));
+}
+
 TEST_F(SearchBoxTest, CancelAfterASearchKeepsTheMatches) {
     Open();
     form->Parts().yearSearchAction->trigger();
@@ -106,7 +118,6 @@ TEST_F(SearchBoxTest, CancelAfterASearchKeepsTheMatches) {
     QTest::mouseClick(Box().cancelButton, Qt::LeftButton);
     EXPECT_FALSE(Box().isVisible());
     EXPECT_EQ(Shown(), (Rows{1, 4}));
-    EXPECT_EQ(catalogue.SearchText, "2016");
     EXPECT_EQ(Box().Field(), SearchField::Author);
 }
 
@@ -114,13 +125,11 @@ TEST_F(SearchBoxTest, F9WhileTheYearSearchIsOpenStartsATitleSearchAfresh) {
     Open();
     form->Parts().yearSearchAction->trigger();
     Type("2016");
-    catalogue.SearchText = "left over";
     QTest::keyClick(Box().phraseEdit, Qt::Key_F9);
     EXPECT_EQ(Box().headingLabel->text(), "KWO Article Title Search");
     EXPECT_EQ(Box().hintLabel->text(), "Enter Word or Phrase for Search");
     EXPECT_EQ(Box().phraseEdit->text(), "");
     EXPECT_EQ(Box().Field(), SearchField::Title);
-    EXPECT_EQ(catalogue.SearchText, "");  // the menu's own command ran first
 }
 
 TEST_F(SearchBoxTest, ActivationGreysTheBoxAndPhrasesKeepWindows1252Letters) {
@@ -128,10 +137,17 @@ TEST_F(SearchBoxTest, ActivationGreysTheBoxAndPhrasesKeepWindows1252Letters) {
     QEvent activate(QEvent::WindowActivate);
     QApplication::sendEvent(form.get(), &activate);
     EXPECT_EQ(Box().palette().color(QPalette::Button), QColor(200, 200, 200));
+    WriteCatalogueFile(folder.path() / "catalog.kwc",
+                       {{"Caf\xE9 \x80 ? Society", "", "ESA", "1", "2001", "5"},
+                        {"Cafe EUR x", "", "ESA", "2", "2001", "5"}});
+    LoadCatalogue(catalogue, dialogs);
+    ShowArticleList(catalogue, *form->Parts().articleGrid, SortMode::ByTitle, false);
+    // é and € are held; a letter the code page lacks is searched for as "?".
     form->Parts().titleSearchAction->trigger();
     Box().phraseEdit->setText(QString::fromUtf8("caf\u00e9 \u20ac \u4e2d"));
     QTest::mouseClick(Box().okButton, Qt::LeftButton);
-    EXPECT_EQ(catalogue.SearchText, "caf\xE9 \x80 ?");  // é and € held, a letter it lacks as ?
+    EXPECT_TRUE(dialogs.shown.empty());
+    EXPECT_EQ(Shown(), (Rows{1}));
 }
 
 }  // namespace

@@ -228,8 +228,8 @@ int main(int argc, char* argv[]) {
     // The printed index: its pages as a PDF (drawn as pictures by the script), and the print
     // preview of the window.
     {
-        const kwo::PrintedIndex index = kwo::BuildPrintedIndex(catalogue.Articles, {});
-        kwo::printing::WriteIndexPdf(catalogue.Articles, index,
+        const kwo::PrintedIndex index = kwo::BuildPrintedIndex(catalogue.Articles(), {});
+        kwo::printing::WriteIndexPdf(catalogue.Articles(), index,
                                      QStringLiteral("KWO Quarterly: Index 2016\u20132024"),
                                      QDir(outputFolder).filePath(QStringLiteral("print-index.pdf")),
                                      [](std::size_t, std::size_t) { return true; });

@@ -41,7 +41,7 @@ bool Publish(
     const std::vector<Article>& articles, const fs::path& target,
     const PublishProgress& progress = [](std::size_t, std::size_t) { return true; }) {
     const Catalogue catalogue = test::MakeCatalogue(articles);
-    return PublishWebCatalogue(catalogue.Articles, target, Site{"The <Quarterly>", {}}, {},
+    return PublishWebCatalogue(catalogue.Articles(), target, Site{"The <Quarterly>", {}}, {},
                                progress);
 }
 
@@ -125,7 +125,7 @@ TEST(PublishWebCatalogue, ReferencesBesideThePagesAndAnAddressOnlyWhereOneIsGive
     EXPECT_FALSE(fs::exists(web / "robots.txt"));
 
     const Catalogue catalogue = test::MakeCatalogue(Articles);
-    ASSERT_TRUE(PublishWebCatalogue(catalogue.Articles, web,
+    ASSERT_TRUE(PublishWebCatalogue(catalogue.Articles(), web,
                                     Site{"The <Quarterly>", "https://kwo.example.org/index/"}, {},
                                     [](std::size_t, std::size_t) { return true; }));
     EXPECT_NE(
