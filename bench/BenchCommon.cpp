@@ -30,7 +30,7 @@ void MeasureLoadAndList(benchmark::State& state, SortMode mode) {
         catalogue.WorkingDir = DataFolder();
         test::RowKeepingList list;
         LoadCatalogue(catalogue, prompts);
-        ShowArticleList(catalogue, list, mode);
+        ShowArticleList(catalogue, list, mode, false);
         benchmark::DoNotOptimize(list.rows.data());
         state.PauseTiming();
         catalogue = {};

@@ -47,10 +47,10 @@ void Search(benchmark::State& state) {
     catalogue.WorkingDir = DataFolder();
     RowKeepingList list;
     kwo::LoadCatalogue(catalogue, prompts);
-    kwo::ShowArticleList(catalogue, list, kwo::SortMode::ByTitle);
-    catalogue.SearchText = SearchWord;
+    kwo::ShowArticleList(catalogue, list, kwo::SortMode::ByTitle, false);
     for (auto _ : state) {
-        kwo::SearchArticles(catalogue, list, prompts, kwo::SearchField::Title);
+        kwo::ShowMatches(list, catalogue.Articles().ArticleCount,
+                         kwo::SearchArticles(catalogue, kwo::SearchField::Title, SearchWord));
         benchmark::DoNotOptimize(list.rows.data());
     }
     state.counters["matches"] = static_cast<double>(list.rows.size() - 1);
@@ -84,7 +84,7 @@ void DeleteAndReload(benchmark::State& state) {
         const std::int32_t picked = catalogue.Articles().ArticleCount / 2 + 1;
         kwo::DeleteRecord(catalogue, picked - 1, kwo::PickRecord(catalogue, picked));
         kwo::LoadCatalogue(catalogue, prompts);
-        kwo::ShowArticleList(catalogue, list, kwo::SortMode::ByAuthorName);
+        kwo::ShowArticleList(catalogue, list, kwo::SortMode::ByAuthorName, false);
 
         state.PauseTiming();
         catalogue = {};
@@ -146,9 +146,9 @@ void TitleSort(benchmark::State& state, TitleOrder titleOrder) {
     kwo::Catalogue catalogue;
     catalogue.WorkingDir = TitleOrderCatalogue(titleOrder);
     kwo::LoadCatalogue(catalogue, prompts);
-    catalogue.SortedBy() = kwo::SortMode::ByTitle;
     for (auto _ : state) {
-        kwo::SortArticles(catalogue, catalogue.Articles().ArticleCount, false);
+        kwo::SortArticles(catalogue, kwo::SortMode::ByTitle, catalogue.Articles().ArticleCount,
+                          false);
         benchmark::DoNotOptimize(catalogue.Order().data());
     }
 }

@@ -136,7 +136,7 @@ int main(int argc, char* argv[]) {
     catalogue.CataloguePath = std::string(argv[1]) + "/catalog.kwc";
     kwo::ReadCatalogue(catalogue);
     kwo::RowKeepingList list;
-    kwo::ShowArticleList(catalogue, list, kwo::SortMode::ByTitle);
+    kwo::ShowArticleList(catalogue, list, kwo::SortMode::ByTitle, false);
     const double fileBytes =
         static_cast<double>(std::filesystem::file_size(catalogue.CataloguePath));
 

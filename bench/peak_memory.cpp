@@ -34,7 +34,7 @@ int main(int argc, char* argv[]) {
         {kwo::SortMode::ByIssueAndPage, "issue"}};
     for (const auto& [mode, name] : modes) {
         const auto before = Clock::now();
-        kwo::ShowArticleList(catalogue, list, mode);
+        kwo::ShowArticleList(catalogue, list, mode, false);
         std::printf(", sort and rows by %s %.0f ms", name, ms(Clock::now() - before));
     }
     std::printf("\n");
