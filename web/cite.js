@@ -42,7 +42,9 @@
     var year = table.dataset.year;
     var magazine = table.dataset.magazine;
     var parts = [];
-    Array.prototype.forEach.call(table.tBodies[0].rows, function (row) {
+    // The rows taken once: the table's own list of them is looked through again after every
+    // change of the page.
+    Array.from(table.tBodies[0].rows).forEach(function (row) {
       var title = row.cells[0].textContent.trim();
       var author = authorOf(row.cells[1]);
       var page = row.cells[2].textContent.trim();

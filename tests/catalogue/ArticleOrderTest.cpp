@@ -551,6 +551,16 @@ TEST(SortArticles, HostileOrdersMatchThePlainProcedure) {
         }
         std::vector<std::string> onePair = distinct;
         onePair[Count / 2] = onePair[Count / 3];
+        // Against the pivot from the range's start: each pass takes off its first item. The
+        // two items taken off last share a key, so that the range left is never all distinct.
+        const std::vector<std::uint32_t> fromTheStart =
+            test::HostileRanksFromTheStart(Count, descending != 0);
+        std::vector<std::string> startOnePair(Count + 1);
+        const std::uint32_t lastTaken = descending != 0 ? 0 : Count - 1;
+        for (std::size_t n = 1; n <= Count; ++n) {
+            const std::uint32_t rank = fromTheStart[n - 1];
+            startOnePair[n] = key(rank == lastTaken ? (descending != 0 ? 1 : Count - 2) : rank);
+        }
         // Against the pivot for more passes than a range may take, then in no order, with
         // equal keys: what is left is sorted with many swaps in every pass.
         constexpr std::uint32_t HostilePasses = 40;
@@ -570,6 +580,7 @@ TEST(SortArticles, HostileOrdersMatchThePlainProcedure) {
             {"in pairs", &paired},
             {"differing in case", &cased},
             {"distinct but for one pair", &onePair},
+            {"from the start, distinct but for one pair", &startOnePair},
             {"against the pivot, then at random", &thenRandom}};
         for (const auto& [name, keys] : variants) {
             SCOPED_TRACE(testing::Message() << "descending " << descending << ", keys " << name);

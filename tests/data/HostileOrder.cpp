@@ -19,4 +19,18 @@ std::vector<std::uint32_t> HostileRanks(std::size_t count, bool descending) {
     return ranks;
 }
 
+std::vector<std::uint32_t> HostileRanksFromTheStart(std::size_t count, bool descending) {
+    std::vector<std::uint32_t> ranks(count);
+    std::vector<std::size_t> itemAt(count);
+    std::iota(itemAt.begin(), itemAt.end(), 0);
+    std::uint32_t next = descending ? static_cast<std::uint32_t>(count) - 1 : 0;
+    for (std::size_t lo = 0; lo < count; ++lo) {
+        const std::size_t middle = (lo + count - 1) / 2;
+        ranks[itemAt[middle]] = next;
+        next = descending ? next - 1 : next + 1;
+        std::swap(itemAt[middle], itemAt[lo]);
+    }
+    return ranks;
+}
+
 }  // namespace kwo::test

@@ -13,4 +13,9 @@ namespace kwo::test {
 // to the end of the range, and the range shrinks by one.
 std::vector<std::uint32_t> HostileRanks(std::size_t count, bool descending = false);
 
+// The same from the other end: every range has at its middle the smallest rank left (the
+// largest, for a descending sort), which goes to the range's start, and each pass takes off
+// the range's first item.
+std::vector<std::uint32_t> HostileRanksFromTheStart(std::size_t count, bool descending = false);
+
 }  // namespace kwo::test
