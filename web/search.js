@@ -288,6 +288,9 @@
         return bytesOf(part, first, end - 1).then(function (got) {
           return linesOfBlock(got.whole ? got.text.slice(first, end) : got.text);
         });
+      }).catch(function () {
+        // A part that changed since its places were read (a publish meanwhile) is read whole.
+        return wholePart(part).then(whole);
       });
     }
     return blockLines[key];
