@@ -1,5 +1,5 @@
-// The issue page's references for reference managers and search engines: a COinS span in each
-// article's row and one JSON-LD block that describes the issue and its articles. Both are made
+// The issue page's references for reference managers and search engines: a COinS span for each
+// article and one JSON-LD block that describes the issue and its articles. Both are made
 // from the table the page shows, so that the page carries each article's texts once: the
 // table names the issue, its year and the magazine; a row names an article's own year where it
 // differs, and an author cell names forename and surname where the cell's text alone would
@@ -21,18 +21,8 @@
       : { given: name.slice(0, space), family: name.slice(space + 1) };
   }
 
-  function coins(values) {
-    var pairs = [["ctx_ver", "Z39.88-2004"], ["rft_val_fmt", "info:ofi/fmt:kev:mtx:journal"],
-      ["rft.genre", "article"]];
-    Object.keys(values).forEach(function (key) {
-      if (values[key]) { pairs.push(["rft." + key, values[key]]); }
-    });
-    var span = document.createElement("span");
-    span.className = "Z3988";
-    span.title = pairs.map(function (pair) {
-      return encodeURIComponent(pair[0]) + "=" + encodeURIComponent(pair[1]);
-    }).join("&");
-    return span;
+  function pair(key, value) {
+    return value ? "&" + key + "=" + encodeURIComponent(value) : "";
   }
 
   function start() {
@@ -41,6 +31,11 @@
     var issue = table.dataset.issue;
     var year = table.dataset.year;
     var magazine = table.dataset.magazine;
+    // What every article's COinS says alike, written once.
+    var common = "ctx_ver=Z39.88-2004&rft_val_fmt=" +
+      encodeURIComponent("info:ofi/fmt:kev:mtx:journal") + "&rft.genre=article" +
+      pair("rft.jtitle", magazine) + pair("rft.issue", issue);
+    var spans = document.createDocumentFragment();
     var parts = [];
     // The rows taken once: the table's own list of them is looked through again after every
     // change of the page.
@@ -49,11 +44,13 @@
       var author = authorOf(row.cells[1]);
       var page = row.cells[2].textContent.trim();
       var date = row.dataset.year || year;
-      row.cells[0].appendChild(coins({
-        atitle: title, jtitle: magazine, issue: issue, spage: page, date: date,
-        aulast: author && author.family, aufirst: author && author.given,
-        aucorp: author && author.literal
-      }));
+      var span = document.createElement("span");
+      span.className = "Z3988";
+      span.title = common + pair("rft.atitle", title) + pair("rft.spage", page) +
+        pair("rft.date", date) + (author === null ? ""
+        : author.literal ? pair("rft.aucorp", author.literal)
+          : pair("rft.aulast", author.family) + pair("rft.aufirst", author.given));
+      spans.appendChild(span);
       var part = { "@type": "Article", name: title };
       if (author) {
         part.author = author.literal ? { "@type": "Organization", name: author.literal }
@@ -64,6 +61,8 @@
       if (date !== year) { part.datePublished = date; }
       parts.push(part);
     });
+    // The spans, in the order of the rows, follow the table in one step.
+    table.parentNode.insertBefore(spans, table.nextSibling);
     var block = document.createElement("script");
     block.type = "application/ld+json";
     block.textContent = JSON.stringify({

@@ -231,11 +231,13 @@ class WebCatalogueTest(unittest.TestCase):
         made = [a for a in articles() if a[5] == "12"]
         self.open("http", "i/12.html")
         rows = self.driver.find_elements(By.CSS_SELECTOR, "tbody tr")
-        spans = self.driver.find_elements(By.CSS_SELECTOR, "tbody tr span.Z3988")
+        spans = self.driver.find_elements(By.CSS_SELECTOR, "span.Z3988")
         self.assertEqual(len(spans), len(made))
         self.assertEqual(len(rows), len(made))
         described = [urllib.parse.parse_qs(span.get_attribute("title"), strict_parsing=True)
                      for span in spans]
+        self.assertEqual([fields["rft.atitle"][0] for fields in described],
+                         [row.find_element(By.TAG_NAME, "td").text for row in rows])
         for fields in described:
             self.assertEqual(fields["ctx_ver"], ["Z39.88-2004"])
             self.assertEqual(fields["rft_val_fmt"], ["info:ofi/fmt:kev:mtx:journal"])
