@@ -44,6 +44,18 @@ std::string FieldText(std::string_view bytes) {
     return Utf8FromCatalogue(text);
 }
 
+std::string HexOf(std::string_view bytes) {
+    constexpr std::string_view Digits = "0123456789abcdef";
+    std::string hex;
+    hex.reserve(bytes.size() * 2);
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        hex += Digits[byte >> 4];
+        hex += Digits[byte & 15];
+    }
+    return hex;
+}
+
 std::string DeflatedBase85(std::string_view bytes) {
     z_stream stream{};
     if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) !=

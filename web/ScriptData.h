@@ -12,6 +12,11 @@ namespace kwo::web {
 // UTF-8 text as a JavaScript string literal.
 void AppendJsString(std::string& out, std::string_view utf8);
 
+// The bytes in lower-case hexadecimal, two digits a byte: the names of the catalogue's files
+// that are named by a text (a beginning of words, an issue that is no number), as the page's
+// script makes them from the same text.
+std::string HexOf(std::string_view bytes);
+
 // A field's text on one line of the data, in UTF-8: control characters (line breaks, which
 // part the lines, among them) and DEL, which parts the fields, become blanks.
 std::string FieldText(std::string_view bytes);

@@ -24,16 +24,7 @@ namespace fs = std::filesystem;
 
 // A file name for a beginning of words: its UTF-8 bytes in hexadecimal.
 std::string PartName(const char* kind, std::string_view key) {
-    static const char* const Hex = "0123456789abcdef";
-    std::string name = kind;
-    name += '-';
-    for (const char c : key) {
-        const auto byte = static_cast<unsigned char>(c);
-        name += Hex[byte >> 4];
-        name += Hex[byte & 15];
-    }
-    name += ".js";
-    return name;
+    return Concat(kind, "-", HexOf(key), ".js");
 }
 
 struct Word {

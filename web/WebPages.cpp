@@ -198,15 +198,8 @@ std::string IssuePageName(const IssueContents& issue) {
     if (!issue.text) {
         return Concat("i/", std::to_string(issue.number), ".html");
     }
-    // The page's name in letters any file system and address take, as the search's script
-    // makes it from the same text.
-    std::string name = "i/x";
-    for (const unsigned char byte : IssueShownAs(issue)) {
-        constexpr std::string_view Digits = "0123456789abcdef";
-        name += Digits[byte >> 4];
-        name += Digits[byte & 15];
-    }
-    return name + ".html";
+    // The page's name in letters any file system and address take.
+    return Concat("i/x", HexOf(IssueShownAs(issue)), ".html");
 }
 
 std::string ArticleAnchor(std::size_t place) {
