@@ -147,16 +147,32 @@ void ThrowPublishError(const fs::path& path, int error) {
     throw PublishError(Concat(path.string(), ": ", std::strerror(error)));
 }
 
-void WriteWholeFile(const fs::path& path, std::string_view contents) {
+void WriteFileInPieces(const fs::path& path, const std::function<void(const PieceWriter&)>& write) {
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr) {
         ThrowPublishError(path, errno);
     }
-    const bool written = std::fwrite(contents.data(), 1, contents.size(), file) == contents.size();
-    const int error = errno;
+    bool written = true;
+    int error = 0;
+    const PieceWriter put = [&](std::string_view piece) {
+        if (written && std::fwrite(piece.data(), 1, piece.size(), file) != piece.size()) {
+            written = false;
+            error = errno;
+        }
+    };
+    try {
+        write(put);
+    } catch (...) {
+        std::fclose(file);
+        throw;
+    }
     if (std::fclose(file) != 0 || !written) {
         ThrowPublishError(path, written ? errno : error);
     }
+}
+
+void WriteWholeFile(const fs::path& path, std::string_view contents) {
+    WriteFileInPieces(path, [contents](const PieceWriter& put) { put(contents); });
 }
 
 PublishFolder::PublishFolder(const fs::path& target) {

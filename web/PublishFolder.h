@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -18,6 +19,12 @@ class PublishError : public std::runtime_error {
 
 // Writes a file of the web catalogue being built.
 void WriteWholeFile(const std::filesystem::path& path, std::string_view contents);
+
+// Writes a file of the web catalogue being built a piece at a time: write(put) hands each
+// piece to put. A failure to write any piece is told once the file is closed.
+using PieceWriter = std::function<void(std::string_view piece)>;
+void WriteFileInPieces(const std::filesystem::path& path,
+                       const std::function<void(const PieceWriter&)>& write);
 
 // The file that marks a folder as a web catalogue this program wrote, and lists every file and
 // folder it wrote: only such a folder, holding nothing else, an empty one or none at all is ever

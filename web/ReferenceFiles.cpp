@@ -1,7 +1,5 @@
 #include "web/ReferenceFiles.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <span>
 
 #include "catalogue/output/References.h"
@@ -15,23 +13,13 @@ namespace fs = std::filesystem;
 void WriteReferencesFile(const ArticleTables& tables, std::span<const std::int32_t> records,
                          const std::vector<std::string>& keys, ReferenceFormat format,
                          const std::string& magazine, const fs::path& path) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) {
-        ThrowPublishError(path, errno);
-    }
-    bool written = true;
-    int error = 0;
-    std::string out;
-    WriteReferences(tables, records, keys, format, magazine, out, [&](std::string& text) {
-        if (written && std::fwrite(text.data(), 1, text.size(), file) != text.size()) {
-            written = false;
-            error = errno;
-        }
-        text.clear();
+    WriteFileInPieces(path, [&](const PieceWriter& put) {
+        std::string out;
+        WriteReferences(tables, records, keys, format, magazine, out, [&put](std::string& text) {
+            put(text);
+            text.clear();
+        });
     });
-    if (std::fclose(file) != 0 || !written) {
-        ThrowPublishError(path, written ? errno : error);
-    }
 }
 
 }  // namespace
