@@ -3,70 +3,20 @@
 #include <algorithm>
 #include <vector>
 
+#include "catalogue/text/AsciiCase.h"
 #include "web/HtmlText.h"
 #include "web/PublishFolder.h"
 
 namespace kwo::web {
-namespace {
 
 namespace fs = std::filesystem;
 
-bool StartsWithNoCase(std::string_view text, std::string_view start) {
-    return text.size() >= start.size() &&
-           std::equal(start.begin(), start.end(), text.begin(), [](char a, char b) {
-               return a == (b >= 'A' && b <= 'Z' ? static_cast<char>(b - 'A' + 'a') : b);
-           });
-}
-
-// A page's name as a part of an address: every byte but letters, digits, "-._~/" escaped.
-std::string AddressPart(std::string_view name) {
-    constexpr std::string_view Digits = "0123456789ABCDEF";
-    std::string part;
-    for (const char c : name) {
-        const auto byte = static_cast<unsigned char>(c);
-        if ((byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
-            (byte >= '0' && byte <= '9') ||
-            std::string_view("-._~/").find(c) != std::string_view::npos) {
-            part += c;
-        } else {
-            part += '%';
-            part += Digits[byte >> 4];
-            part += Digits[byte & 15];
-        }
-    }
-    return part;
-}
-
-// Text in XML's element content.
-std::string XmlText(std::string_view text) {
-    std::string escaped;
-    for (const char c : text) {
-        switch (c) {
-            case '&':
-                escaped += "&amp;";
-                break;
-            case '<':
-                escaped += "&lt;";
-                break;
-            case '>':
-                escaped += "&gt;";
-                break;
-            default:
-                escaped += c;
-        }
-    }
-    return escaped;
-}
-
-}  // namespace
-
 std::optional<std::string> SiteAddressOf(std::string_view text) {
-    std::size_t host = 0;
-    if (StartsWithNoCase(text, "https://")) {
-        host = 8;
-    } else if (StartsWithNoCase(text, "http://")) {
-        host = 7;
-    } else {
+    const std::string scheme = UpperCased(text.substr(0, 8));
+    const std::size_t host = scheme.starts_with("HTTPS://")  ? 8
+                             : scheme.starts_with("HTTP://") ? 7
+                                                             : 0;
+    if (host == 0) {
         return std::nullopt;
     }
     if (host == text.size() || text[host] == '/') {
@@ -92,7 +42,7 @@ std::string CanonicalLink(const Site& site, std::string_view page) {
         return {};
     }
     std::string link = "<link rel=\"canonical\" href=\"";
-    AppendHtml(link, Concat(site.address, AddressPart(page)));
+    AppendHtml(link, Concat(site.address, page));
     link += "\">\n";
     return link;
 }
@@ -112,8 +62,9 @@ void WriteSiteMap(const Site& site, const fs::path& folder) {
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         "<urlset xmlns=\"http://www.sitemaps.org/schemas/sitemap/0.9\">\n";
     for (const std::string& page : pages) {
-        map += Concat("<url><loc>", XmlText(Concat(site.address, AddressPart(page))),
-                      "</loc></url>\n");
+        map += "<url><loc>";
+        AppendHtml(map, Concat(site.address, page));  // its references are XML's too
+        map += "</loc></url>\n";
     }
     map += "</urlset>\n";
     WriteWholeFile(folder / "sitemap.xml", map);

@@ -21,7 +21,8 @@ struct Site {
 std::optional<std::string> SiteAddressOf(std::string_view text);
 
 // The page's address link for search engines ("i/8.html" from the catalogue's folder), or
-// nothing without an address.
+// nothing without an address. The pages' names are letters, digits, "-", "." and "/" alone,
+// which an address holds as they are.
 std::string CanonicalLink(const Site& site, std::string_view page);
 
 // With an address: sitemap.xml, naming every page in `folder`, and robots.txt, which names
