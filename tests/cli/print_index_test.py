@@ -7,12 +7,11 @@ for the embedded fonts; pdfinfo for the title, the creator, the paper and the pa
 import os
 import subprocess
 import sys
-import tempfile
 import unittest
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "support"))
-from catalogue_file import write_catalogue  # noqa: E402
+from catalogue_file import CatalogueFolderTest  # noqa: E402
 
 KWOINDEX = None
 
@@ -27,14 +26,8 @@ ARTICLES = [
 ]
 
 
-class PrintIndexTest(unittest.TestCase):
-    def setUp(self):
-        self.folder = tempfile.TemporaryDirectory()
-        self.path = Path(self.folder.name)
-        write_catalogue(self.path / "catalog.kwc", ARTICLES)
-
-    def tearDown(self):
-        self.folder.cleanup()
+class PrintIndexTest(CatalogueFolderTest):
+    ARTICLES = ARTICLES
 
     def print_index(self, *arguments):
         environment = dict(os.environ, LC_ALL="C.UTF-8")

@@ -8,7 +8,6 @@ CSL-JSON by pandoc --citeproc, whose rendered bibliography must name every artic
 import json
 import subprocess
 import sys
-import tempfile
 import unittest
 import xml.etree.ElementTree as ElementTree
 from pathlib import Path
@@ -16,7 +15,7 @@ from pathlib import Path
 import bibtexparser
 
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "support"))
-from catalogue_file import write_catalogue  # noqa: E402
+from catalogue_file import CatalogueFolderTest  # noqa: E402
 
 KWOINDEX = None
 MODS = "{http://www.loc.gov/mods/v3}"
@@ -36,14 +35,8 @@ def kwoindex(*arguments, cwd):
     return subprocess.run([KWOINDEX, *arguments], cwd=cwd, check=True, capture_output=True).stdout
 
 
-class ReferencesTest(unittest.TestCase):
-    def setUp(self):
-        self.folder = tempfile.TemporaryDirectory()
-        self.path = Path(self.folder.name)
-        write_catalogue(self.path / "catalog.kwc", ARTICLES)
-
-    def tearDown(self):
-        self.folder.cleanup()
+class ReferencesTest(CatalogueFolderTest):
+    ARTICLES = ARTICLES
 
     def citations(self, *arguments):
         return kwoindex("citations", *arguments, cwd=self.path)

@@ -1,5 +1,8 @@
 """Catalogue files for the tests written in Python: each record as a save writes it, the texts
 in Windows-1252 behind their length byte, blanks after them."""
+import tempfile
+import unittest
+from pathlib import Path
 
 
 def field(text, size):
@@ -16,3 +19,17 @@ def write_catalogue(path, articles):
     """Writes the articles (title, forename, surname, page, year, issue) as a catalogue."""
     with open(path, "wb") as out:
         out.write(b"".join(record(*article) for article in articles))
+
+
+class CatalogueFolderTest(unittest.TestCase):
+    """A test in a folder of its own (self.path) that holds catalog.kwc with the class's
+    ARTICLES."""
+    ARTICLES = []
+
+    def setUp(self):
+        self.folder = tempfile.TemporaryDirectory()
+        self.path = Path(self.folder.name)
+        write_catalogue(self.path / "catalog.kwc", self.ARTICLES)
+
+    def tearDown(self):
+        self.folder.cleanup()
