@@ -269,6 +269,12 @@ void MainWindow::AddShortcut(QAction* item, const QKeySequence& key,
         key, [item] { item->trigger(); }, inTextBoxes);
 }
 
+// The list sorted by the mode, in the direction it was last sorted in: only a press on a heading
+// turns it.
+void MainWindow::ShowListBy(SortMode mode) {
+    ShowArticleList(catalogue_, *widgets_.articleGrid, mode, catalogue_.SortedDescending());
+}
+
 void MainWindow::Run(const std::function<void()>& command) {
     // Whatever the command did, Undo offers itself exactly while there is something to take back,
     // and an open pick list shows the list's order as the command left it.
@@ -336,8 +342,7 @@ void MainWindow::FormCreate() {
                                       : catalogue_.CataloguePath);
         }
         LoadCatalogue(catalogue_, dialogs_);
-        ShowArticleList(catalogue_, *widgets_.articleGrid, SortMode::ByTitle,
-                        catalogue_.SortedDescending());
+        ShowListBy(SortMode::ByTitle);
         RestoreKeptTyping();
     });
 }
@@ -430,20 +435,16 @@ void MainWindow::RestoreKeptTyping() {
     });
 }
 void MainWindow::SortByTitle() {
-    ShowArticleList(catalogue_, *widgets_.articleGrid, SortMode::ByTitle,
-                    catalogue_.SortedDescending());
+    ShowListBy(SortMode::ByTitle);
 }
 void MainWindow::SortBySurname() {
-    ShowArticleList(catalogue_, *widgets_.articleGrid, SortMode::BySurname,
-                    catalogue_.SortedDescending());
+    ShowListBy(SortMode::BySurname);
 }
 void MainWindow::SortByForename() {
-    ShowArticleList(catalogue_, *widgets_.articleGrid, SortMode::ByAuthorName,
-                    catalogue_.SortedDescending());
+    ShowListBy(SortMode::ByAuthorName);
 }
 void MainWindow::SortByIssue() {
-    ShowArticleList(catalogue_, *widgets_.articleGrid, SortMode::ByIssueAndPage,
-                    catalogue_.SortedDescending());
+    ShowListBy(SortMode::ByIssueAndPage);
 }
 
 void MainWindow::SearchTitles() {
@@ -469,8 +470,7 @@ void MainWindow::AddEntry() {
 void MainWindow::OpenPickList(EditMode mode) {
     widgets_.editor->SetMode(mode);
     // The list and the pick list show the titles in the same order.
-    ShowArticleList(catalogue_, *widgets_.articleGrid, SortMode::ByTitle,
-                    catalogue_.SortedDescending());
+    ShowListBy(SortMode::ByTitle);
     widgets_.pickList->Open();
 }
 
@@ -517,8 +517,7 @@ void MainWindow::TitleDoubleClicked(std::int32_t record) {
 
 void MainWindow::ReloadByAuthorName() {
     LoadCatalogue(catalogue_, dialogs_);
-    ShowArticleList(catalogue_, *widgets_.articleGrid, SortMode::ByAuthorName,
-                    catalogue_.SortedDescending());
+    ShowListBy(SortMode::ByAuthorName);
 }
 void MainWindow::OpenExportPanel() {
     widgets_.exportPanel->OpenExportPanel();

@@ -107,6 +107,7 @@ class MainWindow : public QMainWindow {
     void BuildMenu();
     void AddShortcut(QAction* item, const QKeySequence& key,
                      MenuShortcuts::InTextBoxes inTextBoxes = MenuShortcuts::InTextBoxes::MenuWins);
+    void ShowListBy(SortMode mode);
     // Runs a command; a failure ends it with the error box and the program goes on.
     void Run(const std::function<void()>& command);
     void RecordWorkingDir();
