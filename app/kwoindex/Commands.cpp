@@ -59,11 +59,6 @@ decltype(auto) About(const std::string& path, Work&& work) {
     }
 }
 
-// Reads the catalogue, naming it when it cannot be read.
-void ReadNamedCatalogue(Catalogue& catalogue) {
-    About(catalogue.CataloguePath, [&catalogue] { ReadCatalogue(catalogue); });
-}
-
 // Output is written a block at a time: a long listing never lies whole in memory.
 constexpr std::size_t PrintBlockBytes = 1 << 16;
 
@@ -97,7 +92,7 @@ Catalogue CatalogueAt(const std::string& path) {
 
 Catalogue ReadCatalogueNamed(const std::string& path) {
     Catalogue catalogue = CatalogueAt(path);
-    ReadNamedCatalogue(catalogue);
+    About(path, [&catalogue] { ReadCatalogue(catalogue); });
     return catalogue;
 }
 
@@ -123,8 +118,7 @@ std::string MagazineName(const Invocation& invocation) {
 }
 
 int List(const Invocation& invocation) {
-    Catalogue catalogue = CatalogueAt(invocation.catalogue);
-    ReadNamedCatalogue(catalogue);
+    Catalogue catalogue = ReadCatalogueNamed(invocation.catalogue);
     RowKeepingList rows;
     ShowListAsAsked(invocation, catalogue, rows);
     PrintRows(catalogue, rows);
@@ -142,8 +136,7 @@ int Find(const Invocation& invocation) {
         // Punctuation alone folds to no word: a search for nothing would list everything.
         throw UsageError{"find needs a word with a letter or a digit"};
     }
-    Catalogue catalogue = CatalogueAt(invocation.catalogue);
-    ReadNamedCatalogue(catalogue);
+    Catalogue catalogue = ReadCatalogueNamed(invocation.catalogue);
     RowKeepingList rows;
     ShowListAsAsked(invocation, catalogue, rows);
     const WordIndex index(catalogue.Articles());
@@ -164,12 +157,11 @@ int Search(const Invocation& invocation) {
                                              : where == "year"  ? std::optional(SearchField::Year)
                                              : where == "issue" ? std::optional(SearchField::Issue)
                                                                 : std::nullopt;
-    Catalogue catalogue = CatalogueAt(invocation.catalogue);
     const std::string phrase = CatalogueFromUtf8(invocation.operands[1]);
     if (!field || phrase.empty()) {
         throw UsageError{"search takes title, author, year or issue and a phrase"};
     }
-    ReadNamedCatalogue(catalogue);
+    Catalogue catalogue = ReadCatalogueNamed(invocation.catalogue);
     RowKeepingList rows;
     ShowArticleList(catalogue, rows, SortMode::ByTitle, false);
     const std::vector<std::int32_t> matches = SearchArticles(catalogue, *field, phrase);
@@ -189,8 +181,7 @@ int Export(const Invocation& invocation) {
     } catch (const CatalogueError& notANumber) {
         throw UsageError{Utf8FromCatalogue(notANumber.what())};  // a wrong command line
     }
-    Catalogue catalogue = CatalogueAt(invocation.catalogue);
-    ReadNamedCatalogue(catalogue);
+    Catalogue catalogue = ReadCatalogueNamed(invocation.catalogue);
     if (!invocation.output.empty()) {
         if (OutputRefusedAsReadOnly(invocation)) {
             return 1;
@@ -398,8 +389,7 @@ int Publish(const Invocation& invocation) {
         }
         site.address = *address;
     }
-    Catalogue catalogue = CatalogueAt(invocation.catalogue);
-    ReadNamedCatalogue(catalogue);
+    Catalogue catalogue = ReadCatalogueNamed(invocation.catalogue);
     web::PublishWebCatalogue(catalogue.Articles(), invocation.operands[0], site,
                              HoldableFoldsBeyondTheCodePage(),
                              [](std::size_t, std::size_t) { return true; });
@@ -414,8 +404,7 @@ std::string ShownAuthor(const ArticleTables& tables, const AuthorEntry& author) 
 // Every author with the number of articles and the first and last issue, in the author order;
 // or only the groups of likely variants, or only the names that fit more than one author.
 int Authors(const Invocation& invocation) {
-    Catalogue catalogue = CatalogueAt(invocation.catalogue);
-    ReadNamedCatalogue(catalogue);
+    Catalogue catalogue = ReadCatalogueNamed(invocation.catalogue);
     const ArticleTables& tables = catalogue.Articles();
     const std::vector<AuthorEntry> authors = ListAuthors(tables);
     std::string out;
@@ -514,8 +503,7 @@ int Citations(const Invocation& invocation) {
     const std::optional<std::int32_t> issue = NumberOption(invocation.chosenIssue, "--issue");
     const std::optional<std::int32_t> year = NumberOption(invocation.chosenYear, "--year");
     const ReferenceFormat format = *invocation.references;
-    Catalogue catalogue = CatalogueAt(invocation.catalogue);
-    ReadNamedCatalogue(catalogue);
+    Catalogue catalogue = ReadCatalogueNamed(invocation.catalogue);
     const ArticleTables& tables = catalogue.Articles();
     RowKeepingList rows;
     ShowArticleList(catalogue, rows, SortMode::ByIssueAndPage, false);
