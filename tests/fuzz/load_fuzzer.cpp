@@ -42,12 +42,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     }
     for (const bool descending : {false, true}) {
-        catalogue.SortDescending = descending;
         for (const kwo::SortMode mode :
              {kwo::SortMode::ByTitle, kwo::SortMode::BySurname, kwo::SortMode::ByAuthorName,
               kwo::SortMode::ByIssueAndPage}) {
             kwo::test::RowKeepingList list;
-            kwo::ShowArticleList(catalogue, list, mode);
+            kwo::ShowArticleList(catalogue, list, mode, descending);
             std::vector<bool> seen(static_cast<std::size_t>(count) + 1);
             for (std::int32_t p = 1; p <= count; ++p) {
                 const std::int32_t record = list.rows[static_cast<std::size_t>(p)];
@@ -57,8 +56,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 seen[static_cast<std::size_t>(record)] = true;
                 if (p > 1) {
                     const int order = kwo::CompareUpperCased(
-                        kwo::SortKey(catalogue, list.rows[static_cast<std::size_t>(p) - 1]),
-                        kwo::SortKey(catalogue, record));
+                        kwo::SortKey(catalogue.Articles(), mode,
+                                     list.rows[static_cast<std::size_t>(p) - 1]),
+                        kwo::SortKey(catalogue.Articles(), mode, record));
                     if (descending ? order < 0 : order > 0) {
                         std::abort();
                     }
