@@ -1,13 +1,11 @@
 #include "printing/IndexPdf.h"
 
-#include <QFile>
 #include <QPageLayout>
 #include <QPdfWriter>
-#include <stdexcept>
 
-#include "catalogue/file/CatalogueError.h"
-#include "catalogue/file/ReplaceFile.h"
-#include "catalogue/text/Windows1252.h"
+#include "catalogue/output/IssueExport.h"
+#include "printing/CheckedFile.h"
+#include "printing/PdfOutline.h"
 
 namespace kwo::printing {
 
@@ -17,48 +15,50 @@ void SetUpPages(QPagedPaintDevice& device, const QPageSize& paper) {
 }
 
 int WriteIndexPdfInto(int fd, const ArticleTables& tables, const PrintedIndex& index,
-                      const QString& heading, const PrintProgress& progress) {
-    QFile file;
-    if (!file.open(fd, QIODevice::ReadWrite, QFileDevice::DontCloseHandle)) {
-        throw std::runtime_error(file.errorString().toStdString());
-    }
+                      const IndexPdfSettings& settings, const PrintProgress& progress) {
+    CheckedFile file(fd);
     std::vector<OutlineEntry> outline;
     int pages = 0;
     {
         QPdfWriter pdf(&file);
         pdf.setResolution(600);
-        pdf.setTitle(heading);
-        pdf.setCreator(QStringLiteral("KWO Quarterly Article Index (kwoindex)"));
-        SetUpPages(pdf, PaperForLocale());
-        pages = TypesetIndex(tables, index, heading, pdf, progress, &outline);
+        pdf.setTitle(settings.heading);
+        pdf.setCreator(settings.creator);
+        if (settings.pages) {
+            pdf.setPageLayout(*settings.pages);
+        } else {
+            SetUpPages(pdf, PaperForLocale());
+        }
+        pages = TypesetIndex(tables, index, settings.heading, pdf, progress, &outline);
     }
     if (pages == 0) {
         return 0;
     }
-    // A file that cannot be read back (a pipe) keeps its pages without the outline.
+    // A file that cannot be read back (a pipe) keeps its pages without the outline; one whose
+    // pages could not all be written is not read back at all.
+    file.Finish();
     AppendOutline(file, outline);
-    if (!file.flush()) {
-        throw std::runtime_error(file.errorString().toStdString());
-    }
+    file.Finish();
     return pages;
 }
 
-int WriteIndexPdf(const ArticleTables& tables, const PrintedIndex& index, const QString& heading,
-                  const QString& path, const PrintProgress& progress) {
-    // A stop asked for leaves what was there: the new file goes, through the safe replace.
+int WriteIndexPdfFile(const Catalogue& catalogue, const PrintedIndex& index,
+                      const IndexPdfSettings& settings, const std::string& path,
+                      const PrintProgress& progress) {
+    // A stop asked for leaves what was there: the new file goes, as on a failure.
     struct Stopped {};
     int pages = 0;
     try {
-        ReplaceFile(SystemFileIo(), QFile::encodeName(path).toStdString(), [&](RecordFile& out) {
-            pages = WriteIndexPdfInto(out.Descriptor(), tables, index, heading, progress);
-            if (pages == 0) {
-                throw Stopped{};
-            }
-        });
+        WriteOutputFile(
+            catalogue, path, "This is the catalogue itself: the index must go to another file.",
+            [&](int fd) {
+                pages = WriteIndexPdfInto(fd, catalogue.Articles(), index, settings, progress);
+                if (pages == 0) {
+                    throw Stopped{};
+                }
+            });
     } catch (const Stopped&) {
         return 0;
-    } catch (const CatalogueError& failure) {
-        throw std::runtime_error(Utf8FromCatalogue(failure.what()));
     }
     return pages;
 }

@@ -31,7 +31,7 @@ constexpr double HeadRoomPoints = 20;  // the running head above the columns
 constexpr double FootRoomPoints = 18;  // the page number below them
 
 QString Text(std::string_view catalogueBytes) {
-    return QString::fromStdString(Utf8FromCatalogue(catalogueBytes));
+    return QString::fromStdString(ShownUtf8FromCatalogue(catalogueBytes));
 }
 
 QFont ProgramFont(double points, bool bold = false, bool italic = false) {

@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPaintEngine>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QProgressDialog>
@@ -125,6 +126,21 @@ std::string ChosenPath(const QString& chosen, const std::string& folder) {
         }
     }
     return QFile::encodeName(chosen).toStdString();
+}
+
+// The printed index as a PDF file chosen in the print dialog; a failure is told with the file's
+// name, and the file there is left as it was.
+void SaveIndexPdf(const Catalogue& catalogue, Dialogs& dialogs, const PrintedIndex& index,
+                  const printing::IndexPdfSettings& settings, const QString& file,
+                  const printing::PrintProgress& progress) {
+    try {
+        printing::WriteIndexPdfFile(catalogue, index, settings,
+                                    ChosenPath(file, catalogue.WorkingDir), progress);
+    } catch (const FileError& failure) {
+        dialogs.ErrorBox(ToCatalogueBytes(QDir::toNativeSeparators(file)) + ": " + failure.what());
+    } catch (const CatalogueError& failure) {
+        dialogs.ErrorBox(failure.what());
+    }
 }
 
 }  // namespace
@@ -566,12 +582,21 @@ void MainWindow::PrintIndex() {
         progress.setWindowTitle(QStringLiteral("Print Index"));
         progress.setWindowModality(Qt::WindowModal);
         progress.setMinimumDuration(500);
-        printing::TypesetIndex(catalogue_.Articles(), index, heading, *target,
-                               [&progress](std::size_t done, std::size_t total) {
-                                   progress.setMaximum(static_cast<int>(total));
-                                   progress.setValue(static_cast<int>(done));
-                                   return !progress.wasCanceled();
-                               });
+        const printing::PrintProgress shown = [&progress](std::size_t done, std::size_t total) {
+            progress.setMaximum(static_cast<int>(total));
+            progress.setValue(static_cast<int>(done));
+            return !progress.wasCanceled();
+        };
+        // Qt's own PDF file reports no failed write: a PDF file chosen in the print dialog is
+        // written as kwoindex writes one, every write checked, whole or not at all.
+        if (target->paintEngine()->type() == QPaintEngine::Pdf &&
+            !target->outputFileName().isEmpty()) {
+            SaveIndexPdf(catalogue_, dialogs_, index,
+                         {heading, QString::fromLatin1(Caption), target->pageLayout()},
+                         target->outputFileName(), shown);
+            return;
+        }
+        printing::TypesetIndex(catalogue_.Articles(), index, heading, *target, shown);
     });
     preview.exec();
 }

@@ -53,17 +53,13 @@ int PrintIndex(const Invocation& invocation) {
     int count = static_cast<int>(arguments.size());
     qInstallMessageHandler(TellOnlyErrors);
     const QGuiApplication application(count, arguments.data());
-    // Written as an export is: never over the catalogue or one a writer holds, whole or not at
-    // all.
     const std::string& output = invocation.output;
     int pages = 0;
     try {
-        WriteOutputFile(
-            catalogue, output, "This is the catalogue itself: the index must go to another file.",
-            [&](int fd) {
-                pages = printing::WriteIndexPdfInto(fd, catalogue.Articles(), index, heading,
-                                                    [](std::size_t, std::size_t) { return true; });
-            });
+        pages = printing::WriteIndexPdfFile(
+            catalogue, index,
+            {heading, QStringLiteral("KWO Quarterly Article Index (kwoindex)"), {}}, output,
+            [](std::size_t, std::size_t) { return true; });
     } catch (const FileError& failure) {
         throw std::runtime_error(output + ": " + Utf8FromCatalogue(failure.what()));
     } catch (const CatalogueError&) {

@@ -115,6 +115,34 @@ class PrintIndexTest(CatalogueFolderTest):
                               capture_output=True).stdout.decode()
         self.assertIn("(letter)", info)
 
+    def test_a_disk_that_fills_keeps_the_earlier_pdf_and_says_so(self):
+        self.print_index("-o", "index.pdf")
+        size = (self.path / "index.pdf").stat().st_size
+        # A real small file system: room for the index of last time and half of a new one
+        # beside it, then for a third of one.
+        script = f"""
+            mkdir small
+            mount -t tmpfs -o size={size * 3 // 2},mode=0777 tmpfs small || exit 77
+            cp index.pdf small/index.pdf
+            "$1" print-index -o small/index.pdf; echo "exit $?"
+            cmp -s index.pdf small/index.pdf && echo "the earlier PDF kept"
+            rm small/index.pdf
+            mount -o remount,size={size // 3} small
+            "$1" print-index -o small/new.pdf --force; echo "exit $?"
+            ls -A small
+        """
+        # Mounting needs root, or a namespace of one's own where root is mapped.
+        unshare = ["unshare", "--mount"] + ([] if os.geteuid() == 0 else ["--map-root-user"])
+        environment = dict(os.environ, LC_ALL="C.UTF-8")
+        environment.pop("DISPLAY", None)
+        result = subprocess.run([*unshare, "sh", "-c", script, "sh", KWOINDEX], cwd=self.path,
+                                env=environment, capture_output=True, text=True)
+        if "exit" not in result.stdout:
+            self.skipTest("no small file system can be mounted here: " + result.stderr)
+        self.assertEqual(result.stdout, "exit 1\nthe earlier PDF kept\nexit 1\n")
+        self.assertEqual(result.stderr, "kwoindex: small/index.pdf: Disk full\n"
+                                        "kwoindex: small/new.pdf: Disk full\n")
+
     def test_refusals(self):
         for arguments in (["-o", "catalog.kwc"], ["--year", "x", "-o", "a.pdf"],
                           ["--from-year", "2016", "-o", "a.pdf"], []):

@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -59,6 +60,60 @@ TEST_F(MainWindowTest, PrintIndexShowsThePagesInThePrintPreview) {
     form->Parts().printIndexAction->trigger();
     EXPECT_EQ(pages, 2);  // the authors, then the titles on a page of their own
     EXPECT_EQ(caption, "Print Index: KWO Quarterly: Index 2001\u20132020");
+}
+
+// Save as PDF from the print preview: written whole, or reported with the file and left as it was.
+TEST_F(MainWindowTest, APdfSavedFromThePreviewIsWholeOrReported) {
+    Open();
+    const std::vector<unsigned char> catalogueBefore = ReadFileBytes("catalog.kwc");
+    WriteFileBytes("index.pdf", {'o', 'l', 'd'});
+    const auto saveAs = [&](const QString& file) {
+        QTimer::singleShot(0, [&] {
+            auto* choice = dynamic_cast<PrintIndexDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(choice, nullptr);
+            choice->allYears->click();
+            QTimer::singleShot(0, [&] {
+                auto* preview =
+                    qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+                ASSERT_NE(preview, nullptr);
+                // What the print dialog sets when its "Print to File (PDF)" is chosen.
+                preview->printer()->setOutputFormat(QPrinter::PdfFormat);
+                preview->printer()->setOutputFileName(file);
+                preview->findChild<QPrintPreviewWidget*>()->print();
+                preview->reject();
+            });
+            choice->previewButton->click();
+        });
+        form->Parts().printIndexAction->trigger();
+    };
+    struct Case {
+        QString file;
+        std::string error;  // none: written
+    };
+    const Case cases[] = {
+        {QStringLiteral("/dev/full"), "/dev/full: Disk full"},
+        {QStringLiteral("catalog.kwc"),
+         "This is the catalogue itself: the index must go to another file."},
+        {QStringLiteral("no-such-folder/index.pdf"), "no-such-folder/index.pdf: File not found"},
+        {QStringLiteral("index.pdf"), ""},
+    };
+    for (const Case& c : cases) {
+        dialogs.shown.clear();
+        saveAs(c.file);
+        if (c.error.empty()) {
+            EXPECT_TRUE(dialogs.shown.empty());
+            const std::vector<unsigned char> pdf = ReadFileBytes("index.pdf");
+            ASSERT_GT(pdf.size(), 1000U);
+            EXPECT_EQ(std::string(pdf.begin(), pdf.begin() + 5), "%PDF-");
+            EXPECT_EQ(std::string(pdf.end() - 6, pdf.end()), "%%EOF\n");
+        } else {
+            ASSERT_EQ(dialogs.shown.size(), 1U) << c.error;
+            EXPECT_EQ(dialogs.shown[0].kind, "error");
+            EXPECT_EQ(dialogs.shown[0].text, c.error);
+            EXPECT_EQ(ReadFileBytes("index.pdf"), (std::vector<unsigned char>{'o', 'l', 'd'}));
+        }
+    }
+    EXPECT_EQ(ReadFileBytes("catalog.kwc"), catalogueBefore);
 }
 
 }  // namespace

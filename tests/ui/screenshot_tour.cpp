@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
@@ -229,10 +230,14 @@ int main(int argc, char* argv[]) {
     // preview of the window.
     {
         const kwo::PrintedIndex index = kwo::BuildPrintedIndex(catalogue.Articles(), {});
-        kwo::printing::WriteIndexPdf(catalogue.Articles(), index,
-                                     QStringLiteral("KWO Quarterly: Index 2016\u20132024"),
-                                     QDir(outputFolder).filePath(QStringLiteral("print-index.pdf")),
-                                     [](std::size_t, std::size_t) { return true; });
+        kwo::printing::WriteIndexPdfFile(
+            catalogue, index,
+            {QStringLiteral("KWO Quarterly: Index 2016\u20132024"),
+             QStringLiteral("KWO Quarterly Article Index"),
+             {}},
+            QFile::encodeName(QDir(outputFolder).filePath(QStringLiteral("print-index.pdf")))
+                .toStdString(),
+            [](std::size_t, std::size_t) { return true; });
     }
     QTimer::singleShot(300, [&] {
         if (auto* choice =
