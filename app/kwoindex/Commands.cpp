@@ -358,8 +358,8 @@ int Check(const Invocation& invocation) {
     std::string findings;
     const auto print = [&findings](const NumberProblem& problem) {
         findings += "record " + std::to_string(problem.record) + " (" +
-                    Utf8FromCatalogue(problem.title) + "): " + problem.field + " '" +
-                    Utf8FromCatalogue(problem.text) + "' is not a whole number\n";
+                    ShownUtf8FromCatalogue(problem.title) + "): " + problem.field + " '" +
+                    ShownUtf8FromCatalogue(problem.text) + "' is not a whole number\n";
         if (findings.size() >= PrintBlockBytes) {
             Print(findings);
         }
@@ -398,7 +398,8 @@ int Publish(const Invocation& invocation) {
 
 // The author's name as the list shows it, in UTF-8.
 std::string ShownAuthor(const ArticleTables& tables, const AuthorEntry& author) {
-    return Utf8FromCatalogue(tables.AuthorNames(static_cast<std::size_t>(author.record)).view());
+    return ShownUtf8FromCatalogue(
+        tables.AuthorNames(static_cast<std::size_t>(author.record)).view());
 }
 
 // Every author with the number of articles and the first and last issue, in the author order;
@@ -416,8 +417,8 @@ int Authors(const Invocation& invocation) {
     if (!invocation.variants && !invocation.unsure) {
         for (const AuthorEntry& author : authors) {
             out += std::to_string(author.articles) + "\t" + ShownAuthor(tables, author) + "\t" +
-                   Utf8FromCatalogue(IssueLabel(tables, author.firstRecord)) + "\t" +
-                   Utf8FromCatalogue(IssueLabel(tables, author.lastRecord)) + "\n";
+                   ShownUtf8FromCatalogue(IssueLabel(tables, author.firstRecord)) + "\t" +
+                   ShownUtf8FromCatalogue(IssueLabel(tables, author.lastRecord)) + "\n";
             flush();
         }
         Print(out);
@@ -449,6 +450,15 @@ int Authors(const Invocation& invocation) {
     }
     Print(out);
     return 0;
+}
+
+// A text given on the command line as a message shows it: a line break or an escape in it
+// reaches no terminal.
+std::string ShownAsListed(std::string text) {
+    std::replace_if(
+        text.begin(), text.end(),
+        [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }, ' ');
+    return text;
 }
 
 // A name given on the command line, in the catalogue's bytes; a new name must be held as typed.
@@ -488,8 +498,9 @@ int RenameAuthor(const Invocation& invocation) {
     const std::int64_t changed =
         About(invocation.catalogue, [&] { return RenameAuthors(catalogue, {from}, to); });
     if (changed == 0) {
-        std::cerr << "kwoindex: no article's author is \"" << words[0]
-                  << (words[0].empty() ? "" : " ") << words[1] << "\": nothing was changed\n";
+        std::cerr << "kwoindex: no article's author is \"" << ShownAsListed(words[0])
+                  << (words[0].empty() ? "" : " ") << ShownAsListed(words[1])
+                  << "\": nothing was changed\n";
         return 1;
     }
     std::cout << changed << (changed == 1 ? " article changed\n" : " articles changed\n");

@@ -3,29 +3,49 @@
 #include <algorithm>
 
 #include "catalogue/editing/EditEntry.h"
+#include "catalogue/file/ArticleTables.h"
 #include "catalogue/file/CatalogueError.h"
 #include "catalogue/file/RecordFile.h"
 #include "catalogue/file/ReplaceFile.h"
 
 namespace kwo {
 
+AuthorName StoredAuthorName(const AuthorName& name) {
+    return {std::string(Trimmed(name.forename)), std::string(Trimmed(name.surname))};
+}
+
 std::string AuthorNameRefusal(const AuthorName& name) {
-    if (name.forename.size() > NameWidth) {
-        return "The forename is longer than the " + std::to_string(NameWidth) +
-               " characters its field holds: nothing was changed.";
+    const AuthorName stored = StoredAuthorName(name);
+    if (stored.surname.empty()) {
+        return std::string(EntryCheckReason(EntryCheck::SurnameMissing)) + ": nothing was changed.";
     }
-    if (name.surname.size() > NameWidth) {
-        return "The surname is longer than the " + std::to_string(NameWidth) +
-               " characters its field holds: nothing was changed.";
+    // A line break or a TAB would split every row that shows the name, and an escape would
+    // reach the terminal; Save makes them blanks, a rename is told.
+    const auto hasControl = [](std::string_view text) {
+        return std::any_of(text.begin(), text.end(),
+                           [](char c) { return static_cast<unsigned char>(c) < 32; });
+    };
+    for (const auto& [part, text] :
+         {std::pair("forename", &stored.forename), std::pair("surname", &stored.surname)}) {
+        if (hasControl(*text)) {
+            return std::string("The ") + part +
+                   " holds a control character (a line break, a TAB, an escape): nothing was "
+                   "changed.";
+        }
+        if (text->size() > NameWidth) {
+            return std::string("The ") + part + " is longer than the " + std::to_string(NameWidth) +
+                   " characters its field holds: nothing was changed.";
+        }
     }
     return {};
 }
 
 std::int64_t RenameAuthors(Catalogue& catalogue, const std::vector<AuthorName>& from,
-                           const AuthorName& to) {
-    if (const std::string refusal = AuthorNameRefusal(to); !refusal.empty()) {
+                           const AuthorName& newName) {
+    if (const std::string refusal = AuthorNameRefusal(newName); !refusal.empty()) {
         throw CatalogueError(refusal);
     }
+    const AuthorName to = StoredAuthorName(newName);
     // Opened for writing although only read: a catalogue its user may not write is not replaced.
     RecordFile source = OpenCatalogueForChange(catalogue);
     const std::int64_t count = source.SizeInRecords();

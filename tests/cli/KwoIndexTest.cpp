@@ -652,6 +652,23 @@ TEST_F(KwoIndexTest, RenameAuthorChangesEveryArticleOfTheAuthorOrNothing) {
         {{"rename-author", "Anne", "M\xC3\xBCller", "\xCE\xA9mega", "M\xC3\xBCller"},
          "kwoindex: \"\xCE\xA9mega\" has a character the catalogue cannot hold: nothing was "
          "changed.\n"},
+        // Held to the rules of an entry: a surname, no control character inside a part.
+        {{"rename-author", "Anne", "M\xC3\xBCller", "", ""},
+         "kwoindex: Author's Surname missing: nothing was changed.\n"},
+        {{"rename-author", "Anne", "M\xC3\xBCller", "Anne", " \t "},
+         "kwoindex: Author's Surname missing: nothing was changed.\n"},
+        {{"rename-author", "Anne", "M\xC3\xBCller", "Anne", "M\xC3\xBCl\nler"},
+         "kwoindex: The surname holds a control character (a line break, a TAB, an escape): "
+         "nothing was changed.\n"},
+        {{"rename-author", "Anne", "M\xC3\xBCller", "An\tne", "M\xC3\xBCller"},
+         "kwoindex: The forename holds a control character (a line break, a TAB, an escape): "
+         "nothing was changed.\n"},
+        {{"rename-author", "Anne", "M\xC3\xBCller", "Anne", "\x1b[2J\x1b]0;x\x07Lee"},
+         "kwoindex: The surname holds a control character (a line break, a TAB, an escape): "
+         "nothing was changed.\n"},
+        // The name looked for is shown as the list would show it, never raw.
+        {{"rename-author", "\x1b[2J", "No\nOne", "Any", "One"},
+         "kwoindex: no article's author is \" [2J No One\": nothing was changed\n"},
     };
     for (const auto& [arguments, err] : refused) {
         const ProgramResult result = Kwoindex(arguments);
@@ -665,6 +682,16 @@ TEST_F(KwoIndexTest, RenameAuthorChangesEveryArticleOfTheAuthorOrNothing) {
     }
     EXPECT_EQ(test::ReadFileBytes(File()), before);
     EXPECT_EQ(Kwoindex({"rename-author", "Anne", "Muller"}).exitCode, 2);
+
+    // Blanks at the ends are not stored: the name is the one the list shows.
+    EXPECT_EQ(Kwoindex({"rename-author", "", "European Space Agency", " ", "  ESA \n"}).out,
+              "1 article changed\n");
+    const Bytes after = test::ReadFileBytes(File());
+    const auto moon = after.end() - 124;  // the last record; a name is its length, then its bytes
+    EXPECT_EQ(moon[59], 0);
+    EXPECT_EQ(std::string(moon + 85, moon + 89),
+              "\x03"
+              "ESA");
 }
 
 // A rename killed at any moment leaves the old catalogue or the renamed one, nothing between.
