@@ -66,7 +66,7 @@ std::size_t LetterOf(std::string_view beginning) {
 
 // A beginning as a section of a page names it: "Ab".
 std::string SectionCaption(std::string_view beginning) {
-    std::string caption = Utf8FromCatalogue(beginning);
+    std::string caption = ShownUtf8FromCatalogue(beginning);
     if (!caption.empty()) {
         caption[0] = AsciiUpper(caption[0]);
     }

@@ -38,16 +38,8 @@ void AppendHtml(std::string& page, std::string_view text) {
 }
 
 void AppendCatalogueText(std::string& page, std::string_view bytes) {
-    // The code page's five unassigned bytes stand for control characters (U+0081 and so on),
-    // which a page may not hold either.
-    std::string shown(bytes);
-    for (char& byte : shown) {
-        const auto c = static_cast<unsigned char>(byte);
-        if (c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D) {
-            byte = ' ';
-        }
-    }
-    AppendHtml(page, Utf8FromCatalogue(shown));
+    // A page may hold no control character, the code page's five unassigned bytes included.
+    AppendHtml(page, ShownUtf8FromCatalogue(bytes));
 }
 
 std::string PageStart(std::string_view title, std::string_view root, std::string_view head) {

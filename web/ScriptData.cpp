@@ -35,13 +35,7 @@ void AppendJsString(std::string& out, std::string_view utf8) {
 }
 
 std::string FieldText(std::string_view bytes) {
-    std::string text(bytes);
-    for (char& c : text) {
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
-            c = ' ';
-        }
-    }
-    return Utf8FromCatalogue(text);
+    return ShownUtf8FromCatalogue(bytes);
 }
 
 std::string HexOf(std::string_view bytes) {

@@ -22,13 +22,13 @@ char* PutRowLine(char* at, const ArticleTables& tables, std::int32_t record, std
     const auto n = static_cast<std::size_t>(record);
     at = std::to_chars(at, at + 20, row).ptr;
     *at++ = '\t';
-    at = PutUtf8FromCatalogue(at, tables.Titles(n));
+    at = PutShownUtf8FromCatalogue(at, tables.Titles(n));
     *at++ = '\t';
-    at = PutUtf8FromCatalogue(at, tables.AuthorNames(n).view());
+    at = PutShownUtf8FromCatalogue(at, tables.AuthorNames(n).view());
     *at++ = '\t';
-    at = PutUtf8FromCatalogue(at, tables.Pages(n));
+    at = PutShownUtf8FromCatalogue(at, tables.Pages(n));
     *at++ = '\t';
-    at = PutUtf8FromCatalogue(at, IssueLabel(tables, record));
+    at = PutShownUtf8FromCatalogue(at, IssueLabel(tables, record));
     *at++ = '\n';
     return at;
 }

@@ -44,7 +44,7 @@ std::string BaseKey(const ArticleTables& tables, std::size_t record) {
 }
 
 std::string Utf8(std::string_view catalogueBytes) {
-    return Utf8FromCatalogue(catalogueBytes);
+    return ShownUtf8FromCatalogue(catalogueBytes);
 }
 
 // The parts of one article's reference, in UTF-8.
@@ -205,8 +205,14 @@ std::string BibTexText(std::string_view utf8) {
     std::string text;
     for (const char c : utf8) {
         switch (c) {
+            // BibTeX counts every brace, escaped or not: a brace of the text is written as a
+            // command, so that the field's own braces stay balanced whatever the text holds.
             case '{':
+                text += "\\textbraceleft{}";
+                break;
             case '}':
+                text += "\\textbraceright{}";
+                break;
             case '&':
             case '%':
             case '#':

@@ -62,18 +62,41 @@ std::optional<unsigned char> ByteOf(char32_t character) {
     return std::nullopt;
 }
 
-std::string Utf8FromCatalogue(std::string_view bytes) {
-    std::string text(3 * bytes.size(), '\0');
-    text.resize(static_cast<std::size_t>(PutUtf8FromCatalogue(text.data(), bytes) - text.data()));
-    return text;
+namespace {
+
+bool IsControl(char32_t c) {
+    return c < 0x20 || (c >= 0x7F && c < 0xA0);
 }
 
-char* PutUtf8FromCatalogue(char* at, std::string_view bytes) {
+void PutCharacter(char*& at, char32_t c) {
+    if (c < 0x80) {
+        *at++ = static_cast<char>(c);
+    } else if (c < 0x800) {
+        *at++ = static_cast<char>(0xC0 | (c >> 6));
+        *at++ = static_cast<char>(0x80 | (c & 0x3F));
+    } else {  // every character of the code page lies below U+10000
+        *at++ = static_cast<char>(0xE0 | (c >> 12));
+        *at++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        *at++ = static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// Whether any of the eight bytes is below 0x20 or is DEL (the well-known "has less than" and
+// "has zero byte" word tricks).
+bool HasAsciiControl(std::uint64_t eight) {
+    constexpr std::uint64_t Ones = 0x0101010101010101ULL;
+    constexpr std::uint64_t Highs = 0x8080808080808080ULL;
+    const std::uint64_t del = eight ^ (0x7F * Ones);
+    return (((eight - 0x20 * Ones) & ~eight) | ((del - Ones) & ~del)) & Highs;
+}
+
+template <bool Shown>
+char* PutUtf8(char* at, std::string_view bytes) {
     // Runs of plain ASCII, which UTF-8 keeps byte for byte, are copied eight bytes at a time.
     std::size_t from = 0;
     for (std::uint64_t eight = 0; from + sizeof eight <= bytes.size(); from += sizeof eight) {
         std::memcpy(&eight, bytes.data() + from, sizeof eight);
-        if ((eight & 0x8080808080808080ULL) != 0) {
+        if ((eight & 0x8080808080808080ULL) != 0 || (Shown && HasAsciiControl(eight))) {
             break;
         }
         std::memcpy(at, &eight, sizeof eight);
@@ -81,18 +104,34 @@ char* PutUtf8FromCatalogue(char* at, std::string_view bytes) {
     }
     for (char byte : bytes.substr(from)) {
         const char32_t c = CharacterOf(static_cast<unsigned char>(byte));
-        if (c < 0x80) {
-            *at++ = byte;
-        } else if (c < 0x800) {
-            *at++ = static_cast<char>(0xC0 | (c >> 6));
-            *at++ = static_cast<char>(0x80 | (c & 0x3F));
-        } else {  // every character of the code page lies below U+10000
-            *at++ = static_cast<char>(0xE0 | (c >> 12));
-            *at++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            *at++ = static_cast<char>(0x80 | (c & 0x3F));
-        }
+        PutCharacter(at, Shown && IsControl(c) ? U' ' : c);
     }
     return at;
+}
+
+template <bool Shown>
+std::string Utf8(std::string_view bytes) {
+    std::string text(3 * bytes.size(), '\0');
+    text.resize(static_cast<std::size_t>(PutUtf8<Shown>(text.data(), bytes) - text.data()));
+    return text;
+}
+
+}  // namespace
+
+std::string Utf8FromCatalogue(std::string_view bytes) {
+    return Utf8<false>(bytes);
+}
+
+char* PutUtf8FromCatalogue(char* at, std::string_view bytes) {
+    return PutUtf8<false>(at, bytes);
+}
+
+std::string ShownUtf8FromCatalogue(std::string_view bytes) {
+    return Utf8<true>(bytes);
+}
+
+char* PutShownUtf8FromCatalogue(char* at, std::string_view bytes) {
+    return PutUtf8<true>(at, bytes);
 }
 
 bool IsWellFormedUtf8(std::string_view text) {

@@ -24,6 +24,13 @@ std::string Utf8FromCatalogue(std::string_view bytes);
 // The same, written from `at` on, which has room for three times as many bytes; returns the end.
 char* PutUtf8FromCatalogue(char* at, std::string_view bytes);
 
+// The same text to be shown or written out: every control character (the bytes below 0x20, DEL
+// and the five bytes the code page leaves unassigned) becomes a blank, as the editor stores it,
+// so that no line break, TAB or escape kept in an older record splits a row, ends a reference
+// early or reaches a terminal.
+std::string ShownUtf8FromCatalogue(std::string_view bytes);
+char* PutShownUtf8FromCatalogue(char* at, std::string_view bytes);
+
 // Whether the text is UTF-8 with no malformed sequence (no stray, cut or overlong sequence, no
 // surrogate): the test of a file whose code page is not known.
 bool IsWellFormedUtf8(std::string_view text);

@@ -65,6 +65,29 @@ TEST(Windows1252, EightBytesAtATimeAsByteByByte) {
     }
 }
 
+// What is shown or written out holds no control character, wherever it stands in the eight-byte
+// runs; everything else is as the exact form has it.
+TEST(Windows1252, ShownTextHasBlanksForControlCharacters) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"", ""},
+        {"Eight by", "Eight by"},
+        {"Line\nbreak and\ttab", "Line break and tab"},
+        {"\x1b[2J clears it", " [2J clears it"},
+        {"Eight by\x7f", "Eight by "},
+        {std::string("\0ne", 3), " ne"},
+        {"Seven b\x1f", "Seven b "},
+        {"Unassigned \x81\x8d\x8f\x90\x9d, held \x80\x9f", "Unassigned      , held \u20ac\u0178"},
+        {"Caf\xe9 \r\n", "Caf\u00e9   "},
+    };
+    for (const auto& [bytes, shown] : cases) {
+        std::string written(3 * bytes.size(), '\0');
+        written.resize(static_cast<std::size_t>(PutShownUtf8FromCatalogue(written.data(), bytes) -
+                                                written.data()));
+        EXPECT_EQ(written, shown) << bytes;
+        EXPECT_EQ(ShownUtf8FromCatalogue(bytes), shown) << bytes;
+    }
+}
+
 TEST(Windows1252, OnlyWellFormedUtf8IsTakenForUtf8) {
     for (const char* sound : {"", "Erd\u0151s P\u00e1l", "\U0001F600 ok", "plain"}) {
         EXPECT_TRUE(IsWellFormedUtf8(sound)) << sound;

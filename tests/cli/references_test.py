@@ -6,6 +6,7 @@ CSL-JSON by pandoc --citeproc, whose rendered bibliography must name every artic
     references_test.py KWOINDEX
 """
 import json
+import os
 import subprocess
 import sys
 import unittest
@@ -78,7 +79,8 @@ class ReferencesTest(CatalogueFolderTest):
         self.assertEqual(keys[0], "muller2016ice")
         braces = next(e for e in entries if e["author"] == "Lee, Zo\u00eb")
         self.assertEqual(braces["title"],
-                         r"Braces \{and\} \& 100\% \#1 \$x\_y\textbackslash{}z "
+                         r"Braces \textbraceleft{}and\textbraceright{} \& 100\% \#1 "
+                         r"\$x\_y\textbackslash{}z "
                          r"\textasciitilde{}\textasciicircum{}")
         organisation = next(e for e in entries if e["ID"].startswith("european"))
         self.assertEqual(organisation["author"], "{European Space Agency}")
@@ -155,6 +157,96 @@ class ReferencesTest(CatalogueFolderTest):
         for title, *_ in ARTICLES:
             self.assertIn(title.split()[0].encode(), rendered)
         self.assertIn(b"Star & Planet", rendered)
+
+
+# Texts that break a BibTeX entry whose braces are escaped with a backslash only (BibTeX counts
+# them all), and control characters an older record may hold.
+HOSTILE = [
+    ("Sets {A, B and C", "Ann", "Lee", "1", "2020", "60"),
+    ("} before any {", "Bo", "Kim {Jr", "2", "2021", "61"),
+    ("}}}{{{ 100% & $5 #1 a_b ^2 ~x", "C}", "O'Neil\\", "3", "2022", "62"),
+    ("Back\\slash \\end{document} %comment", "", "Survey {of} Things", "4", "2023", "63"),
+    ("Line\nbreak\tand\x1b[2J escape", "Dee\x07", "Ng\r", "5", "2024", "64"),
+]
+
+# A BibTeX style of our own that writes each entry's key, author, year and title as BibTeX read
+# them, one to a line (Debian's texlive-binaries has the bibtex program but no styles).
+DUMP_STYLE = """ENTRY { author title year } {} {}
+FUNCTION {article} {
+  "key=" cite$ * write$ newline$
+  "author=" author * write$ newline$
+  "year=" year * write$ newline$
+  "title=" title * write$ newline$
+}
+READ
+ITERATE {call.type$}
+"""
+
+# The text a reader of the LaTeX gets back from what was written.
+LATEX = [(r"\textbraceleft{}", "{"), (r"\textbraceright{}", "}"), (r"\textbackslash{}", "\\"),
+         (r"\textasciitilde{}", "~"), (r"\textasciicircum{}", "^"), (r"\&", "&"), (r"\%", "%"),
+         (r"\$", "$"), (r"\#", "#"), (r"\_", "_")]
+
+
+def from_latex(text):
+    for written, meant in LATEX:
+        text = text.replace(written, meant)
+    return text
+
+
+def shown(text):
+    """A text as the editor stores it: every control character a blank, no blanks at the ends."""
+    return "".join(" " if ord(c) < 32 else c for c in text).strip()
+
+
+class HostileReferencesTest(CatalogueFolderTest):
+    ARTICLES = HOSTILE
+
+    def test_bibtex_itself_reads_every_entry_whole(self):
+        (self.path / "refs.bib").write_bytes(kwoindex("citations", "--bibtex", cwd=self.path))
+        (self.path / "dump.bst").write_text(DUMP_STYLE)
+        (self.path / "job.aux").write_text("\\citation{*}\n\\bibdata{refs}\n\\bibstyle{dump}\n")
+        # Told to look here: without TeX Live's configuration bibtex would look nowhere.
+        environment = dict(os.environ, BIBINPUTS=".", BSTINPUTS=".")
+        run = subprocess.run(["bibtex", "-terse", "job"], cwd=self.path, env=environment,
+                             capture_output=True, text=True)
+        log = (self.path / "job.blg").read_text()
+        self.assertEqual(run.returncode, 0, log)
+        self.assertNotIn("error message", log)
+        self.assertNotIn("Warning--", log)
+        # bibtex breaks a line longer than 79 characters at a blank, going on after two.
+        lines = (self.path / "job.bbl").read_text().replace("\n  ", " ").splitlines()
+        read = [dict(line.split("=", 1) for line in lines[n:n + 4])
+                for n in range(0, len(lines), 4)]
+        self.assertEqual(len(read), len(HOSTILE))
+        for entry, (title, forename, surname, _, year, _) in zip(read, HOSTILE):
+            self.assertEqual(entry["year"], year)
+            self.assertEqual(from_latex(entry["title"]), shown(title))
+            name = from_latex(entry["author"]).strip("{}") if not forename else \
+                from_latex(entry["author"])
+            expected = shown(surname) + (", " + shown(forename) if forename else "")
+            self.assertEqual(name, expected)
+
+    def test_bibtexparser_and_the_other_formats_keep_every_entry_whole(self):
+        entries = bibtexparser.loads(self.citations("--bibtex").decode("utf-8")).entries
+        self.assertEqual([from_latex(e["title"]) for e in entries],
+                         [shown(article[0]) for article in HOSTILE])
+        self.assertEqual([e["year"] for e in entries], [article[4] for article in HOSTILE])
+        ris = self.citations("--ris").decode("utf-8")
+        self.assertEqual(len(self.mods("ris2xml", ris.encode())), len(HOSTILE))
+        self.assertIn("TI  - Line break and [2J escape\r\n", ris)
+        self.assertIn("AU  - Ng, Dee\r\n", ris)
+        records = ris.split("\r\n\r\n")[:-1]
+        self.assertTrue(all(record.count("ER  - ") == 1 for record in records))
+        for data in (ris, self.citations("--csl-json").decode("utf-8"),
+                     kwoindex("list", cwd=self.path).decode("utf-8")):
+            self.assertFalse([c for c in data if ord(c) < 32 and c not in "\t\r\n"], data)
+        rows = kwoindex("list", cwd=self.path).splitlines()
+        self.assertEqual(len(rows), len(HOSTILE))
+        self.assertTrue(all(row.count(b"\t") == 4 for row in rows), rows)
+
+    citations = ReferencesTest.citations
+    mods = ReferencesTest.mods
 
 
 if __name__ == "__main__":
