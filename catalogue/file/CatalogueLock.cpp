@@ -37,6 +37,13 @@ mode_t LockModeFor(mode_t catalogueMode) {
     return mode;
 }
 
+// The mode a file made now gets: all may read and write it but for the process's umask.
+mode_t NewFileMode() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
 // Could the maker of the lock file write the catalogue? A writer's lock is owned by the
 // catalogue's owner or root, or (made by a member of the catalogue's group) carries that group,
 // which only a member can give it. Anyone else's file is no lock of the catalogue's writers.
@@ -143,6 +150,10 @@ int CatalogueLock::Open(const std::string& path, bool& made) {
         if (made || info.st_uid == ::geteuid()) {
             BestEffort(::fchmod(fd, LockModeFor(catalogue.st_mode)));
         }
+    } else if (made) {
+        // The catalogue this writer is about to make will have the mode a new file gets here
+        // (a shared folder's umask 002 lets the group write it): so may its writers the lock.
+        BestEffort(::fchmod(fd, LockModeFor(NewFileMode())));
     }
     return fd;
 }
@@ -243,6 +254,13 @@ CatalogueLock::~CatalogueLock() {
             BestEffort(::unlink(path_.c_str()));
         } else {
             BestEffort(::ftruncate(fd_, 0));  // no one holds it now: the mark goes
+            // The catalogue may have been made or changed meanwhile: its writers, as it stands
+            // now, may open the lock the next time.
+            struct stat lock {};
+            if (::fstat(fd_, &lock) == 0 && lock.st_uid == ::geteuid() &&
+                ::stat(cataloguePath_.c_str(), &catalogue) == 0) {
+                BestEffort(::fchmod(fd_, LockModeFor(catalogue.st_mode)));
+            }
         }
         if (spareFd_ >= 0) {
             BestEffort(::ftruncate(spareFd_, 0));

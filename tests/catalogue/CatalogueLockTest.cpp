@@ -89,6 +89,43 @@ TEST_F(CatalogueLockTest, OnlyTheCataloguesWritersMayHoldIt) {
               std::to_string(static_cast<int>(Outcome::Failed)) + " " + std::to_string(EACCES));
 }
 
+// In a folder a group shares (setgid, group-writable, umask 002), the lock the first writer made
+// before the catalogue is one every writer of the group may take, and no one else.
+TEST_F(CatalogueLockTest, AGroupsFolderStaysSharedByEveryWriterOfTheGroup) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "acting as two users needs root";
+    }
+    constexpr gid_t Group = 4300;
+    const test::UserIdentity first{4301, 4301, {Group}, 002};
+    const test::UserIdentity second{4302, 4302, {Group}, 002};
+    const test::UserIdentity stranger{4303, 4303, {}, 002};
+    const fs::path shared = folder.path() / "shared";
+    fs::create_directory(shared);
+    ASSERT_EQ(::chown(shared.c_str(), 0, Group), 0);
+    ASSERT_EQ(::chmod(shared.c_str(), 02775), 0);
+    const std::string catalogue = (shared / "catalog.kwc").string();
+    const auto take = [&](const test::UserIdentity& who, bool makeCatalogue) {
+        return test::RunAs(who, [&] {
+            const CatalogueLock lock(catalogue, Holder::CommandLine, 0ms);
+            if (lock.outcome() != Outcome::Held) {
+                return lock.failure();
+            }
+            if (makeCatalogue) {  // as the first import or the window's starter entry does
+                test::WriteCatalogueFile(catalogue, {{"One", "A", "B", "1", "2001", "8"}});
+            }
+            return std::string("held");
+        });
+    };
+    EXPECT_EQ(take(first, true), "held");
+    struct stat info {};
+    ASSERT_EQ(::stat(CatalogueLockPath(catalogue).c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0660U);
+    EXPECT_EQ(info.st_gid, Group);
+    EXPECT_EQ(take(second, false), "held");
+    EXPECT_EQ(take(first, false), "held");
+    EXPECT_EQ(take(stranger, false), CatalogueLockPath(catalogue) + ": File access denied");
+}
+
 // The writers are those of the catalogue as it stands, not as it stood when the lock was made.
 TEST_F(CatalogueLockTest, TheLockFollowsTheCataloguesPermissions) {
     const std::string lock = CatalogueLockPath(Catalogue().string());

@@ -1,5 +1,7 @@
 #include "tests/support/TestFolder.h"
 
+#include <grp.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -51,6 +53,10 @@ void WriteFileBytes(const std::filesystem::path& path, const std::vector<unsigne
 }
 
 std::string RunUnprivileged(const std::function<std::string()>& work) {
+    return RunAs(UserIdentity{}, work);
+}
+
+std::string RunAs(const UserIdentity& who, const std::function<std::string()>& work) {
     int channel[2];
     if (::pipe(channel) != 0) {
         throw std::runtime_error("pipe failed");
@@ -58,8 +64,12 @@ std::string RunUnprivileged(const std::function<std::string()>& work) {
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(channel[0]);
-        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+        if (::geteuid() == 0 && (::setgroups(who.groups.size(), who.groups.data()) != 0 ||
+                                 ::setgid(who.gid) != 0 || ::setuid(who.uid) != 0)) {
             ::_exit(2);
+        }
+        if (who.umask) {
+            ::umask(*who.umask);
         }
         std::string result;
         try {
