@@ -560,16 +560,28 @@ void MainWindow::MakeBackup() {
 void MainWindow::PrintIndex() {
     const std::optional<std::pair<std::int32_t, std::int32_t>> held =
         YearsOf(catalogue_.Articles());
-    PrintIndexDialog choice(this, QDate::currentDate().year(), held);
-    if (choice.exec() != QDialog::Accepted) {
-        return;
+    // Opened on the latest year that holds articles: the index most often asked for.
+    PrintIndexDialog choice(this, LatestYearOr(catalogue_.Articles(), QDate::currentDate().year()),
+                            held);
+    IndexYears years;
+    PrintedIndex index;
+    // Years that hold no article are told, and asked for again: a preview of nothing would pass
+    // for an index.
+    for (;;) {
+        if (choice.exec() != QDialog::Accepted) {
+            return;
+        }
+        years = choice.Years();
+        index = BuildPrintedIndex(catalogue_.Articles(), years);
+        if (!IsEmpty(index)) {
+            break;
+        }
+        dialogs_.PlainMessage(NoArticlesIn(years));
     }
-    const IndexYears years = choice.Years();
     const QString heading =
         choice.Title().isEmpty()
             ? QString::fromStdString(IndexHeading(DefaultMagazineName, years, held))
             : choice.Title();
-    const PrintedIndex index = BuildPrintedIndex(catalogue_.Articles(), years);
     QPrinter printer(QPrinter::HighResolution);
     printing::SetUpPages(printer, printing::PaperForLocale());
     printer.setDocName(heading);

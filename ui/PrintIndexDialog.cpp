@@ -25,7 +25,7 @@ QSpinBox* YearBox(QWidget* parent, std::int32_t value, const QString& name) {
 
 }  // namespace
 
-PrintIndexDialog::PrintIndexDialog(QWidget* parent, std::int32_t thisYear,
+PrintIndexDialog::PrintIndexDialog(QWidget* parent, std::int32_t firstYear,
                                    std::optional<std::pair<std::int32_t, std::int32_t>> yearsHeld)
     : QDialog(parent) {
     setWindowTitle(QStringLiteral("Print Index"));
@@ -33,9 +33,9 @@ PrintIndexDialog::PrintIndexDialog(QWidget* parent, std::int32_t thisYear,
     auto* years = new QGroupBox(QStringLiteral("Years"), this);
     auto* grid = new QGridLayout(years);
     oneYear = new QRadioButton(QStringLiteral("&One year:"), years);
-    year = YearBox(years, thisYear, QStringLiteral("Year"));
+    year = YearBox(years, firstYear, QStringLiteral("Year"));
     yearRange = new QRadioButton(QStringLiteral("&From"), years);
-    const auto [first, last] = yearsHeld.value_or(std::pair(thisYear, thisYear));
+    const auto [first, last] = yearsHeld.value_or(std::pair(firstYear, firstYear));
     fromYear = YearBox(years, first, QStringLiteral("From year"));
     toYear = YearBox(years, last, QStringLiteral("To year"));
     auto* to = new QLabel(QStringLiteral("&to"), years);

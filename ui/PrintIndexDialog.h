@@ -13,11 +13,12 @@ class QSpinBox;
 
 namespace kwo {
 
-// Asks which years the printed index covers (one year, this year unless changed; a range; or
-// all) and its title (the magazine's name and the years unless one is typed).
+// Asks which years the printed index covers (one year, `firstYear` unless changed; a range, the
+// years held unless changed; or all) and its title (the magazine's name and the years unless one
+// is typed).
 class PrintIndexDialog : public QDialog {
   public:
-    PrintIndexDialog(QWidget* parent, std::int32_t thisYear,
+    PrintIndexDialog(QWidget* parent, std::int32_t firstYear,
                      std::optional<std::pair<std::int32_t, std::int32_t>> yearsHeld);
 
     // The years chosen; and the title, where one was typed.

@@ -3,6 +3,7 @@
 #include <getopt.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "app/kwoindex/CommandTable.h"
 #include "catalogue/file/WholeNumbers.h"
@@ -79,6 +80,13 @@ void Take(Invocation& invocation, Option option, const char* value) {
             invocation.cut = true;
             break;
         case Option::Title:
+            // A heading or a magazine's name is one line: a line break would break the records
+            // and pages it stands in, and a control character reach every reader's screen.
+            if (std::any_of(value, value + std::strlen(value), [](char c) {
+                    return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+                })) {
+                Refuse("--title takes one line of text, without control characters");
+            }
             invocation.title = value;
             break;
         case Option::BaseUrl:

@@ -359,7 +359,9 @@ int Check(const Invocation& invocation) {
     const auto print = [&findings](const NumberProblem& problem) {
         findings += "record " + std::to_string(problem.record) + " (" +
                     ShownUtf8FromCatalogue(problem.title) + "): " + problem.field + " '" +
-                    ShownUtf8FromCatalogue(problem.text) + "' is not a whole number\n";
+                    ShownUtf8FromCatalogue(problem.text) +
+                    (problem.wholeNumber ? "' is not a year of four digits\n"
+                                         : "' is not a whole number\n");
         if (findings.size() >= PrintBlockBytes) {
             Print(findings);
         }

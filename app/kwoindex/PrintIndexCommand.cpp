@@ -37,12 +37,19 @@ int PrintIndex(const Invocation& invocation) {
     } else {
         years = {NumberOption(invocation.fromYear, "--from-year"),
                  NumberOption(invocation.toYear, "--to-year")};
+        if (years.from && years.to && *years.from > *years.to) {
+            throw UsageError{"--from-year " + std::to_string(*years.from) +
+                             " comes after --to-year " + std::to_string(*years.to)};
+        }
     }
     const Catalogue catalogue = ReadCatalogueNamed(invocation.catalogue);
     if (OutputRefusedAsReadOnly(invocation)) {
         return 1;
     }
     const PrintedIndex index = BuildPrintedIndex(catalogue.Articles(), years);
+    if (IsEmpty(index)) {
+        throw std::runtime_error(NoArticlesIn(years) + ": no index was written");
+    }
     const QString heading = QString::fromStdString(
         invocation.title.empty() ? IndexHeading(magazine, years, YearsOf(catalogue.Articles()))
                                  : invocation.title);

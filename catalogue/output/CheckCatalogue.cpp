@@ -10,6 +10,7 @@
 #include "catalogue/file/CatalogueError.h"
 #include "catalogue/file/RecordFile.h"
 #include "catalogue/file/WholeNumbers.h"
+#include "catalogue/output/PrintedIndex.h"
 
 namespace kwo {
 
@@ -37,10 +38,14 @@ CatalogueReport CheckCatalogue(const Catalogue& catalogue,
             for (const auto& [field, text] : {std::pair{"page", record.page.view()},
                                               {"year", record.year.view()},
                                               {"issue", record.issue.view()}}) {
-                if (!WholeNumberOf(text)) {
+                const bool wholeNumber = WholeNumberOf(text).has_value();
+                const bool sound =
+                    wholeNumber && (std::string_view(field) != "year" || IndexYearOf(text));
+                if (!sound) {
                     ++report.problems;
                     found({first + static_cast<std::int64_t>(k) + 1,
-                           std::string(Trimmed(record.title.view())), field, std::string(text)});
+                           std::string(Trimmed(record.title.view())), field, std::string(text),
+                           wholeNumber});
                 }
             }
         }

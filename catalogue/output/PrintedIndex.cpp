@@ -79,15 +79,41 @@ PrintedIndex BuildPrintedIndex(const ArticleTables& tables, const IndexYears& ye
     return index;
 }
 
+std::optional<std::int32_t> IndexYearOf(std::string_view yearText) {
+    const std::optional<std::int32_t> year = WholeNumberOf(yearText);
+    return year && *year >= 1000 && *year <= 9999 ? year : std::nullopt;
+}
+
 std::optional<std::pair<std::int32_t, std::int32_t>> YearsOf(const ArticleTables& tables) {
     std::optional<std::pair<std::int32_t, std::int32_t>> range;
     for (std::int32_t record = 1; record <= tables.ArticleCount; ++record) {
-        if (const std::optional<std::int32_t> year = YearOf(tables, record)) {
+        if (const std::optional<std::int32_t> year =
+                IndexYearOf(tables.Years(static_cast<std::size_t>(record)))) {
             range = range ? std::pair(std::min(range->first, *year), std::max(range->second, *year))
                           : std::pair(*year, *year);
         }
     }
     return range;
+}
+
+std::int32_t LatestYearOr(const ArticleTables& tables, std::int32_t otherwise) {
+    const std::optional<std::pair<std::int32_t, std::int32_t>> years = YearsOf(tables);
+    return years ? years->second : otherwise;
+}
+
+bool IsEmpty(const PrintedIndex& index) {
+    return index.titles.empty();  // every article chosen has its title there
+}
+
+std::string NoArticlesIn(const IndexYears& years) {
+    if (!years.from && !years.to) {
+        return "No articles to index";
+    }
+    if (years.from && years.to && *years.from == *years.to) {
+        return "No articles of " + std::to_string(*years.from);
+    }
+    return "No articles" + (years.from ? " from " + std::to_string(*years.from) : "") +
+           (years.to ? " to " + std::to_string(*years.to) : "");
 }
 
 std::string IndexHeading(std::string_view magazine, const IndexYears& years,

@@ -41,8 +41,21 @@ struct PrintedIndex {
 // title alone.
 PrintedIndex BuildPrintedIndex(const ArticleTables& tables, const IndexYears& years);
 
-// The years of the articles, lowest and highest; none in an empty catalogue.
+// The year a year field holds as an index counts years: four digits, 1000 to 9999. A blank or a
+// typo ("224") holds none.
+std::optional<std::int32_t> IndexYearOf(std::string_view yearText);
+
+// The years of the articles, lowest and highest, as IndexYearOf reads them; none in a catalogue
+// without such a year.
 std::optional<std::pair<std::int32_t, std::int32_t>> YearsOf(const ArticleTables& tables);
+
+// The latest year that holds articles, else `otherwise`: the year an index is first asked for.
+std::int32_t LatestYearOr(const ArticleTables& tables, std::int32_t otherwise);
+
+// Whether the index holds no article at all, and what the user is told then, in UTF-8: "No
+// articles of 1999", "No articles from 2000 to 2010", or "No articles to index".
+bool IsEmpty(const PrintedIndex& index);
+std::string NoArticlesIn(const IndexYears& years);
 
 // The heading of an index, in UTF-8: "KWO Quarterly: Index 2016", or of the years from one to
 // another ("2014–2016"); where the years are not given, those the catalogue holds.

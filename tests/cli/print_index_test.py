@@ -11,7 +11,7 @@ import unittest
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "support"))
-from catalogue_file import CatalogueFolderTest  # noqa: E402
+from catalogue_file import CatalogueFolderTest, write_catalogue  # noqa: E402
 
 KWOINDEX = None
 
@@ -144,12 +144,44 @@ class PrintIndexTest(CatalogueFolderTest):
                                         "kwoindex: small/new.pdf: Disk full\n")
 
     def test_refusals(self):
-        for arguments in (["-o", "catalog.kwc"], ["--year", "x", "-o", "a.pdf"],
-                          ["--from-year", "2016", "-o", "a.pdf"], []):
+        # Arguments, the exit code and what is told: nothing is written for any of them.
+        refused = [
+            (["-o", "catalog.kwc"], 1, None),
+            (["--year", "x", "-o", "a.pdf"], 2, None),
+            (["--from-year", "2016", "-o", "a.pdf"], 2, None),
+            ([], 2, None),
+            (["--year", "1999", "-o", "a.pdf"], 1,
+             "kwoindex: No articles of 1999: no index was written\n"),
+            (["--from-year", "2000", "--to-year", "2010", "-o", "a.pdf"], 1,
+             "kwoindex: No articles from 2000 to 2010: no index was written\n"),
+            (["--from-year", "2024", "--to-year", "2020", "-o", "a.pdf"], 2,
+             "kwoindex: --from-year 2024 comes after --to-year 2020\n"),
+            (["--title", "Two\nlines", "-o", "a.pdf"], 2,
+             "kwoindex: --title takes one line of text, without control characters\n"),
+            (["--title", "\x1b]0;owned\x07", "-o", "a.pdf"], 2,
+             "kwoindex: --title takes one line of text, without control characters\n"),
+        ]
+        for arguments, code, told in refused:
             result = subprocess.run([KWOINDEX, "print-index", *arguments], cwd=self.path,
-                                    capture_output=True)
-            self.assertNotEqual(result.returncode, 0, arguments)
-        self.assertFalse((self.path / "a.pdf").exists())
+                                    capture_output=True, text=True)
+            self.assertEqual(result.returncode, code, arguments)
+            if told:
+                self.assertTrue(result.stderr.startswith(told), result.stderr)
+        self.assertEqual(sorted(p.name for p in self.path.iterdir()), ["catalog.kwc"])
+
+    def test_the_whole_index_is_headed_by_the_years_that_hold_articles(self):
+        # A typo year is no year of the heading's span, and check names it.
+        write_catalogue(self.path / "catalog.kwc",
+                        ARTICLES + [("Typed in Haste", "Al", "Oops", "1", "224", "50")])
+        self.print_index("-o", "index.pdf")
+        text = self.text("index.pdf")
+        self.assertIn("KWO Quarterly: Index 2015\u20132017", text)
+        self.assertIn("Typed in Haste", text)
+        check = subprocess.run([KWOINDEX, "check"], cwd=self.path, capture_output=True,
+                               text=True)
+        self.assertEqual(check.returncode, 1)
+        self.assertEqual(check.stdout, "records: 7\nrecord 7 (Typed in Haste): year '224' is "
+                                       "not a year of four digits\n")
 
 
 if __name__ == "__main__":

@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTimer>
+#include <functional>
 
 #include "tests/ui/MainWindowFixture.h"
 #include "ui/PrintIndexDialog.h"
@@ -60,6 +61,39 @@ TEST_F(MainWindowTest, PrintIndexShowsThePagesInThePrintPreview) {
     form->Parts().printIndexAction->trigger();
     EXPECT_EQ(pages, 2);  // the authors, then the titles on a page of their own
     EXPECT_EQ(caption, "Print Index: KWO Quarterly: Index 2001\u20132020");
+}
+
+// The dialog opens on the latest year that holds articles; years that hold none are told and
+// asked for again, without a preview of nothing.
+TEST_F(MainWindowTest, PrintIndexOpensOnTheLatestYearAndRefusesYearsWithoutArticles) {
+    Open();
+    int yearShown = 0;
+    int asked = 0;
+    bool previewShown = false;
+    std::function<void()> answer = [&] {
+        auto* choice = dynamic_cast<PrintIndexDialog*>(QApplication::activeModalWidget());
+        if (choice == nullptr) {
+            previewShown = true;
+            QApplication::activeModalWidget()->close();
+            return;
+        }
+        if (++asked == 1) {
+            yearShown = choice->year->value();
+            choice->year->setValue(1999);
+            QTimer::singleShot(0, answer);
+            choice->previewButton->click();
+        } else {
+            choice->cancelButton->click();
+        }
+    };
+    QTimer::singleShot(0, answer);
+    form->Parts().printIndexAction->trigger();
+    EXPECT_EQ(yearShown, 2020);
+    EXPECT_EQ(asked, 2);
+    EXPECT_FALSE(previewShown);
+    ASSERT_EQ(dialogs.shown.size(), 1U);
+    EXPECT_EQ(dialogs.shown[0].kind, "plain");
+    EXPECT_EQ(dialogs.shown[0].text, "No articles of 1999");
 }
 
 // Save as PDF from the print preview: written whole, or reported with the file and left as it was.
