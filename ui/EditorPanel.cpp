@@ -200,6 +200,9 @@ EntryDraft EditorPanel::Draft() const {
         draft.texts << box->text();
     }
     draft.target = target_;
+    if (typingForNextPick_) {
+        draft.target = EditTarget{};  // a new entry's until it is given to one picked
+    }
     return draft;
 }
 
@@ -213,9 +216,33 @@ void EditorPanel::RestoreDraft(const EntryDraft& draft) {
     typedSinceSave_ = true;
 }
 
+void EditorPanel::ApplyTypingToNextPick(const EntryTexts& original) {
+    StartNewEntry();
+    typingForNextPick_ = true;
+    const std::array<QLineEdit*, 6> boxes = TextBoxes();
+    const std::array<const std::string*, 6> before = {&original.title,   &original.forename,
+                                                      &original.surname, &original.page,
+                                                      &original.year,    &original.issue};
+    for (std::size_t n = 0; n < boxes.size(); ++n) {
+        editsForNextPick_[n] = boxes[n]->text() == ToDisplayText(*before[n])
+                                   ? std::nullopt
+                                   : std::optional(boxes[n]->text());
+    }
+}
+
 void EditorPanel::FillPicked(const EntryTexts& entry, std::int64_t position,
                              const ArticleRecord& picked) {
     Fill(entry);
+    if (typingForNextPick_ && target_.mode == EditMode::Change) {
+        typingForNextPick_ = false;
+        const std::array<QLineEdit*, 6> boxes = TextBoxes();
+        for (std::size_t n = 0; n < boxes.size(); ++n) {
+            if (editsForNextPick_[n]) {
+                boxes[n]->setText(*editsForNextPick_[n]);
+                typedSinceSave_ = true;
+            }
+        }
+    }
     target_.position = position;
     target_.filledForChange = target_.mode == EditMode::Change;
     target_.picked = picked;

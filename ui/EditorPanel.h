@@ -2,6 +2,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
 #include "catalogue/editing/EditEntry.h"
 #include "ui/BevelPanel.h"
@@ -44,12 +45,19 @@ class EditorPanel : public BevelPanel {
     void StartNewEntry() {
         target_.mode = EditMode::Add;
         target_.filledForChange = false;
+        typingForNextPick_ = false;
     }
     // The pick list is opened for change or deletion; the entry held stays.
     void SetMode(EditMode mode) { target_.mode = mode; }
     // Fills the editor with the picked entry, the record at `position` (from 0) whose file bytes
     // are `picked`; while the mode is change, Save writes over it.
+    // A typing kept for an entry since changed elsewhere is put on the next entry picked instead
+    // of that entry's texts.
     void FillPicked(const EntryTexts& entry, std::int64_t position, const ArticleRecord& picked);
+    // What the typing held changed of `original` (the fields that differ from it) is put on the
+    // next entry picked for change, over that entry's own texts; until then the typing is a new
+    // entry's, also as a draft kept.
+    void ApplyTypingToNextPick(const EntryTexts& original);
     // Whether the editor holds text the user typed (or a preset put in) and has not saved, open
     // or hidden: Exit and Esc hide the panel with its texts.
     bool HoldsUnsavedTyping() const { return typedSinceSave_; }
@@ -101,6 +109,8 @@ class EditorPanel : public BevelPanel {
     Reload reload_;
     QButtonGroup* presets_;
     bool typedSinceSave_ = false;
+    bool typingForNextPick_ = false;
+    std::array<std::optional<QString>, 6> editsForNextPick_;  // by box; none: not changed
     EditTarget target_;
 };
 

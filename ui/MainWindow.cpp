@@ -441,15 +441,48 @@ void MainWindow::RestoreKeptTyping() {
     if (!draft) {
         return;
     }
+    // A change of an entry that someone else has changed since cannot be saved over it.
+    const ArticleRecord original = draft->target.picked;
+    bool stale = true;
+    try {
+        stale = !PickedStillThere(catalogue_, draft->target);
+    } catch (const CatalogueError&) {
+        // Not readable now: the typing is kept all the same, as a new entry's.
+    }
+    if (stale) {
+        draft->target = EditTarget{};
+    }
     widgets_.editor->RestoreDraft(*draft);
     widgets_.editor->ShowForEntry();
     // Told once the window is there to be seen.
-    QTimer::singleShot(0, this, [this] {
-        dialogs_.InformationMessage(
-            "The entry you had not saved when the program was last ended is back in the "
-            "editor.");
+    QTimer::singleShot(0, this, [this, stale, original] {
+        if (!stale) {
+            dialogs_.InformationMessage(
+                "The entry you had not saved when the program was last ended is back in the "
+                "editor.");
+            return;
+        }
+        Run([this, &original] { AnswerStaleTyping(original); });
     });
 }
+
+// The typing kept was a change of an entry since changed elsewhere: the user chooses where it
+// goes, and the draft is never kept in its old form again.
+void MainWindow::AnswerStaleTyping(const ArticleRecord& original) {
+    const bool asNew = dialogs_.ConfirmQuestion(
+        "The entry you had not saved when the program was last ended changed \"" +
+        std::string(Trimmed(original.title.view())) +
+        "\", which has been changed in the catalogue since, so it cannot be saved over it. Your "
+        "typing is back in the editor.\n\nAdd it as a new entry? Yes: Save adds it. No: pick "
+        "the entry again from the list, and what you changed is put on the entry you pick.");
+    if (asNew) {
+        return;
+    }
+    widgets_.editor->ApplyTypingToNextPick(EntryTextsOf(original));
+    widgets_.editor->hide();
+    ChangeEntry();
+}
+
 void MainWindow::SortByTitle() {
     ShowListBy(SortMode::ByTitle);
 }
@@ -514,18 +547,14 @@ void MainWindow::TitleDoubleClicked(std::int32_t record) {
     if (record < 1 || record > catalogue_.Articles().ArticleCount) {
         return;
     }
-    const ArticleTables& t = catalogue_.Articles();
-    const auto n = static_cast<std::size_t>(record);
     const ArticleRecord picked = PickRecord(catalogue_, record);
     if (widgets_.editor->Target().mode != EditMode::Delete) {
         widgets_.editor->ShowForEntry();
-        widgets_.editor->FillPicked(
-            {std::string(t.Titles(n)), std::string(t.Forenames(n)), std::string(t.Surnames(n)),
-             std::string(t.Pages(n)), std::string(t.Years(n)), std::string(t.Issues(n))},
-            record - 1, picked);
+        widgets_.editor->FillPicked(EntryTextsOf(picked), record - 1, picked);
         return;
     }
-    if (dialogs_.ConfirmQuestion(DeleteQuestion(t.Titles(n)))) {
+    if (dialogs_.ConfirmQuestion(
+            DeleteQuestion(catalogue_.Articles().Titles(static_cast<std::size_t>(record))))) {
         DeleteRecord(catalogue_, record - 1, picked);
         ReloadByAuthorName();
     }

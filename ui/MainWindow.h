@@ -137,6 +137,7 @@ class MainWindow : public QMainWindow {
     void ShowAboutBox();
     void ListMouseDown(Qt::MouseButton button, int x, int y);
     void TitleDoubleClicked(std::int32_t record);
+    void AnswerStaleTyping(const ArticleRecord& original);
     void OpenPickList(EditMode mode);
     void ReloadByAuthorName();
     // Gives back the typing kept when the system last ended the program on this catalogue.

@@ -1,5 +1,7 @@
 #include "catalogue/editing/EditEntry.h"
 
+#include "catalogue/file/ArticleTables.h"
+
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -102,6 +104,15 @@ ArticleRecord PickRecord(const Catalogue& catalogue, std::int32_t record) {
     return picked;
 }
 
+EntryTexts EntryTextsOf(const ArticleRecord& record) {
+    return {std::string(Trimmed(record.title.view())),
+            std::string(Trimmed(record.forename.view())),
+            std::string(Trimmed(record.surname.view())),
+            std::string(record.page.view()),
+            std::string(record.year.view()),
+            std::string(record.issue.view())};
+}
+
 EntryCheck FirstFailedCheck(const EntryTexts& entry) {
     if (entry.title.empty()) {
         return EntryCheck::TitleMissing;
@@ -183,6 +194,16 @@ ArticleRecord RecordFromEntry(const EntryTexts& entry) {
     record.year.assign(WithoutControlCharacters(entry.year));
     record.issue.assign(WithoutControlCharacters(entry.issue));
     return record;
+}
+
+bool PickedStillThere(const Catalogue& catalogue, const EditTarget& target) {
+    if (!target.OverwritesPicked()) {
+        return true;
+    }
+    RecordFile file = RecordFile::OpenForReading(*catalogue.Io, catalogue.CataloguePath);
+    const bool there = HoldsRecord(file, file.SizeInRecords(), target.position, target.picked);
+    file.Close();
+    return there;
 }
 
 EntryCheck SaveEntry(Catalogue& catalogue, Prompts& prompts, const EntryTexts& entry,

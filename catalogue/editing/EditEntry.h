@@ -20,6 +20,10 @@ struct EntryTexts {
     std::string issue;
 };
 
+// The texts a record fills the editor with when it is picked: the title and names without their
+// trailing blanks, page, year and issue as stored.
+EntryTexts EntryTextsOf(const ArticleRecord& record);
+
 // The checks of an entry before it is saved, in the order they are made: the first that fails
 // stops the entry. Only a text with no characters at all counts as missing.
 enum class EntryCheck {
@@ -79,6 +83,11 @@ struct EditTarget {
     // otherwise after the last record.
     bool OverwritesPicked() const { return filledForChange && mode == EditMode::Change; }
 };
+
+// Whether a Save of the target could still write over the entry it was picked for: true for a
+// target that overwrites nothing, and for one whose record still holds the bytes picked. False
+// once another program changed that record, moved it or removed it.
+bool PickedStillThere(const Catalogue& catalogue, const EditTarget& target);
 
 // The record a save writes for the entry: blanks, then each text cut to its field, with every
 // control character a blank (a TAB or line break would break the lines of an export).

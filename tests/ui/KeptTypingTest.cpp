@@ -36,6 +36,14 @@ class KeptTypingTest : public MainWindowTest {
         }
     }
 
+    // Picks "Zebra", the fourth title, in the open pick list, as a user's click and double-click.
+    void PickZebra() {
+        QListView* list = form->Parts().pickList->titleList;
+        const QRect zebra = list->visualRect(list->model()->index(3, 0));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, zebra.center());
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, zebra.center());
+    }
+
     // The system sends `signal` to the program, as a logout or a shutdown does.
     void EndBySignal(int signal) {
         const SystemEndSignals ending([this] { form->EndForTheSystem(); });
@@ -108,10 +116,7 @@ TEST_F(KeptTypingTest, TheSystemsEndKeepsTheTypingForTheNextStart) {
 TEST_F(KeptTypingTest, AKeptChangeSavesOverTheEntryPicked) {
     Open();
     form->Parts().changeEntryAction->trigger();
-    QListView* list = form->Parts().pickList->titleList;
-    const QRect zebra = list->visualRect(list->model()->index(3, 0));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, zebra.center());
-    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, zebra.center());
+    PickZebra();
     ASSERT_EQ(form->Parts().editor->titleEdit->text(), "Zebra");
     QTest::keyClicks(form->Parts().editor->titleEdit, " Crossing");
     EndBySignal(SIGTERM);
@@ -129,6 +134,88 @@ TEST_F(KeptTypingTest, AKeptChangeSavesOverTheEntryPicked) {
     EXPECT_EQ(fourth.substr(0, 15), std::string("\x0EZebra Crossing", 15));
     EXPECT_EQ(Bytes(after.begin(), after.begin() + 3 * Record),
               Bytes(before.begin(), before.begin() + 3 * Record));
+}
+
+// A kept change of an entry that someone else changed meanwhile (a rename of its author) says so
+// and goes where the user says: added as a new entry, or put on the entry picked again, where
+// only what the user changed is changed. The old draft never comes back.
+TEST_F(KeptTypingTest, AKeptChangeOfAnEntryChangedSinceGoesWhereTheUserSays) {
+    for (const bool asNew : {true, false}) {
+        WriteCatalogueFile(File(), {
+                                       {"Ice", "Zoe", "Adams", "3", "2016", "8"},
+                                       {"apple", "Adam", "Zola", "12", "2020", "12"},
+                                       {"ICE", "", "ESA", "1", "2001", "5"},
+                                       {"Zebra", "Bea", "Moss", "7", "2016", "8"},
+                                   });
+        Open();
+        form->Parts().changeEntryAction->trigger();
+        PickZebra();
+        ASSERT_EQ(form->Parts().editor->titleEdit->text(), "Zebra");
+        QTest::keyClicks(form->Parts().editor->titleEdit, " Crossing");
+        EndBySignal(SIGTERM);
+        form.reset();
+        // Meanwhile, as kwoindex rename-author does.
+        WriteCatalogueFile(File(), {
+                                       {"Ice", "Zoe", "Adams", "3", "2016", "8"},
+                                       {"apple", "Adam", "Zola", "12", "2020", "12"},
+                                       {"ICE", "", "ESA", "1", "2001", "5"},
+                                       {"Zebra", "Bea", "Moss-Hall", "7", "2016", "8"},
+                                   });
+        dialogs.shown.clear();
+        dialogs.answers = {asNew};
+        Open();
+        QTest::qWait(10);
+        ASSERT_EQ(dialogs.shown.size(), 1U) << asNew;
+        EXPECT_EQ(dialogs.shown[0].kind, "confirm");
+        EXPECT_TRUE(dialogs.shown[0].text.starts_with(
+            "The entry you had not saved when the program was last ended changed \"Zebra\", "
+            "which has been changed in the catalogue since"))
+            << dialogs.shown[0].text;
+        EditorPanel& editor = *form->Parts().editor;
+        if (asNew) {
+            EXPECT_TRUE(editor.isVisible());
+            EXPECT_EQ(editor.titleEdit->text(), "Zebra Crossing");
+            // Ended again before a Save: kept as the new entry it now is, not as the old change.
+            EndBySignal(SIGTERM);
+            form.reset();
+            dialogs.shown.clear();
+            Open();
+            QTest::qWait(10);
+            ASSERT_EQ(dialogs.shown.size(), 1U);
+            EXPECT_EQ(dialogs.shown[0].kind, "information");
+        } else {
+            EXPECT_FALSE(editor.isVisible());
+            ASSERT_TRUE(form->Parts().pickList->isVisible());
+            PickZebra();
+            EXPECT_EQ(editor.titleEdit->text(), "Zebra Crossing");
+            EXPECT_EQ(editor.surnameEdit->text(), "Moss-Hall");  // the rename stays
+        }
+        QTest::mouseClick(form->Parts().editor->saveButton, Qt::LeftButton);
+        // The file's records: each title and surname is its length byte, then its bytes.
+        const std::vector<std::string> rows = [&] {
+            const Bytes file = ReadFileBytes(File());
+            std::vector<std::string> stored;
+            for (std::size_t at = 0; at + RecordSize <= file.size(); at += RecordSize) {
+                const auto text = [&](std::size_t offset) {
+                    return std::string(file.begin() + static_cast<std::ptrdiff_t>(at + offset + 1),
+                                       file.begin() + static_cast<std::ptrdiff_t>(
+                                                          at + offset + 1 + file[at + offset]));
+                };
+                stored.push_back(text(0) + " / " + text(85));
+            }
+            return stored;
+        }();
+        if (asNew) {
+            EXPECT_EQ(rows,
+                      (std::vector<std::string>{"Ice / Adams", "apple / Zola", "ICE / ESA",
+                                                "Zebra / Moss-Hall", "Zebra Crossing / Moss"}));
+        } else {
+            EXPECT_EQ(rows, (std::vector<std::string>{"Ice / Adams", "apple / Zola", "ICE / ESA",
+                                                      "Zebra Crossing / Moss-Hall"}));
+        }
+        EXPECT_FALSE(QFile::exists(Draft()));
+        form.reset();
+    }
 }
 
 }  // namespace
