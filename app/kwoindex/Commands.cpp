@@ -381,6 +381,9 @@ int Check(const Invocation& invocation) {
 
 // Writes the catalogue's web catalogue into the folder named, complete or not at all.
 int Publish(const Invocation& invocation) {
+    if (invocation.operands[0].empty()) {
+        throw UsageError{"publish needs the name of the folder to write the web catalogue into"};
+    }
     web::Site site{MagazineName(invocation), {}};
     if (!invocation.baseUrl.empty()) {
         const std::optional<std::string> address = web::SiteAddressOf(invocation.baseUrl);
@@ -513,7 +516,10 @@ int RenameAuthor(const Invocation& invocation) {
 // order, in the format asked for.
 int Citations(const Invocation& invocation) {
     const std::string magazine = MagazineName(invocation);
-    const std::optional<std::int32_t> issue = NumberOption(invocation.chosenIssue, "--issue");
+    // An issue is chosen as the web catalogue groups them: by its number, or where it is no
+    // number (an older file's "S1"), by its text.
+    const std::string issueText = CatalogueFromUtf8(invocation.chosenIssue);
+    const std::optional<std::int32_t> issue = WholeNumberOf(issueText);
     const std::optional<std::int32_t> year = NumberOption(invocation.chosenYear, "--year");
     const ReferenceFormat format = *invocation.references;
     Catalogue catalogue = ReadCatalogueNamed(invocation.catalogue);
@@ -524,8 +530,10 @@ int Citations(const Invocation& invocation) {
     chosen.reserve(rows.rows.size());
     for (std::size_t row = 1; row < rows.rows.size(); ++row) {
         const auto record = static_cast<std::size_t>(rows.rows[row]);
-        if ((!issue || WholeNumberOf(tables.Issues(record)) == issue) &&
-            (!year || WholeNumberOf(tables.Years(record)) == year)) {
+        const bool ofIssue =
+            issueText.empty() || (issue ? WholeNumberOf(tables.Issues(record)) == issue
+                                        : Trimmed(tables.Issues(record)) == Trimmed(issueText));
+        if (ofIssue && (!year || WholeNumberOf(tables.Years(record)) == year)) {
             chosen.push_back(rows.rows[row]);
         }
     }

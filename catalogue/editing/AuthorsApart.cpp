@@ -46,7 +46,11 @@ std::vector<AuthorsApart> ReadAuthorsApart(const std::string& path) {
     std::vector<AuthorsApart> pairs;
     std::ifstream file(path, std::ios::binary);
     std::string line;
-    while (std::getline(file, line)) {
+    for (bool first = true; std::getline(file, line); first = false) {
+        // A byte-order mark that an editor put before the first line is no part of it.
+        if (first && line.starts_with("\xEF\xBB\xBF")) {
+            line.erase(0, 3);
+        }
         if (!line.empty() && line.back() == '\r') {
             line.pop_back();
         }

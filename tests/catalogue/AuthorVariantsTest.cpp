@@ -314,6 +314,14 @@ TEST_F(RenameAuthorTest, DecisionsAreKeptBesideTheCatalogueAndBackedUp) {
               std::string::npos);
     CopyCatalogue(catalogue, (folder.path() / "copy.kwc").string());
     EXPECT_EQ(test::ReadFileBytes(folder.path() / "copy.kwc.not-same-authors"), text);
+    // Saved by an editor that starts a UTF-8 file with a byte-order mark: the first pair counts.
+    const std::string edited =
+        "\xEF\xBB\xBF"
+        "Bo\tLee\tB.\tLee\r\nAnne\tMuller\tA.\tM\xC3\xBCller\r\n";
+    test::WriteFileBytes(decisions, {edited.begin(), edited.end()});
+    EXPECT_EQ(ReadAuthorsApart(decisions),
+              (std::vector<AuthorsApart>{{{"B.", "Lee"}, {"Bo", "Lee"}},
+                                         {{"Anne", "Muller"}, {"A.", "M\xFCller"}}}));
 }
 
 }  // namespace

@@ -789,6 +789,9 @@ TEST_F(KwoIndexTest, UsageErrorsAndFailures) {
         {{"list", "missing.kwc"}, 1},
         {{"find", "&", "''"}, 2},
         {{"publish", "web", "--title", "Caf\xe9"}, 2},
+        {{"publish", ""}, 2},
+        {{"publish", "web", "--title", "Two\nlines"}, 2},
+        {{"citations", "--ris", "--title", "Tab\there"}, 2},
         {{"--help"}, 0},
     };
     for (const auto& [arguments, code] : cases) {

@@ -16,7 +16,7 @@ from pathlib import Path
 import bibtexparser
 
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "support"))
-from catalogue_file import CatalogueFolderTest  # noqa: E402
+from catalogue_file import CatalogueFolderTest, write_catalogue  # noqa: E402
 
 KWOINDEX = None
 MODS = "{http://www.loc.gov/mods/v3}"
@@ -119,6 +119,16 @@ class ReferencesTest(CatalogueFolderTest):
         self.assertIn("The Moon in Infrared", rendered)
         self.assertIn("Aurora Over Troms\u00f8?", rendered)
         self.assertIn("The \u201cQuarterly\u201d", rendered)
+
+    def test_an_issue_that_is_no_number_is_chosen_by_its_text(self):
+        # An older file's supplement, "S1", as the web catalogue gives it a page of its own.
+        write_catalogue(self.path / "catalog.kwc", ARTICLES + [
+            ("Supplement", "Ann", "Lee", "2", "2011", "S1"),
+            ("Second Thoughts", "Bo", "Kim", "1", "2011", "S1")])
+        records = self.mods("ris2xml", self.citations("--ris", "--issue", "S1"))
+        titles = [r.find(MODS + "titleInfo/" + MODS + "title").text for r in records]
+        self.assertEqual(sorted(titles), ["Second Thoughts", "Supplement"])
+        self.assertEqual(len(self.mods("ris2xml", self.citations("--ris", "--issue", "52"))), 2)
 
     def test_output_goes_through_the_safe_write_and_never_over_the_catalogue(self):
         self.citations("--ris", "-o", "index.ris")
