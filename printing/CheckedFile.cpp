@@ -10,7 +10,7 @@
 namespace kwo::printing {
 namespace {
 
-constexpr qsizetype GatheredMost = 256 * 1024;
+constexpr qsizetype GatheredMost = qsizetype{256} * 1024;
 
 }  // namespace
 

@@ -18,14 +18,14 @@ AuthorName StoredAuthorName(const AuthorName& name);
 // a part longer than its field (25 bytes). Empty when it can.
 std::string AuthorNameRefusal(const AuthorName& name);
 
-// Gives every article whose trimmed forename and surname are one of `from` the author `to`, in
-// one change of the file: the file's records are copied into a new file beside it with those
-// names changed, which is renamed over the catalogue (a process killed at any moment leaves the
-// old file or the new one). The change is one step of the session's history, which Undo takes
-// back whole. Returns the number of articles changed; with none, nothing is written. The new
-// name is stored as StoredAuthorName gives it; one AuthorNameRefusal refuses is refused before
-// anything is read.
+// Gives every article whose trimmed forename and surname are one of `from` the author
+// `newName`, in one change of the file: the file's records are copied into a new file beside it
+// with those names changed, which is renamed over the catalogue (a process killed at any moment
+// leaves the old file or the new one). The change is one step of the session's history, which
+// Undo takes back whole. Returns the number of articles changed; with none, nothing is written.
+// The new name is stored as StoredAuthorName gives it; one AuthorNameRefusal refuses is refused
+// before anything is read.
 std::int64_t RenameAuthors(Catalogue& catalogue, const std::vector<AuthorName>& from,
-                           const AuthorName& to);
+                           const AuthorName& newName);
 
 }  // namespace kwo
