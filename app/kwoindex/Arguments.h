@@ -5,35 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/file/Catalogue.h"
-#include "catalogue/output/References.h"
+#include "app/kwoindex/Invocation.h"
 
 namespace kwo::cli {
-
-// What the command line asks for, once its words are sorted out.
-struct Invocation {
-    std::string command;  // list, search, find, export, import, backup, check, publish, authors,
-                          // rename-author, citations, print-index
-    std::vector<std::string> operands;          // the command's own, without the catalogue
-    std::string catalogue;                      // named last (find: --catalogue), or ./catalog.kwc
-    SortMode sort = SortMode::ByTitle;          // list, find
-    bool descending = false;                    // list, find
-    std::optional<bool> asText;                 // export: --text or --html
-    std::string output;                         // export: -o FILE, else standard output
-    bool cut = false;                           // import: store cut or changed texts as Save would
-    bool force = false;                         // backup, export: replace what is there
-    std::string title;                          // publish, citations: the magazine's name
-    std::string baseUrl;                        // publish: the address it will be read at
-    bool variants = false;                      // authors: only the groups of likely variants
-    bool unsure = false;                        // authors: only the names that fit more than one
-    std::optional<ReferenceFormat> references;  // citations
-    std::string chosenIssue;                    // citations: --issue N, else every issue
-    std::string chosenYear;                     // citations, print-index: --year Y, else every year
-    std::string fromYear;                       // print-index: --from-year Y
-    std::string toYear;                         // print-index: --to-year Y
-    bool help = false;
-    bool version = false;
-};
 
 // The whole number given to an option (--issue, --year), as the catalogue reads numbers; none
 // when the option was not given. Throws UsageError when it is no number.
@@ -41,9 +15,5 @@ std::optional<std::int32_t> NumberOption(const std::string& text, const char* op
 
 // Sorts out the words after the program's name. Throws UsageError when they make no command.
 Invocation ParseArguments(const std::vector<std::string>& words);
-
-struct UsageError {
-    std::string message;
-};
 
 }  // namespace kwo::cli

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/kwoindex/Arguments.h"
+#include "app/kwoindex/Invocation.h"
 
 namespace kwo::cli {
 
@@ -36,9 +36,9 @@ struct CommandSpec {
     std::string_view name;
     std::size_t operands = 0;  // before the optional catalogue
     bool takesWords = false;   // every operand is a word (find): the catalogue by --catalogue
-    std::vector<Option> options;
+    std::vector<Option> options = {};
     int (*run)(const Invocation&) = nullptr;
-    std::vector<std::string_view> usage;  // its synopsis after "kwoindex ", a line each
+    std::vector<std::string_view> usage = {};  // its synopsis after "kwoindex ", a line each
 };
 
 // Every command, in the order the usage lists them.
@@ -46,6 +46,9 @@ const std::vector<CommandSpec>& CommandTable();
 
 // The command of that name; none for a name that is no command.
 const CommandSpec* CommandNamed(std::string_view name);
+
+// Runs the command the invocation names (one ParseArguments accepted) and returns its exit code.
+int RunCommand(const Invocation& invocation);
 
 // The usage printed with a usage error and for --help, made from the table.
 std::string UsageText();

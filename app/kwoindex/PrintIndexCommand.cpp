@@ -1,7 +1,5 @@
 // The printed index on the command line: Qt's painting into a PDF file, on Qt's offscreen
 // platform, so that it needs no display.
-#include "app/kwoindex/PrintIndexCommand.h"
-
 #include "app/kwoindex/Commands.h"
 
 #include <QGuiApplication>
@@ -10,6 +8,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "app/kwoindex/Arguments.h"
+#include "app/kwoindex/CommandSupport.h"
 #include "catalogue/file/CatalogueError.h"
 #include "catalogue/output/IssueExport.h"
 #include "catalogue/output/PrintedIndex.h"

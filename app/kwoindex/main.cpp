@@ -8,7 +8,6 @@
 
 #include "app/kwoindex/Arguments.h"
 #include "app/kwoindex/CommandTable.h"
-#include "app/kwoindex/Commands.h"
 #include "catalogue/file/CatalogueError.h"
 #include "catalogue/text/Windows1252.h"
 

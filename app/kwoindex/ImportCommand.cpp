@@ -1,0 +1,135 @@
+// import: lines of TAB text added to the catalogue, all or none, as the editor's Save checks them.
+#include "app/kwoindex/Commands.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+#include <algorithm>
+#include <cerrno>
+#include <iostream>
+#include <optional>
+
+#include "app/kwoindex/CommandSupport.h"
+#include "catalogue/editing/EditEntry.h"
+#include "catalogue/editing/ImportEntries.h"
+#include "catalogue/file/CatalogueError.h"
+#include "catalogue/file/CatalogueLock.h"
+#include "catalogue/file/ReplaceFile.h"
+#include "unicode/Nfc.h"
+
+namespace kwo::cli {
+namespace {
+
+// An import reads at most this much, a good many times a million articles: an endless input (a
+// pipe, /dev/zero) is refused here instead of filling the memory.
+constexpr std::size_t MostImportBytes = std::size_t{256} << 20;
+constexpr std::string_view MostImportSize = "256 MiB";
+
+// The whole file, read with the system's own errors (a folder is "Is a directory", not a stream
+// library's complaint); nothing when it is longer than `most` bytes.
+std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t most) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        ThrowForErrno(errno);
+    }
+    std::string text;
+    char block[65536];
+    for (;;) {
+        const ssize_t got = ::read(fd, block, sizeof block);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            const int error = errno;
+            ::close(fd);
+            ThrowForErrno(error);
+        }
+        if (got == 0) {
+            break;
+        }
+        if (text.size() + static_cast<std::size_t>(got) > most) {
+            ::close(fd);
+            return std::nullopt;
+        }
+        text.append(block, static_cast<std::size_t>(got));
+    }
+    ::close(fd);
+    return text;
+}
+
+// "line 3 is" or "lines 3, 7 and 9 are", the first few of many named.
+std::string DescribeLines(const std::vector<std::size_t>& lines) {
+    constexpr std::size_t MostNamed = 10;
+    if (lines.size() == 1) {
+        return "line " + std::to_string(lines.front()) + " is";
+    }
+    std::string text = "lines ";
+    const std::size_t named = std::min(lines.size(), MostNamed);
+    for (std::size_t n = 0; n < named; ++n) {
+        if (n > 0) {
+            text += n + 1 == named && named == lines.size() ? " and " : ", ";
+        }
+        text += std::to_string(lines[n]);
+    }
+    if (named < lines.size()) {
+        text += " and " + std::to_string(lines.size() - named) + " more";
+    }
+    return text + " are";
+}
+
+}  // namespace
+
+int Import(const Invocation& invocation) {
+    const std::string& file = invocation.operands[0];
+    const std::optional<std::string> read =
+        About(file, [&file] { return ReadWholeFile(file, MostImportBytes); });
+    if (!read) {
+        std::cerr << "kwoindex: " << file << " is longer than " << MostImportSize
+                  << ", the most an import reads: nothing was imported\n";
+        return 1;
+    }
+    const ImportText text = ImportTextFromFile(*read);
+    if (!text.windows1252Lines.empty()) {
+        // A spreadsheet saves TAB text in the code page of the system, which is the catalogue's.
+        std::cerr << "kwoindex: " << file << ": " << DescribeLines(text.windows1252Lines)
+                  << " not UTF-8; read as Windows-1252\n";
+    }
+    // Accents pasted as a letter and a combining mark are stored as the letter they make.
+    const ImportedEntries imported = ReadImportedEntries(NfcFromUtf8(text.utf8));
+    std::vector<ImportProblem> told = imported.problems;
+    told.insert(told.end(), imported.changes.begin(), imported.changes.end());
+    std::stable_sort(told.begin(), told.end(), [](const ImportProblem& a, const ImportProblem& b) {
+        return a.line < b.line;
+    });
+    for (const ImportProblem& problem : told) {
+        std::cerr << invocation.operands[0] << ":" << problem.line << ": " << problem.reason
+                  << "\n";
+    }
+    if (!imported.problems.empty()) {
+        std::cerr << "kwoindex: nothing was imported\n";
+        return 1;
+    }
+    if (!imported.changes.empty() && !invocation.cut) {
+        std::cerr << "kwoindex: nothing was imported; --cut stores such lines as the editor "
+                     "would\n";
+        return 1;
+    }
+    // One writer at a time, whoever runs it: the window, or another import.
+    const CatalogueLock lock(invocation.catalogue, CatalogueLock::Holder::CommandLine);
+    if (!TookLock(lock, invocation.catalogue)) {
+        return 1;
+    }
+    // Holding the lock, no other writer can be replacing the catalogue: new versions left by a
+    // writer that was killed are of no use.
+    RemoveLeftTemporaries(invocation.catalogue);
+    Catalogue catalogue = CatalogueAt(invocation.catalogue);
+    const bool made =
+        About(invocation.catalogue, [&] { return AppendRecords(catalogue, imported.records); });
+    if (made) {
+        std::cout << "new catalogue " << invocation.catalogue << " made\n";
+    }
+    const std::size_t added = imported.records.size();
+    std::cout << added << (added == 1 ? " entry added\n" : " entries added\n");
+    return 0;
+}
+
+}  // namespace kwo::cli

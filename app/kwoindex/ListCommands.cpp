@@ -1,0 +1,74 @@
+// list, search and find: the list as the window shows it, whole, searched or found.
+#include "app/kwoindex/Commands.h"
+
+#include <iostream>
+#include <optional>
+
+#include "app/kwoindex/CommandSupport.h"
+#include "catalogue/order/ArticleOrder.h"
+#include "catalogue/order/RowKeepingList.h"
+#include "catalogue/search/FindArticles.h"
+#include "catalogue/search/SearchArticles.h"
+#include "catalogue/text/Windows1252.h"
+#include "unicode/QueryFolding.h"
+
+namespace kwo::cli {
+
+int List(const Invocation& invocation) {
+    Catalogue catalogue = ReadCatalogueNamed(invocation.catalogue);
+    RowKeepingList rows;
+    ShowListAsAsked(invocation, catalogue, rows);
+    PrintRows(catalogue, rows);
+    return 0;
+}
+
+int Find(const Invocation& invocation) {
+    std::string query;
+    for (const std::string& word : invocation.operands) {
+        query += word;
+        query += ' ';
+    }
+    const std::vector<std::string> words = FoldedQueryWords(query);
+    if (words.empty()) {
+        // Punctuation alone folds to no word: a search for nothing would list everything.
+        throw UsageError{"find needs a word with a letter or a digit"};
+    }
+    Catalogue catalogue = ReadCatalogueNamed(invocation.catalogue);
+    RowKeepingList rows;
+    ShowListAsAsked(invocation, catalogue, rows);
+    const WordIndex index(catalogue.Articles());
+    ListPositions positions;
+    if (FindArticles(catalogue, index, positions, rows, words) == 0) {
+        std::cerr << "kwoindex: No matches found\n";
+        return 1;
+    }
+    PrintRows(catalogue, rows);
+    return 0;
+}
+
+int Search(const Invocation& invocation) {
+    const std::string& where = invocation.operands[0];
+    const std::optional<SearchField> field = where == "title" ? std::optional(SearchField::Title)
+                                             : where == "author"
+                                                 ? std::optional(SearchField::Author)
+                                             : where == "year"  ? std::optional(SearchField::Year)
+                                             : where == "issue" ? std::optional(SearchField::Issue)
+                                                                : std::nullopt;
+    const std::string phrase = CatalogueFromUtf8(invocation.operands[1]);
+    if (!field || phrase.empty()) {
+        throw UsageError{"search takes title, author, year or issue and a phrase"};
+    }
+    Catalogue catalogue = ReadCatalogueNamed(invocation.catalogue);
+    RowKeepingList rows;
+    ShowArticleList(catalogue, rows, SortMode::ByTitle, false);
+    const std::vector<std::int32_t> matches = SearchArticles(catalogue, *field, phrase);
+    if (matches.empty()) {
+        std::cerr << "kwoindex: No matches found\n";  // as the window says it
+        return 1;
+    }
+    ShowMatches(rows, catalogue.Articles().ArticleCount, matches);
+    PrintRows(catalogue, rows);
+    return 0;
+}
+
+}  // namespace kwo::cli

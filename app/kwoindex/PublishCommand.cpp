@@ -1,0 +1,34 @@
+// publish: the index as a web catalogue in a folder of its own.
+#include "app/kwoindex/Commands.h"
+
+#include <optional>
+
+#include "app/kwoindex/CommandSupport.h"
+#include "unicode/QueryFolding.h"
+#include "web/PublishWebCatalogue.h"
+
+namespace kwo::cli {
+
+// Writes the catalogue's web catalogue into the folder named, complete or not at all.
+int Publish(const Invocation& invocation) {
+    if (invocation.operands[0].empty()) {
+        throw UsageError{"publish needs the name of the folder to write the web catalogue into"};
+    }
+    web::Site site{MagazineName(invocation), {}};
+    if (!invocation.baseUrl.empty()) {
+        const std::optional<std::string> address = web::SiteAddressOf(invocation.baseUrl);
+        if (!address) {
+            throw UsageError{
+                "--base-url takes the http:// or https:// address of the folder the catalogue "
+                "will be read at"};
+        }
+        site.address = *address;
+    }
+    Catalogue catalogue = ReadCatalogueNamed(invocation.catalogue);
+    web::PublishWebCatalogue(catalogue.Articles(), invocation.operands[0], site,
+                             HoldableFoldsBeyondTheCodePage(),
+                             [](std::size_t, std::size_t) { return true; });
+    return 0;
+}
+
+}  // namespace kwo::cli
