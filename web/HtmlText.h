@@ -21,6 +21,7 @@ inline std::string Counted(std::size_t count, const char* one, const char* many)
 
 // Adds UTF-8 text to a page so that it shows as typed: the characters HTML reads as markup, in
 // element content and in quoted attribute values alike, are written as character references.
+// (The issue export's HTML fragment keeps its own three escapes: its bytes are fixed.)
 void AppendHtml(std::string& page, std::string_view text);
 
 // Catalogue bytes (Windows-1252) added the same way, as UTF-8.

@@ -4,6 +4,7 @@
 #include "web/PageScripts.h"
 #include "web/PublishFolder.h"
 #include "web/PublishedArticles.h"
+#include "web/PublishedIssues.h"
 #include "web/ReferenceFiles.h"
 #include "web/WebPages.h"
 
@@ -13,7 +14,7 @@ bool PublishWebCatalogue(const ArticleTables& tables, const std::filesystem::pat
                          const Site& site, const QueryFolds& folds,
                          const PublishProgress& progress) {
     PublishFolder folder(target);
-    const std::vector<IssueContents> issues = IssuesOf(tables);
+    const std::vector<PublishedIssue> issues = IssuesOf(tables);
     const PublishedArticles articles = NumberArticles(tables, issues);
     // Every issue's page is a step, the browse pages one, the references one, and so is each
     // step of the search's index.

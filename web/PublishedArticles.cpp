@@ -7,13 +7,13 @@
 namespace kwo::web {
 
 PublishedArticles NumberArticles(const ArticleTables& tables,
-                                 const std::vector<IssueContents>& issues) {
+                                 const std::vector<PublishedIssue>& issues) {
     PublishedArticles articles;
     const auto count = static_cast<std::size_t>(tables.ArticleCount);
     articles.issueOf.assign(count + 1, 0);
     articles.placeOf.assign(count + 1, 0);
     for (std::size_t at = 0; at < issues.size(); ++at) {
-        const IssueContents& issue = issues[at];
+        const PublishedIssue& issue = issues[at];
         articles.issueShownAs.push_back(IssueShownAs(issue));
         articles.issueYear.push_back(issue.year);
         for (std::size_t place = 0; place < issue.records.size(); ++place) {

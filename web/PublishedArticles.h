@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "catalogue/file/ArticleTables.h"
-#include "web/WebPages.h"
+#include "web/PublishedIssues.h"
 
 namespace kwo::web {
 
@@ -22,6 +22,6 @@ struct PublishedArticles {
 };
 
 PublishedArticles NumberArticles(const ArticleTables& tables,
-                                 const std::vector<IssueContents>& issues);
+                                 const std::vector<PublishedIssue>& issues);
 
 }  // namespace kwo::web

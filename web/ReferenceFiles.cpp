@@ -24,17 +24,17 @@ void WriteReferencesFile(const ArticleTables& tables, std::span<const std::int32
 
 }  // namespace
 
-std::string IssueReferencesName(const IssueContents& issue) {
+std::string IssueReferencesName(const PublishedIssue& issue) {
     std::string name = IssuePageName(issue);
     name.replace(name.size() - 5, 5, ".ris");  // in place of ".html"
     return name;
 }
 
-void WriteReferenceFiles(const ArticleTables& tables, const std::vector<IssueContents>& issues,
+void WriteReferenceFiles(const ArticleTables& tables, const std::vector<PublishedIssue>& issues,
                          const std::string& magazine, const fs::path& folder) {
     const std::vector<std::string> keys = ReferenceKeys(tables);
     std::vector<std::int32_t> all;
-    for (const IssueContents& issue : issues) {
+    for (const PublishedIssue& issue : issues) {
         WriteReferencesFile(tables, issue.records, keys, ReferenceFormat::Ris, magazine,
                             folder / IssueReferencesName(issue));
         all.insert(all.end(), issue.records.begin(), issue.records.end());

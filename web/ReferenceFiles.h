@@ -5,17 +5,17 @@
 #include <vector>
 
 #include "catalogue/file/ArticleTables.h"
-#include "web/WebPages.h"
+#include "web/PublishedIssues.h"
 
 namespace kwo::web {
 
 // The name of an issue's references beside its page ("i/8.ris"), from the catalogue's folder.
-std::string IssueReferencesName(const IssueContents& issue);
+std::string IssueReferencesName(const PublishedIssue& issue);
 
 // Each issue's references as RIS beside its page, and the whole index's as references.ris,
 // references.bib and references.json (RIS, BibTeX, CSL-JSON) in `folder`: every article in the
 // order of the issues' pages, with the keys `kwoindex citations` gives them.
-void WriteReferenceFiles(const ArticleTables& tables, const std::vector<IssueContents>& issues,
+void WriteReferenceFiles(const ArticleTables& tables, const std::vector<PublishedIssue>& issues,
                          const std::string& magazine, const std::filesystem::path& folder);
 
 }  // namespace kwo::web

@@ -7,6 +7,7 @@
 #include "catalogue/output/IssueExport.h"
 #include "web/HtmlText.h"
 #include "web/PublishFolder.h"
+#include "web/PublishedIssues.h"
 #include "web/ReferenceFiles.h"
 #include "web/ScriptData.h"
 
@@ -14,18 +15,6 @@ namespace kwo::web {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The year most of the issue's articles give; of equally many, the earliest.
-std::string MostCommonYear(const ArticleTables& tables, const std::vector<std::int32_t>& records) {
-    std::map<std::string_view, std::size_t> counts;
-    for (std::int32_t record : records) {
-        ++counts[tables.Years(static_cast<std::size_t>(record))];
-    }
-    const auto most =
-        std::max_element(counts.begin(), counts.end(),
-                         [](const auto& a, const auto& b) { return a.second < b.second; });
-    return most == counts.end() ? std::string() : std::string(most->first);
-}
 
 const char* const StyleSheet =
     "body{font-family:system-ui,sans-serif;margin:0 auto;max-width:60rem;padding:0 1rem;"
@@ -50,7 +39,7 @@ const char* const StyleSheet =
     "#kwo-browse:focus{outline:none}\n";
 
 // "KWO Quarterly No " and the issue as a reader knows it, in UTF-8.
-std::string IssueHeadingOf(const IssueContents& issue) {
+std::string IssueHeadingOf(const PublishedIssue& issue) {
     return Concat("KWO Quarterly No ", IssueShownAs(issue));
 }
 
@@ -74,11 +63,11 @@ std::string HomePage(const Site& site, std::size_t articles, std::size_t issues)
     return page;
 }
 
-std::string IssueListPage(const Site& site, const std::vector<IssueContents>& issues) {
+std::string IssueListPage(const Site& site, const std::vector<PublishedIssue>& issues) {
     std::string page =
         PageStart(Concat("Issues: ", site.magazine), "", CanonicalLink(site, "issues.html"));
     page += "<h1>Issues</h1>\n<ul class=\"issues\">\n";
-    for (const IssueContents& issue : issues) {
+    for (const PublishedIssue& issue : issues) {
         page += Concat("<li><a href=\"", IssuePageName(issue), "\">");
         AppendHtml(page, IssueHeadingOf(issue));
         page += "</a> (";
@@ -99,7 +88,7 @@ bool ShownNamePartsAsStored(const ArticleTables& tables, std::size_t n) {
            forename.size() + 1 + surname.size() <= ShownNameWidth;
 }
 
-std::string IssuePage(const ArticleTables& tables, const Site& site, const IssueContents& issue) {
+std::string IssuePage(const ArticleTables& tables, const Site& site, const PublishedIssue& issue) {
     const std::string heading = IssueHeadingOf(issue);
     const std::string name = IssuePageName(issue);
     std::string page = PageStart(
@@ -154,65 +143,13 @@ std::string IssuePage(const ArticleTables& tables, const Site& site, const Issue
 
 }  // namespace
 
-std::vector<IssueContents> IssuesOf(const ArticleTables& tables) {
-    std::map<std::int32_t, IssueContents> byNumber;
-    std::map<std::string_view, IssueContents> byText;
-    for (std::int32_t r = 1; r <= tables.ArticleCount; ++r) {
-        const std::string_view text = tables.Issues(static_cast<std::size_t>(r));
-        const std::optional<std::int32_t> number = WholeNumberOf(text);
-        IssueContents& issue = number ? byNumber[*number] : byText[text];
-        if (number) {
-            issue.number = *number;
-        } else {
-            issue.text = std::string(text);
-        }
-        issue.records.push_back(r);
-    }
-    std::vector<IssueContents> issues;
-    issues.reserve(byNumber.size() + byText.size());
-    const auto inPageOrder = [&tables](IssueContents& issue) {
-        const auto pageOf = [&tables](std::int32_t record) {
-            const std::optional<std::int32_t> page =
-                WholeNumberOf(tables.Pages(static_cast<std::size_t>(record)));
-            return std::pair(!page.has_value(), page.value_or(0));
-        };
-        std::stable_sort(issue.records.begin(), issue.records.end(),
-                         [&](std::int32_t a, std::int32_t b) { return pageOf(a) < pageOf(b); });
-        issue.year = MostCommonYear(tables, issue.records);
-        return std::move(issue);
-    };
-    for (auto entry = byNumber.rbegin(); entry != byNumber.rend(); ++entry) {
-        issues.push_back(inPageOrder(entry->second));
-    }
-    for (auto& entry : byText) {
-        issues.push_back(inPageOrder(entry.second));
-    }
-    return issues;
-}
-
-std::string IssueShownAs(const IssueContents& issue) {
-    return issue.text ? FieldText(*issue.text) : std::to_string(issue.number);
-}
-
-std::string IssuePageName(const IssueContents& issue) {
-    if (!issue.text) {
-        return Concat("i/", std::to_string(issue.number), ".html");
-    }
-    // The page's name in letters any file system and address take.
-    return Concat("i/x", HexOf(IssueShownAs(issue)), ".html");
-}
-
-std::string ArticleAnchor(std::size_t place) {
-    return std::to_string(place);
-}
-
-bool WritePages(const ArticleTables& tables, const std::vector<IssueContents>& issues,
+bool WritePages(const ArticleTables& tables, const std::vector<PublishedIssue>& issues,
                 const Site& site, const fs::path& folder,
                 const std::function<bool(std::size_t done, std::size_t total)>& written) {
     fs::create_directory(folder / "i");
     WriteWholeFile(folder / "style.css", StyleSheet);
     std::size_t articles = 0;
-    for (const IssueContents& issue : issues) {
+    for (const PublishedIssue& issue : issues) {
         articles += issue.records.size();
     }
     WriteWholeFile(folder / "index.html", HomePage(site, articles, issues.size()));

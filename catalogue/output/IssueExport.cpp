@@ -27,7 +27,9 @@ class TextLines {
 };
 
 // Titles and names in the HTML fragment: the three characters that HTML would read as markup
-// are written as entities, so that a page shows them as typed.
+// are written as entities, so that a page shows them as typed. Not the web catalogue's AppendHtml:
+// the export panel's file is the record's Windows-1252 bytes with these three escapes only, byte
+// for byte, where a page of the web catalogue is UTF-8 that also quotes attributes.
 void AppendHtmlText(std::string& out, std::string_view text) {
     for (char c : text) {
         switch (c) {
