@@ -1,7 +1,11 @@
 #include "printing/IndexPdf.h"
 
+#include <QDir>
+#include <QFile>
 #include <QPageLayout>
 #include <QPdfWriter>
+#include <QTemporaryFile>
+#include <stdexcept>
 
 #include "catalogue/output/IssueExport.h"
 #include "printing/CheckedFile.h"
@@ -16,30 +20,35 @@ void SetUpPages(QPagedPaintDevice& device, const QPageSize& paper) {
 
 int WriteIndexPdfInto(int fd, const ArticleTables& tables, const PrintedIndex& index,
                       const IndexPdfSettings& settings, const PrintProgress& progress) {
-    CheckedFile file(fd);
+    // Qt's pages go to a file of their own first: qpdf reads them from there and writes them,
+    // with the outline, into the file asked for (a pipe too).
+    QTemporaryFile pages(QDir::tempPath() + QStringLiteral("/kwoindex-pages-XXXXXX.pdf"));
+    if (!pages.open()) {
+        throw std::runtime_error(pages.errorString().toStdString());
+    }
     std::vector<OutlineEntry> outline;
-    int pages = 0;
+    int count = 0;
     {
-        QPdfWriter pdf(&file);
-        pdf.setResolution(600);
-        pdf.setTitle(settings.heading);
-        pdf.setCreator(settings.creator);
-        if (settings.pages) {
-            pdf.setPageLayout(*settings.pages);
-        } else {
-            SetUpPages(pdf, PaperForLocale());
+        CheckedFile file(static_cast<int>(pages.handle()));
+        {
+            QPdfWriter pdf(&file);
+            pdf.setResolution(600);
+            pdf.setTitle(settings.heading);
+            pdf.setCreator(settings.creator);
+            if (settings.pages) {
+                pdf.setPageLayout(*settings.pages);
+            } else {
+                SetUpPages(pdf, PaperForLocale());
+            }
+            count = TypesetIndex(tables, index, settings.heading, pdf, progress, &outline);
         }
-        pages = TypesetIndex(tables, index, settings.heading, pdf, progress, &outline);
+        if (count == 0) {
+            return 0;
+        }
+        file.Finish();
     }
-    if (pages == 0) {
-        return 0;
-    }
-    // A file that cannot be read back (a pipe) keeps its pages without the outline; one whose
-    // pages could not all be written is not read back at all.
-    file.Finish();
-    AppendOutline(file, outline);
-    file.Finish();
-    return pages;
+    WritePdfWithOutline(QFile::encodeName(pages.fileName()).toStdString(), fd, outline);
+    return count;
 }
 
 int WriteIndexPdfFile(const Catalogue& catalogue, const PrintedIndex& index,

@@ -20,8 +20,8 @@ struct IndexPdfSettings {
     std::optional<QPageLayout> pages;  // the locale's paper with the index's margins unless set
 };
 
-// Writes the printed index as a PDF into the file open at `fd` for reading and writing, and its
-// outline where the file can be read back. Every write is checked. Returns the number of pages,
+// Writes the printed index as a PDF, with its outline, into the file open at `fd` (a pipe too).
+// Every write is checked. Returns the number of pages,
 // or 0 when `progress` stopped it; throws FileError with the reason when a write failed
 // ("Disk full").
 int WriteIndexPdfInto(int fd, const ArticleTables& tables, const PrintedIndex& index,

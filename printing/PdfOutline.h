@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QIODevice>
 #include <QString>
+#include <string>
 #include <vector>
 
 namespace kwo::printing {
@@ -15,11 +15,12 @@ struct OutlineEntry {
     double topPoints = 0;  // from the foot of the page, in points, as a PDF places things
 };
 
-// Adds the outline to a PDF that Qt's PDF writer has written whole into `file` (open for reading
-// and writing), as an incremental update appended to it: a catalogue that names the outline, the
-// outline's entries, and a cross-reference section for them, as the PDF format provides. Qt
-// writes no outline of its own. False, with the file as it was, when it is not laid out as Qt
-// lays out its PDFs.
-bool AppendOutline(QIODevice& file, const std::vector<OutlineEntry>& outline);
+// Writes the PDF that Qt's PDF writer wrote whole at `qtPdf` into the file open at `fd`, with
+// `outline` added, through qpdf (Qt writes no outline of its own): Qt's pages, fonts and content
+// streams as they are, and a document catalogue that names the outline, opened beside the pages.
+// Every write is checked: a failed one throws FileError with the reason ("Disk full"). A file
+// qpdf cannot read throws std::runtime_error.
+void WritePdfWithOutline(const std::string& qtPdf, int fd,
+                         const std::vector<OutlineEntry>& outline);
 
 }  // namespace kwo::printing
