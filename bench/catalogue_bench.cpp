@@ -76,13 +76,14 @@ void DeleteAndReload(benchmark::State& state) {
                                    folder / "catalog.kwc",
                                    std::filesystem::copy_options::overwrite_existing);
         kwo::Catalogue catalogue;
+        kwo::EditHistory history;
         catalogue.WorkingDir = folder.string();
         RowKeepingList list;
         kwo::LoadCatalogue(catalogue, prompts);
         state.ResumeTiming();
 
         const std::int32_t picked = catalogue.Articles().ArticleCount / 2 + 1;
-        kwo::DeleteRecord(catalogue, picked - 1, kwo::PickRecord(catalogue, picked));
+        kwo::DeleteRecord(catalogue, history, picked - 1, kwo::PickRecord(catalogue, picked));
         kwo::LoadCatalogue(catalogue, prompts);
         kwo::ShowArticleList(catalogue, list, kwo::SortMode::ByAuthorName, false);
 

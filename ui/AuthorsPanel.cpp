@@ -96,10 +96,11 @@ class AuthorListModel : public QAbstractTableModel {
     std::vector<Row> rows_;
 };
 
-AuthorsPanel::AuthorsPanel(QWidget* parent, Catalogue& catalogue, Dialogs& dialogs,
-                           CommandRunner run, Reload reload)
+AuthorsPanel::AuthorsPanel(QWidget* parent, Catalogue& catalogue, EditHistory& history,
+                           Dialogs& dialogs, CommandRunner run, Reload reload)
     : BevelPanel(parent, {.outer = Bevel::Raised, .bevelWidth = 3, .singleBorder = true}),
       catalogue_(catalogue),
+      history_(history),
       dialogs_(dialogs),
       run_(std::move(run)),
       reload_(std::move(reload)),
@@ -284,7 +285,7 @@ void AuthorsPanel::MergeClick() {
         }
     }
     const AuthorName keep = NameOf(tables, authors_[selected[*kept]]);
-    RenameAuthors(catalogue_, others, keep);
+    RenameAuthors(catalogue_, history_, others, keep);
     reload_();
     ReadAuthors();
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "catalogue/editing/AuthorVariants.h"
+#include "catalogue/editing/EditHistory.h"
 #include "ui/BevelPanel.h"
 
 class QCheckBox;
@@ -31,8 +32,8 @@ class AuthorsPanel : public BevelPanel {
     // Reloads the catalogue and lists it by author name.
     using Reload = std::function<void()>;
 
-    AuthorsPanel(QWidget* parent, Catalogue& catalogue, Dialogs& dialogs, CommandRunner run,
-                 Reload reload);
+    AuthorsPanel(QWidget* parent, Catalogue& catalogue, EditHistory& history, Dialogs& dialogs,
+                 CommandRunner run, Reload reload);
     ~AuthorsPanel() override;
 
     // Shows the panel at its place with the authors as the catalogue has them now.
@@ -59,6 +60,7 @@ class AuthorsPanel : public BevelPanel {
     std::vector<std::size_t> SelectedAuthors() const;
 
     Catalogue& catalogue_;
+    EditHistory& history_;
     Dialogs& dialogs_;
     CommandRunner run_;
     Reload reload_;

@@ -47,11 +47,12 @@ QLabel* Label(QWidget* parent, QRect place, const QString& text) {
 
 }  // namespace
 
-EditorPanel::EditorPanel(QWidget* parent, Catalogue& catalogue, Dialogs& dialogs, CommandRunner run,
-                         Reload reload)
+EditorPanel::EditorPanel(QWidget* parent, Catalogue& catalogue, EditHistory& history,
+                         Dialogs& dialogs, CommandRunner run, Reload reload)
     : BevelPanel(parent,
                  {.outer = Bevel::Raised, .bevelWidth = 3, .borderWidth = 1, .singleBorder = true}),
       catalogue_(catalogue),
+      history_(history),
       dialogs_(dialogs),
       run_(std::move(run)),
       reload_(std::move(reload)) {
@@ -251,7 +252,7 @@ void EditorPanel::FillPicked(const EntryTexts& entry, std::int64_t position,
 void EditorPanel::SaveClick() {
     const EntryTexts entry = Texts();
     UncheckPresets();
-    if (SaveEntry(catalogue_, dialogs_, entry, target_) == EntryCheck::Passed) {
+    if (SaveEntry(catalogue_, history_, dialogs_, entry, target_) == EntryCheck::Passed) {
         // Issue and year stay for the next article of the same issue.
         for (QLineEdit* box : {titleEdit, forenameEdit, surnameEdit, pageEdit}) {
             box->clear();

@@ -28,8 +28,8 @@ class EditorPanel : public BevelPanel {
     // Reloads the catalogue and lists it by author name.
     using Reload = std::function<void()>;
 
-    EditorPanel(QWidget* parent, Catalogue& catalogue, Dialogs& dialogs, CommandRunner run,
-                Reload reload);
+    EditorPanel(QWidget* parent, Catalogue& catalogue, EditHistory& history, Dialogs& dialogs,
+                CommandRunner run, Reload reload);
 
     // Shows the panel at its place with the focus in the title.
     void ShowForEntry();
@@ -104,6 +104,7 @@ class EditorPanel : public BevelPanel {
     void UncheckPresets();
 
     Catalogue& catalogue_;
+    EditHistory& history_;
     Dialogs& dialogs_;
     CommandRunner run_;
     Reload reload_;

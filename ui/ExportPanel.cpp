@@ -77,10 +77,10 @@ bool ExportPanel::eventFilter(QObject* watched, QEvent* event) {
 void ExportPanel::OpenExportPanel() {
     issueList->clear();
     show();
-    FindHighestIssue(catalogue_);
-    selector->setText(QStringLiteral("Select issue (1 - %1)").arg(catalogue_.HighestIssue));
+    const std::int32_t highest = HighestIssue(catalogue_.Articles());
+    selector->setText(QStringLiteral("Select issue (1 - %1)").arg(highest));
     QStringList headings;
-    for (std::int32_t issue = 1; issue <= catalogue_.HighestIssue; ++issue) {
+    for (std::int32_t issue = 1; issue <= highest; ++issue) {
         headings << QString::fromStdString(IssueHeading(issue));
     }
     issueList->addItems(headings);

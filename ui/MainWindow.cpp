@@ -171,12 +171,12 @@ MainWindow::MainWindow(Catalogue& catalogue, Dialogs& dialogs, SaveDialog& saveD
     widgets_.pickList = new PickList(clientArea_, catalogue_, [this](std::int32_t record) {
         Run([this, record] { TitleDoubleClicked(record); });
     });
-    widgets_.editor =
-        new EditorPanel(clientArea_, catalogue_, dialogs_, run, [this] { ReloadByAuthorName(); });
+    widgets_.editor = new EditorPanel(clientArea_, catalogue_, history_, dialogs_, run,
+                                      [this] { ReloadByAuthorName(); });
     widgets_.exportPanel = new ExportPanel(clientArea_, catalogue_, run);
     widgets_.findPanel = new FindPanel(clientArea_, catalogue_, *widgets_.articleGrid, run);
-    widgets_.authorsPanel =
-        new AuthorsPanel(clientArea_, catalogue_, dialogs_, run, [this] { ReloadByAuthorName(); });
+    widgets_.authorsPanel = new AuthorsPanel(clientArea_, catalogue_, history_, dialogs_, run,
+                                             [this] { ReloadByAuthorName(); });
 
     shortcuts_ = new MenuShortcuts(this);
     shortcuts_->Serve(this);
@@ -298,7 +298,7 @@ void MainWindow::Run(const std::function<void()>& command) {
         MainWindow& form;
         ~AfterCommand() {
             if (form.widgets_.undoAction != nullptr) {
-                form.widgets_.undoAction->setEnabled(!form.catalogue_.EditHistory.empty());
+                form.widgets_.undoAction->setEnabled(!form.history_.Empty());
             }
             if (form.widgets_.pickList != nullptr) {
                 form.widgets_.pickList->FollowOrder();
@@ -346,7 +346,7 @@ void MainWindow::FormCreate() {
                            ? QString::fromLatin1(Caption)
                            : QString::fromLatin1(Caption) +
                                  QStringLiteral(" - read-only: its lock cannot be taken"));
-        catalogue_.HeaderToggles = {};
+        headingToggles_ = {};
         setFont(DesktopFont());
         RecordWorkingDir();
         // Only this copy of the program writes here: a new version of the catalogue that a
@@ -538,7 +538,7 @@ void MainWindow::OpenAuthors() {
 
 // Takes back the session's last add, change or delete, and shows the list as that command did.
 void MainWindow::UndoLastChange() {
-    UndoLastEdit(catalogue_);
+    UndoLastEdit(catalogue_, history_);
     ReloadByAuthorName();
 }
 
@@ -555,7 +555,7 @@ void MainWindow::TitleDoubleClicked(std::int32_t record) {
     }
     if (dialogs_.ConfirmQuestion(
             DeleteQuestion(catalogue_.Articles().Titles(static_cast<std::size_t>(record))))) {
-        DeleteRecord(catalogue_, record - 1, picked);
+        DeleteRecord(catalogue_, history_, record - 1, picked);
         ReloadByAuthorName();
     }
 }
@@ -704,7 +704,7 @@ void MainWindow::ShowAboutBox() {
 
 void MainWindow::ListMouseDown(Qt::MouseButton, int x, int y) {
     Run([this, x, y] {
-        if (const std::optional<HeadingPress> press = PressHeading(catalogue_, x, y)) {
+        if (const std::optional<HeadingPress> press = PressHeading(headingToggles_, x, y)) {
             ShowArticleList(catalogue_, *widgets_.articleGrid, press->mode, press->descending);
         }
     });

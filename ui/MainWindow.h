@@ -5,7 +5,9 @@
 #include <functional>
 
 #include "catalogue/editing/EditEntry.h"
+#include "catalogue/editing/EditHistory.h"
 #include "catalogue/file/Catalogue.h"
+#include "catalogue/order/HeadingClick.h"
 #include "ui/HelpViewer.h"
 #include "ui/MenuShortcuts.h"
 
@@ -144,6 +146,7 @@ class MainWindow : public QMainWindow {
     void RestoreKeptTyping();
 
     Catalogue& catalogue_;
+    EditHistory history_;  // this session's changes, which Undo takes back
     Dialogs& dialogs_;
     SaveDialog& saveDialog_;
     QWidget* clientArea_;
@@ -152,6 +155,7 @@ class MainWindow : public QMainWindow {
     HtmlHelp help_;
     Widgets widgets_;
     bool endingForTheSystem_ = false;
+    HeadingToggles headingToggles_{};  // the heading row's: which zone sorts descending next
 };
 
 }  // namespace kwo

@@ -120,8 +120,9 @@ int RenameAuthor(const Invocation& invocation) {
     }
     RemoveLeftTemporaries(invocation.catalogue);
     Catalogue catalogue = CatalogueAt(invocation.catalogue);
+    EditHistory history;  // nothing of a command is undone
     const std::int64_t changed =
-        About(invocation.catalogue, [&] { return RenameAuthors(catalogue, {from}, to); });
+        About(invocation.catalogue, [&] { return RenameAuthors(catalogue, history, {from}, to); });
     if (changed == 0) {
         std::cerr << "kwoindex: no article's author is \"" << ShownAsListed(words[0])
                   << (words[0].empty() ? "" : " ") << ShownAsListed(words[1])

@@ -206,8 +206,8 @@ bool PickedStillThere(const Catalogue& catalogue, const EditTarget& target) {
     return there;
 }
 
-EntryCheck SaveEntry(Catalogue& catalogue, Prompts& prompts, const EntryTexts& entry,
-                     EditTarget& target) {
+EntryCheck SaveEntry(Catalogue& catalogue, EditHistory& history, Prompts& prompts,
+                     const EntryTexts& entry, EditTarget& target) {
     const ArticleRecord record = RecordFromEntry(entry);
 
     const EntryCheck result = ValidateEntry(entry, prompts);
@@ -234,7 +234,7 @@ EntryCheck SaveEntry(Catalogue& catalogue, Prompts& prompts, const EntryTexts& e
     step.countAfter = overwrite ? count : count + 1;
     step.before = target.picked;
     step.after = record;
-    catalogue.EditHistory.push_back(step);
+    history.Add(step);
     if (overwrite) {
         target.picked = record;  // a second Save writes over what the first one wrote
     }
@@ -264,7 +264,8 @@ bool AppendRecords(Catalogue& catalogue, std::span<const ArticleRecord> records)
     return false;
 }
 
-void DeleteRecord(Catalogue& catalogue, std::int64_t position, const ArticleRecord& picked) {
+void DeleteRecord(Catalogue& catalogue, EditHistory& history, std::int64_t position,
+                  const ArticleRecord& picked) {
     FileIo& io = *catalogue.Io;
     // Opened for writing although only read: a catalogue its user may not write is not replaced.
     RecordFile source = OpenCatalogueForChange(catalogue);
@@ -286,7 +287,7 @@ void DeleteRecord(Catalogue& catalogue, std::int64_t position, const ArticleReco
         CopyRecords(source, count, target, position);
         source.Close();
     });
-    catalogue.EditHistory.push_back(step);
+    history.Add(step);
 }
 
 std::string DeleteQuestion(std::string_view title) {

@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 
+#include "catalogue/editing/EditHistory.h"
 #include "catalogue/file/Catalogue.h"
 #include "catalogue/file/Prompts.h"
 #include "catalogue/file/RecordFile.h"
@@ -100,8 +101,8 @@ ArticleRecord RecordFromEntry(const EntryTexts& entry);
 // the new ones as picked, so that a second Save writes over the first; an append that fails cuts
 // the file back to its old size. Returns the result of ValidateEntry; nothing is written unless it
 // is Passed.
-EntryCheck SaveEntry(Catalogue& catalogue, Prompts& prompts, const EntryTexts& entry,
-                     EditTarget& target);
+EntryCheck SaveEntry(Catalogue& catalogue, EditHistory& history, Prompts& prompts,
+                     const EntryTexts& entry, EditTarget& target);
 
 // Adds the records after the last whole one of the file, all or none: the file's records and the
 // new ones are written into a new file beside it, which is flushed and renamed over the
@@ -115,7 +116,8 @@ bool AppendRecords(Catalogue& catalogue, std::span<const ArticleRecord> records)
 // that one, are copied into a new file beside it, which is flushed to the disk and then renamed
 // over the catalogue in one step: at every moment the catalogue is either the old file or the
 // new one, whole. On failure the catalogue is left as it was and the new file removed.
-void DeleteRecord(Catalogue& catalogue, std::int64_t position, const ArticleRecord& picked);
+void DeleteRecord(Catalogue& catalogue, EditHistory& history, std::int64_t position,
+                  const ArticleRecord& picked);
 
 // The confirmation asked before an article is deleted.
 std::string DeleteQuestion(std::string_view title);

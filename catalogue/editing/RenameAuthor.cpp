@@ -40,8 +40,8 @@ std::string AuthorNameRefusal(const AuthorName& name) {
     return {};
 }
 
-std::int64_t RenameAuthors(Catalogue& catalogue, const std::vector<AuthorName>& from,
-                           const AuthorName& newName) {
+std::int64_t RenameAuthors(Catalogue& catalogue, EditHistory& history,
+                           const std::vector<AuthorName>& from, const AuthorName& newName) {
     if (const std::string refusal = AuthorNameRefusal(newName); !refusal.empty()) {
         throw CatalogueError(refusal);
     }
@@ -85,7 +85,7 @@ std::int64_t RenameAuthors(Catalogue& catalogue, const std::vector<AuthorName>& 
         CopyRecordsReplacing(source, count, target, step.positions, step.afters);
     });
     source.Close();
-    catalogue.EditHistory.push_back(std::move(step));
+    history.Add(std::move(step));
     return changed;
 }
 

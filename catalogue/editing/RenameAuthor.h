@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "catalogue/editing/AuthorVariants.h"
+#include "catalogue/editing/EditHistory.h"
 #include "catalogue/file/Catalogue.h"
 
 namespace kwo {
@@ -25,7 +26,7 @@ std::string AuthorNameRefusal(const AuthorName& name);
 // Undo takes back whole. Returns the number of articles changed; with none, nothing is written.
 // The new name is stored as StoredAuthorName gives it; one AuthorNameRefusal refuses is refused
 // before anything is read.
-std::int64_t RenameAuthors(Catalogue& catalogue, const std::vector<AuthorName>& from,
-                           const AuthorName& newName);
+std::int64_t RenameAuthors(Catalogue& catalogue, EditHistory& history,
+                           const std::vector<AuthorName>& from, const AuthorName& newName);
 
 }  // namespace kwo

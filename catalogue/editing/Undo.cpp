@@ -26,16 +26,16 @@ bool ShowsStep(const RecordFile& file, std::int64_t count, const EditStep& step)
 
 }  // namespace
 
-void UndoLastEdit(Catalogue& catalogue) {
-    if (catalogue.EditHistory.empty()) {
+void UndoLastEdit(Catalogue& catalogue, EditHistory& history) {
+    if (history.Empty()) {
         return;
     }
-    const EditStep step = catalogue.EditHistory.back();
+    const EditStep step = history.Last();
     RecordFile source = OpenCatalogueForChange(catalogue);
     const std::int64_t count = source.SizeInRecords();
-    const auto changedElsewhere = [&catalogue] {
+    const auto changedElsewhere = [&history] {
         // Another program has changed the file: none of the steps fits it any more.
-        catalogue.EditHistory.clear();
+        history.Forget();
         return CatalogueChanged(
             "Nothing was undone: another program has changed the catalogue since your last "
             "change. The list has been reloaded.");
@@ -53,7 +53,7 @@ void UndoLastEdit(Catalogue& catalogue) {
             throw changedElsewhere();
         }
         source.Close();
-        catalogue.EditHistory.pop_back();
+        history.DropLast();
         return;
     }
     ReplaceFile(*catalogue.Io, catalogue.CataloguePath, [&](RecordFile& target) {
@@ -77,7 +77,7 @@ void UndoLastEdit(Catalogue& catalogue) {
         }
     });
     source.Close();
-    catalogue.EditHistory.pop_back();
+    history.DropLast();
 }
 
 }  // namespace kwo

@@ -3,18 +3,18 @@
 #include <cstdint>
 #include <vector>
 
-#include "catalogue/file/EditStep.h"
+#include "catalogue/editing/EditHistory.h"
 
 namespace kwo {
 
-struct Catalogue;
+class Catalogue;
 
-// Takes back the last step of catalogue.EditHistory and drops it: an added record is removed,
+// Takes back the last step of the history and drops it: an added record is removed,
 // a changed one gets its old bytes back, a deleted one is put back at its old position, renamed
 // ones get their old names back. The
 // file is first checked to still show what the step left; when it does not, another program has
 // changed it: nothing is written, the history is forgotten and CatalogueChanged thrown. The
 // new version is written beside the file and renamed over it.
-void UndoLastEdit(Catalogue& catalogue);
+void UndoLastEdit(Catalogue& catalogue, EditHistory& history);
 
 }  // namespace kwo

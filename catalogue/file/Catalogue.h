@@ -9,7 +9,6 @@
 
 #include "catalogue/file/ArticleRecord.h"
 #include "catalogue/file/ArticleTables.h"
-#include "catalogue/file/EditStep.h"
 #include "catalogue/file/FileIo.h"
 #include "catalogue/machine/TableAllocator.h"
 
@@ -25,14 +24,10 @@ class Catalogue {
   public:
     std::string WorkingDir;
     std::string CataloguePath;
-    std::array<bool, 4> HeaderToggles{};  // title, surname, forename, issue: descending next
 
     // Why this copy may only read the catalogue (it could not take the catalogue's lock), in
     // the user's words; empty while it may write. Every change refuses with it.
     std::string WritesRefused;
-
-    std::vector<EditStep> EditHistory;  // this session's adds, changes and deletes, in order
-    std::int32_t HighestIssue = 1;
 
     FileIo* Io = &SystemFileIo();
 

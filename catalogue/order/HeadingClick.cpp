@@ -23,19 +23,19 @@ std::optional<SortMode> HeadingZoneSortMode(int x, int y) {
     return std::nullopt;
 }
 
-std::optional<HeadingPress> PressHeading(Catalogue& catalogue, int x, int y) {
+std::optional<HeadingPress> PressHeading(HeadingToggles& toggles, int x, int y) {
     const std::optional<SortMode> mode = HeadingZoneSortMode(x, y);
     if (!mode) {
         return std::nullopt;
     }
     const auto pressed = static_cast<std::size_t>(*mode) - 1;  // toggles in sort mode order
-    for (std::size_t zone = 0; zone < catalogue.HeaderToggles.size(); ++zone) {
+    for (std::size_t zone = 0; zone < toggles.size(); ++zone) {
         if (zone != pressed) {
-            catalogue.HeaderToggles[zone] = true;
+            toggles[zone] = true;
         }
     }
-    catalogue.HeaderToggles[pressed] = !catalogue.HeaderToggles[pressed];
-    return HeadingPress{*mode, catalogue.HeaderToggles[pressed]};
+    toggles[pressed] = !toggles[pressed];
+    return HeadingPress{*mode, toggles[pressed]};
 }
 
 }  // namespace kwo

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <optional>
 
 #include "catalogue/file/Catalogue.h"
@@ -17,9 +18,13 @@ struct HeadingPress {
     bool operator==(const HeadingPress&) const = default;
 };
 
+// Whether each zone of the heading row (title, surname, forename, issue) sorts descending at its
+// next press. Whoever shows the heading row keeps one: a window starts with all false.
+using HeadingToggles = std::array<bool, 4>;
+
 // A press on the heading row: flips the toggle of the pressed zone, sets the other three, and
 // makes the pressed zone's new toggle the sort direction. Returns the sort mode and direction to
 // list by, or none (and changes nothing) for a press outside the four zones.
-std::optional<HeadingPress> PressHeading(Catalogue& catalogue, int x, int y);
+std::optional<HeadingPress> PressHeading(HeadingToggles& toggles, int x, int y);
 
 }  // namespace kwo

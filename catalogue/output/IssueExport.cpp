@@ -50,17 +50,17 @@ void AppendHtmlText(std::string& out, std::string_view text) {
 
 }  // namespace
 
-void FindHighestIssue(Catalogue& catalogue) {
-    catalogue.HighestIssue = 1;
-    const ArticleTables& t = catalogue.Articles();
-    for (std::int32_t r = 1; r <= t.ArticleCount; ++r) {
+std::int32_t HighestIssue(const ArticleTables& tables) {
+    std::int32_t highest = 1;
+    for (std::int32_t r = 1; r <= tables.ArticleCount; ++r) {
         // An issue that is no number (an older file's "S1") belongs to no numbered issue.
         const std::optional<std::int32_t> issue =
-            WholeNumberOf(t.Issues(static_cast<std::size_t>(r)));
-        if (issue && *issue > catalogue.HighestIssue) {
-            catalogue.HighestIssue = *issue;
+            WholeNumberOf(tables.Issues(static_cast<std::size_t>(r)));
+        if (issue && *issue > highest) {
+            highest = *issue;
         }
     }
+    return highest;
 }
 
 std::string IssueHeading(std::int32_t issue) {

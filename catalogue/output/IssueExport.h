@@ -11,9 +11,9 @@
 
 namespace kwo {
 
-// Sets HighestIssue to the largest issue number of the catalogue, never below 1. An issue text
-// that is no number (an older file's "S1") belongs to no numbered issue and is passed over.
-void FindHighestIssue(Catalogue& catalogue);
+// The largest issue number of the tables, never below 1. An issue text that is no number (an
+// older file's "S1") belongs to no numbered issue and is passed over.
+std::int32_t HighestIssue(const ArticleTables& tables);
 
 // The heading of an issue: "KWO Quarterly No " and the number.
 std::string IssueHeading(std::int32_t issue);

@@ -245,13 +245,14 @@ class RenameAuthorTest : public ::testing::Test {
 
     test::TestFolder folder;
     Catalogue catalogue;
+    EditHistory history;
 };
 
 // A merge changes every article of the other spellings, trimmed as the list compares them, in
 // one step that Undo takes back to the very bytes.
 TEST_F(RenameAuthorTest, AMergeIsOneChangeAndOneUndo) {
     const auto before = test::ReadFileBytes(File());
-    EXPECT_EQ(RenameAuthors(catalogue, {{"Anne", "Muller"}}, {"Anne", "M\xFCller"}), 2);
+    EXPECT_EQ(RenameAuthors(catalogue, history, {{"Anne", "Muller"}}, {"Anne", "M\xFCller"}), 2);
     const auto after = test::ReadFileBytes(File());
     ASSERT_EQ(after.size(), before.size());
     const Catalogue renamed = [this] {
@@ -269,35 +270,35 @@ TEST_F(RenameAuthorTest, AMergeIsOneChangeAndOneUndo) {
         std::vector<unsigned char>(after.begin(), after.begin() + RecordSize),
         std::vector<unsigned char>(reinterpret_cast<const unsigned char*>(&first),
                                    reinterpret_cast<const unsigned char*>(&first) + RecordSize));
-    ASSERT_EQ(catalogue.EditHistory.size(), 1U);
-    UndoLastEdit(catalogue);
+    ASSERT_EQ(history.Size(), 1U);
+    UndoLastEdit(catalogue, history);
     EXPECT_EQ(test::ReadFileBytes(File()), before);
-    EXPECT_TRUE(catalogue.EditHistory.empty());
+    EXPECT_TRUE(history.Empty());
 }
 
 TEST_F(RenameAuthorTest, ANameThatDoesNotFitOrNoArticleChangesNothing) {
     const auto before = test::ReadFileBytes(File());
     EXPECT_EQ(test::FailureOf([this] {
-                  RenameAuthors(catalogue, {{"Bo", "Lee"}}, {"Bo", std::string(26, 'x')});
+                  RenameAuthors(catalogue, history, {{"Bo", "Lee"}}, {"Bo", std::string(26, 'x')});
               }),
               "The surname is longer than the 25 characters its field holds: nothing was "
               "changed.");
-    EXPECT_EQ(RenameAuthors(catalogue, {{"No", "One"}}, {"Bo", "Lee"}), 0);
+    EXPECT_EQ(RenameAuthors(catalogue, history, {{"No", "One"}}, {"Bo", "Lee"}), 0);
     EXPECT_EQ(test::ReadFileBytes(File()), before);
-    EXPECT_TRUE(catalogue.EditHistory.empty());
+    EXPECT_TRUE(history.Empty());
 }
 
 // An undo of a merge after another program changed one of its records writes nothing.
 TEST_F(RenameAuthorTest, AnUndoOverAChangedFileWritesNothing) {
-    RenameAuthors(catalogue, {{"Anne", "Muller"}}, {"Anne", "M\xFCller"});
+    RenameAuthors(catalogue, history, {{"Anne", "Muller"}}, {"Anne", "M\xFCller"});
     test::WriteCatalogueFile(File(), {{"Ice", "Other", "Name", "3", "2016", "8"},
                                       {"Fire", "Anne", "M\xFCller", "4", "2016", "8"},
                                       {"Rock", "Anne", "M\xFCller", "5", "2017", "9"},
                                       {"Sea", "Bo", "Lee", "6", "2017", "9"}});
     const auto changed = test::ReadFileBytes(File());
-    EXPECT_NE(test::FailureOf([this] { UndoLastEdit(catalogue); }), "");
+    EXPECT_NE(test::FailureOf([this] { UndoLastEdit(catalogue, history); }), "");
     EXPECT_EQ(test::ReadFileBytes(File()), changed);
-    EXPECT_TRUE(catalogue.EditHistory.empty());
+    EXPECT_TRUE(history.Empty());
 }
 
 // The decisions are kept beside the catalogue, read back as marked, and go with a backup.

@@ -152,6 +152,7 @@ class EditEntryTest : public ::testing::Test {
 
     TestFolder folder;
     Catalogue catalogue;
+    EditHistory history;
     ScriptedPrompts prompts;
     EditTarget target;  // the editor's: a new entry unless a test picks one
     Bytes original;
@@ -161,7 +162,7 @@ TEST_F(EditEntryTest, AddModeAppendsEachEntryInOrder) {
     for (const char* title : {"Four", "Five", "Six"}) {
         Article entry = Full;
         entry.title = title;
-        EXPECT_EQ(SaveEntry(catalogue, prompts, Entry(entry), target), EntryCheck::Passed);
+        EXPECT_EQ(SaveEntry(catalogue, history, prompts, Entry(entry), target), EntryCheck::Passed);
     }
     const Bytes bytes = test::ReadFileBytes(File());
     ASSERT_EQ(bytes.size(), 6 * RecordSize);
@@ -181,7 +182,7 @@ TEST_F(EditEntryTest, PickedEntryIsWrittenBackInPlace) {
     target.picked = PickRecord(catalogue, 2);
     Article changed = Full;
     changed.title = std::string(70, 'T');
-    EXPECT_EQ(SaveEntry(catalogue, prompts, Entry(changed), target), EntryCheck::Passed);
+    EXPECT_EQ(SaveEntry(catalogue, history, prompts, Entry(changed), target), EntryCheck::Passed);
     const Bytes bytes = test::ReadFileBytes(File());
     ASSERT_EQ(bytes.size(), original.size());
     EXPECT_EQ(Records(bytes, 0, 1), Records(original, 0, 1));
@@ -203,7 +204,7 @@ TEST_F(EditEntryTest, OnlyAPickForChangeIsOverwritten) {
         target.filledForChange = c.picked;
         target.position = 0;
         const auto before = std::filesystem::file_size(File());
-        EXPECT_EQ(SaveEntry(catalogue, prompts, Entry(Full), target), EntryCheck::Passed);
+        EXPECT_EQ(SaveEntry(catalogue, history, prompts, Entry(Full), target), EntryCheck::Passed);
         EXPECT_EQ(std::filesystem::file_size(File()), before + RecordSize)
             << static_cast<int>(c.mode) << c.picked;
         EXPECT_EQ(Records(test::ReadFileBytes(File()), 0, 1), Records(original, 0, 1));
@@ -215,7 +216,8 @@ TEST_F(EditEntryTest, FailedCheckWritesNothing) {
     target.filledForChange = true;
     Article untitled = Full;
     untitled.title.clear();
-    EXPECT_EQ(SaveEntry(catalogue, prompts, Entry(untitled), target), EntryCheck::TitleMissing);
+    EXPECT_EQ(SaveEntry(catalogue, history, prompts, Entry(untitled), target),
+              EntryCheck::TitleMissing);
     EXPECT_EQ(test::ReadFileBytes(File()), original);
 }
 
@@ -223,7 +225,8 @@ TEST_F(EditEntryTest, ReadOnlyCatalogueRefusesTheSave) {
     std::filesystem::permissions(
         File(), std::filesystem::perms::owner_read | std::filesystem::perms::others_read);
     const std::string outcome = test::RunUnprivileged([this] {
-        return test::FailureOf([this] { SaveEntry(catalogue, prompts, Entry(Full), target); });
+        return test::FailureOf(
+            [this] { SaveEntry(catalogue, history, prompts, Entry(Full), target); });
     });
     EXPECT_EQ(outcome, "The catalogue is read-only: nothing was changed.");
     EXPECT_EQ(test::ReadFileBytes(File()), original);
@@ -233,15 +236,15 @@ TEST_F(EditEntryTest, DeletingKeepsTheOtherRecordsAndTheirBytes) {
     std::filesystem::permissions(File(), std::filesystem::perms::owner_read |
                                              std::filesystem::perms::owner_write |
                                              std::filesystem::perms::group_read);
-    DeleteRecord(catalogue, 0, OnDisk(0));
+    DeleteRecord(catalogue, history, 0, OnDisk(0));
     EXPECT_EQ(test::ReadFileBytes(File()), Records(original, 1, 2));
     EXPECT_EQ(std::filesystem::status(File()).permissions() & std::filesystem::perms::all,
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
                   std::filesystem::perms::group_read);
     EXPECT_TRUE(OtherFiles().empty());
 
-    DeleteRecord(catalogue, 1, OnDisk(1));
-    DeleteRecord(catalogue, 0, OnDisk(0));
+    DeleteRecord(catalogue, history, 1, OnDisk(1));
+    DeleteRecord(catalogue, history, 0, OnDisk(0));
     EXPECT_EQ(std::filesystem::file_size(File()), 0U);
 }
 
@@ -249,13 +252,13 @@ TEST_F(EditEntryTest, DeletingAfterAddsKeepsTheNewEntriesAndDropsARemnant) {
     for (const char* title : {"Four", "Five", "Six"}) {
         Article entry = Full;
         entry.title = title;
-        SaveEntry(catalogue, prompts, Entry(entry), target);
+        SaveEntry(catalogue, history, prompts, Entry(entry), target);
     }
     const Bytes withAdds = test::ReadFileBytes(File());
     Bytes withRemnant = withAdds;
     withRemnant.push_back('x');
     test::WriteFileBytes(File(), withRemnant);
-    DeleteRecord(catalogue, 1, OnDisk(1));  // "Two", picked from the tables of three
+    DeleteRecord(catalogue, history, 1, OnDisk(1));  // "Two", picked from the tables of three
     Bytes expected = Records(withAdds, 0, 1);
     const Bytes rest = Records(withAdds, 2, 4);
     expected.insert(expected.end(), rest.begin(), rest.end());
@@ -306,7 +309,8 @@ TEST_F(EditEntryTest, FailedDeleteLeavesTheCatalogueAndNoTemporaryFile) {
     for (const Case& c : cases) {
         FailingIo io(c.call, c.nth, c.error);
         catalogue.Io = &io;
-        EXPECT_EQ(test::FailureOf([this] { DeleteRecord(catalogue, 1, OnDisk(1)); }), c.message);
+        EXPECT_EQ(test::FailureOf([this] { DeleteRecord(catalogue, history, 1, OnDisk(1)); }),
+                  c.message);
         EXPECT_EQ(test::ReadFileBytes(File()), original);
         EXPECT_TRUE(OtherFiles().empty());
     }
@@ -352,7 +356,7 @@ TEST_F(EditEntryTest, DeleteKilledHalfwayLeavesAWholeCatalogue) {
         if (child == 0) {
             DyingIo io(when);
             catalogue.Io = &io;
-            DeleteRecord(catalogue, 5, OnDisk(5));
+            DeleteRecord(catalogue, history, 5, OnDisk(5));
             ::_exit(0);
         }
         int status = 0;

@@ -46,17 +46,17 @@ TEST(HeadingClick, TogglesFromStart) {
                           {100, HeadingPress{SortMode::ByTitle, false}},
                           {100, HeadingPress{SortMode::ByTitle, true}},
                           {630, std::nullopt}};
-    Catalogue catalogue;
+    HeadingToggles toggles{};
     for (const Step& step : steps) {
-        EXPECT_EQ(PressHeading(catalogue, step.x, 5), step.press) << step.x;
+        EXPECT_EQ(PressHeading(toggles, step.x, 5), step.press) << step.x;
     }
-    EXPECT_EQ(catalogue.HeaderToggles, (std::array<bool, 4>{true, true, true, true}));
+    EXPECT_EQ(toggles, (std::array<bool, 4>{true, true, true, true}));
 }
 
 TEST(HeadingClick, PressBelowTheHeadingChangesNothing) {
-    Catalogue catalogue;
-    EXPECT_EQ(PressHeading(catalogue, 100, 16), std::nullopt);
-    EXPECT_EQ(catalogue.HeaderToggles, (std::array<bool, 4>{false, false, false, false}));
+    HeadingToggles toggles{};
+    EXPECT_EQ(PressHeading(toggles, 100, 16), std::nullopt);
+    EXPECT_EQ(toggles, (std::array<bool, 4>{false, false, false, false}));
 }
 
 }  // namespace

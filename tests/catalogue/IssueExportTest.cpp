@@ -43,22 +43,20 @@ Catalogue WithIssues(std::initializer_list<const char*> issues) {
     return catalogue;
 }
 
-TEST(FindHighestIssue, LargestNeverBelowOne) {
+TEST(HighestIssue, LargestNeverBelowOne) {
     struct Case {
         std::initializer_list<const char*> issues;
         std::int32_t highest;
     };
     for (const Case& c :
          {Case{{"3", "12", "7"}, 12}, {{}, 1}, {{"0", "-4"}, 1}, {{"87", "$64"}, 100}}) {
-        Catalogue catalogue = WithIssues(c.issues);
-        FindHighestIssue(catalogue);
-        EXPECT_EQ(catalogue.HighestIssue, c.highest);
+        const Catalogue catalogue = WithIssues(c.issues);
+        EXPECT_EQ(HighestIssue(catalogue.Articles()), c.highest);
     }
     // An issue that is no number (an older file's "S1") belongs to no numbered issue: it does
     // not stop the panel from opening.
-    Catalogue older = WithIssues({"5", "8 ", "S1", "90"});
-    FindHighestIssue(older);
-    EXPECT_EQ(older.HighestIssue, 90);
+    const Catalogue older = WithIssues({"5", "8 ", "S1", "90"});
+    EXPECT_EQ(HighestIssue(older.Articles()), 90);
 }
 
 class IssueExportTest : public ::testing::Test {

@@ -58,6 +58,7 @@ class SafeWritesTest : public ::testing::Test {
 
     test::TestFolder folder;
     Catalogue catalogue;
+    EditHistory history;
     test::ScriptedPrompts prompts;
     EditTarget target;  // the editor's: a new entry unless a test picks one
 };
@@ -78,11 +79,12 @@ struct Fault {
 TEST_F(SafeWritesTest, EveryWriteIsWholeOrNotAtAllUnderEveryFault) {
     const std::vector<Operation> operations = {
         {"delete", "catalog.kwc", true,
-         [](SafeWritesTest& t) { DeleteRecord(t.catalogue, 1, t.OnDisk(1)); }},
+         [](SafeWritesTest& t) { DeleteRecord(t.catalogue, t.history, 1, t.OnDisk(1)); }},
         {"append", "catalog.kwc", false,
          [](SafeWritesTest& t) {
              t.target.mode = EditMode::Add;
-             SaveEntry(t.catalogue, t.prompts, {"New", "N", "Nn", "4", "2004", "8"}, t.target);
+             SaveEntry(t.catalogue, t.history, t.prompts, {"New", "N", "Nn", "4", "2004", "8"},
+                       t.target);
          }},
         {"change", "catalog.kwc", false,
          [](SafeWritesTest& t) {
@@ -90,7 +92,8 @@ TEST_F(SafeWritesTest, EveryWriteIsWholeOrNotAtAllUnderEveryFault) {
              t.target.filledForChange = true;
              t.target.position = 1;
              t.target.picked = t.OnDisk(1);
-             SaveEntry(t.catalogue, t.prompts, {"Changed", "B", "Bb", "2", "2002", "8"}, t.target);
+             SaveEntry(t.catalogue, t.history, t.prompts, {"Changed", "B", "Bb", "2", "2002", "8"},
+                       t.target);
          }},
         {"export", "KWOQ8.txt", true, [](SafeWritesTest& t) { ExportIssue(t.catalogue, 8, true); }},
         {"backup", "backup.kwc", true,
@@ -165,7 +168,7 @@ TEST_F(SafeWritesTest, SymbolicLinksStayAndOwnersAreKept) {
     }
 
     const Bytes before = test::ReadFileBytes(Path("data/real.kwc"));
-    DeleteRecord(catalogue, 0, OnDisk(0));
+    DeleteRecord(catalogue, history, 0, OnDisk(0));
     CopyCatalogue(catalogue, Path("backup-link.kwc").string());
 
     EXPECT_TRUE(fs::is_symlink(Path("catalog.kwc")));
@@ -214,13 +217,14 @@ TEST_F(SafeWritesTest, ARecordThatNoLongerHoldsThePickIsNotWritten) {
 
     EXPECT_THROW(PickRecord(catalogue, 2), CatalogueChanged);  // now "Three"
     EXPECT_THROW(PickRecord(catalogue, 3), CatalogueChanged);  // now past the end
-    EXPECT_THROW(DeleteRecord(catalogue, 1, pickedTwo), CatalogueChanged);
+    EXPECT_THROW(DeleteRecord(catalogue, history, 1, pickedTwo), CatalogueChanged);
     target.mode = EditMode::Change;
     target.filledForChange = true;
     target.position = 1;
     target.picked = pickedTwo;
-    EXPECT_THROW(SaveEntry(catalogue, prompts, {"Two", "B", "Bb", "2", "2002", "8"}, target),
-                 CatalogueChanged);
+    EXPECT_THROW(
+        SaveEntry(catalogue, history, prompts, {"Two", "B", "Bb", "2", "2002", "8"}, target),
+        CatalogueChanged);
     EXPECT_EQ(test::ReadFileBytes(Path("catalog.kwc")), changed);
     EXPECT_EQ(std::string(CatalogueChanged().what()),
               "The catalogue has changed on disk; the list has been reloaded.");
@@ -315,11 +319,12 @@ TEST_F(SafeWritesTest, AReadOnlyCatalogueIsReadAndNeverChanged) {
         told += std::to_string(reader.Articles().ArticleCount) + "\n";
         const ArticleRecord first = PickRecord(reader, 1);
         CopyCatalogue(reader, Path("copy.kwc").string());
-        told += test::FailureOf([&] { DeleteRecord(reader, 0, first); }) + "\n";
-        told += test::FailureOf([&] {
-                    SaveEntry(reader, prompts, {"Four", "D", "Dd", "4", "2004", "9"}, target);
-                }) +
-                "\n";
+        told += test::FailureOf([&] { DeleteRecord(reader, history, 0, first); }) + "\n";
+        told +=
+            test::FailureOf([&] {
+                SaveEntry(reader, history, prompts, {"Four", "D", "Dd", "4", "2004", "9"}, target);
+            }) +
+            "\n";
         return told;
     });
     const std::string refused = "The catalogue is read-only: nothing was changed.";
@@ -332,44 +337,43 @@ TEST_F(SafeWritesTest, UndoTakesBackAddChangeAndDeleteToTheOriginalBytes) {
     const Bytes original = test::ReadFileBytes(Path("catalog.kwc"));
     std::vector<Bytes> states{original};
 
-    SaveEntry(catalogue, prompts, {"Four", "D", "Dd", "4", "2004", "8"}, target);
+    SaveEntry(catalogue, history, prompts, {"Four", "D", "Dd", "4", "2004", "8"}, target);
     states.push_back(test::ReadFileBytes(Path("catalog.kwc")));
     target.mode = EditMode::Change;
     target.filledForChange = true;
     target.position = 0;
     target.picked = OnDisk(0);
-    SaveEntry(catalogue, prompts, {"One, changed", "A", "Aa", "1", "2001", "8"}, target);
+    SaveEntry(catalogue, history, prompts, {"One, changed", "A", "Aa", "1", "2001", "8"}, target);
     states.push_back(test::ReadFileBytes(Path("catalog.kwc")));
-    DeleteRecord(catalogue, 1, OnDisk(1));
+    DeleteRecord(catalogue, history, 1, OnDisk(1));
     states.push_back(test::ReadFileBytes(Path("catalog.kwc")));
-    DeleteRecord(catalogue, 2, OnDisk(2));  // the last record: nothing follows it
-    ASSERT_EQ(catalogue.EditHistory.size(), 4U);
+    DeleteRecord(catalogue, history, 2, OnDisk(2));  // the last record: nothing follows it
+    ASSERT_EQ(history.Size(), 4U);
 
-    while (!catalogue.EditHistory.empty()) {
-        UndoLastEdit(catalogue);
-        EXPECT_EQ(test::ReadFileBytes(Path("catalog.kwc")), states.back())
-            << catalogue.EditHistory.size();
+    while (!history.Empty()) {
+        UndoLastEdit(catalogue, history);
+        EXPECT_EQ(test::ReadFileBytes(Path("catalog.kwc")), states.back()) << history.Size();
         states.pop_back();
     }
     EXPECT_EQ(test::ReadFileBytes(Path("catalog.kwc")), original);
-    UndoLastEdit(catalogue);  // nothing left to take back
+    UndoLastEdit(catalogue, history);  // nothing left to take back
     EXPECT_EQ(test::ReadFileBytes(Path("catalog.kwc")), original);
 }
 
 TEST_F(SafeWritesTest, UndoAfterAnotherProgramChangedTheFileWritesNothing) {
-    DeleteRecord(catalogue, 0, OnDisk(0));
-    SaveEntry(catalogue, prompts, {"Four", "D", "Dd", "4", "2004", "8"}, target);
+    DeleteRecord(catalogue, history, 0, OnDisk(0));
+    SaveEntry(catalogue, history, prompts, {"Four", "D", "Dd", "4", "2004", "8"}, target);
     test::WriteCatalogueFile(Path("catalog.kwc"), {{"Other", "O", "Oo", "1", "2001", "1"},
                                                    {"Four", "D", "Dd", "4", "2004", "8"}});
     const Bytes elsewhere = test::ReadFileBytes(Path("catalog.kwc"));
-    EXPECT_THROW(UndoLastEdit(catalogue), CatalogueChanged);  // the count differs
+    EXPECT_THROW(UndoLastEdit(catalogue, history), CatalogueChanged);  // the count differs
     EXPECT_EQ(test::ReadFileBytes(Path("catalog.kwc")), elsewhere);
-    SaveEntry(catalogue, prompts, {"Five", "E", "Ee", "5", "2005", "8"}, target);
+    SaveEntry(catalogue, history, prompts, {"Five", "E", "Ee", "5", "2005", "8"}, target);
     test::WriteCatalogueFile(Path("catalog.kwc"), {{"Other", "O", "Oo", "1", "2001", "1"}});
-    EXPECT_EQ(test::FailureOf([this] { UndoLastEdit(catalogue); }),
+    EXPECT_EQ(test::FailureOf([this] { UndoLastEdit(catalogue, history); }),
               "Nothing was undone: another program has changed the catalogue since your last "
               "change. The list has been reloaded.");
-    EXPECT_TRUE(catalogue.EditHistory.empty());  // nothing of the session fits the file now
+    EXPECT_TRUE(history.Empty());  // nothing of the session fits the file now
 }
 
 }  // namespace

@@ -234,6 +234,7 @@ TEST_F(KwoIndexTest, ImportAddsWhatTheEditorWouldSaveOrNothingAtAll) {
     fs::create_directory(folder.path() / "editor");
     test::WriteFileBytes(folder.path() / "editor" / "catalog.kwc", before);
     Catalogue editor;
+    EditHistory history;
     EditTarget target;
     editor.WorkingDir = (folder.path() / "editor").string();
     LoadCatalogue(editor, prompts);
@@ -243,7 +244,7 @@ TEST_F(KwoIndexTest, ImportAddsWhatTheEditorWouldSaveOrNothingAtAll) {
           EntryTexts{"Ice Ages", "", "ESA", "7", "2024", "8"},
           EntryTexts{"A title longer than the field holds, cut as the editor cuts it", "Bo", "Kim",
                      "12", "2025", "9"}}) {
-        ASSERT_EQ(SaveEntry(editor, prompts, entry, target), EntryCheck::Passed);
+        ASSERT_EQ(SaveEntry(editor, history, prompts, entry, target), EntryCheck::Passed);
     }
     EXPECT_EQ(test::ReadFileBytes(File()),
               test::ReadFileBytes(folder.path() / "editor" / "catalog.kwc"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "catalogue/file/ArticleRecord.h"
@@ -22,6 +23,22 @@ struct EditStep {
     std::vector<std::int64_t> positions;
     std::vector<ArticleRecord> befores;
     std::vector<ArticleRecord> afters;
+};
+
+// This session's changes of the catalogue file, in order: what Undo takes back. The window keeps
+// one while it runs; a command of kwoindex, one for its own run.
+class EditHistory {
+  public:
+    void Add(EditStep step) { steps_.push_back(std::move(step)); }
+    bool Empty() const { return steps_.empty(); }
+    std::size_t Size() const { return steps_.size(); }
+    const EditStep& Last() const { return steps_.back(); }
+    void DropLast() { steps_.pop_back(); }
+    // Forgets every step: the file no longer shows what they left.
+    void Forget() { steps_.clear(); }
+
+  private:
+    std::vector<EditStep> steps_;
 };
 
 }  // namespace kwo
