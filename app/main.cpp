@@ -132,9 +132,9 @@ int RunProgram(int argc, char* argv[]) {
 
     // The catalogue is found once, here: the lock and the window have this one path. The window
     // writes it: not while another writer has it.
-    const std::string cataloguePath =
-        kwo::CataloguePathFor(std::filesystem::current_path().string());
-    const kwo::CatalogueLock catalogueLock(cataloguePath, kwo::CatalogueLock::Holder::Window);
+    kwo::CatalogueFile file =
+        kwo::CatalogueFile::InFolder(std::filesystem::current_path().string());
+    const kwo::CatalogueLock catalogueLock(file.Path(), kwo::CatalogueLock::Holder::Window);
     if (const QString refusal = CatalogueRefusal(catalogueLock); !refusal.isEmpty()) {
         return ReportAndEnd(argc, argv, refusal);
     }
@@ -145,11 +145,10 @@ int RunProgram(int argc, char* argv[]) {
     QGuiApplication::setDesktopFileName(QStringLiteral("voroduve"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/voroduve.png")));
 
-    kwo::Catalogue catalogue;
-    catalogue.CataloguePath = cataloguePath;
     if (catalogueLock.outcome() == kwo::CatalogueLock::Outcome::Failed) {
-        catalogue.WritesRefused = kwo::ReadOnlyBecause(catalogueLock);
+        file.RefuseWrites(kwo::ReadOnlyBecause(catalogueLock));
     }
+    kwo::Catalogue catalogue(std::move(file));
     kwo::QtDialogs dialogs;
     kwo::QtSaveDialog saveDialog_;
     kwo::MainWindow MainForm(catalogue, dialogs, saveDialog_);
@@ -159,7 +158,8 @@ int RunProgram(int argc, char* argv[]) {
 
     const kwo::RunningCopy runningCopy(
         QString::fromStdString(guard.folder()), &MainForm,
-        QString::fromLocal8Bit(std::filesystem::path(cataloguePath).parent_path().c_str()));
+        QString::fromLocal8Bit(
+            std::filesystem::path(catalogue.File().Path()).parent_path().c_str()));
 
     const kwo::SystemEndSignals systemEnd([&MainForm] { MainForm.EndForTheSystem(); });
 

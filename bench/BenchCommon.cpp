@@ -27,7 +27,7 @@ void MeasureLoadAndList(benchmark::State& state, SortMode mode) {
     test::SilentPrompts prompts;
     for (auto _ : state) {
         Catalogue catalogue;
-        catalogue.WorkingDir = DataFolder();
+        catalogue.SetFile(kwo::CatalogueFile::InFolder(DataFolder()));
         test::RowKeepingList list;
         LoadCatalogue(catalogue, prompts);
         ShowArticleList(catalogue, list, mode, false);

@@ -37,7 +37,8 @@ int main(int argc, char* argv[]) {
     }
     const int repetitions = argc > 2 ? std::atoi(argv[2]) : 5;
     kwo::Catalogue catalogue;
-    catalogue.CataloguePath = (std::filesystem::path(argv[1]) / "catalog.kwc").string();
+    catalogue.SetFile(
+        kwo::CatalogueFile((std::filesystem::path(argv[1]) / "catalog.kwc").string()));
     kwo::ReadCatalogue(catalogue);
     const kwo::ArticleTables& tables = catalogue.Articles();
     const double loaded = PeakBytes();
@@ -63,7 +64,7 @@ int main(int argc, char* argv[]) {
     const double extra = PeakBytes() - loaded;
     std::sort(times.begin(), times.end());
     const double ours = times[times.size() / 2];
-    const double file = static_cast<double>(std::filesystem::file_size(catalogue.CataloguePath));
+    const double file = static_cast<double>(std::filesystem::file_size(catalogue.File().Path()));
 
     // The plain way: every pair of the first 10,000 distinct names, in the author order.
     const std::vector<kwo::AuthorEntry> authors = kwo::ListAuthors(tables);

@@ -44,7 +44,7 @@ constexpr const char* SearchWord = "Ice";
 void Search(benchmark::State& state) {
     SilentPrompts prompts;
     kwo::Catalogue catalogue;
-    catalogue.WorkingDir = DataFolder();
+    catalogue.SetFile(kwo::CatalogueFile::InFolder(DataFolder()));
     RowKeepingList list;
     kwo::LoadCatalogue(catalogue, prompts);
     kwo::ShowArticleList(catalogue, list, kwo::SortMode::ByTitle, false);
@@ -77,7 +77,7 @@ void DeleteAndReload(benchmark::State& state) {
                                    std::filesystem::copy_options::overwrite_existing);
         kwo::Catalogue catalogue;
         kwo::EditHistory history;
-        catalogue.WorkingDir = folder.string();
+        catalogue.SetFile(kwo::CatalogueFile::InFolder(folder.string()));
         RowKeepingList list;
         kwo::LoadCatalogue(catalogue, prompts);
         state.ResumeTiming();
@@ -145,7 +145,7 @@ std::string TitleOrderCatalogue(TitleOrder titleOrder) {
 void TitleSort(benchmark::State& state, TitleOrder titleOrder) {
     SilentPrompts prompts;
     kwo::Catalogue catalogue;
-    catalogue.WorkingDir = TitleOrderCatalogue(titleOrder);
+    catalogue.SetFile(kwo::CatalogueFile::InFolder(TitleOrderCatalogue(titleOrder)));
     kwo::LoadCatalogue(catalogue, prompts);
     for (auto _ : state) {
         kwo::SortArticles(catalogue, kwo::SortMode::ByTitle, catalogue.Articles().ArticleCount,

@@ -133,12 +133,12 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     kwo::Catalogue catalogue;
-    catalogue.CataloguePath = std::string(argv[1]) + "/catalog.kwc";
+    catalogue.SetFile(kwo::CatalogueFile(std::string(argv[1]) + "/catalog.kwc"));
     kwo::ReadCatalogue(catalogue);
     kwo::RowKeepingList list;
     kwo::ShowArticleList(catalogue, list, kwo::SortMode::ByTitle, false);
     const double fileBytes =
-        static_cast<double>(std::filesystem::file_size(catalogue.CataloguePath));
+        static_cast<double>(std::filesystem::file_size(catalogue.File().Path()));
 
     auto start = Clock::now();
     const kwo::WordIndex index(catalogue.Articles());

@@ -18,7 +18,7 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     kwo::Catalogue catalogue;
-    catalogue.WorkingDir = argv[1];
+    catalogue.SetFile(kwo::CatalogueFile::InFolder(argv[1]));
     kwo::test::SilentPrompts prompts;
     kwo::test::RowKeepingList list;
     using Clock = std::chrono::steady_clock;
@@ -42,7 +42,7 @@ int main(int argc, char* argv[]) {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     const double peak = static_cast<double>(usage.ru_maxrss) * 1024.0;
-    const double file = static_cast<double>(std::filesystem::file_size(catalogue.CataloguePath));
+    const double file = static_cast<double>(std::filesystem::file_size(catalogue.File().Path()));
     std::printf("peak memory load-sort: %.1f MB for a file of %.1f MB (%.2f x the file)\n",
                 peak / 1e6, file / 1e6, peak / file);
     return 0;

@@ -190,7 +190,7 @@ void AuthorsPanel::ReadAuthors() {
     model_->Show(&tables, &authors_, {});  // nothing shown reads the authors while they change
     authors_ = ListAuthors(tables);
     variants_ = FindAuthorVariants(tables, authors_,
-                                   ReadAuthorsApart(AuthorsApartPathFor(catalogue_.CataloguePath)));
+                                   ReadAuthorsApart(AuthorsApartPathFor(catalogue_.File().Path())));
     // Each name's folded words, each behind a blank, so that a word of the filter is found where
     // a name's word begins.
     foldedNames_.clear();
@@ -296,15 +296,13 @@ void AuthorsPanel::NotTheSameClick() {
         dialogs_.PlainMessage("Select two or more names that are not the same author.");
         return;
     }
-    if (!catalogue_.WritesRefused.empty()) {
-        throw CatalogueError(catalogue_.WritesRefused);
-    }
+    catalogue_.File().CheckMayWrite();
     std::vector<AuthorName> names;
     names.reserve(selected.size());
     for (const std::size_t author : selected) {
         names.push_back(NameOf(catalogue_.Articles(), authors_[author]));
     }
-    MarkAuthorsApart(*catalogue_.Io, AuthorsApartPathFor(catalogue_.CataloguePath), names);
+    MarkAuthorsApart(catalogue_.File().Io(), AuthorsApartPathFor(catalogue_.File().Path()), names);
     ReadAuthors();
 }
 

@@ -130,12 +130,12 @@ std::string ChosenPath(const QString& chosen, const std::string& folder) {
 
 // The printed index as a PDF file chosen in the print dialog; a failure is told with the file's
 // name, and the file there is left as it was.
-void SaveIndexPdf(const Catalogue& catalogue, Dialogs& dialogs, const PrintedIndex& index,
-                  const printing::IndexPdfSettings& settings, const QString& file,
-                  const printing::PrintProgress& progress) {
+void SaveIndexPdf(const Catalogue& catalogue, const std::string& workingDir, Dialogs& dialogs,
+                  const PrintedIndex& index, const printing::IndexPdfSettings& settings,
+                  const QString& file, const printing::PrintProgress& progress) {
     try {
-        printing::WriteIndexPdfFile(catalogue, index, settings,
-                                    ChosenPath(file, catalogue.WorkingDir), progress);
+        printing::WriteIndexPdfFile(catalogue, index, settings, ChosenPath(file, workingDir),
+                                    progress);
     } catch (const FileError& failure) {
         dialogs.ErrorBox(ToCatalogueBytes(QDir::toNativeSeparators(file)) + ": " + failure.what());
     } catch (const CatalogueError& failure) {
@@ -333,7 +333,7 @@ void MainWindow::RecordWorkingDir() {
     if (error) {
         throw CatalogueError(MessageForErrno(error.value()));
     }
-    catalogue_.WorkingDir = current.string();
+    workingDir_ = current.string();
 }
 
 void MainWindow::FormCreate() {
@@ -342,20 +342,23 @@ void MainWindow::FormCreate() {
             move(CentredPosition(screen->size(), QSize(OuterWidth, OuterHeight)));
         }
         // A window that may only read says so where it is always seen.
-        setWindowTitle(catalogue_.WritesRefused.empty()
+        setWindowTitle(catalogue_.File().WritesRefused().empty()
                            ? QString::fromLatin1(Caption)
                            : QString::fromLatin1(Caption) +
                                  QStringLiteral(" - read-only: its lock cannot be taken"));
         headingToggles_ = {};
         setFont(DesktopFont());
         RecordWorkingDir();
+        // A window started without a catalogue named takes the one of its working folder, and
+        // keeps it whatever the working folder becomes: its lock is that file's.
+        if (!catalogue_.File().IsNamed()) {
+            catalogue_.SetFile(CatalogueFile::InFolder(workingDir_));
+        }
         // Only this copy of the program writes here: a new version of the catalogue that a
         // copy ended before it was put in place is of no use. A copy without the lock does not
         // know that, and leaves them.
-        if (catalogue_.WritesRefused.empty()) {
-            RemoveLeftTemporaries(catalogue_.CataloguePath.empty()
-                                      ? CataloguePathFor(catalogue_.WorkingDir)
-                                      : catalogue_.CataloguePath);
+        if (catalogue_.File().WritesRefused().empty()) {
+            RemoveLeftTemporaries(catalogue_.File().Path());
         }
         LoadCatalogue(catalogue_, dialogs_);
         ShowListBy(SortMode::ByTitle);
@@ -417,7 +420,7 @@ void MainWindow::ExitProgram() {
 void MainWindow::closeEvent(QCloseEvent* event) {
     if (widgets_.editor->HoldsUnsavedTyping()) {
         if (endingForTheSystem_) {
-            if (!KeepDraft(DraftPathFor(catalogue_.CataloguePath), widgets_.editor->Draft())) {
+            if (!KeepDraft(DraftPathFor(catalogue_.File().Path()), widgets_.editor->Draft())) {
                 std::fprintf(stderr, "VORoduve: the entry not saved could not be kept\n");
             }
         } else if (!dialogs_.ConfirmQuestion("Discard the entry you have not saved?")) {
@@ -437,7 +440,7 @@ void MainWindow::EndForTheSystem() {
 }
 
 void MainWindow::RestoreKeptTyping() {
-    std::optional<EntryDraft> draft = TakeDraft(DraftPathFor(catalogue_.CataloguePath));
+    std::optional<EntryDraft> draft = TakeDraft(DraftPathFor(catalogue_.File().Path()));
     if (!draft) {
         return;
     }
@@ -570,12 +573,12 @@ void MainWindow::OpenExportPanel() {
 
 void MainWindow::MakeBackup() {
     const std::optional<QString> chosen = saveDialog_.Execute(
-        this, FolderShownAs(catalogue_.WorkingDir), QString::fromLatin1(CatalogueFileName.data()));
+        this, FolderShownAs(workingDir_), QString::fromLatin1(CatalogueFileName.data()));
     if (!chosen) {
         return;
     }
     try {
-        BackupCatalogue(catalogue_, dialogs_, ChosenPath(*chosen, catalogue_.WorkingDir));
+        BackupCatalogue(catalogue_, dialogs_, ChosenPath(*chosen, workingDir_));
     } catch (const FileError& failure) {
         // The file chosen may be far from the catalogue: the box says which one failed.
         throw CatalogueError(ToCatalogueBytes(QDir::toNativeSeparators(*chosen)) + ": " +
@@ -632,7 +635,7 @@ void MainWindow::PrintIndex() {
         // written as kwoindex writes one, every write checked, whole or not at all.
         if (target->paintEngine()->type() == QPaintEngine::Pdf &&
             !target->outputFileName().isEmpty()) {
-            SaveIndexPdf(catalogue_, dialogs_, index,
+            SaveIndexPdf(catalogue_, workingDir_, dialogs_, index,
                          {heading, QString::fromLatin1(Caption), target->pageLayout()},
                          target->outputFileName(), shown);
             return;
@@ -646,7 +649,7 @@ void MainWindow::PrintIndex() {
 // shows itself when it takes a while; a cancel leaves the folder as it was.
 void MainWindow::PublishToWeb() {
     const std::optional<QString> chosen = saveDialog_.ChooseFolder(
-        this, QStringLiteral("Publish to Web"), FolderShownAs(catalogue_.WorkingDir));
+        this, QStringLiteral("Publish to Web"), FolderShownAs(workingDir_));
     if (!chosen) {
         return;
     }
@@ -658,7 +661,7 @@ void MainWindow::PublishToWeb() {
     bool published = false;
     try {
         published = web::PublishWebCatalogue(
-            catalogue_.Articles(), ChosenPath(*chosen, catalogue_.WorkingDir),
+            catalogue_.Articles(), ChosenPath(*chosen, workingDir_),
             web::Site{std::string(DefaultMagazineName), {}}, HoldableFoldsBeyondTheCodePage(),
             [&progress](std::size_t done, std::size_t total) {
                 progress.setMaximum(static_cast<int>(total));

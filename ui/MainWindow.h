@@ -43,6 +43,9 @@ class MainWindow : public QMainWindow {
     ~MainWindow() override;
 
     void SetAboutBox(AboutBox* aboutBox);
+    // The current folder as the window last saw it (at its start and each activation): where
+    // its save dialogs open.
+    const std::string& WorkingFolder() const { return workingDir_; }
     static QString ShortcutListText();
     // The system ends the program (a logout, a shutdown): it closes as Exit does, but no one is
     // there to answer a question, so typing not saved is kept as a draft for the next start.
@@ -155,7 +158,9 @@ class MainWindow : public QMainWindow {
     HtmlHelp help_;
     Widgets widgets_;
     bool endingForTheSystem_ = false;
-    HeadingToggles headingToggles_{};  // the heading row's: which zone sorts descending next
+    HeadingToggles headingToggles_{};
+    std::string workingDir_;  // the current folder as last seen: where the dialogs open  // the
+                              // heading row's: which zone sorts descending next
 };
 
 }  // namespace kwo

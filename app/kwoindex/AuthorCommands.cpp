@@ -79,7 +79,7 @@ int Authors(const Invocation& invocation) {
         return 0;
     }
     const AuthorVariants variants = FindAuthorVariants(
-        tables, authors, ReadAuthorsApart(AuthorsApartPathFor(catalogue.CataloguePath)));
+        tables, authors, ReadAuthorsApart(AuthorsApartPathFor(catalogue.File().Path())));
     if (invocation.variants) {
         for (std::size_t g = 0; g < variants.groups.size(); ++g) {
             if (g > 0) {

@@ -13,7 +13,7 @@ int Backup(const Invocation& invocation) {
     Catalogue catalogue = CatalogueAt(invocation.catalogue);
     // The catalogue is opened first, so that what fails after it is the target's.
     About(invocation.catalogue, [&catalogue] {
-        RecordFile::OpenForReading(*catalogue.Io, catalogue.CataloguePath).Close();
+        RecordFile::OpenForReading(catalogue.File().Io(), catalogue.File().Path()).Close();
     });
     const std::string& target = invocation.operands[0];
     switch (About(target, [&] { return ExamineBackupTarget(catalogue, target); })) {

@@ -38,11 +38,7 @@ void ShowListAsAsked(const Invocation& invocation, Catalogue& catalogue, RowKeep
 }
 
 Catalogue CatalogueAt(const std::string& path) {
-    Catalogue catalogue;
-    catalogue.CataloguePath = path;
-    const std::filesystem::path file(path);
-    catalogue.WorkingDir = file.has_parent_path() ? file.parent_path().string() : ".";
-    return catalogue;
+    return Catalogue(CatalogueFile(path));
 }
 
 Catalogue ReadCatalogueNamed(const std::string& path) {

@@ -79,11 +79,9 @@ bool IsDigits(std::string_view text) {
 }
 
 RecordFile OpenCatalogueForChange(const Catalogue& catalogue) {
-    if (!catalogue.WritesRefused.empty()) {
-        throw CatalogueError(catalogue.WritesRefused);
-    }
+    catalogue.File().CheckMayWrite();
     try {
-        return RecordFile::OpenExisting(*catalogue.Io, catalogue.CataloguePath);
+        return RecordFile::OpenExisting(catalogue.File().Io(), catalogue.File().Path());
     } catch (const FileError& refused) {
         const int error = refused.error();
         if (error == EACCES || error == EPERM || error == EROFS) {
@@ -94,7 +92,7 @@ RecordFile OpenCatalogueForChange(const Catalogue& catalogue) {
 }
 
 ArticleRecord PickRecord(const Catalogue& catalogue, std::int32_t record) {
-    RecordFile file = RecordFile::OpenForReading(*catalogue.Io, catalogue.CataloguePath);
+    RecordFile file = RecordFile::OpenForReading(catalogue.File().Io(), catalogue.File().Path());
     const ArticleRecord picked = RecordAt(file, file.SizeInRecords(), record - 1);
     file.Close();
     if (record > catalogue.Articles().ArticleCount ||
@@ -200,7 +198,7 @@ bool PickedStillThere(const Catalogue& catalogue, const EditTarget& target) {
     if (!target.OverwritesPicked()) {
         return true;
     }
-    RecordFile file = RecordFile::OpenForReading(*catalogue.Io, catalogue.CataloguePath);
+    RecordFile file = RecordFile::OpenForReading(catalogue.File().Io(), catalogue.File().Path());
     const bool there = HoldsRecord(file, file.SizeInRecords(), target.position, target.picked);
     file.Close();
     return there;
@@ -225,7 +223,7 @@ EntryCheck SaveEntry(Catalogue& catalogue, EditHistory& history, Prompts& prompt
         Overwrite(file, target.position, record, target.picked);
     } else {
         target.position = count;
-        Append(*catalogue.Io, file, count, {&record, 1});
+        Append(catalogue.File().Io(), file, count, {&record, 1});
     }
     file.Close();
     EditStep step;
@@ -242,21 +240,19 @@ EntryCheck SaveEntry(Catalogue& catalogue, EditHistory& history, Prompts& prompt
 }
 
 bool AppendRecords(Catalogue& catalogue, std::span<const ArticleRecord> records) {
-    FileIo& io = *catalogue.Io;
-    if (!catalogue.WritesRefused.empty()) {
-        throw CatalogueError(catalogue.WritesRefused);
-    }
+    FileIo& io = catalogue.File().Io();
+    catalogue.File().CheckMayWrite();
     struct stat info {};
-    const bool isNew = ::stat(catalogue.CataloguePath.c_str(), &info) != 0 && errno == ENOENT;
+    const bool isNew = ::stat(catalogue.File().Path().c_str(), &info) != 0 && errno == ENOENT;
     if (isNew) {
-        ReplaceFile(io, catalogue.CataloguePath,
+        ReplaceFile(io, catalogue.File().Path(),
                     [&](RecordFile& target) { target.WriteMany(records); });
         return true;
     }
     // Opened for writing although only read: a catalogue its user may not write is not replaced.
     RecordFile source = OpenCatalogueForChange(catalogue);
     const std::int64_t count = source.SizeInRecords();
-    ReplaceFile(io, catalogue.CataloguePath, [&](RecordFile& target) {
+    ReplaceFile(io, catalogue.File().Path(), [&](RecordFile& target) {
         CopyRecords(source, count, target);
         source.Close();
         target.WriteMany(records);
@@ -266,7 +262,7 @@ bool AppendRecords(Catalogue& catalogue, std::span<const ArticleRecord> records)
 
 void DeleteRecord(Catalogue& catalogue, EditHistory& history, std::int64_t position,
                   const ArticleRecord& picked) {
-    FileIo& io = *catalogue.Io;
+    FileIo& io = catalogue.File().Io();
     // Opened for writing although only read: a catalogue its user may not write is not replaced.
     RecordFile source = OpenCatalogueForChange(catalogue);
     const std::int64_t count = source.SizeInRecords();
@@ -283,7 +279,7 @@ void DeleteRecord(Catalogue& catalogue, EditHistory& history, std::int64_t posit
     }
     // The file's own records are copied, not the tables: entries saved since the last load
     // stay, and a remnant after the last whole record is left out.
-    ReplaceFile(io, catalogue.CataloguePath, [&](RecordFile& target) {
+    ReplaceFile(io, catalogue.File().Path(), [&](RecordFile& target) {
         CopyRecords(source, count, target, position);
         source.Close();
     });

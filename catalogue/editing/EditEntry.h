@@ -61,7 +61,7 @@ EntryCheck ValidateEntry(const EntryTexts& entry, Prompts& prompts);
 
 // Opens the catalogue file to change it. A catalogue the user may read but not write is refused
 // with "The catalogue is read-only: nothing was changed.", and a copy of the program that may
-// not write (WritesRefused) with its reason.
+// not write (its file's WritesRefused) with its reason.
 RecordFile OpenCatalogueForChange(const Catalogue& catalogue);
 
 // Reads the record of number `record` (from 1) from the file and checks that it is the article

@@ -81,7 +81,7 @@ std::int64_t RenameAuthors(Catalogue& catalogue, EditHistory& history,
     if (changed == 0) {
         return 0;
     }
-    ReplaceFile(*catalogue.Io, catalogue.CataloguePath, [&](RecordFile& target) {
+    ReplaceFile(catalogue.File().Io(), catalogue.File().Path(), [&](RecordFile& target) {
         CopyRecordsReplacing(source, count, target, step.positions, step.afters);
     });
     source.Close();

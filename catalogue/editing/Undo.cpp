@@ -45,7 +45,7 @@ void UndoLastEdit(Catalogue& catalogue, EditHistory& history) {
     }
     if (step.kind == EditStep::Kind::Renamed) {
         try {
-            ReplaceFile(*catalogue.Io, catalogue.CataloguePath, [&](RecordFile& target) {
+            ReplaceFile(catalogue.File().Io(), catalogue.File().Path(), [&](RecordFile& target) {
                 CopyRecordsReplacing(source, count, target, step.positions, step.befores,
                                      step.afters);
             });
@@ -56,7 +56,7 @@ void UndoLastEdit(Catalogue& catalogue, EditHistory& history) {
         history.DropLast();
         return;
     }
-    ReplaceFile(*catalogue.Io, catalogue.CataloguePath, [&](RecordFile& target) {
+    ReplaceFile(catalogue.File().Io(), catalogue.File().Path(), [&](RecordFile& target) {
         const std::int64_t position = step.position;
         switch (step.kind) {
             case EditStep::Kind::Added:

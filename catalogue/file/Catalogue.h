@@ -5,11 +5,12 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "catalogue/file/ArticleRecord.h"
 #include "catalogue/file/ArticleTables.h"
-#include "catalogue/file/FileIo.h"
+#include "catalogue/file/CatalogueFile.h"
 #include "catalogue/machine/TableAllocator.h"
 
 namespace kwo {
@@ -22,14 +23,13 @@ enum class SortMode { ByTitle = 1, BySurname, ByAuthorName, ByIssueAndPage };
 // through the methods below, each of which tells every view of them by moving their versions on.
 class Catalogue {
   public:
-    std::string WorkingDir;
-    std::string CataloguePath;
+    Catalogue() = default;
+    explicit Catalogue(CatalogueFile file) : file_(std::move(file)) {}
 
-    // Why this copy may only read the catalogue (it could not take the catalogue's lock), in
-    // the user's words; empty while it may write. Every change refuses with it.
-    std::string WritesRefused;
-
-    FileIo* Io = &SystemFileIo();
+    // The file, its file layer and whether this copy may write it.
+    const CatalogueFile& File() const { return file_; }
+    // Where the catalogue was found, once: the window names its working folder's at its start.
+    void SetFile(CatalogueFile file) { file_ = std::move(file); }
 
     const ArticleTables& Articles() const { return articles_; }
     // Display position -> record number, from 1.
@@ -62,6 +62,8 @@ class Catalogue {
                 const std::function<void(TableOf<std::int32_t>&)>& sort);
 
   private:
+    CatalogueFile file_;
+
     struct SortedAs {
         SortMode mode;
         bool descending;

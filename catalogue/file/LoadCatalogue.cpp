@@ -29,7 +29,7 @@ bool FileExists(const std::string& path) {
 }  // namespace
 
 void ReadCatalogue(Catalogue& catalogue) {
-    RecordFile file = RecordFile::OpenForReading(*catalogue.Io, catalogue.CataloguePath);
+    RecordFile file = RecordFile::OpenForReading(catalogue.File().Io(), catalogue.File().Path());
     const std::int64_t size = file.SizeInRecords();
     if (size > std::numeric_limits<std::int32_t>::max() - 30) {
         throw CatalogueError("The catalogue file is too large");
@@ -53,10 +53,8 @@ void ReadCatalogue(Catalogue& catalogue) {
 namespace {
 
 void WriteStarterFile(Catalogue& catalogue) {
-    if (!catalogue.WritesRefused.empty()) {
-        throw CatalogueError(catalogue.WritesRefused);
-    }
-    RecordFile file = RecordFile::Create(*catalogue.Io, catalogue.CataloguePath);
+    catalogue.File().CheckMayWrite();
+    RecordFile file = RecordFile::Create(catalogue.File().Io(), catalogue.File().Path());
     ArticleRecord record{};
     record.title.assign("Dummy Title");
     record.forename.assign("Forename");
@@ -69,13 +67,6 @@ void WriteStarterFile(Catalogue& catalogue) {
 }
 
 }  // namespace
-
-std::string CataloguePathFor(const std::string& workingDir) {
-    std::string path = workingDir;
-    path += '/';
-    path += CatalogueFileName;
-    return path;
-}
 
 std::string DigitKey(std::string_view text) {
     std::string key(text.size() + 2, '\0');
@@ -96,12 +87,7 @@ bool EntryShowsRecord(const ArticleTables& tables, std::size_t n, const ArticleR
 }
 
 void LoadCatalogue(Catalogue& catalogue, Prompts& prompts) {
-    // The catalogue is the one the program was opened on, whatever the working folder becomes:
-    // its lock is that file's.
-    if (catalogue.CataloguePath.empty()) {
-        catalogue.CataloguePath = CataloguePathFor(catalogue.WorkingDir);
-    }
-    if (!FileExists(catalogue.CataloguePath)) {
+    if (!FileExists(catalogue.File().Path())) {
         WriteStarterFile(catalogue);
         ReadCatalogue(catalogue);
         prompts.InformationMessage(StarterMessage);

@@ -10,18 +10,13 @@
 
 namespace kwo {
 
-inline constexpr std::string_view CatalogueFileName = "catalog.kwc";
-
-// The catalogue file in the given folder.
-std::string CataloguePathFor(const std::string& workingDir);
-
 // Reads the whole catalogue file into the article tables, after writing the starter file when
-// none exists. The file is CataloguePath: where none is set yet, that of WorkingDir, which it
-// then stays for every later load. The new tables replace the old ones only once the whole file has
-// been read, so a load that fails leaves the catalogue in memory as the previous load left it.
+// none exists. The file is the catalogue's File(), named where the catalogue was found. The new
+// tables replace the old ones only once the whole file has been read, so a load that fails leaves
+// the catalogue in memory as the previous load left it.
 void LoadCatalogue(Catalogue& catalogue, Prompts& prompts);
 
-// Reads every record of the file at CataloguePath into new tables and puts them in place; no
+// Reads every record of the catalogue's file into new tables and puts them in place; no
 // starter file is made. A load that fails leaves the tables as they were.
 void ReadCatalogue(Catalogue& catalogue);
 

@@ -16,22 +16,24 @@ namespace kwo {
 bool IsCatalogueFile(const Catalogue& catalogue, const std::string& target) {
     struct stat catalogueInfo {};
     struct stat targetInfo {};
-    return ::stat(catalogue.CataloguePath.c_str(), &catalogueInfo) == 0 &&
+    return ::stat(catalogue.File().Path().c_str(), &catalogueInfo) == 0 &&
            ::stat(target.c_str(), &targetInfo) == 0 && catalogueInfo.st_dev == targetInfo.st_dev &&
            catalogueInfo.st_ino == targetInfo.st_ino;
 }
 
 void CopyCatalogue(Catalogue& catalogue, const std::string& target) {
-    RecordFile source = RecordFile::OpenForReading(*catalogue.Io, catalogue.CataloguePath);
+    RecordFile source = RecordFile::OpenForReading(catalogue.File().Io(), catalogue.File().Path());
     const std::int64_t count = source.SizeInRecords();
-    ReplaceFile(*catalogue.Io, target, [&](RecordFile& copy) { CopyRecords(source, count, copy); });
+    ReplaceFile(catalogue.File().Io(), target,
+                [&](RecordFile& copy) { CopyRecords(source, count, copy); });
     source.Close();
     // The editor's decisions on authors go with the catalogue, beside a copy that is a file.
-    const std::string decisions = AuthorsApartPathFor(catalogue.CataloguePath);
+    const std::string decisions = AuthorsApartPathFor(catalogue.File().Path());
     struct stat copied {};
     if (::stat(target.c_str(), &copied) == 0 && S_ISREG(copied.st_mode) &&
         ::access(decisions.c_str(), F_OK) == 0) {
-        KeepAuthorsApart(*catalogue.Io, AuthorsApartPathFor(target), ReadAuthorsApart(decisions));
+        KeepAuthorsApart(catalogue.File().Io(), AuthorsApartPathFor(target),
+                         ReadAuthorsApart(decisions));
     }
 }
 

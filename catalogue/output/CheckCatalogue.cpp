@@ -17,9 +17,9 @@ namespace kwo {
 CatalogueReport CheckCatalogue(const Catalogue& catalogue,
                                const std::function<void(const CatalogueReport&)>& sized,
                                const std::function<void(const NumberProblem&)>& found) {
-    RecordFile file = RecordFile::OpenForReading(*catalogue.Io, catalogue.CataloguePath);
+    RecordFile file = RecordFile::OpenForReading(catalogue.File().Io(), catalogue.File().Path());
     struct stat info {};
-    if (catalogue.Io->Stat(file.Descriptor(), &info) != 0) {
+    if (catalogue.File().Io().Stat(file.Descriptor(), &info) != 0) {
         ThrowForErrno(errno);
     }
     CatalogueReport report;

@@ -24,7 +24,7 @@ struct CatalogueReport {
     std::int64_t problems = 0;
 };
 
-// Reads the file at CataloguePath a block at a time, so that memory stays small whatever its
+// Reads the catalogue's file a block at a time, so that memory stays small whatever its
 // size: tells `sized` the number of records and any remnant first, then hands every page, year
 // or issue that is not a whole number, and every year not of four digits, to `found` as it meets
 // it. Returns the whole report.

@@ -126,7 +126,7 @@ void WriteOutputFile(const Catalogue& catalogue, const std::string& path, std::s
         throw CatalogueError(std::string(OpenCatalogueTarget));
     }
     // Written beside the previous file and put in its place once whole: a failure keeps it.
-    ReplaceFile(*catalogue.Io, path, [&](RecordFile& out) { write(out.Descriptor()); });
+    ReplaceFile(catalogue.File().Io(), path, [&](RecordFile& out) { write(out.Descriptor()); });
 }
 
 void ExportIssueTo(const Catalogue& catalogue, std::int32_t n, bool asText,
@@ -134,7 +134,7 @@ void ExportIssueTo(const Catalogue& catalogue, std::int32_t n, bool asText,
     const std::string contents = IssueContents(catalogue, n, asText);
     WriteOutputFile(
         catalogue, path, "This is the catalogue itself: an export must go to another file.",
-        [&](int fd) { WriteFully(*catalogue.Io, fd, contents.data(), contents.size()); });
+        [&](int fd) { WriteFully(catalogue.File().Io(), fd, contents.data(), contents.size()); });
 }
 
 void ExportIssue(const Catalogue& catalogue, std::int32_t n, bool asText) {

@@ -237,8 +237,7 @@ class RenameAuthorTest : public ::testing::Test {
                                           {"Fire", "Anne", "M\xFCller", "4", "2016", "8"},
                                           {"Rock", " Anne ", "Muller", "5", "2017", "9"},
                                           {"Sea", "Bo", "Lee", "6", "2017", "9"}});
-        catalogue.CataloguePath = File().string();
-        catalogue.WorkingDir = folder.str();
+        catalogue.SetFile(CatalogueFile(File().string()));
         ReadCatalogue(catalogue);
     }
     std::filesystem::path File() const { return folder.path() / "catalog.kwc"; }
@@ -257,7 +256,7 @@ TEST_F(RenameAuthorTest, AMergeIsOneChangeAndOneUndo) {
     ASSERT_EQ(after.size(), before.size());
     const Catalogue renamed = [this] {
         Catalogue read;
-        read.CataloguePath = File().string();
+        read.SetFile(CatalogueFile(File().string()));
         ReadCatalogue(read);
         return read;
     }();

@@ -25,7 +25,7 @@ class BackupTest : public ::testing::Test {
             articles.push_back({"Title " + std::to_string(n), "F", "S", "1", "2000", "1"});
         }
         test::WriteCatalogueFile(File(), articles);
-        catalogue.WorkingDir = folder.str();
+        catalogue.SetFile(CatalogueFile::InFolder(folder.str()));
         test::ScriptedPrompts prompts;
         LoadCatalogue(catalogue, prompts);
     }
@@ -97,7 +97,7 @@ TEST_F(BackupTest, FullDiskLeavesThePreviousBackupIntact) {
     const Bytes previous(std::size_t{124} * 3, 'p');
     test::WriteFileBytes(Target("backup.kwc"), previous);
     FullDiskIo io(1);
-    catalogue.Io = &io;
+    catalogue.SetFile(CatalogueFile(catalogue.File().Path(), io));
     try {
         CopyCatalogue(catalogue, Target("backup.kwc"));
         FAIL() << "the copy went through a full disk";

@@ -123,7 +123,7 @@ class EditEntryTest : public ::testing::Test {
         test::WriteCatalogueFile(File(), {{"One", "A", "Aa", "1", "2001", "1"},
                                           {"Two", "B", "Bb", "2", "2002", "2"},
                                           {"Three", "C", "Cc", "3", "2003", "3"}});
-        catalogue.WorkingDir = folder.str();
+        catalogue.SetFile(CatalogueFile::InFolder(folder.str()));
         LoadCatalogue(catalogue, prompts);
         original = test::ReadFileBytes(File());
     }
@@ -308,7 +308,7 @@ TEST_F(EditEntryTest, FailedDeleteLeavesTheCatalogueAndNoTemporaryFile) {
     };
     for (const Case& c : cases) {
         FailingIo io(c.call, c.nth, c.error);
-        catalogue.Io = &io;
+        catalogue.SetFile(CatalogueFile(catalogue.File().Path(), io));
         EXPECT_EQ(test::FailureOf([this] { DeleteRecord(catalogue, history, 1, OnDisk(1)); }),
                   c.message);
         EXPECT_EQ(test::ReadFileBytes(File()), original);
@@ -355,7 +355,7 @@ TEST_F(EditEntryTest, DeleteKilledHalfwayLeavesAWholeCatalogue) {
         const pid_t child = ::fork();
         if (child == 0) {
             DyingIo io(when);
-            catalogue.Io = &io;
+            catalogue.SetFile(CatalogueFile(catalogue.File().Path(), io));
             DeleteRecord(catalogue, history, 5, OnDisk(5));
             ::_exit(0);
         }

@@ -71,7 +71,7 @@ class IssueExportTest : public ::testing::Test {
                 {"Caf\xE9 M\xFCller", "Jos\xE9", "Dupr\xE9", "105", "2016", " 12"},
                 {"Zero", "Z", "Zed", "1", "2016", "0"},
             });
-        catalogue.WorkingDir = folder.str();
+        catalogue.SetFile(CatalogueFile::InFolder(folder.str()));
         test::ScriptedPrompts prompts;
         LoadCatalogue(catalogue, prompts);
     }
@@ -129,7 +129,7 @@ TEST(IssueExport, LongestLineIsWrittenWhole) {
         std::string(58, 'T'), std::string(25, 'F'), std::string(25, 'S'), "123", "2024", "7"};
     test::WriteCatalogueFile(folder.path() / "catalog.kwc", {longest});
     Catalogue catalogue;
-    catalogue.WorkingDir = folder.str();
+    catalogue.SetFile(CatalogueFile::InFolder(folder.str()));
     test::ScriptedPrompts prompts;
     LoadCatalogue(catalogue, prompts);
     ExportIssue(catalogue, 7, true);

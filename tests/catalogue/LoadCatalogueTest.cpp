@@ -24,11 +24,11 @@ using test::TestFolder;
 
 class LoadCatalogueTest : public ::testing::Test {
   protected:
-    LoadCatalogueTest() { catalogue.WorkingDir = folder.str(); }
+    LoadCatalogueTest() { catalogue.SetFile(CatalogueFile::InFolder(folder.str())); }
 
-    std::filesystem::path CatalogueFile() const { return folder.path() / "catalog.kwc"; }
+    std::filesystem::path CatalogueOnDisk() const { return folder.path() / "catalog.kwc"; }
     void WriteArticles(const std::vector<Article>& articles) {
-        test::WriteCatalogueFile(CatalogueFile(), articles);
+        test::WriteCatalogueFile(CatalogueOnDisk(), articles);
     }
     std::string LoadFailure() {
         return test::FailureOf([this] { LoadCatalogue(catalogue, prompts); });
@@ -53,14 +53,14 @@ TEST_F(LoadCatalogueTest, MissingFileBecomesTheStarterFileWithOneMessage) {
     put(111, "1");
     put(115, "2016");
     put(120, "1");
-    EXPECT_EQ(test::ReadFileBytes(CatalogueFile()), expected);
+    EXPECT_EQ(test::ReadFileBytes(CatalogueOnDisk()), expected);
 
     ASSERT_EQ(prompts.shown.size(), 1U);
     EXPECT_EQ(prompts.shown[0].kind, "information");
     EXPECT_EQ(prompts.shown[0].text,
               "Datafile 'catalog.kwc' is missing.\n\nA new data file containing one\n"
               "dummy entry has been created.");
-    EXPECT_EQ(catalogue.CataloguePath, folder.str() + "/catalog.kwc");
+    EXPECT_EQ(catalogue.File().Path(), folder.str() + "/catalog.kwc");
     ASSERT_EQ(catalogue.Articles().ArticleCount, 1);
     EXPECT_EQ(
         RowText(catalogue.Articles(), 1, 1),
@@ -74,15 +74,15 @@ TEST_F(LoadCatalogueTest, EmptyFileIsAnEmptyCatalogueWithoutMessage) {
     EXPECT_EQ(catalogue.Articles().Records.size(), 30U);
     EXPECT_EQ(catalogue.Order().size(), 30U);
     EXPECT_TRUE(prompts.shown.empty());
-    EXPECT_EQ(std::filesystem::file_size(CatalogueFile()), 0U);
+    EXPECT_EQ(std::filesystem::file_size(CatalogueOnDisk()), 0U);
 }
 
 TEST_F(LoadCatalogueTest, RemnantUnderOneRecordIsIgnored) {
     WriteArticles({{"First"}, {"Second"}});
-    auto bytes = test::ReadFileBytes(CatalogueFile());
+    auto bytes = test::ReadFileBytes(CatalogueOnDisk());
     bytes.push_back(40);  // a length byte that would claim a third title
     bytes.push_back('X');
-    test::WriteFileBytes(CatalogueFile(), bytes);
+    test::WriteFileBytes(CatalogueOnDisk(), bytes);
 
     LoadCatalogue(catalogue, prompts);
     EXPECT_EQ(catalogue.Articles().ArticleCount, 2);
@@ -149,11 +149,11 @@ TEST_F(LoadCatalogueTest, PageYearAndIssueStayAsStored) {
 
 TEST_F(LoadCatalogueTest, LengthByteOf200CountsAsTheCapacity) {
     WriteArticles({{"Short", "Ann", "Lee", "7", "2019", "3"}});
-    auto bytes = test::ReadFileBytes(CatalogueFile());
+    auto bytes = test::ReadFileBytes(CatalogueOnDisk());
     bytes[0] = 200;
     bytes[59] = 200;
     bytes[120] = 200;
-    test::WriteFileBytes(CatalogueFile(), bytes);
+    test::WriteFileBytes(CatalogueOnDisk(), bytes);
     LoadCatalogue(catalogue, prompts);
     EXPECT_EQ(catalogue.Articles().Titles(1), "Short");  // the blanks after it are trimmed
     EXPECT_EQ(catalogue.Articles().Forenames(1), "Ann");
@@ -233,7 +233,7 @@ TEST_F(LoadCatalogueTest, LargeCatalogueReadInPartsKeepsRecordOrder) {
 }
 
 TEST_F(LoadCatalogueTest, MissingFolderShowsNoStarterMessage) {
-    catalogue.WorkingDir = folder.str() + "/gone";
+    catalogue.SetFile(CatalogueFile::InFolder(folder.str() + "/gone"));
     EXPECT_EQ(LoadFailure(), "File not found");
     EXPECT_TRUE(prompts.shown.empty());
 }
@@ -243,7 +243,7 @@ TEST_F(LoadCatalogueTest, FolderThatCannotTakeANewFile) {
     std::filesystem::permissions(
         "locked", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
                       std::filesystem::perms::others_read | std::filesystem::perms::others_exec);
-    catalogue.WorkingDir = folder.str() + "/locked";
+    catalogue.SetFile(CatalogueFile::InFolder(folder.str() + "/locked"));
     const std::string outcome = test::RunUnprivileged([this] {
         const std::string failure = LoadFailure();
         return failure + "|" + std::to_string(prompts.shown.size());
@@ -256,7 +256,7 @@ TEST_F(LoadCatalogueTest, FolderThatCannotTakeANewFile) {
 TEST_F(LoadCatalogueTest, CatalogueThatCannotBeWrittenIsStillLoaded) {
     WriteArticles({{"Ice"}});
     std::filesystem::permissions(
-        CatalogueFile(), std::filesystem::perms::owner_read | std::filesystem::perms::others_read);
+        CatalogueOnDisk(), std::filesystem::perms::owner_read | std::filesystem::perms::others_read);
     const std::string outcome = test::RunUnprivileged([this] {
         const std::string failure = LoadFailure();
         return failure + "|" + std::to_string(catalogue.Articles().ArticleCount);
@@ -292,7 +292,7 @@ TEST_F(LoadCatalogueTest, LoadFailingPartwayKeepsThePreviousCatalogue) {
     std::vector<Article> many(300000, Article{"Replaced"});
     WriteArticles(many);
     FailingReadIo io(static_cast<int>(PartCount(many.size(), 65536)));
-    catalogue.Io = &io;
+    catalogue.SetFile(CatalogueFile(catalogue.File().Path(), io));
     EXPECT_EQ(LoadFailure(), std::strerror(EIO));
 
     EXPECT_EQ(catalogue.Articles().ArticleCount, 2);

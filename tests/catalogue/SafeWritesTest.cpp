@@ -37,7 +37,7 @@ class SafeWritesTest : public ::testing::Test {
         test::WriteCatalogueFile(Path("catalog.kwc"), {{"One", "A", "Aa", "1", "2001", "8"},
                                                        {"Two", "B", "Bb", "2", "2002", "8"},
                                                        {"Three", "C", "Cc", "3", "2003", "9"}});
-        catalogue.WorkingDir = folder.str();
+        catalogue.SetFile(CatalogueFile::InFolder(folder.str()));
         LoadCatalogue(catalogue, prompts);
     }
     fs::path Path(const std::string& name) const { return folder.path() / name; }
@@ -133,7 +133,7 @@ TEST_F(SafeWritesTest, EveryWriteIsWholeOrNotAtAllUnderEveryFault) {
                 const pid_t child = ::fork();
                 if (child == 0) {
                     FaultyIo io(fault.call, 1, fault.error);
-                    catalogue.Io = &io;
+                    catalogue.SetFile(CatalogueFile(catalogue.File().Path(), io));
                     operation.run(*this);
                     ::_exit(0);
                 }
@@ -142,9 +142,9 @@ TEST_F(SafeWritesTest, EveryWriteIsWholeOrNotAtAllUnderEveryFault) {
                 EXPECT_TRUE(WIFSIGNALED(status));
             } else {
                 FaultyIo io(fault.call, 1, fault.error);
-                catalogue.Io = &io;
+                catalogue.SetFile(CatalogueFile(catalogue.File().Path(), io));
                 const std::string message = test::FailureOf([&] { operation.run(*this); });
-                catalogue.Io = &SystemFileIo();
+                catalogue.SetFile(CatalogueFile(catalogue.File().Path(), SystemFileIo()));
                 EXPECT_EQ(message, done ? "" : MessageForErrno(fault.error));
             }
             EXPECT_EQ(test::ReadFileBytes(Path(operation.file)), done ? after : old);
@@ -314,7 +314,7 @@ TEST_F(SafeWritesTest, AReadOnlyCatalogueIsReadAndNeverChanged) {
     const std::string outcome = test::RunUnprivileged([&] {
         std::string told;
         Catalogue reader;
-        reader.WorkingDir = folder.str();
+        reader.SetFile(CatalogueFile::InFolder(folder.str()));
         LoadCatalogue(reader, prompts);
         told += std::to_string(reader.Articles().ArticleCount) + "\n";
         const ArticleRecord first = PickRecord(reader, 1);

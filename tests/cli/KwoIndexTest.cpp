@@ -236,7 +236,7 @@ TEST_F(KwoIndexTest, ImportAddsWhatTheEditorWouldSaveOrNothingAtAll) {
     Catalogue editor;
     EditHistory history;
     EditTarget target;
-    editor.WorkingDir = (folder.path() / "editor").string();
+    editor.SetFile(CatalogueFile::InFolder((folder.path() / "editor").string()));
     LoadCatalogue(editor, prompts);
     prompts.answers = {true};  // the empty forename's question
     for (const EntryTexts& entry :

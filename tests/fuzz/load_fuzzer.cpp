@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
     kwo::Catalogue catalogue;
-    catalogue.WorkingDir = Folder();
+    catalogue.SetFile(kwo::CatalogueFile::InFolder(Folder()));
     kwo::test::SilentPrompts prompts;
     kwo::LoadCatalogue(catalogue, prompts);
     const std::int32_t count = catalogue.Articles().ArticleCount;

@@ -35,7 +35,7 @@ class EditorTest : public MainWindowTest {
     }
     std::vector<std::string> FileTitles() {
         Catalogue reread;
-        reread.WorkingDir = folder.str();
+        reread.SetFile(CatalogueFile::InFolder(folder.str()));
         ScriptedPrompts quiet;
         LoadCatalogue(reread, quiet);
         std::vector<std::string> titles;

@@ -161,7 +161,9 @@ TEST_F(FaultsInTheWindowTest, CtrlZTakesBackTheSessionsEditsOneByOne) {
 // A window that could not take the catalogue's lock reads it and says so, and writes nothing:
 // no add, change or delete, and no starter file where there is no catalogue.
 TEST_F(FaultsInTheWindowTest, AWindowWithoutTheLockOnlyReads) {
-    catalogue.WritesRefused = "The catalogue is open read-only, as its lock cannot be taken.";
+    CatalogueFile readOnly = CatalogueFile::InFolder(folder.str());
+    readOnly.RefuseWrites("The catalogue is open read-only, as its lock cannot be taken.");
+    catalogue.SetFile(readOnly);
     Open();
     EXPECT_TRUE(form->windowTitle().endsWith(" - read-only: its lock cannot be taken"));
     EXPECT_EQ(form->Parts().articleGrid->RowCount(), 5);
@@ -172,7 +174,7 @@ TEST_F(FaultsInTheWindowTest, AWindowWithoutTheLockOnlyReads) {
     QTest::mouseClick(editor.saveButton, Qt::LeftButton);
     ASSERT_FALSE(dialogs.shown.empty());
     EXPECT_EQ(dialogs.shown.back().kind, "error");
-    EXPECT_EQ(dialogs.shown.back().text, catalogue.WritesRefused);
+    EXPECT_EQ(dialogs.shown.back().text, catalogue.File().WritesRefused());
     EXPECT_EQ(editor.titleEdit->text(), "Basalt");  // the typing stays
     QTest::mouseClick(editor.exitButton, Qt::LeftButton);
     dialogs.shown.clear();
@@ -180,7 +182,7 @@ TEST_F(FaultsInTheWindowTest, AWindowWithoutTheLockOnlyReads) {
     form->Parts().deleteEntryAction->trigger();
     DoubleClickPick(3);
     ASSERT_FALSE(dialogs.shown.empty());
-    EXPECT_EQ(dialogs.shown.back().text, catalogue.WritesRefused);
+    EXPECT_EQ(dialogs.shown.back().text, catalogue.File().WritesRefused());
     EXPECT_EQ(ReadFileBytes(File()), original);
     EXPECT_FALSE(form->Parts().undoAction->isEnabled());
 
@@ -189,7 +191,7 @@ TEST_F(FaultsInTheWindowTest, AWindowWithoutTheLockOnlyReads) {
     Open();
     EXPECT_FALSE(std::filesystem::exists(File()));
     ASSERT_FALSE(dialogs.shown.empty());
-    EXPECT_EQ(dialogs.shown.back().text, catalogue.WritesRefused);
+    EXPECT_EQ(dialogs.shown.back().text, catalogue.File().WritesRefused());
 }
 
 // The window holds the lock of the catalogue it was opened on: a working folder that moves on
@@ -201,7 +203,7 @@ TEST_F(FaultsInTheWindowTest, TheCatalogueStaysTheOneTheWindowWasOpenedOn) {
     std::filesystem::current_path(elsewhere);
     QEvent activated(QEvent::WindowActivate);  // the window reads the working folder again
     QApplication::sendEvent(form.get(), &activated);
-    ASSERT_EQ(catalogue.WorkingDir, elsewhere.string());
+    ASSERT_EQ(form->WorkingFolder(), elsewhere.string());
     form->Parts().addEntryAction->trigger();
     TypeNewEntry();
     QTest::mouseClick(form->Parts().editor->saveButton, Qt::LeftButton);

@@ -29,7 +29,8 @@ TEST_F(MainWindowTest, StartsWithTheCatalogueInTitleOrder) {
     Open();
     EXPECT_EQ(form->windowTitle(), "KWO Quarterly Article Index - version 2.38");
     EXPECT_EQ(form->frameGeometry().size(), QSize(820, 740));
-    EXPECT_EQ(catalogue.WorkingDir, folder.str());
+    EXPECT_EQ(form->WorkingFolder(), folder.str());
+    EXPECT_EQ(catalogue.File().Path(), folder.str() + "/catalog.kwc");
     EXPECT_EQ(Shown(), (Rows{2, 3, 1, 4}));
     EXPECT_TRUE(dialogs.shown.empty());
 }
@@ -245,7 +246,7 @@ TEST_F(MainWindowTest, ActivationRecordsTheWorkingFolder) {
     std::filesystem::current_path("elsewhere");
     QEvent activate(QEvent::WindowActivate);
     QApplication::sendEvent(form.get(), &activate);
-    EXPECT_EQ(catalogue.WorkingDir, folder.str() + "/elsewhere");
+    EXPECT_EQ(form->WorkingFolder(), folder.str() + "/elsewhere");
 }
 
 }  // namespace
