@@ -6,11 +6,31 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <string>
 #include <utility>
 
 #include "catalogue/file/LoadCatalogue.h"
 #include "catalogue/order/ArticleOrder.h"
 #include "tests/support/QuietViews.h"
+
+namespace {
+
+// The process's peak resident memory so far, in MB, as the kernel counts it (VmHWM).
+std::string PeakMegabytes() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("VmHWM:")) {
+            const double kilobytes = std::stod(line.substr(6));
+            char text[32];
+            std::snprintf(text, sizeof text, "%.1f MB", kilobytes * 1024.0 / 1e6);
+            return text;
+        }
+    }
+    return "?";
+}
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
     if (argc != 2) {
@@ -32,12 +52,14 @@ int main(int argc, char* argv[]) {
         {kwo::SortMode::BySurname, "surname"},
         {kwo::SortMode::ByAuthorName, "author"},
         {kwo::SortMode::ByIssueAndPage, "issue"}};
+    std::string peaks = "peak after the load " + PeakMegabytes();
     for (const auto& [mode, name] : modes) {
         const auto before = Clock::now();
         kwo::ShowArticleList(catalogue, list, mode, false);
         std::printf(", sort and rows by %s %.0f ms", name, ms(Clock::now() - before));
+        peaks += std::string(", by ") + name + " " + PeakMegabytes();
     }
-    std::printf("\n");
+    std::printf("\n%s\n", peaks.c_str());
 
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);

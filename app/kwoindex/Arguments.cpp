@@ -188,6 +188,7 @@ std::optional<std::int32_t> NumberOption(const std::string& text, const char* op
 
 Invocation ParseArguments(const std::vector<std::string>& words) {
     Invocation invocation;
+    invocation.words = words;
     if (words.empty()) {
         Refuse("no command");
     }

@@ -37,6 +37,10 @@ void Print(std::string& text);
 // Prints the rows of the list as the list shows them, a line each.
 void PrintRows(const Catalogue& catalogue, const RowKeepingList& rows);
 
+// Prints the whole list as it would show the catalogue's order now: the rows are the order, so
+// none is kept apart from it (four bytes a record less at the peak).
+void PrintWholeOrder(const Catalogue& catalogue);
+
 // Shows the whole list in the order the command line asks for, as the window would.
 void ShowListAsAsked(const Invocation& invocation, Catalogue& catalogue, RowKeepingList& rows);
 

@@ -11,6 +11,7 @@ namespace kwo::cli {
 
 // What the command line asks for, once its words are sorted out.
 struct Invocation {
+    std::vector<std::string> words;  // after the program's name, as given
     std::string command;  // list, search, find, export, import, backup, check, publish, authors,
                           // rename-author, citations, print-index
     std::vector<std::string> operands;          // the command's own, without the catalogue

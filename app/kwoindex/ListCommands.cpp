@@ -13,12 +13,25 @@
 #include "unicode/QueryFolding.h"
 
 namespace kwo::cli {
+namespace {
+
+// A list that shows nothing: the whole list's rows are printed from the order itself.
+class NoRows : public ArticleListView {
+  public:
+    void BeginFill(std::int32_t) override {}
+    void EndFill() override {}
+    void ScrollToTop() override {}
+    void SetRowCount(std::int32_t) override {}
+    void SetRows(std::int32_t, std::span<const std::int32_t>) override {}
+};
+
+}  // namespace
 
 int List(const Invocation& invocation) {
     Catalogue catalogue = ReadCatalogueNamed(invocation.catalogue);
-    RowKeepingList rows;
-    ShowListAsAsked(invocation, catalogue, rows);
-    PrintRows(catalogue, rows);
+    NoRows shown;
+    ShowArticleList(catalogue, shown, invocation.sort, invocation.descending);
+    PrintWholeOrder(catalogue);
     return 0;
 }
 

@@ -36,8 +36,8 @@ char* PutRowLine(char* at, const ArticleTables& tables, std::int32_t record, std
 // Puts the lines of rows[first..last) into `out`. Rows in a sorted order read records all over
 // the catalogue: each is fetched a few rows before it is needed, every cache line of it (a
 // record of 124 bytes mostly spans three, and a row reads from all of them).
-void PutRowLines(std::string& out, const ArticleTables& tables,
-                 const std::vector<std::int32_t>& rows, std::size_t first, std::size_t last) {
+void PutRowLines(std::string& out, const ArticleTables& tables, std::span<const std::int32_t> rows,
+                 std::size_t first, std::size_t last) {
     constexpr std::size_t FetchAhead = 32;
     std::size_t used = 0;
     for (std::size_t row = first; row < last; ++row) {
@@ -60,7 +60,7 @@ constexpr std::size_t RowsPerBlock = 8192;
 
 }  // namespace
 
-void WriteRowLines(const ArticleTables& tables, const std::vector<std::int32_t>& rows,
+void WriteRowLines(const ArticleTables& tables, std::span<const std::int32_t> rows,
                    const std::function<void(std::string&)>& print) {
     const std::size_t end = rows.size();
     std::string first;

@@ -776,6 +776,27 @@ TEST_F(KwoIndexTest, TheManualsSynopsisIsTheUsageOfEveryCommand) {
     EXPECT_EQ(Kwoindex({"export", "1", "--html", "--output", "x.htm"}).exitCode, 0);
 }
 
+// The printed index is a program of its own beside kwoindex, or in the installed program's
+// libexec folder: where neither is found, print-index says so and writes nothing.
+TEST_F(KwoIndexTest, PrintIndexFindsItsProgramBesideOrInstalled) {
+    for (const fs::path& place : {fs::path("bin"), fs::path("libexec/voroduve")}) {
+        fs::create_directories(place);
+    }
+    fs::copy_file(KWOINDEX_PROGRAM, "bin/kwoindex");
+    const ProgramResult alone = test::RunProgram(
+        (folder.path() / "bin/kwoindex").string(), {"print-index", "-o", "index.pdf"});
+    EXPECT_EQ(alone.exitCode, 1);
+    EXPECT_EQ(alone.err,
+              "kwoindex: the printed index needs kwoindex-print-index: No such file or "
+              "directory\n");
+    fs::copy_file(fs::path(KWOINDEX_PROGRAM).parent_path() / "kwoindex-print-index",
+                  "libexec/voroduve/kwoindex-print-index");
+    const ProgramResult installed = test::RunProgram(
+        (folder.path() / "bin/kwoindex").string(), {"print-index", "-o", "index.pdf"});
+    EXPECT_EQ(installed.exitCode, 0) << installed.err;
+    EXPECT_EQ(installed.out.substr(installed.out.find(' ')), " pages written to index.pdf\n");
+}
+
 TEST_F(KwoIndexTest, UsageErrorsAndFailures) {
     const std::pair<std::vector<std::string>, int> cases[] = {
         {{}, 2},
