@@ -127,7 +127,7 @@ void ScrollPage(benchmark::State& state) {
     kwo::ArticleTables tables;
     tables.SizeFor(rows);
     for (std::int32_t n = 1; n <= rows; ++n) {
-        kwo::FillArticleEntry(tables, static_cast<std::size_t>(n), kwo::ArticleRecord{});
+        tables.Records[static_cast<std::size_t>(n)] = kwo::ArticleRecord{};
     }
     kwo::ArticleGrid grid(tables);
     grid.resize(800, 680);

@@ -17,7 +17,7 @@ class QTableView;
 
 namespace kwo {
 
-struct Catalogue;
+class Catalogue;
 class Dialogs;
 class AuthorListModel;
 

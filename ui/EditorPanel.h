@@ -17,7 +17,7 @@ class QRadioButton;
 
 namespace kwo {
 
-struct Catalogue;
+class Catalogue;
 class Dialogs;
 
 // The entry editor: the six texts of an article, five author presets, Save and Exit. It lies

@@ -11,7 +11,7 @@ class QRadioButton;
 
 namespace kwo {
 
-struct Catalogue;
+class Catalogue;
 
 // The export panel: the issues from 1 to the highest, the format, and a double-click that
 // writes the chosen issue's contents to a file in the current folder.

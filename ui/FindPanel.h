@@ -14,7 +14,7 @@ class QPushButton;
 
 namespace kwo {
 
-struct Catalogue;
+class Catalogue;
 class ArticleListView;
 
 // The search that looks everywhere: a box of words, and the list shows the entries in which

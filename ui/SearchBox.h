@@ -11,7 +11,7 @@ class QPushButton;
 
 namespace kwo {
 
-struct Catalogue;
+class Catalogue;
 class ArticleListView;
 class Dialogs;
 

@@ -74,10 +74,6 @@ std::string DigitKey(std::string_view text) {
     return key;
 }
 
-void FillArticleEntry(ArticleTables& tables, std::size_t n, const ArticleRecord& record) {
-    tables.Records[n] = record;
-}
-
 bool EntryShowsRecord(const ArticleTables& tables, std::size_t n, const ArticleRecord& record) {
     return tables.Titles(n) == Trimmed(record.title.view()) &&
            tables.Forenames(n) == Trimmed(record.forename.view()) &&

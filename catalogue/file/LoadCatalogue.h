@@ -23,9 +23,6 @@ void ReadCatalogue(Catalogue& catalogue);
 // The digits of the text in order, "00" or "0" put in front of one or two digits.
 std::string DigitKey(std::string_view text);
 
-// Puts a record read from the file into entry n of the tables.
-void FillArticleEntry(ArticleTables& tables, std::size_t n, const ArticleRecord& record);
-
 // Does entry n of the tables show that record (filler bytes aside)?
 bool EntryShowsRecord(const ArticleTables& tables, std::size_t n, const ArticleRecord& record);
 

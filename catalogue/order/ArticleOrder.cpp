@@ -1,5 +1,7 @@
 #include "catalogue/order/ArticleOrder.h"
 
+#include "catalogue/order/internal/OrderRange.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <span>
@@ -195,9 +197,6 @@ std::string SortKey(const ArticleTables& tables, SortMode mode, std::int32_t n) 
     }
 }
 
-namespace {
-
-// Sorts order[lo..hi] by the mode's keys.
 void SortOrderRangeBy(TableOf<std::int32_t>& order, const ArticleTables& tables, SortMode mode,
                       std::int32_t lo, std::int32_t hi, bool descending) {
     const auto sortBy = [&](const auto& rankItems) {
@@ -226,6 +225,8 @@ void SortOrderRangeBy(TableOf<std::int32_t>& order, const ArticleTables& tables,
     }
 }
 
+namespace {
+
 // Resets order to record order 1..count and sorts it.
 void SortWholeOrder(TableOf<std::int32_t>& order, const ArticleTables& tables, SortMode mode,
                     std::int32_t count, bool descending) {
@@ -241,13 +242,6 @@ void SortWholeOrder(TableOf<std::int32_t>& order, const ArticleTables& tables, S
 }
 
 }  // namespace
-
-void SortRange(Catalogue& catalogue, SortMode mode, std::int32_t lo, std::int32_t hi,
-               bool descending) {
-    catalogue.ChangeOrder([&](TableOf<std::int32_t>& order) {
-        SortOrderRangeBy(order, catalogue.Articles(), mode, lo, hi, descending);
-    });
-}
 
 void SortArticles(Catalogue& catalogue, SortMode mode, std::int32_t count, bool descending) {
     catalogue.ChangeOrder([&](TableOf<std::int32_t>& order) {

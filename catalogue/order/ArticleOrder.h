@@ -21,12 +21,6 @@ void ShowArticleList(Catalogue& catalogue, ArticleListView& list, SortMode sortM
 // Resets the order to record order 1..count and sorts it by the mode's keys.
 void SortArticles(Catalogue& catalogue, SortMode mode, std::int32_t count, bool descending);
 
-// Sorts Order[lo..hi] by the mode's upper-cased keys with the list's quicksort: middle pivot,
-// strict scans from both ends. Equal keys come out in the order this procedure gives, which
-// differs between the two directions; the result is fixed by the keys alone.
-void SortRange(Catalogue& catalogue, SortMode mode, std::int32_t lo, std::int32_t hi,
-               bool descending);
-
 // "KWOQ", the issue, ", " and the year, as stored.
 std::string IssueLabel(const ArticleTables& tables, std::int32_t n);
 

@@ -13,6 +13,7 @@
 #include "catalogue/order/ArticleOrder.h"
 #include "catalogue/order/internal/AuthorRanks.h"
 #include "catalogue/order/internal/ListQuicksort.h"
+#include "catalogue/order/internal/OrderRange.h"
 #include "catalogue/text/AsciiCase.h"
 #include "tests/data/HostileOrder.h"
 #include "tests/support/CatalogueFixtures.h"
@@ -127,6 +128,14 @@ TEST(ShowArticleList, EmptyAndSingleCatalogues) {
 }
 
 // The list's quicksort written out plainly, upper-casing the keys at every comparison.
+// Sorts a part of the catalogue's order, as the list's sort sorts the whole of it.
+void SortRange(Catalogue& catalogue, SortMode mode, std::int32_t lo, std::int32_t hi,
+               bool descending) {
+    catalogue.ChangeOrder([&](TableOf<std::int32_t>& order) {
+        SortOrderRangeBy(order, catalogue.Articles(), mode, lo, hi, descending);
+    });
+}
+
 void ReferenceSortRange(std::vector<std::int32_t>& order, const std::vector<std::string>& keys,
                         std::int32_t lo, std::int32_t hi, bool descending) {
     auto k = [&](std::int32_t p) { return UpperCased(keys[static_cast<std::size_t>(order[p])]); };

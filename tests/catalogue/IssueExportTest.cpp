@@ -36,7 +36,7 @@ Catalogue WithIssues(std::initializer_list<const char*> issues) {
     tables.SizeFor(static_cast<std::int32_t>(issues.size()));
     std::size_t n = 0;
     for (const char* issue : issues) {
-        FillArticleEntry(tables, ++n, test::MakeRecord({"T", "F", "S", "1", "2000", issue}));
+        tables.Records[++n] = test::MakeRecord({"T", "F", "S", "1", "2000", issue});
     }
     Catalogue catalogue;
     catalogue.TakeTables(std::move(tables));

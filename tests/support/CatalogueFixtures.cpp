@@ -21,7 +21,7 @@ Catalogue MakeCatalogue(const std::vector<Article>& articles) {
     ArticleTables tables;
     tables.SizeFor(static_cast<std::int32_t>(articles.size()));
     for (std::size_t i = 0; i < articles.size(); ++i) {
-        FillArticleEntry(tables, i + 1, MakeRecord(articles[i]));
+        tables.Records[i + 1] = MakeRecord(articles[i]);
     }
     Catalogue catalogue;
     catalogue.TakeTables(std::move(tables));
