@@ -8,6 +8,7 @@
 
 #include "bench/BenchCommon.h"
 #include "catalogue/file/LoadCatalogue.h"
+#include "tests/ui/Controls.h"
 #include "ui/ArticleGrid.h"
 #include "ui/Dialogs.h"
 #include "ui/MainWindow.h"
@@ -40,7 +41,7 @@ class NoSaveDialog : public SaveDialog {
 };
 
 inline void PaintList(MainWindow& form) {
-    form.Parts().articleGrid->viewport()->repaint();
+    kwo::test::PanelOf<kwo::ArticleGrid>(&form)->viewport()->repaint();
 }
 
 // A window is painted only once the platform has exposed it.

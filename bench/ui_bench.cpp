@@ -14,6 +14,7 @@
 #include "bench/WindowFixture.h"
 #include "catalogue/file/LoadCatalogue.h"
 #include "catalogue/order/ArticleOrder.h"
+#include "tests/ui/Controls.h"
 #include "ui/ArticleGrid.h"
 #include "ui/Fonts.h"
 #include "ui/MainWindow.h"
@@ -61,9 +62,9 @@ void SortKeyToPaintedList(benchmark::State& state) {
     const Qt::Key other = key == Qt::Key_F8 ? Qt::Key_F5 : Qt::Key_F8;
     for (auto _ : state) {
         state.PauseTiming();
-        QTest::keyClick(form.Parts().articleGrid, other);
+        QTest::keyClick(kwo::test::PanelOf<kwo::ArticleGrid>(&form), other);
         state.ResumeTiming();
-        QTest::keyClick(form.Parts().articleGrid, key);
+        QTest::keyClick(kwo::test::PanelOf<kwo::ArticleGrid>(&form), key);
         PaintList(form);
     }
 }
@@ -81,10 +82,12 @@ void OpenPickList(benchmark::State& state) {
     OpenWindow window;
     kwo::MainWindow& form = window.form;
     for (auto _ : state) {
-        form.Parts().changeEntryAction->trigger();
-        form.Parts().pickList->titleList->viewport()->repaint();
+        kwo::test::Control<QAction>(&form, "changeEntryAction")->trigger();
+        kwo::test::Control<QListView>(kwo::test::PanelOf<kwo::PickList>(&form), "titleList")
+            ->viewport()
+            ->repaint();
         state.PauseTiming();
-        form.Parts().pickList->hide();
+        kwo::test::PanelOf<kwo::PickList>(&form)->hide();
         state.ResumeTiming();
     }
 }
@@ -97,12 +100,14 @@ void OpenPickListFromSurnameOrder(benchmark::State& state) {
     kwo::MainWindow& form = window.form;
     for (auto _ : state) {
         state.PauseTiming();
-        QTest::keyClick(form.Parts().articleGrid, Qt::Key_F6);
+        QTest::keyClick(kwo::test::PanelOf<kwo::ArticleGrid>(&form), Qt::Key_F6);
         state.ResumeTiming();
-        form.Parts().changeEntryAction->trigger();
-        form.Parts().pickList->titleList->viewport()->repaint();
+        kwo::test::Control<QAction>(&form, "changeEntryAction")->trigger();
+        kwo::test::Control<QListView>(kwo::test::PanelOf<kwo::PickList>(&form), "titleList")
+            ->viewport()
+            ->repaint();
         state.PauseTiming();
-        form.Parts().pickList->hide();
+        kwo::test::PanelOf<kwo::PickList>(&form)->hide();
         state.ResumeTiming();
     }
 }
@@ -111,12 +116,15 @@ BENCHMARK(OpenPickListFromSurnameOrder)->Unit(benchmark::kMillisecond)->UseRealT
 void PrefixJumpKeystroke(benchmark::State& state) {
     OpenWindow window;
     kwo::MainWindow& form = window.form;
-    form.Parts().changeEntryAction->trigger();
+    kwo::test::Control<QAction>(&form, "changeEntryAction")->trigger();
     const char* typed[] = {"m", "ma", "mar", "mars"};
     std::size_t next = 0;
     for (auto _ : state) {
-        form.Parts().pickList->prefixEdit->setText(QString::fromLatin1(typed[next++ % 4]));
-        form.Parts().pickList->titleList->viewport()->repaint();
+        kwo::test::Control<QLineEdit>(kwo::test::PanelOf<kwo::PickList>(&form), "prefixEdit")
+            ->setText(QString::fromLatin1(typed[next++ % 4]));
+        kwo::test::Control<QListView>(kwo::test::PanelOf<kwo::PickList>(&form), "titleList")
+            ->viewport()
+            ->repaint();
     }
 }
 BENCHMARK(PrefixJumpKeystroke)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "bench/WindowFixture.h"
+#include "tests/ui/Controls.h"
 #include "ui/Fonts.h"
 #include "ui/PickList.h"
 
@@ -38,8 +39,10 @@ int main(int argc, char* argv[]) {
     kwo::UseProgramFonts();
     kwo::bench::OpenWindow window;
     PrintPeak("window", catalogue);
-    window.form.Parts().changeEntryAction->trigger();
-    window.form.Parts().pickList->titleList->viewport()->repaint();
+    kwo::test::Control<QAction>(&window.form, "changeEntryAction")->trigger();
+    kwo::test::Control<QListView>(kwo::test::PanelOf<kwo::PickList>(&window.form), "titleList")
+        ->viewport()
+        ->repaint();
     PrintPeak("window with the pick list", catalogue);
     return 0;
 }

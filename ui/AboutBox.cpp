@@ -60,6 +60,15 @@ AboutBox::AboutBox(QWidget* owner) : QWidget(owner, Qt::Window) {
     connect(closeButton, &QPushButton::clicked, this, &AboutBox::CloseClick);
 
     FormCreate();
+    // Each control is found by the name of its member (the tests, the screenshot tour).
+    NameControls({{programName, "programName"},
+                  {versionLabel, "versionLabel"},
+                  {dateLabel, "dateLabel"},
+                  {infoLabel, "infoLabel"},
+                  {emailLabel, "emailLabel"},
+                  {imageLabel, "imageLabel"},
+                  {innerPanel, "innerPanel"},
+                  {closeButton, "closeButton"}});
 }
 
 QString AboutBox::InformationText() {

@@ -18,15 +18,6 @@ class AboutBox : public QWidget {
     explicit AboutBox(QWidget* owner = nullptr);
     void setVisible(bool visible) override;
 
-    QLabel* programName;
-    QLabel* versionLabel;
-    QLabel* dateLabel;
-    QLabel* infoLabel;
-    QLabel* emailLabel;
-    QLabel* imageLabel;
-    BevelPanel* innerPanel;
-    QPushButton* closeButton;
-
     static QString InformationText();
 
   protected:
@@ -35,6 +26,15 @@ class AboutBox : public QWidget {
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
+    // The controls, found by these names (NameControls).
+    QLabel* programName;
+    QLabel* versionLabel;
+    QLabel* dateLabel;
+    QLabel* infoLabel;
+    QLabel* emailLabel;
+    QLabel* imageLabel;
+    BevelPanel* innerPanel;
+    QPushButton* closeButton;
     void FormCreate();
     void CloseClick();
     // Centres the box on the screen by its outer size: its own size and the frame the window

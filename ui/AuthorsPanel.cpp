@@ -166,6 +166,15 @@ AuthorsPanel::AuthorsPanel(QWidget* parent, Catalogue& catalogue, EditHistory& h
     notTheSameButton->setAccessibleDescription(
         QStringLiteral("Keeps the selected names from being proposed as one author again"));
     hide();
+    // Each control is found by the name of its member (the tests, the screenshot tour).
+    NameControls({{heading, "heading"},
+                  {filter, "filter"},
+                  {onlyVariants, "onlyVariants"},
+                  {authorList, "authorList"},
+                  {shownCount, "shownCount"},
+                  {mergeButton, "mergeButton"},
+                  {notTheSameButton, "notTheSameButton"},
+                  {closeButton, "closeButton"}});
 }
 
 AuthorsPanel::~AuthorsPanel() = default;

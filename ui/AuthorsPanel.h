@@ -44,6 +44,8 @@ class AuthorsPanel : public BevelPanel {
     void MergeClick();
     void NotTheSameClick();
 
+  private:
+    // The controls, found by these names (NameControls).
     QLabel* heading;
     QLineEdit* filter;
     QCheckBox* onlyVariants;
@@ -52,8 +54,6 @@ class AuthorsPanel : public BevelPanel {
     QPushButton* mergeButton;
     QPushButton* notTheSameButton;
     QPushButton* closeButton;
-
-  private:
     void ReadAuthors();
     void ShowAuthors();
     // The names selected, those with the most articles first.

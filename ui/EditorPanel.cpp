@@ -13,6 +13,7 @@
 #include "ui/Dialogs.h"
 #include "ui/Fonts.h"
 #include "ui/TextCodec.h"
+#include "ui/Widgets.h"
 
 namespace kwo {
 namespace {
@@ -145,6 +146,31 @@ EditorPanel::EditorPanel(QWidget* parent, Catalogue& catalogue, EditHistory& his
         connect(box, &QLineEdit::textEdited, this, [this] { typedSinceSave_ = true; });
     }
     hide();
+    // Each control is found by the name of its member (the tests, the screenshot tour).
+    NameControls({{imageLabel, "imageLabel"},
+                  {titleGroup, "titleGroup"},
+                  {titleEdit, "titleEdit"},
+                  {authorGroup, "authorGroup"},
+                  {forenameLabel, "forenameLabel"},
+                  {surnameLabel, "surnameLabel"},
+                  {organisationLabel, "organisationLabel"},
+                  {forenameEdit, "forenameEdit"},
+                  {surnameEdit, "surnameEdit"},
+                  {nasaPreset, "nasaPreset"},
+                  {esaPreset, "esaPreset"},
+                  {modisPreset, "modisPreset"},
+                  {copernicusPreset, "copernicusPreset"},
+                  {clearPreset, "clearPreset"},
+                  {pageLabel, "pageLabel"},
+                  {pageEdit, "pageEdit"},
+                  {issueGroup, "issueGroup"},
+                  {issueLabel, "issueLabel"},
+                  {issueEdit, "issueEdit"},
+                  {yearGroup, "yearGroup"},
+                  {yearLabel, "yearLabel"},
+                  {yearEdit, "yearEdit"},
+                  {saveButton, "saveButton"},
+                  {exitButton, "exitButton"}});
 }
 
 QRadioButton* EditorPanel::AddPreset(const QString& caption, QRect place, const char* forename,

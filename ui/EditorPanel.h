@@ -65,6 +65,11 @@ class EditorPanel : public BevelPanel {
     EntryDraft Draft() const;
     void RestoreDraft(const EntryDraft& draft);
 
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+  private:
+    // The controls, found by these names (NameControls).
     QLabel* imageLabel;
     QGroupBox* titleGroup;
     QLineEdit* titleEdit;
@@ -89,11 +94,6 @@ class EditorPanel : public BevelPanel {
     QLineEdit* yearEdit;
     QPushButton* saveButton;
     QPushButton* exitButton;
-
-  protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
-  private:
     // The six boxes in the order of an entry's texts: title, forename, surname, page, year,
     // issue.
     std::array<QLineEdit*, 6> TextBoxes() const {

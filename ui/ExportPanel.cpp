@@ -61,6 +61,14 @@ ExportPanel::ExportPanel(QWidget* parent, Catalogue& catalogue, CommandRunner ru
     setTabOrder(textFormat, htmlFormat);
     setTabOrder(htmlFormat, issueList);
     hide();
+    // Each control is found by the name of its member (the tests, the screenshot tour).
+    NameControls({{exportHeading, "exportHeading"},
+                  {selector, "selector"},
+                  {textFormat, "textFormat"},
+                  {htmlFormat, "htmlFormat"},
+                  {issueList, "issueList"},
+                  {exportHint, "exportHint"},
+                  {closeButton, "closeButton"}});
 }
 
 // A double-click anywhere in the list is the choice, also where no entry is.

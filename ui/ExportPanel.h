@@ -25,6 +25,11 @@ class ExportPanel : public BevelPanel {
     void IssueDoubleClicked();
     void CloseClick();
 
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    // The controls, found by these names (NameControls).
     QLabel* exportHeading;
     QLabel* selector;
     QRadioButton* textFormat;
@@ -32,11 +37,6 @@ class ExportPanel : public BevelPanel {
     QListWidget* issueList;
     QLabel* exportHint;
     QPushButton* closeButton;
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-  private:
     Catalogue& catalogue_;
     CommandRunner run_;
 };

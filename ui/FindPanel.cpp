@@ -54,6 +54,12 @@ FindPanel::FindPanel(QWidget* parent, const Catalogue& catalogue, ArticleListVie
     words->setAccessibleDescription(hint->text());
     matchCount->setAccessibleName(QStringLiteral("Matches"));
     hide();
+    // Each control is found by the name of its member (the tests, the screenshot tour).
+    NameControls({{heading, "heading"},
+                  {hint, "hint"},
+                  {words, "words"},
+                  {matchCount, "matchCount"},
+                  {closeButton, "closeButton"}});
 }
 
 void FindPanel::Open() {

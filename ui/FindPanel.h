@@ -31,13 +31,13 @@ class FindPanel : public BevelPanel {
     // Shows the panel at its place with an empty box and the keyboard in it.
     void Open();
 
+  private:
+    // The controls, found by these names (NameControls).
     QLabel* heading;
     QLabel* hint;
     QLineEdit* words;
     QLabel* matchCount;
     QPushButton* closeButton;
-
-  private:
     void ShowMatches();
     const WordIndex& CurrentIndex();
 

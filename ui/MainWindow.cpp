@@ -51,11 +51,58 @@
 #include "ui/ScreenPlacement.h"
 #include "ui/SearchBox.h"
 #include "ui/TextCodec.h"
+#include "ui/Widgets.h"
 #include "unicode/QueryFolding.h"
 #include "web/PublishFolder.h"
 #include "web/PublishWebCatalogue.h"
 
 namespace kwo {
+// The window's menus and items, its list and its panels: made and kept by the window, found
+// from outside by their object names (menus and items) or their classes (the panels).
+struct MainWindowParts {
+    // Menu bar, left to right, and the items of each drop-down.
+    QMenuBar* mainMenu = nullptr;
+    QMenu* fileMenu = nullptr;
+    QAction* publishAction = nullptr;
+    QAction* printIndexAction = nullptr;
+    QAction* exitAction = nullptr;
+    QMenu* sortMenu = nullptr;
+    QAction* sortByTitleAction = nullptr;
+    QAction* sortBySurnameAction = nullptr;
+    QAction* sortByForenameAction = nullptr;
+    QAction* sortByIssueAction = nullptr;
+    QMenu* searchMenu = nullptr;
+    QAction* titleSearchAction = nullptr;
+    QAction* authorSearchAction = nullptr;
+    QAction* yearSearchAction = nullptr;
+    QAction* issueSearchAction = nullptr;
+    QAction* findEverywhereAction = nullptr;
+    QMenu* editMenu = nullptr;
+    QAction* addEntryAction = nullptr;
+    QAction* changeEntryAction = nullptr;
+    QAction* deleteEntryAction = nullptr;
+    QAction* authorsAction = nullptr;
+    QAction* undoAction = nullptr;
+    QMenu* exportMenu = nullptr;
+    QAction* exportMenuItem = nullptr;
+    QMenu* helpMenu = nullptr;
+    QAction* helpContentsAction = nullptr;
+    QAction* shortcutsAction = nullptr;
+    QAction* aboutAction = nullptr;
+    QAction* helpSeparator = nullptr;
+    QAction* backupAction = nullptr;
+    QAction* blankBarEntry = nullptr;
+
+    // The list and, above it in this order, the panels that lie over it.
+    ArticleGrid* articleGrid = nullptr;
+    SearchBox* searchBox = nullptr;
+    PickList* pickList = nullptr;
+    EditorPanel* editor = nullptr;
+    ExportPanel* exportPanel = nullptr;
+    FindPanel* findPanel = nullptr;
+    AuthorsPanel* authorsPanel = nullptr;
+};
+
 namespace {
 
 constexpr const char* Caption = "KWO Quarterly Article Index - version 2.38";
@@ -64,7 +111,7 @@ constexpr const char* HelpFileName = "voroduve.chm";
 // A key of the window's commands: the item it runs, the line of the Shortcuts box that tells
 // it, and whether a text box keeps the key for its typing.
 struct WindowKey {
-    QAction* MainWindow::Widgets::*action;
+    QAction* MainWindowParts::*action;
     QKeySequence key;
     const char* shown;
     MenuShortcuts::InTextBoxes inTextBoxes = MenuShortcuts::InTextBoxes::MenuWins;
@@ -75,33 +122,32 @@ struct WindowKey {
 const std::vector<WindowKey>& WindowKeys() {
     using Key = QKeySequence;
     static const std::vector<WindowKey> keys = {
-        {&MainWindow::Widgets::helpContentsAction, Key(Qt::Key_F1),
-         "F1        - Display HELP file"},
-        {&MainWindow::Widgets::sortByTitleAction, Key(Qt::Key_F5),
+        {&MainWindowParts::helpContentsAction, Key(Qt::Key_F1), "F1        - Display HELP file"},
+        {&MainWindowParts::sortByTitleAction, Key(Qt::Key_F5),
          "F5        - Sort display by Article Title"},
-        {&MainWindow::Widgets::sortBySurnameAction, Key(Qt::Key_F6),
+        {&MainWindowParts::sortBySurnameAction, Key(Qt::Key_F6),
          "F6        - Sort display by Author surnames"},
-        {&MainWindow::Widgets::sortByForenameAction, Key(Qt::Key_F7),
+        {&MainWindowParts::sortByForenameAction, Key(Qt::Key_F7),
          "F7        - Sort display by Author forenames"},
-        {&MainWindow::Widgets::sortByIssueAction, Key(Qt::Key_F8),
+        {&MainWindowParts::sortByIssueAction, Key(Qt::Key_F8),
          "F8        - Sort display by Quarterly issue"},
-        {&MainWindow::Widgets::titleSearchAction, Key(Qt::Key_F9),
+        {&MainWindowParts::titleSearchAction, Key(Qt::Key_F9),
          "F9        - Keyword search (title)"},
-        {&MainWindow::Widgets::authorSearchAction, Key(Qt::Key_F10),
+        {&MainWindowParts::authorSearchAction, Key(Qt::Key_F10),
          "F10       - Keyword search (author)"},
-        {&MainWindow::Widgets::findEverywhereAction, Key(Qt::CTRL | Qt::Key_F),
+        {&MainWindowParts::findEverywhereAction, Key(Qt::CTRL | Qt::Key_F),
          "Ctrl-F    - Find words everywhere"},
-        {&MainWindow::Widgets::addEntryAction, Key(Qt::CTRL | Qt::Key_A),
+        {&MainWindowParts::addEntryAction, Key(Qt::CTRL | Qt::Key_A),
          "Ctrl-A    - Add a new entry to database"},
-        {&MainWindow::Widgets::changeEntryAction, Key(Qt::CTRL | Qt::Key_C),
+        {&MainWindowParts::changeEntryAction, Key(Qt::CTRL | Qt::Key_C),
          "Ctrl-C    - Change an entry"},
-        {&MainWindow::Widgets::deleteEntryAction, Key(Qt::CTRL | Qt::Key_D),
+        {&MainWindowParts::deleteEntryAction, Key(Qt::CTRL | Qt::Key_D),
          "Ctrl-D    - Delete an entry"},
         // A text box keeps its own Ctrl+Z for its typing.
-        {&MainWindow::Widgets::undoAction, Key(Qt::CTRL | Qt::Key_Z),
+        {&MainWindowParts::undoAction, Key(Qt::CTRL | Qt::Key_Z),
          "Ctrl-Z    - Undo the last add, change or delete",
          MenuShortcuts::InTextBoxes::TextBoxKeepsKey},
-        {&MainWindow::Widgets::exitAction, Key(Qt::CTRL | Qt::Key_X), "Ctrl-X    - Exit program"},
+        {&MainWindowParts::exitAction, Key(Qt::CTRL | Qt::Key_X), "Ctrl-X    - Exit program"},
     };
     return keys;
 }
@@ -146,7 +192,11 @@ void SaveIndexPdf(const Catalogue& catalogue, const std::string& workingDir, Dia
 }  // namespace
 
 MainWindow::MainWindow(Catalogue& catalogue, Dialogs& dialogs, SaveDialog& saveDlg, QWidget* parent)
-    : QMainWindow(parent), catalogue_(catalogue), dialogs_(dialogs), saveDialog_(saveDlg) {
+    : QMainWindow(parent),
+      catalogue_(catalogue),
+      dialogs_(dialogs),
+      saveDialog_(saveDlg),
+      widgets_(std::make_unique<MainWindowParts>()) {
     RegisterInterfaceResources();
     InstallArticleGridAccessibility();
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -159,29 +209,62 @@ MainWindow::MainWindow(Catalogue& catalogue, Dialogs& dialogs, SaveDialog& saveD
     clientArea_ = new QWidget(this);
     auto* layout = new QVBoxLayout(clientArea_);
     layout->setContentsMargins(0, 0, 0, 0);
-    widgets_.articleGrid = new ArticleGrid(catalogue_.Articles(), clientArea_);
-    widgets_.articleGrid->setAccessibleName(QStringLiteral("Article list"));
-    layout->addWidget(widgets_.articleGrid);
+    widgets_->articleGrid = new ArticleGrid(catalogue_.Articles(), clientArea_);
+    widgets_->articleGrid->setAccessibleName(QStringLiteral("Article list"));
+    layout->addWidget(widgets_->articleGrid);
     setCentralWidget(clientArea_);
-    connect(widgets_.articleGrid, &ArticleGrid::MouseDown, this, &MainWindow::ListMouseDown);
+    connect(widgets_->articleGrid, &ArticleGrid::MouseDown, this, &MainWindow::ListMouseDown);
     const auto run = [this](const std::function<void()>& command) { Run(command); };
     // Made in this order, so that each panel lies over the list and the panels made before it.
-    widgets_.searchBox =
-        new SearchBox(clientArea_, catalogue_, *widgets_.articleGrid, dialogs_, run);
-    widgets_.pickList = new PickList(clientArea_, catalogue_, [this](std::int32_t record) {
+    widgets_->searchBox =
+        new SearchBox(clientArea_, catalogue_, *widgets_->articleGrid, dialogs_, run);
+    widgets_->pickList = new PickList(clientArea_, catalogue_, [this](std::int32_t record) {
         Run([this, record] { TitleDoubleClicked(record); });
     });
-    widgets_.editor = new EditorPanel(clientArea_, catalogue_, history_, dialogs_, run,
-                                      [this] { ReloadByAuthorName(); });
-    widgets_.exportPanel = new ExportPanel(clientArea_, catalogue_, run);
-    widgets_.findPanel = new FindPanel(clientArea_, catalogue_, *widgets_.articleGrid, run);
-    widgets_.authorsPanel = new AuthorsPanel(clientArea_, catalogue_, history_, dialogs_, run,
-                                             [this] { ReloadByAuthorName(); });
+    widgets_->editor = new EditorPanel(clientArea_, catalogue_, history_, dialogs_, run,
+                                       [this] { ReloadByAuthorName(); });
+    widgets_->exportPanel = new ExportPanel(clientArea_, catalogue_, run);
+    widgets_->findPanel = new FindPanel(clientArea_, catalogue_, *widgets_->articleGrid, run);
+    widgets_->authorsPanel = new AuthorsPanel(clientArea_, catalogue_, history_, dialogs_, run,
+                                              [this] { ReloadByAuthorName(); });
 
     shortcuts_ = new MenuShortcuts(this);
     shortcuts_->Serve(this);
     qApp->installEventFilter(shortcuts_);
     BuildMenu();
+    // Each menu and item is found by the name of its member (the tests, the screenshot tour);
+    // a panel by its class.
+    NameControls({{widgets_->mainMenu, "mainMenu"},
+                  {widgets_->fileMenu, "fileMenu"},
+                  {widgets_->publishAction, "publishAction"},
+                  {widgets_->printIndexAction, "printIndexAction"},
+                  {widgets_->exitAction, "exitAction"},
+                  {widgets_->sortMenu, "sortMenu"},
+                  {widgets_->sortByTitleAction, "sortByTitleAction"},
+                  {widgets_->sortBySurnameAction, "sortBySurnameAction"},
+                  {widgets_->sortByForenameAction, "sortByForenameAction"},
+                  {widgets_->sortByIssueAction, "sortByIssueAction"},
+                  {widgets_->searchMenu, "searchMenu"},
+                  {widgets_->titleSearchAction, "titleSearchAction"},
+                  {widgets_->authorSearchAction, "authorSearchAction"},
+                  {widgets_->yearSearchAction, "yearSearchAction"},
+                  {widgets_->issueSearchAction, "issueSearchAction"},
+                  {widgets_->findEverywhereAction, "findEverywhereAction"},
+                  {widgets_->editMenu, "editMenu"},
+                  {widgets_->addEntryAction, "addEntryAction"},
+                  {widgets_->changeEntryAction, "changeEntryAction"},
+                  {widgets_->deleteEntryAction, "deleteEntryAction"},
+                  {widgets_->authorsAction, "authorsAction"},
+                  {widgets_->undoAction, "undoAction"},
+                  {widgets_->exportMenu, "exportMenu"},
+                  {widgets_->exportMenuItem, "exportMenuItem"},
+                  {widgets_->helpMenu, "helpMenu"},
+                  {widgets_->helpContentsAction, "helpContentsAction"},
+                  {widgets_->shortcutsAction, "shortcutsAction"},
+                  {widgets_->aboutAction, "aboutAction"},
+                  {widgets_->helpSeparator, "helpSeparator"},
+                  {widgets_->backupAction, "backupAction"},
+                  {widgets_->blankBarEntry, "blankBarEntry"}});
 
     FormCreate();
 }
@@ -196,10 +279,10 @@ void MainWindow::SetAboutBox(AboutBox* aboutBox) {
 }
 
 void MainWindow::BuildMenu() {
-    widgets_.mainMenu = menuBar();
+    widgets_->mainMenu = menuBar();
     // The bar belongs to the window, blank entries included, also where the desktop offers a
     // global menu.
-    widgets_.mainMenu->setNativeMenuBar(false);
+    widgets_->mainMenu->setNativeMenuBar(false);
     auto item = [this](QMenu* menu, const QString& caption, void (MainWindow::*handler)()) {
         QAction* action = menu->addAction(caption);
         connect(action, &QAction::triggered, this,
@@ -207,71 +290,71 @@ void MainWindow::BuildMenu() {
         return action;
     };
 
-    widgets_.fileMenu = widgets_.mainMenu->addMenu(QStringLiteral("File      "));
-    widgets_.publishAction =
-        item(widgets_.fileMenu, QStringLiteral("Publish to &Web..."), &MainWindow::PublishToWeb);
-    widgets_.printIndexAction =
-        item(widgets_.fileMenu, QStringLiteral("&Print Index..."), &MainWindow::PrintIndex);
-    widgets_.fileMenu->addSeparator();
-    widgets_.exitAction =
-        item(widgets_.fileMenu, QStringLiteral("E&xit Program"), &MainWindow::ExitProgram);
+    widgets_->fileMenu = widgets_->mainMenu->addMenu(QStringLiteral("File      "));
+    widgets_->publishAction =
+        item(widgets_->fileMenu, QStringLiteral("Publish to &Web..."), &MainWindow::PublishToWeb);
+    widgets_->printIndexAction =
+        item(widgets_->fileMenu, QStringLiteral("&Print Index..."), &MainWindow::PrintIndex);
+    widgets_->fileMenu->addSeparator();
+    widgets_->exitAction =
+        item(widgets_->fileMenu, QStringLiteral("E&xit Program"), &MainWindow::ExitProgram);
 
-    widgets_.sortMenu = widgets_.mainMenu->addMenu(QStringLiteral("&Sort      "));
-    widgets_.sortByTitleAction =
-        item(widgets_.sortMenu, QStringLiteral("Article &Title"), &MainWindow::SortByTitle);
-    widgets_.sortBySurnameAction =
-        item(widgets_.sortMenu, QStringLiteral("Author (by surname)"), &MainWindow::SortBySurname);
-    widgets_.sortByForenameAction = item(widgets_.sortMenu, QStringLiteral("&Author (by forename)"),
-                                         &MainWindow::SortByForename);
-    widgets_.sortByIssueAction =
-        item(widgets_.sortMenu, QStringLiteral("Quarterly"), &MainWindow::SortByIssue);
+    widgets_->sortMenu = widgets_->mainMenu->addMenu(QStringLiteral("&Sort      "));
+    widgets_->sortByTitleAction =
+        item(widgets_->sortMenu, QStringLiteral("Article &Title"), &MainWindow::SortByTitle);
+    widgets_->sortBySurnameAction =
+        item(widgets_->sortMenu, QStringLiteral("Author (by surname)"), &MainWindow::SortBySurname);
+    widgets_->sortByForenameAction = item(
+        widgets_->sortMenu, QStringLiteral("&Author (by forename)"), &MainWindow::SortByForename);
+    widgets_->sortByIssueAction =
+        item(widgets_->sortMenu, QStringLiteral("Quarterly"), &MainWindow::SortByIssue);
 
-    widgets_.searchMenu = widgets_.mainMenu->addMenu(QStringLiteral("&Keyword Search      "));
-    widgets_.titleSearchAction =
-        item(widgets_.searchMenu, QStringLiteral("&Title"), &MainWindow::SearchTitles);
-    widgets_.authorSearchAction =
-        item(widgets_.searchMenu, QStringLiteral("&Author"), &MainWindow::SearchAuthors);
-    widgets_.yearSearchAction =
-        item(widgets_.searchMenu, QStringLiteral("&Year"), &MainWindow::SearchYears);
-    widgets_.issueSearchAction =
-        item(widgets_.searchMenu, QStringLiteral("&Issue No"), &MainWindow::SearchIssues);
-    widgets_.findEverywhereAction =
-        item(widgets_.searchMenu, QStringLiteral("&Everywhere..."), &MainWindow::FindEverywhere);
+    widgets_->searchMenu = widgets_->mainMenu->addMenu(QStringLiteral("&Keyword Search      "));
+    widgets_->titleSearchAction =
+        item(widgets_->searchMenu, QStringLiteral("&Title"), &MainWindow::SearchTitles);
+    widgets_->authorSearchAction =
+        item(widgets_->searchMenu, QStringLiteral("&Author"), &MainWindow::SearchAuthors);
+    widgets_->yearSearchAction =
+        item(widgets_->searchMenu, QStringLiteral("&Year"), &MainWindow::SearchYears);
+    widgets_->issueSearchAction =
+        item(widgets_->searchMenu, QStringLiteral("&Issue No"), &MainWindow::SearchIssues);
+    widgets_->findEverywhereAction =
+        item(widgets_->searchMenu, QStringLiteral("&Everywhere..."), &MainWindow::FindEverywhere);
 
-    widgets_.editMenu = widgets_.mainMenu->addMenu(QStringLiteral("&Edit Database      "));
-    widgets_.addEntryAction =
-        item(widgets_.editMenu, QStringLiteral("&Add a New Entry"), &MainWindow::AddEntry);
-    widgets_.changeEntryAction =
-        item(widgets_.editMenu, QStringLiteral("&Change an Entry"), &MainWindow::ChangeEntry);
-    widgets_.deleteEntryAction =
-        item(widgets_.editMenu, QStringLiteral("&Delete an Entry"), &MainWindow::DeleteEntry);
-    widgets_.authorsAction =
-        item(widgets_.editMenu, QStringLiteral("A&uthors..."), &MainWindow::OpenAuthors);
-    widgets_.editMenu->addSeparator();
-    widgets_.undoAction =
-        item(widgets_.editMenu, QStringLiteral("&Undo"), &MainWindow::UndoLastChange);
-    widgets_.undoAction->setEnabled(false);
+    widgets_->editMenu = widgets_->mainMenu->addMenu(QStringLiteral("&Edit Database      "));
+    widgets_->addEntryAction =
+        item(widgets_->editMenu, QStringLiteral("&Add a New Entry"), &MainWindow::AddEntry);
+    widgets_->changeEntryAction =
+        item(widgets_->editMenu, QStringLiteral("&Change an Entry"), &MainWindow::ChangeEntry);
+    widgets_->deleteEntryAction =
+        item(widgets_->editMenu, QStringLiteral("&Delete an Entry"), &MainWindow::DeleteEntry);
+    widgets_->authorsAction =
+        item(widgets_->editMenu, QStringLiteral("A&uthors..."), &MainWindow::OpenAuthors);
+    widgets_->editMenu->addSeparator();
+    widgets_->undoAction =
+        item(widgets_->editMenu, QStringLiteral("&Undo"), &MainWindow::UndoLastChange);
+    widgets_->undoAction->setEnabled(false);
 
-    widgets_.exportMenu = widgets_.mainMenu->addMenu(QStringLiteral("Print to File      "));
-    connect(widgets_.exportMenu, &QMenu::aboutToShow, this,
+    widgets_->exportMenu = widgets_->mainMenu->addMenu(QStringLiteral("Print to File      "));
+    connect(widgets_->exportMenu, &QMenu::aboutToShow, this,
             [this] { Run([this] { OpenExportPanel(); }); });
-    widgets_.exportMenuItem = widgets_.exportMenu->addAction(QString());
+    widgets_->exportMenuItem = widgets_->exportMenu->addAction(QString());
 
-    widgets_.helpMenu = widgets_.mainMenu->addMenu(QStringLiteral("&Help"));
-    widgets_.helpContentsAction =
-        item(widgets_.helpMenu, QStringLiteral("&Contents"), &MainWindow::ShowHelpContents);
-    widgets_.shortcutsAction =
-        item(widgets_.helpMenu, QStringLiteral("&Shortcuts"), &MainWindow::ShowShortcuts);
-    widgets_.aboutAction =
-        item(widgets_.helpMenu, QStringLiteral("&About"), &MainWindow::ShowAboutBox);
-    widgets_.helpSeparator = widgets_.helpMenu->addSeparator();
-    widgets_.backupAction =
-        item(widgets_.helpMenu, QStringLiteral("Backup data"), &MainWindow::MakeBackup);
+    widgets_->helpMenu = widgets_->mainMenu->addMenu(QStringLiteral("&Help"));
+    widgets_->helpContentsAction =
+        item(widgets_->helpMenu, QStringLiteral("&Contents"), &MainWindow::ShowHelpContents);
+    widgets_->shortcutsAction =
+        item(widgets_->helpMenu, QStringLiteral("&Shortcuts"), &MainWindow::ShowShortcuts);
+    widgets_->aboutAction =
+        item(widgets_->helpMenu, QStringLiteral("&About"), &MainWindow::ShowAboutBox);
+    widgets_->helpSeparator = widgets_->helpMenu->addSeparator();
+    widgets_->backupAction =
+        item(widgets_->helpMenu, QStringLiteral("Backup data"), &MainWindow::MakeBackup);
 
-    widgets_.blankBarEntry = widgets_.mainMenu->addAction(QString());
+    widgets_->blankBarEntry = widgets_->mainMenu->addAction(QString());
 
     for (const WindowKey& key : WindowKeys()) {
-        AddShortcut(widgets_.*key.action, key.key, key.inTextBoxes);
+        AddShortcut((*widgets_).*key.action, key.key, key.inTextBoxes);
     }
 }
 
@@ -288,7 +371,7 @@ void MainWindow::AddShortcut(QAction* item, const QKeySequence& key,
 // The list sorted by the mode, in the direction it was last sorted in: only a press on a heading
 // turns it.
 void MainWindow::ShowListBy(SortMode mode) {
-    ShowArticleList(catalogue_, *widgets_.articleGrid, mode, catalogue_.SortedDescending());
+    ShowArticleList(catalogue_, *widgets_->articleGrid, mode, catalogue_.SortedDescending());
 }
 
 void MainWindow::Run(const std::function<void()>& command) {
@@ -297,14 +380,14 @@ void MainWindow::Run(const std::function<void()>& command) {
     struct AfterCommand {
         MainWindow& form;
         ~AfterCommand() {
-            if (form.widgets_.undoAction != nullptr) {
-                form.widgets_.undoAction->setEnabled(!form.history_.Empty());
+            if (form.widgets_->undoAction != nullptr) {
+                form.widgets_->undoAction->setEnabled(!form.history_.Empty());
             }
-            if (form.widgets_.pickList != nullptr) {
-                form.widgets_.pickList->FollowOrder();
+            if (form.widgets_->pickList != nullptr) {
+                form.widgets_->pickList->FollowOrder();
             }
-            if (form.widgets_.authorsPanel != nullptr) {
-                form.widgets_.authorsPanel->FollowTables();
+            if (form.widgets_->authorsPanel != nullptr) {
+                form.widgets_->authorsPanel->FollowTables();
             }
         }
     } afterCommand{*this};
@@ -312,8 +395,8 @@ void MainWindow::Run(const std::function<void()>& command) {
         command();
     } catch (const CatalogueChanged& changed) {
         // The list no longer shows the file: show the file as it is now, then say so.
-        widgets_.editor->hide();
-        widgets_.pickList->hide();
+        widgets_->editor->hide();
+        widgets_->pickList->hide();
         Run([this] { ReloadByAuthorName(); });
         dialogs_.PlainMessage(changed.what());
     } catch (const CatalogueError& failure) {
@@ -370,8 +453,8 @@ void MainWindow::FormActivate() {
     Run([this] {
         RecordWorkingDir();
         const QColor panelGrey(200, 200, 200);
-        widgets_.searchBox->SetBackground(panelGrey);
-        widgets_.editor->SetBackground(panelGrey);
+        widgets_->searchBox->SetBackground(panelGrey);
+        widgets_->editor->SetBackground(panelGrey);
     });
 }
 
@@ -395,8 +478,8 @@ void MainWindow::FitOuterSize() {
 void MainWindow::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape && event->modifiers() == 0) {
         for (BevelPanel* panel : std::initializer_list<BevelPanel*>{
-                 widgets_.authorsPanel, widgets_.findPanel, widgets_.exportPanel, widgets_.editor,
-                 widgets_.pickList, widgets_.searchBox}) {
+                 widgets_->authorsPanel, widgets_->findPanel, widgets_->exportPanel,
+                 widgets_->editor, widgets_->pickList, widgets_->searchBox}) {
             if (panel->isVisible() && panel->PressCloseButton()) {
                 event->accept();
                 return;
@@ -418,14 +501,14 @@ void MainWindow::ExitProgram() {
 // Every way out (Exit, Ctrl+X, the close button) comes here: typing not yet saved is only
 // thrown away when the user says so.
 void MainWindow::closeEvent(QCloseEvent* event) {
-    if (widgets_.editor->HoldsUnsavedTyping()) {
+    if (widgets_->editor->HoldsUnsavedTyping()) {
         if (endingForTheSystem_) {
-            if (!KeepDraft(DraftPathFor(catalogue_.File().Path()), widgets_.editor->Draft())) {
+            if (!KeepDraft(DraftPathFor(catalogue_.File().Path()), widgets_->editor->Draft())) {
                 std::fprintf(stderr, "VORoduve: the entry not saved could not be kept\n");
             }
         } else if (!dialogs_.ConfirmQuestion("Discard the entry you have not saved?")) {
             event->ignore();
-            widgets_.editor->activateWindow();
+            widgets_->editor->activateWindow();
             return;
         }
     }
@@ -455,8 +538,8 @@ void MainWindow::RestoreKeptTyping() {
     if (stale) {
         draft->target = EditTarget{};
     }
-    widgets_.editor->RestoreDraft(*draft);
-    widgets_.editor->ShowForEntry();
+    widgets_->editor->RestoreDraft(*draft);
+    widgets_->editor->ShowForEntry();
     // Told once the window is there to be seen.
     QTimer::singleShot(0, this, [this, stale, original] {
         if (!stale) {
@@ -481,8 +564,8 @@ void MainWindow::AnswerStaleTyping(const ArticleRecord& original) {
     if (asNew) {
         return;
     }
-    widgets_.editor->ApplyTypingToNextPick(EntryTextsOf(original));
-    widgets_.editor->hide();
+    widgets_->editor->ApplyTypingToNextPick(EntryTextsOf(original));
+    widgets_->editor->hide();
     ChangeEntry();
 }
 
@@ -500,35 +583,35 @@ void MainWindow::SortByIssue() {
 }
 
 void MainWindow::SearchTitles() {
-    widgets_.searchBox->SearchTitles();
+    widgets_->searchBox->SearchTitles();
 }
 void MainWindow::SearchAuthors() {
-    widgets_.searchBox->SearchAuthors();
+    widgets_->searchBox->SearchAuthors();
 }
 void MainWindow::SearchYears() {
-    widgets_.searchBox->SearchYears();
+    widgets_->searchBox->SearchYears();
 }
 void MainWindow::SearchIssues() {
-    widgets_.searchBox->SearchIssues();
+    widgets_->searchBox->SearchIssues();
 }
 void MainWindow::FindEverywhere() {
-    widgets_.findPanel->Open();
+    widgets_->findPanel->Open();
 }
 void MainWindow::AddEntry() {
-    widgets_.editor->StartNewEntry();
-    widgets_.editor->ShowForEntry();
+    widgets_->editor->StartNewEntry();
+    widgets_->editor->ShowForEntry();
 }
 
 void MainWindow::OpenPickList(EditMode mode) {
-    widgets_.editor->SetMode(mode);
+    widgets_->editor->SetMode(mode);
     // The list and the pick list show the titles in the same order.
     ShowListBy(SortMode::ByTitle);
-    widgets_.pickList->Open();
+    widgets_->pickList->Open();
 }
 
 void MainWindow::ChangeEntry() {
     OpenPickList(EditMode::Change);
-    widgets_.pickList->prefixEdit->setFocus(Qt::OtherFocusReason);
+    widgets_->pickList->FocusPrefix();
 }
 
 void MainWindow::DeleteEntry() {
@@ -536,7 +619,7 @@ void MainWindow::DeleteEntry() {
 }
 
 void MainWindow::OpenAuthors() {
-    widgets_.authorsPanel->Open();
+    widgets_->authorsPanel->Open();
 }
 
 // Takes back the session's last add, change or delete, and shows the list as that command did.
@@ -546,14 +629,14 @@ void MainWindow::UndoLastChange() {
 }
 
 void MainWindow::TitleDoubleClicked(std::int32_t record) {
-    widgets_.pickList->hide();
+    widgets_->pickList->hide();
     if (record < 1 || record > catalogue_.Articles().ArticleCount) {
         return;
     }
     const ArticleRecord picked = PickRecord(catalogue_, record);
-    if (widgets_.editor->Target().mode != EditMode::Delete) {
-        widgets_.editor->ShowForEntry();
-        widgets_.editor->FillPicked(EntryTextsOf(picked), record - 1, picked);
+    if (widgets_->editor->Target().mode != EditMode::Delete) {
+        widgets_->editor->ShowForEntry();
+        widgets_->editor->FillPicked(EntryTextsOf(picked), record - 1, picked);
         return;
     }
     if (dialogs_.ConfirmQuestion(
@@ -568,7 +651,7 @@ void MainWindow::ReloadByAuthorName() {
     ShowListBy(SortMode::ByAuthorName);
 }
 void MainWindow::OpenExportPanel() {
-    widgets_.exportPanel->OpenExportPanel();
+    widgets_->exportPanel->OpenExportPanel();
 }
 
 void MainWindow::MakeBackup() {
@@ -708,7 +791,7 @@ void MainWindow::ShowAboutBox() {
 void MainWindow::ListMouseDown(Qt::MouseButton, int x, int y) {
     Run([this, x, y] {
         if (const std::optional<HeadingPress> press = PressHeading(headingToggles_, x, y)) {
-            ShowArticleList(catalogue_, *widgets_.articleGrid, press->mode, press->descending);
+            ShowArticleList(catalogue_, *widgets_->articleGrid, press->mode, press->descending);
         }
     });
 }

@@ -3,6 +3,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <functional>
+#include <memory>
 
 #include "catalogue/editing/EditEntry.h"
 #include "catalogue/editing/EditHistory.h"
@@ -31,6 +32,9 @@ class AuthorsPanel;
 // The main window: the menu bar, the article list and the panels over it. It is a
 // switchboard: each handler hands its command to the catalogue, and a failed command is
 // reported once, here.
+// The window's menus and items, its list and its panels (MainWindow.cpp).
+struct MainWindowParts;
+
 class MainWindow : public QMainWindow {
     Q_OBJECT
 
@@ -50,53 +54,6 @@ class MainWindow : public QMainWindow {
     // The system ends the program (a logout, a shutdown): it closes as Exit does, but no one is
     // there to answer a question, so typing not saved is kept as a draft for the next start.
     void EndForTheSystem();
-
-    // The window's menus and items, its list and its panels: made and kept by the window, and
-    // looked at from outside (tests, the screenshot tour) through Parts().
-    struct Widgets {
-        // Menu bar, left to right, and the items of each drop-down.
-        QMenuBar* mainMenu = nullptr;
-        QMenu* fileMenu = nullptr;
-        QAction* publishAction = nullptr;
-        QAction* printIndexAction = nullptr;
-        QAction* exitAction = nullptr;
-        QMenu* sortMenu = nullptr;
-        QAction* sortByTitleAction = nullptr;
-        QAction* sortBySurnameAction = nullptr;
-        QAction* sortByForenameAction = nullptr;
-        QAction* sortByIssueAction = nullptr;
-        QMenu* searchMenu = nullptr;
-        QAction* titleSearchAction = nullptr;
-        QAction* authorSearchAction = nullptr;
-        QAction* yearSearchAction = nullptr;
-        QAction* issueSearchAction = nullptr;
-        QAction* findEverywhereAction = nullptr;
-        QMenu* editMenu = nullptr;
-        QAction* addEntryAction = nullptr;
-        QAction* changeEntryAction = nullptr;
-        QAction* deleteEntryAction = nullptr;
-        QAction* authorsAction = nullptr;
-        QAction* undoAction = nullptr;
-        QMenu* exportMenu = nullptr;
-        QAction* exportMenuItem = nullptr;
-        QMenu* helpMenu = nullptr;
-        QAction* helpContentsAction = nullptr;
-        QAction* shortcutsAction = nullptr;
-        QAction* aboutAction = nullptr;
-        QAction* helpSeparator = nullptr;
-        QAction* backupAction = nullptr;
-        QAction* blankBarEntry = nullptr;
-
-        // The list and, above it in this order, the panels that lie over it.
-        ArticleGrid* articleGrid = nullptr;
-        SearchBox* searchBox = nullptr;
-        PickList* pickList = nullptr;
-        EditorPanel* editor = nullptr;
-        ExportPanel* exportPanel = nullptr;
-        FindPanel* findPanel = nullptr;
-        AuthorsPanel* authorsPanel = nullptr;
-    };
-    const Widgets& Parts() const { return widgets_; }
 
     HtmlHelp& Help() { return help_; }
 
@@ -156,7 +113,7 @@ class MainWindow : public QMainWindow {
     MenuShortcuts* shortcuts_;
     QPointer<AboutBox> aboutBox_;
     HtmlHelp help_;
-    Widgets widgets_;
+    std::unique_ptr<MainWindowParts> widgets_;  // its menus, items, list and panels
     bool endingForTheSystem_ = false;
     HeadingToggles headingToggles_{};
     std::string workingDir_;  // the current folder as last seen: where the dialogs open  // the

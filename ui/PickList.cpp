@@ -113,6 +113,14 @@ PickList::PickList(QWidget* parent, const Catalogue& catalogue, Pick pick)
     titleList->setAccessibleName(QStringLiteral("Article Titles"));
     titleList->installEventFilter(this);
     hide();
+    // Each control is found by the name of its member (the tests, the screenshot tour).
+    NameControls({{titlesHeading, "titlesHeading"},
+                  {innerPanel, "innerPanel"},
+                  {prefixHint, "prefixHint"},
+                  {prefixEdit, "prefixEdit"},
+                  {titleList, "titleList"},
+                  {pickHint, "pickHint"},
+                  {quitButton, "quitButton"}});
 }
 
 bool PickList::eventFilter(QObject* watched, QEvent* event) {
@@ -125,6 +133,10 @@ bool PickList::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     return BevelPanel::eventFilter(watched, event);
+}
+
+void PickList::FocusPrefix() {
+    prefixEdit->setFocus(Qt::OtherFocusReason);
 }
 
 void PickList::Open() {

@@ -51,6 +51,8 @@ class PickList : public BevelPanel {
 
     // Shows the panel at its place and fills it from the current order.
     void Open();
+    // Puts the focus in the box where the beginning of a title is typed.
+    void FocusPrefix();
     void FillTitlePicker();
     // After a command: when the list's order has changed, shows the new order with the same
     // title highlighted (the first of its name when the catalogue was reloaded).
@@ -58,6 +60,11 @@ class PickList : public BevelPanel {
     // The selected item, or -1.
     int SelectedIndex() const;
 
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    // The controls, found by these names (NameControls).
     QLabel* titlesHeading;
     BevelPanel* innerPanel;
     QLabel* prefixHint;
@@ -65,11 +72,6 @@ class PickList : public BevelPanel {
     QListView* titleList;
     QLabel* pickHint;
     QPushButton* quitButton;
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-  private:
     void PrefixChanged();
     void TitleClicked();
     void TitleDoubleClicked();

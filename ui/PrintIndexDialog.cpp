@@ -12,6 +12,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "ui/Widgets.h"
+
 namespace kwo {
 namespace {
 
@@ -81,6 +83,16 @@ PrintIndexDialog::PrintIndexDialog(QWidget* parent, std::int32_t firstYear,
     layout->addLayout(titleForm);
     layout->addLayout(buttons);
     setAccessibleName(QStringLiteral("Print Index"));
+    // Each control is found by the name of its member (the tests, the screenshot tour).
+    NameControls({{oneYear, "oneYear"},
+                  {year, "year"},
+                  {yearRange, "yearRange"},
+                  {fromYear, "fromYear"},
+                  {toYear, "toYear"},
+                  {allYears, "allYears"},
+                  {title, "title"},
+                  {previewButton, "previewButton"},
+                  {cancelButton, "cancelButton"}});
 }
 
 IndexYears PrintIndexDialog::Years() const {

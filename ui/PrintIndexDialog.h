@@ -25,6 +25,8 @@ class PrintIndexDialog : public QDialog {
     IndexYears Years() const;
     QString Title() const;
 
+  private:
+    // The controls, found by these names (NameControls).
     QRadioButton* oneYear;
     QSpinBox* year;
     QRadioButton* yearRange;

@@ -57,6 +57,13 @@ SearchBox::SearchBox(QWidget* parent, Catalogue& catalogue, ArticleListView& lis
     // Enter in the phrase box is OK, once.
     connect(phraseEdit, &QLineEdit::returnPressed, this, [this] { run_([this] { OkClick(); }); });
     hide();
+    // Each control is found by the name of its member (the tests, the screenshot tour).
+    NameControls({{imageLabel, "imageLabel"},
+                  {headingLabel, "headingLabel"},
+                  {hintLabel, "hintLabel"},
+                  {phraseEdit, "phraseEdit"},
+                  {okButton, "okButton"},
+                  {cancelButton, "cancelButton"}});
 }
 
 void SearchBox::OpenSearchBox() {

@@ -32,17 +32,17 @@ class SearchBox : public BevelPanel {
     void SearchYears();
     void SearchIssues();
 
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+  private:
+    // The controls, found by these names (NameControls).
     QLabel* imageLabel;
     QLabel* headingLabel;
     QLabel* hintLabel;
     QLineEdit* phraseEdit;
     QPushButton* okButton;
     QPushButton* cancelButton;
-
-  protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
-  private:
     void OpenSearchBox();
     void Open(SearchField field, const char* heading, const char* hint);
     void OkClick();

@@ -21,4 +21,10 @@ QLabel* CentredLabel(QWidget* parent, QRect place, const QString& text) {
     return label;
 }
 
+void NameControls(std::initializer_list<std::pair<QObject*, const char*>> controls) {
+    for (const auto& [control, name] : controls) {
+        control->setObjectName(QString::fromLatin1(name));
+    }
+}
+
 }  // namespace kwo

@@ -2,8 +2,11 @@
 
 #include <QRect>
 #include <QString>
+#include <initializer_list>
+#include <utility>
 
 class QEvent;
+class QObject;
 class QLabel;
 class QWidget;
 
@@ -11,6 +14,9 @@ namespace kwo {
 
 // A press of Return or Enter, without modifiers.
 bool IsEnterKey(const QEvent* event);
+
+// Gives each control the object name it is found by: its member's name in the panel.
+void NameControls(std::initializer_list<std::pair<QObject*, const char*>> controls);
 
 // A label whose text is centred at the top of a box of fixed place and size.
 QLabel* CentredLabel(QWidget* parent, QRect place, const QString& text = {});

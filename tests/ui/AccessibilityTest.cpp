@@ -5,6 +5,7 @@
 #include <QListView>
 #include <QListWidget>
 
+#include "tests/ui/Controls.h"
 #include "tests/ui/MainWindowFixture.h"
 #include "ui/EditorPanel.h"
 #include "ui/ExportPanel.h"
@@ -24,7 +25,8 @@ QString NameOf(QObject* object) {
 
 TEST_F(AccessibilityTest, TheListIsATableOfTheTextsItPaints) {
     Open();
-    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(form->Parts().articleGrid);
+    QAccessibleInterface* list =
+        QAccessible::queryAccessibleInterface(PanelOf<ArticleGrid>(form.get()));
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->role(), QAccessible::Table);
     EXPECT_EQ(list->text(QAccessible::Name), "Article list");
@@ -39,7 +41,7 @@ TEST_F(AccessibilityTest, TheListIsATableOfTheTextsItPaints) {
             QAccessibleInterface* cell = table->cellAt(row, column);
             ASSERT_NE(cell, nullptr);
             EXPECT_EQ(cell->text(QAccessible::Name),
-                      form->Parts().articleGrid->CellText(column, row + 1));
+                      PanelOf<ArticleGrid>(form.get())->CellText(column, row + 1));
             EXPECT_EQ(cell->tableCellInterface()->rowIndex(), row);
             EXPECT_EQ(list->indexOfChild(cell), 5 + row * 5 + column);
             EXPECT_EQ(list->child(5 + row * 5 + column), cell);  // made once, then kept
@@ -52,9 +54,9 @@ TEST_F(AccessibilityTest, TheListIsATableOfTheTextsItPaints) {
     EXPECT_EQ(table->cellAt(4, 0), nullptr);
 
     // The current row is the selected one, and follows the keys.
-    form->Parts().articleGrid->setFocus();
+    PanelOf<ArticleGrid>(form.get())->setFocus();
     EXPECT_EQ(table->selectedRows(), QList<int>{0});
-    QTest::keyClick(form->Parts().articleGrid, Qt::Key_End);
+    QTest::keyClick(PanelOf<ArticleGrid>(form.get()), Qt::Key_End);
     EXPECT_EQ(table->selectedRows(), QList<int>{3});
     EXPECT_TRUE(table->cellAt(3, 2)->tableCellInterface()->isSelected());
     EXPECT_EQ(list->focusChild(), table->cellAt(3, 1));
@@ -63,40 +65,42 @@ TEST_F(AccessibilityTest, TheListIsATableOfTheTextsItPaints) {
 TEST_F(AccessibilityTest, AMillionRowsCostNoMoreThanTheCellsAskedFor) {
     Open();
     std::vector<std::int32_t> records(1'000'000, 1);
-    form->Parts().articleGrid->SetRowCount(1'000'001);
-    form->Parts().articleGrid->SetRows(1, records);
+    PanelOf<ArticleGrid>(form.get())->SetRowCount(1'000'001);
+    PanelOf<ArticleGrid>(form.get())->SetRows(1, records);
     QAccessibleTableInterface* table =
-        QAccessible::queryAccessibleInterface(form->Parts().articleGrid)->tableInterface();
+        QAccessible::queryAccessibleInterface(PanelOf<ArticleGrid>(form.get()))->tableInterface();
     EXPECT_EQ(table->rowCount(), 1'000'000);
     EXPECT_EQ(table->cellAt(999'999, 1)->text(QAccessible::Name), "Ice");
 }
 
 TEST_F(AccessibilityTest, EveryBoxAndPanelIsNamed) {
     Open();
-    EditorPanel& editor = *form->Parts().editor;
+    EditorPanel& editor = *PanelOf<EditorPanel>(form.get());
     const std::pair<QWidget*, const char*> named[] = {
-        {editor.titleEdit, "Article Title"},
-        {editor.forenameEdit, "Forename"},
-        {editor.surnameEdit, "Surname"},
-        {editor.pageEdit, "Page"},
-        {editor.issueEdit, "Issue Number"},
-        {editor.yearEdit, "Year of Issue"},
+        {Control<QLineEdit>(editor, "titleEdit"), "Article Title"},
+        {Control<QLineEdit>(editor, "forenameEdit"), "Forename"},
+        {Control<QLineEdit>(editor, "surnameEdit"), "Surname"},
+        {Control<QLineEdit>(editor, "pageEdit"), "Page"},
+        {Control<QLineEdit>(editor, "issueEdit"), "Issue Number"},
+        {Control<QLineEdit>(editor, "yearEdit"), "Year of Issue"},
         {&editor, "Article editor"},
-        {form->Parts().searchBox, "Keyword search"},
-        {form->Parts().pickList, "Pick an article"},
-        {form->Parts().pickList->prefixEdit, "First letters of the title"},
-        {form->Parts().pickList->titleList, "Article Titles"},
-        {form->Parts().exportPanel, "Print contents to file"},
-        {form->Parts().exportPanel->issueList, "Issues"},
-        {form->Parts().findPanel, "Find everywhere"},
-        {form->Parts().findPanel->words, "Words to find everywhere"},
-        {form->Parts().findPanel->matchCount, "Matches"},
+        {PanelOf<SearchBox>(form.get()), "Keyword search"},
+        {PanelOf<PickList>(form.get()), "Pick an article"},
+        {Control<QLineEdit>(PanelOf<PickList>(form.get()), "prefixEdit"),
+         "First letters of the title"},
+        {Control<QListView>(PanelOf<PickList>(form.get()), "titleList"), "Article Titles"},
+        {PanelOf<ExportPanel>(form.get()), "Print contents to file"},
+        {Control<QListWidget>(PanelOf<ExportPanel>(form.get()), "issueList"), "Issues"},
+        {PanelOf<FindPanel>(form.get()), "Find everywhere"},
+        {Control<QLineEdit>(PanelOf<FindPanel>(form.get()), "words"), "Words to find everywhere"},
+        {Control<QLabel>(PanelOf<FindPanel>(form.get()), "matchCount"), "Matches"},
     };
     for (const auto& [widget, name] : named) {
         EXPECT_EQ(NameOf(widget), name) << name;
     }
-    QTest::keyClick(form->Parts().articleGrid, Qt::Key_F9);
-    EXPECT_EQ(NameOf(form->Parts().searchBox->phraseEdit), "KWO Article Title Search");
+    QTest::keyClick(PanelOf<ArticleGrid>(form.get()), Qt::Key_F9);
+    EXPECT_EQ(NameOf(Control<QLineEdit>(PanelOf<SearchBox>(form.get()), "phraseEdit")),
+              "KWO Article Title Search");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <QScrollBar>
 #include <cstdlib>
 
+#include "tests/ui/Controls.h"
 #include "tests/ui/MainWindowFixture.h"
 
 namespace kwo::test {
@@ -30,15 +31,17 @@ bool HasPixelOf(const QImage& image, QRect area, QColor colour) {
 
 TEST_F(MainWindowTest, CellsAreStripedColouredAndRaised) {
     Open();
-    const QImage image = form->Parts().articleGrid->viewport()->grab().toImage();
-    const QRgb face = form->Parts().articleGrid->palette().color(QPalette::Button).rgb();
+    const QImage image = PanelOf<ArticleGrid>(form.get())->viewport()->grab().toImage();
+    const QRgb face = PanelOf<ArticleGrid>(form.get())->palette().color(QPalette::Button).rgb();
     EXPECT_EQ(PixelAt(image, 350, 8), face);                      // heading row
     EXPECT_EQ(PixelAt(image, 350, 17 + 8), qRgb(248, 248, 248));  // row 1
     EXPECT_EQ(PixelAt(image, 350, 34 + 8), qRgb(239, 239, 239));  // row 2
-    EXPECT_EQ(PixelAt(image, 350, 17),
-              form->Parts().articleGrid->palette().color(QPalette::Light).rgb());  // top edge
-    EXPECT_EQ(PixelAt(image, 350, 33),
-              form->Parts().articleGrid->palette().color(QPalette::Dark).rgb());  // bottom edge
+    EXPECT_EQ(
+        PixelAt(image, 350, 17),
+        PanelOf<ArticleGrid>(form.get())->palette().color(QPalette::Light).rgb());  // top edge
+    EXPECT_EQ(
+        PixelAt(image, 350, 33),
+        PanelOf<ArticleGrid>(form.get())->palette().color(QPalette::Dark).rgb());  // bottom edge
     EXPECT_TRUE(HasPixelOf(image, {681, 18, 94, 15}, QColor(128, 0, 0)));  // issue label in maroon
     EXPECT_TRUE(HasPixelOf(image, {41, 18, 100, 15}, QColor(0, 0, 96)));   // title in navy
     EXPECT_EQ(PixelAt(image, 790, 8), face);  // right of the last column
@@ -46,7 +49,7 @@ TEST_F(MainWindowTest, CellsAreStripedColouredAndRaised) {
 
 TEST_F(MainWindowTest, CellTextsAndHeadings) {
     Open();
-    const ArticleGrid& grid = *form->Parts().articleGrid;
+    const ArticleGrid& grid = *PanelOf<ArticleGrid>(form.get());
     EXPECT_EQ(grid.CellText(0, 0), "");
     EXPECT_EQ(grid.CellText(1, 0), "Title of Article");
     EXPECT_EQ(grid.CellText(2, 0), "Author");
@@ -62,7 +65,7 @@ TEST_F(MainWindowTest, CellTextsAndHeadings) {
 
 TEST_F(MainWindowTest, PageTextEndsTenPixelsLeftOfTheColumnEdge) {
     Open();
-    const QImage image = form->Parts().articleGrid->viewport()->grab().toImage();
+    const QImage image = PanelOf<ArticleGrid>(form.get())->viewport()->grab().toImage();
     // Row 1 is "apple", page 12: its text ends before x = 670 and reaches close to it.
     int rightmost = -1;
     for (int x = 640; x < 680; ++x) {

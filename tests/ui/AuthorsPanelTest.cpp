@@ -8,6 +8,7 @@
 #include <QTableView>
 
 #include "catalogue/editing/AuthorsApart.h"
+#include "tests/ui/Controls.h"
 #include "tests/ui/MainWindowFixture.h"
 #include "ui/AuthorsPanel.h"
 
@@ -25,15 +26,15 @@ class AuthorsPanelTest : public MainWindowTest {
                                        {"Sky", "ANNE", "MULLER", "7", "2018", "11"},
                                    });
         Open();
-        form->Parts().authorsAction->trigger();
-        panel = form->Parts().authorsPanel;
+        Control<QAction>(form.get(), "authorsAction")->trigger();
+        panel = PanelOf<AuthorsPanel>(form.get());
     }
     std::filesystem::path File() const { return folder.path() / "catalog.kwc"; }
 
     // The rows as "name (articles)".
     QStringList Rows() const {
         QStringList rows;
-        const QAbstractItemModel* model = panel->authorList->model();
+        const QAbstractItemModel* model = Control<QTableView>(panel, "authorList")->model();
         for (int row = 0; row < model->rowCount(); ++row) {
             rows << model->index(row, 0).data().toString() + " (" +
                         model->index(row, 1).data().toString() + ")";
@@ -41,10 +42,10 @@ class AuthorsPanelTest : public MainWindowTest {
         return rows;
     }
     void SelectRows(std::initializer_list<int> rows) {
-        QItemSelectionModel* selection = panel->authorList->selectionModel();
+        QItemSelectionModel* selection = Control<QTableView>(panel, "authorList")->selectionModel();
         selection->clearSelection();
         for (const int row : rows) {
-            selection->select(panel->authorList->model()->index(row, 0),
+            selection->select(Control<QTableView>(panel, "authorList")->model()->index(row, 0),
                               QItemSelectionModel::Select | QItemSelectionModel::Rows);
         }
     }
@@ -54,21 +55,21 @@ class AuthorsPanelTest : public MainWindowTest {
 
 TEST_F(AuthorsPanelTest, ListsEveryAuthorFiltersAsOneTypesAndShowsTheVariants) {
     ASSERT_TRUE(panel->isVisible());
-    EXPECT_TRUE(panel->filter->hasFocus());
+    EXPECT_TRUE(Control<QLineEdit>(panel, "filter")->hasFocus());
     EXPECT_EQ(Rows(), (QStringList{"ANNE MULLER (1)", "Anne Muller (1)",
                                    QString::fromUtf8("Anne Müller (2)"), "Bo Lee (1)"}));
-    EXPECT_EQ(panel->shownCount->text(), "4 of 4 authors");
-    QTest::keyClicks(panel->filter, "mul");
+    EXPECT_EQ(Control<QLabel>(panel, "shownCount")->text(), "4 of 4 authors");
+    QTest::keyClicks(Control<QLineEdit>(panel, "filter"), "mul");
     EXPECT_EQ(Rows().size(), 3);
-    panel->filter->clear();
-    QTest::keyClicks(panel->filter, "le");
+    Control<QLineEdit>(panel, "filter")->clear();
+    QTest::keyClicks(Control<QLineEdit>(panel, "filter"), "le");
     EXPECT_EQ(Rows(), (QStringList{"Bo Lee (1)"}));
-    panel->filter->clear();
-    panel->onlyVariants->click();
+    Control<QLineEdit>(panel, "filter")->clear();
+    Control<QCheckBox>(panel, "onlyVariants")->click();
     EXPECT_EQ(Rows(), (QStringList{QString::fromUtf8("Anne Müller (2)"), "ANNE MULLER (1)",
                                    "Anne Muller (1)"}));
-    EXPECT_FALSE(panel->authorList->isColumnHidden(2));
-    QTest::keyClick(panel->filter, Qt::Key_Escape);
+    EXPECT_FALSE(Control<QTableView>(panel, "authorList")->isColumnHidden(2));
+    QTest::keyClick(Control<QLineEdit>(panel, "filter"), Qt::Key_Escape);
     EXPECT_FALSE(panel->isVisible());
 }
 
@@ -78,7 +79,7 @@ TEST_F(AuthorsPanelTest, AMergeIsOneChangeThatCtrlZTakesBack) {
     const std::vector<unsigned char> before = ReadFileBytes(File());
     SelectRows({0, 1, 2});
     dialogs.chosen = {0};
-    QTest::mouseClick(panel->mergeButton, Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(panel, "mergeButton"), Qt::LeftButton);
     ASSERT_EQ(dialogs.shown.size(), 1U);
     EXPECT_EQ(dialogs.shown[0].kind, "choose");
     EXPECT_EQ(dialogs.shown[0].text,
@@ -87,34 +88,35 @@ TEST_F(AuthorsPanelTest, AMergeIsOneChangeThatCtrlZTakesBack) {
     EXPECT_EQ(Rows(), (QStringList{QString::fromUtf8("Anne Müller (4)"), "Bo Lee (1)"}));
     EXPECT_EQ(catalogue.SortedBy(), SortMode::ByAuthorName);
     for (std::int32_t row = 1; row <= 4; ++row) {
-        EXPECT_EQ(form->Parts().articleGrid->CellText(2, row), QString::fromUtf8("Anne Müller"))
+        EXPECT_EQ(PanelOf<ArticleGrid>(form.get())->CellText(2, row),
+                  QString::fromUtf8("Anne Müller"))
             << row;
     }
     const std::vector<unsigned char> merged = ReadFileBytes(File());
     ASSERT_EQ(merged.size(), before.size());
     EXPECT_NE(merged, before);
 
-    QTest::keyClick(form->Parts().articleGrid, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(PanelOf<ArticleGrid>(form.get()), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(ReadFileBytes(File()), before);
     EXPECT_EQ(Rows().size(), 4);
-    EXPECT_FALSE(form->Parts().undoAction->isEnabled());
+    EXPECT_FALSE(Control<QAction>(form.get(), "undoAction")->isEnabled());
 
     dialogs.shown.clear();
     SelectRows({3});
-    QTest::mouseClick(panel->mergeButton, Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(panel, "mergeButton"), Qt::LeftButton);
     ASSERT_EQ(dialogs.shown.size(), 1U);
     EXPECT_EQ(dialogs.shown[0].text, "Select two or more names of one author to merge them.");
     SelectRows({0, 1});
     dialogs.chosen = {std::nullopt};  // cancelled
-    QTest::mouseClick(panel->mergeButton, Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(panel, "mergeButton"), Qt::LeftButton);
     EXPECT_EQ(ReadFileBytes(File()), before);
 }
 
 TEST_F(AuthorsPanelTest, NamesMarkedNotTheSameAreNotProposedAgain) {
-    panel->onlyVariants->click();
+    Control<QCheckBox>(panel, "onlyVariants")->click();
     ASSERT_EQ(Rows().size(), 3);
     SelectRows({1, 2});  // ANNE MULLER, Anne Muller
-    QTest::mouseClick(panel->notTheSameButton, Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(panel, "notTheSameButton"), Qt::LeftButton);
     EXPECT_TRUE(dialogs.shown.empty());
     EXPECT_EQ(ReadAuthorsApart(AuthorsApartPathFor(File().string())).size(), 1U);
     // Each still goes with Anne Müller, but not both.
@@ -123,12 +125,13 @@ TEST_F(AuthorsPanelTest, NamesMarkedNotTheSameAreNotProposedAgain) {
 
 TEST_F(AuthorsPanelTest, EveryControlIsNamedForAScreenReader) {
     EXPECT_EQ(panel->accessibleName(), "Authors");
-    EXPECT_EQ(panel->filter->accessibleName(), "Filter the authors");
-    EXPECT_EQ(panel->onlyVariants->accessibleName(), "Only likely variants");
-    EXPECT_EQ(panel->authorList->accessibleName(), "Authors and their articles");
-    EXPECT_EQ(panel->mergeButton->text(), "&Merge...");
-    EXPECT_EQ(panel->notTheSameButton->text(), "&Not the Same Author");
-    EXPECT_EQ(form->Parts().authorsAction->text(), "A&uthors...");
+    EXPECT_EQ(Control<QLineEdit>(panel, "filter")->accessibleName(), "Filter the authors");
+    EXPECT_EQ(Control<QCheckBox>(panel, "onlyVariants")->accessibleName(), "Only likely variants");
+    EXPECT_EQ(Control<QTableView>(panel, "authorList")->accessibleName(),
+              "Authors and their articles");
+    EXPECT_EQ(Control<QPushButton>(panel, "mergeButton")->text(), "&Merge...");
+    EXPECT_EQ(Control<QPushButton>(panel, "notTheSameButton")->text(), "&Not the Same Author");
+    EXPECT_EQ(Control<QAction>(form.get(), "authorsAction")->text(), "A&uthors...");
 }
 
 }  // namespace

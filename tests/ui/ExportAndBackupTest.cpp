@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "tests/ui/Controls.h"
 #include "tests/ui/MainWindowFixture.h"
 #include "ui/EditorPanel.h"
 #include "ui/ExportPanel.h"
@@ -15,15 +16,20 @@ using Bytes = std::vector<unsigned char>;
 
 class ExportPanelTest : public MainWindowTest {
   protected:
-    ExportPanel& Panel() { return *form->Parts().exportPanel; }
-    void OpenPrintMenu() { emit form->Parts().exportMenu->aboutToShow(); }
+    ExportPanel& Panel() { return *PanelOf<ExportPanel>(form.get()); }
+    void OpenPrintMenu() { emit Control<QMenu>(form.get(), "exportMenu")->aboutToShow(); }
     void DoubleClickIn(QPoint at) {
-        QTest::mouseClick(Panel().issueList->viewport(), Qt::LeftButton, {}, at);
-        QTest::mouseDClick(Panel().issueList->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseClick(Control<QListWidget>(Panel(), "issueList")->viewport(), Qt::LeftButton,
+                          {}, at);
+        QTest::mouseDClick(Control<QListWidget>(Panel(), "issueList")->viewport(), Qt::LeftButton,
+                           {}, at);
     }
     void DoubleClickEntry(int row) {
-        Panel().issueList->scrollToItem(Panel().issueList->item(row));
-        DoubleClickIn(Panel().issueList->visualItemRect(Panel().issueList->item(row)).center());
+        Control<QListWidget>(Panel(), "issueList")
+            ->scrollToItem(Control<QListWidget>(Panel(), "issueList")->item(row));
+        DoubleClickIn(Control<QListWidget>(Panel(), "issueList")
+                          ->visualItemRect(Control<QListWidget>(Panel(), "issueList")->item(row))
+                          .center());
     }
 };
 
@@ -35,18 +41,19 @@ TEST_F(ExportPanelTest, OpeningListsEveryIssueUpToTheHighest) {
     OpenPrintMenu();
     EXPECT_TRUE(Panel().isVisible());
     EXPECT_EQ(Panel().geometry(), QRect(285, 144, 232, 337));
-    EXPECT_EQ(Panel().selector->text(), "Select issue (1 - 87)");
-    ASSERT_EQ(Panel().issueList->count(), 87);
-    EXPECT_EQ(Panel().issueList->item(0)->text(), "KWO Quarterly No 1");
-    EXPECT_EQ(Panel().issueList->item(86)->text(), "KWO Quarterly No 87");
-    EXPECT_TRUE(Panel().issueList->selectedItems().isEmpty());
-    EXPECT_TRUE(Panel().textFormat->isChecked());
+    EXPECT_EQ(Control<QLabel>(Panel(), "selector")->text(), "Select issue (1 - 87)");
+    ASSERT_EQ(Control<QListWidget>(Panel(), "issueList")->count(), 87);
+    EXPECT_EQ(Control<QListWidget>(Panel(), "issueList")->item(0)->text(), "KWO Quarterly No 1");
+    EXPECT_EQ(Control<QListWidget>(Panel(), "issueList")->item(86)->text(), "KWO Quarterly No 87");
+    EXPECT_TRUE(Control<QListWidget>(Panel(), "issueList")->selectedItems().isEmpty());
+    EXPECT_TRUE(Control<QRadioButton>(Panel(), "textFormat")->isChecked());
 }
 
 TEST_F(ExportPanelTest, DoubleClickExportsTheIssueInTheChosenFormatAndCloses) {
     Open();
     OpenPrintMenu();
-    QTest::mouseClick(Panel().htmlFormat, Qt::LeftButton, {}, QPoint(5, 8));
+    QTest::mouseClick(Control<QRadioButton>(Panel(), "htmlFormat"), Qt::LeftButton, {},
+                      QPoint(5, 8));
     DoubleClickEntry(7);  // issue 8
     EXPECT_FALSE(Panel().isVisible());
     const Bytes html = ReadFileBytes(folder.path() / "KWOQ8.htm");
@@ -56,10 +63,10 @@ TEST_F(ExportPanelTest, DoubleClickExportsTheIssueInTheChosenFormatAndCloses) {
               std::string::npos);
 
     OpenPrintMenu();  // the format stays as chosen
-    EXPECT_TRUE(Panel().htmlFormat->isChecked());
-    QTest::mouseClick(Panel().closeButton, Qt::LeftButton);
+    EXPECT_TRUE(Control<QRadioButton>(Panel(), "htmlFormat")->isChecked());
+    QTest::mouseClick(Control<QPushButton>(Panel(), "closeButton"), Qt::LeftButton);
     EXPECT_FALSE(Panel().isVisible());
-    EXPECT_TRUE(Panel().htmlFormat->isChecked());
+    EXPECT_TRUE(Control<QRadioButton>(Panel(), "htmlFormat")->isChecked());
 }
 
 TEST_F(ExportPanelTest, AFailedExportLeavesThePanelOpen) {
@@ -75,9 +82,10 @@ TEST_F(ExportPanelTest, AFailedExportLeavesThePanelOpen) {
 TEST_F(ExportPanelTest, DoubleClickWithNoEntrySelectedExportsIssueZero) {
     Open();
     OpenPrintMenu();
-    ASSERT_EQ(Panel().issueList->count(), 12);
-    Panel().issueList->clearSelection();
-    QTest::mouseDClick(Panel().issueList->viewport(), Qt::LeftButton, {}, QPoint(20, 8));
+    ASSERT_EQ(Control<QListWidget>(Panel(), "issueList")->count(), 12);
+    Control<QListWidget>(Panel(), "issueList")->clearSelection();
+    QTest::mouseDClick(Control<QListWidget>(Panel(), "issueList")->viewport(), Qt::LeftButton, {},
+                       QPoint(20, 8));
     const Bytes text = ReadFileBytes(folder.path() / "KWOQ0.txt");
     EXPECT_EQ(std::string(text.begin(), text.end()), "KWO Quarterly No 0\r\n\r\n");
     EXPECT_FALSE(Panel().isVisible());
@@ -92,21 +100,21 @@ TEST_F(ExportPanelTest, AnIssueThatIsNoNumberDoesNotStopTheOpening) {
     OpenPrintMenu();
     EXPECT_TRUE(dialogs.shown.empty());
     EXPECT_TRUE(Panel().isVisible());
-    EXPECT_EQ(Panel().issueList->count(), 3);
-    EXPECT_EQ(Panel().selector->text(), "Select issue (1 - 3)");
+    EXPECT_EQ(Control<QListWidget>(Panel(), "issueList")->count(), 3);
+    EXPECT_EQ(Control<QLabel>(Panel(), "selector")->text(), "Select issue (1 - 3)");
 }
 
 // Publish to Web writes the web catalogue into the folder chosen and says where; a folder of
 // other files is refused with the reason, and a cancelled dialog writes nothing.
 TEST_F(MainWindowTest, PublishToWebWritesTheWebCatalogueIntoTheChosenFolder) {
     Open();
-    form->Parts().publishAction->trigger();  // the dialog cancelled
+    Control<QAction>(form.get(), "publishAction")->trigger();  // the dialog cancelled
     EXPECT_EQ(saveDialog.folderCaption, "Publish to Web");
     EXPECT_TRUE(dialogs.shown.empty());
 
     const std::filesystem::path web = folder.path() / "web";
     saveDialog.folderAnswer = QString::fromStdString(web.string());
-    form->Parts().publishAction->trigger();
+    Control<QAction>(form.get(), "publishAction")->trigger();
     EXPECT_TRUE(std::filesystem::exists(web / "index.html"));
     ASSERT_EQ(dialogs.shown.size(), 1U);
     EXPECT_EQ(dialogs.shown[0].kind, "information");
@@ -117,7 +125,7 @@ TEST_F(MainWindowTest, PublishToWebWritesTheWebCatalogueIntoTheChosenFolder) {
     std::filesystem::create_directory(theirs);
     WriteFileBytes(theirs / "page.html", Bytes{'x'});
     saveDialog.folderAnswer = QString::fromStdString(theirs.string());
-    form->Parts().publishAction->trigger();
+    Control<QAction>(form.get(), "publishAction")->trigger();
     ASSERT_EQ(dialogs.shown.size(), 2U);
     EXPECT_EQ(dialogs.shown[1].kind, "error");
     EXPECT_EQ(dialogs.shown[1].text,
@@ -135,7 +143,7 @@ class BackupCommandTest : public MainWindowTest {
 TEST_F(BackupCommandTest, CopiesToTheChosenFileProposedInTheWorkingFolder) {
     Open();
     saveDialog.answer = QString::fromStdString((folder.path() / "backup1").string());
-    form->Parts().backupAction->trigger();
+    Control<QAction>(form.get(), "backupAction")->trigger();
     EXPECT_EQ(saveDialog.folder, QString::fromStdString(folder.str()));
     EXPECT_EQ(saveDialog.name, "catalog.kwc");
     EXPECT_EQ(ReadFileBytes(folder.path() / "backup1"), ReadFileBytes(Catalogue()));
@@ -148,24 +156,24 @@ TEST_F(BackupCommandTest, AnExistingFileIsReplacedOnlyAfterYes) {
     WriteFileBytes(folder.path() / "old.kwc", previous);
     saveDialog.answer = QString::fromStdString((folder.path() / "old.kwc").string());
     dialogs.answers = {false, true};
-    form->Parts().backupAction->trigger();
+    Control<QAction>(form.get(), "backupAction")->trigger();
     ASSERT_EQ(dialogs.shown.size(), 1U);
     EXPECT_EQ(dialogs.shown[0].kind, "warning");
     EXPECT_EQ(dialogs.shown[0].text, "File exists - Overwrite (Y/N)");
     EXPECT_EQ(ReadFileBytes(folder.path() / "old.kwc"), previous);
-    form->Parts().backupAction->trigger();
+    Control<QAction>(form.get(), "backupAction")->trigger();
     EXPECT_EQ(ReadFileBytes(folder.path() / "old.kwc"), ReadFileBytes(Catalogue()));
 }
 
 TEST_F(BackupCommandTest, CancelAndTheCatalogueItselfWriteNothing) {
     Open();
     const Bytes before = ReadFileBytes(Catalogue());
-    form->Parts().backupAction->trigger();  // cancelled
+    Control<QAction>(form.get(), "backupAction")->trigger();  // cancelled
     EXPECT_EQ(saveDialog.calls, 1);
     std::filesystem::create_directory(folder.path() / "sub");
     saveDialog.answer =
         QString::fromStdString((folder.path() / "sub" / ".." / "catalog.kwc").string());
-    form->Parts().backupAction->trigger();
+    Control<QAction>(form.get(), "backupAction")->trigger();
     ASSERT_EQ(dialogs.shown.size(), 1U);
     EXPECT_EQ(dialogs.shown[0].kind, "plain");
     EXPECT_EQ(ReadFileBytes(Catalogue()), before);
@@ -177,7 +185,7 @@ TEST_F(BackupCommandTest, AFailedBackupNamesTheFileChosen) {
     Open();
     const std::string target = (folder.path() / "gone" / "backup.kwc").string();
     saveDialog.answer = QString::fromStdString(target);
-    form->Parts().backupAction->trigger();
+    Control<QAction>(form.get(), "backupAction")->trigger();
     ASSERT_EQ(dialogs.shown.size(), 1U);
     EXPECT_EQ(dialogs.shown[0].kind, "error");
     EXPECT_EQ(dialogs.shown[0].text, target + ": File not found");
@@ -194,10 +202,10 @@ TEST_F(BackupCommandTest, AFolderNamedInAnotherCodePageIsShownAndWrittenInto) {
     std::filesystem::current_path(older);
     Open();
     const QString shown = QString::fromStdString(folder.str()) + QString::fromUtf8("/Bücher");
-    form->Parts().backupAction->trigger();  // cancelled
+    Control<QAction>(form.get(), "backupAction")->trigger();  // cancelled
     EXPECT_EQ(saveDialog.folder, shown);
     saveDialog.answer = shown + QStringLiteral("/copy.kwc");
-    form->Parts().backupAction->trigger();
+    Control<QAction>(form.get(), "backupAction")->trigger();
     EXPECT_TRUE(dialogs.shown.empty()) << dialogs.shown[0].text;
     EXPECT_EQ(ReadFileBytes(older / "copy.kwc"), ReadFileBytes(Catalogue()));
     std::filesystem::current_path(folder.path());

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <cstring>
 
+#include "tests/ui/Controls.h"
 #include "tests/ui/MainWindowFixture.h"
 #include "ui/EditorPanel.h"
 #include "ui/PickList.h"
@@ -26,16 +27,16 @@ class FaultsInTheWindowTest : public MainWindowTest {
     std::filesystem::path File() const { return folder.path() / "catalog.kwc"; }
     // A whole new entry, typed into the editor.
     void TypeNewEntry() {
-        EditorPanel& editor = *form->Parts().editor;
-        editor.titleEdit->setText("Basalt");
-        editor.forenameEdit->setText("Kim");
-        editor.surnameEdit->setText("Park");
-        editor.pageEdit->setText("9");
-        editor.yearEdit->setText("2024");
-        editor.issueEdit->setText("87");
+        EditorPanel& editor = *PanelOf<EditorPanel>(form.get());
+        Control<QLineEdit>(editor, "titleEdit")->setText("Basalt");
+        Control<QLineEdit>(editor, "forenameEdit")->setText("Kim");
+        Control<QLineEdit>(editor, "surnameEdit")->setText("Park");
+        Control<QLineEdit>(editor, "pageEdit")->setText("9");
+        Control<QLineEdit>(editor, "yearEdit")->setText("2024");
+        Control<QLineEdit>(editor, "issueEdit")->setText("87");
     }
     void DoubleClickPick(int row) {
-        QListView* list = form->Parts().pickList->titleList;
+        QListView* list = Control<QListView>(PanelOf<PickList>(form.get()), "titleList");
         const QRect item = list->visualRect(list->model()->index(row, 0));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item.center());
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, item.center());
@@ -43,8 +44,7 @@ class FaultsInTheWindowTest : public MainWindowTest {
 };
 
 TEST_F(FaultsInTheWindowTest, APickFromAListOlderThanTheFileWritesNothing) {
-    for (QAction* const MainWindow::Widgets::*command :
-         {&MainWindow::Widgets::deleteEntryAction, &MainWindow::Widgets::changeEntryAction}) {
+    for (const char* command : {"deleteEntryAction", "changeEntryAction"}) {
         SetUp();
         Open();
         // Another program rewrites the file: "Zebra" is no longer where the list says.
@@ -53,48 +53,50 @@ TEST_F(FaultsInTheWindowTest, APickFromAListOlderThanTheFileWritesNothing) {
         const Bytes changed = ReadFileBytes(File());
         dialogs.shown.clear();
         dialogs.answers = {true};
-        (form->Parts().*command)->trigger();
+        Control<QAction>(form.get(), command)->trigger();
         DoubleClickPick(3);  // Zebra, record 4 of the old tables
         ASSERT_EQ(dialogs.shown.size(), 1U);
         EXPECT_EQ(dialogs.shown[0].kind, "plain");
         EXPECT_EQ(dialogs.shown[0].text,
                   "The catalogue has changed on disk; the list has been reloaded.");
         EXPECT_EQ(ReadFileBytes(File()), changed);
-        EXPECT_FALSE(form->Parts().editor->isVisible());
-        EXPECT_EQ(form->Parts().articleGrid->RowCount(), 3);  // the file as it is now
+        EXPECT_FALSE(PanelOf<EditorPanel>(form.get())->isVisible());
+        EXPECT_EQ(PanelOf<ArticleGrid>(form.get())->RowCount(), 3);  // the file as it is now
     }
 }
 
 TEST_F(FaultsInTheWindowTest, AChangePickedThenChangedElsewhereIsNotSaved) {
     Open();
-    form->Parts().changeEntryAction->trigger();
+    Control<QAction>(form.get(), "changeEntryAction")->trigger();
     DoubleClickPick(3);  // Zebra
-    ASSERT_TRUE(form->Parts().editor->isVisible());
+    ASSERT_TRUE(PanelOf<EditorPanel>(form.get())->isVisible());
     WriteCatalogueFile(File(), {{"Ice", "Zoe", "Adams", "3", "2016", "8"},
                                 {"apple", "Adam", "Zola", "12", "2020", "12"},
                                 {"ICE", "", "ESA", "1", "2001", "5"},
                                 {"Zebra!", "Bea", "Moss", "7", "2016", "8"}});
     const Bytes changed = ReadFileBytes(File());
-    form->Parts().editor->titleEdit->setText("Zebras");
-    QTest::mouseClick(form->Parts().editor->saveButton, Qt::LeftButton);
+    Control<QLineEdit>(PanelOf<EditorPanel>(form.get()), "titleEdit")->setText("Zebras");
+    QTest::mouseClick(Control<QPushButton>(PanelOf<EditorPanel>(form.get()), "saveButton"),
+                      Qt::LeftButton);
     EXPECT_EQ(ReadFileBytes(File()), changed);
     ASSERT_FALSE(dialogs.shown.empty());
     EXPECT_EQ(dialogs.shown.back().text,
               "The catalogue has changed on disk; the list has been reloaded.");
-    EXPECT_FALSE(form->Parts().editor->isVisible());
+    EXPECT_FALSE(PanelOf<EditorPanel>(form.get())->isVisible());
 }
 
 TEST_F(FaultsInTheWindowTest, TypedTextKeepsEveryCharacterItCanAndNoControlCharacter) {
     Open();
-    form->Parts().addEntryAction->trigger();
-    EditorPanel& editor = *form->Parts().editor;
-    editor.titleEdit->setText(QString::fromUtf8("Erd\u0151s P\u00e1l\tin\u20ac"));
-    editor.forenameEdit->setText(QString::fromUtf8("\u0141ukasz"));
-    editor.surnameEdit->setText(QStringLiteral("Nowak\r\n"));
-    editor.pageEdit->setText(QStringLiteral("7"));
-    editor.yearEdit->setText(QStringLiteral("2025"));
-    editor.issueEdit->setText(QStringLiteral("9"));
-    QTest::mouseClick(editor.saveButton, Qt::LeftButton);
+    Control<QAction>(form.get(), "addEntryAction")->trigger();
+    EditorPanel& editor = *PanelOf<EditorPanel>(form.get());
+    Control<QLineEdit>(editor, "titleEdit")
+        ->setText(QString::fromUtf8("Erd\u0151s P\u00e1l\tin\u20ac"));
+    Control<QLineEdit>(editor, "forenameEdit")->setText(QString::fromUtf8("\u0141ukasz"));
+    Control<QLineEdit>(editor, "surnameEdit")->setText(QStringLiteral("Nowak\r\n"));
+    Control<QLineEdit>(editor, "pageEdit")->setText(QStringLiteral("7"));
+    Control<QLineEdit>(editor, "yearEdit")->setText(QStringLiteral("2025"));
+    Control<QLineEdit>(editor, "issueEdit")->setText(QStringLiteral("9"));
+    QTest::mouseClick(Control<QPushButton>(editor, "saveButton"), Qt::LeftButton);
     const Bytes bytes = ReadFileBytes(File());
     ASSERT_EQ(bytes.size(), 5 * RecordSize);
     ArticleRecord saved{};
@@ -118,44 +120,46 @@ TEST_F(FaultsInTheWindowTest, CatalogueBytesShowAsQtReadsWindows1252) {
 // before the list is filled again. A paint at that moment must not read the old rows' records.
 TEST_F(FaultsInTheWindowTest, PaintingWhileTheStarterMessageIsShownReadsNoOldRow) {
     Open();
-    form->Parts().addEntryAction->trigger();
+    Control<QAction>(form.get(), "addEntryAction")->trigger();
     std::filesystem::remove(File());
     bool painted = false;
     dialogs.whileShown = [&] {
-        form->Parts().articleGrid->viewport()->grab();
-        for (std::int32_t row = 1; row < form->Parts().articleGrid->RowCount(); ++row) {
-            EXPECT_LE(form->Parts().articleGrid->RecordAt(row), catalogue.Articles().ArticleCount);
+        PanelOf<ArticleGrid>(form.get())->viewport()->grab();
+        for (std::int32_t row = 1; row < PanelOf<ArticleGrid>(form.get())->RowCount(); ++row) {
+            EXPECT_LE(PanelOf<ArticleGrid>(form.get())->RecordAt(row),
+                      catalogue.Articles().ArticleCount);
         }
         painted = true;
     };
-    QTest::mouseClick(form->Parts().editor->exitButton, Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(PanelOf<EditorPanel>(form.get()), "exitButton"),
+                      Qt::LeftButton);
     EXPECT_TRUE(painted);
-    EXPECT_EQ(form->Parts().articleGrid->RowCount(), 2);
+    EXPECT_EQ(PanelOf<ArticleGrid>(form.get())->RowCount(), 2);
 }
 
 TEST_F(FaultsInTheWindowTest, CtrlZTakesBackTheSessionsEditsOneByOne) {
     Open();
     const Bytes original = ReadFileBytes(File());
-    EXPECT_FALSE(form->Parts().undoAction->isEnabled());
-    form->Parts().addEntryAction->trigger();
-    EditorPanel& editor = *form->Parts().editor;
+    EXPECT_FALSE(Control<QAction>(form.get(), "undoAction")->isEnabled());
+    Control<QAction>(form.get(), "addEntryAction")->trigger();
+    EditorPanel& editor = *PanelOf<EditorPanel>(form.get());
     TypeNewEntry();
-    QTest::mouseClick(editor.saveButton, Qt::LeftButton);
-    QTest::mouseClick(editor.exitButton, Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(editor, "saveButton"), Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(editor, "exitButton"), Qt::LeftButton);
     const Bytes added = ReadFileBytes(File());
-    EXPECT_TRUE(form->Parts().undoAction->isEnabled());
-    form->Parts().deleteEntryAction->trigger();
+    EXPECT_TRUE(Control<QAction>(form.get(), "undoAction")->isEnabled());
+    Control<QAction>(form.get(), "deleteEntryAction")->trigger();
     dialogs.answers = {true};
     DoubleClickPick(3);  // Zebra
     ASSERT_NE(ReadFileBytes(File()), added);
 
-    QTest::keyClick(form->Parts().articleGrid, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(PanelOf<ArticleGrid>(form.get()), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(ReadFileBytes(File()), added);
     EXPECT_EQ(catalogue.SortedBy(), SortMode::ByAuthorName);
-    EXPECT_EQ(form->Parts().articleGrid->RowCount(), 6);
-    QTest::keyClick(form->Parts().articleGrid, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(PanelOf<ArticleGrid>(form.get())->RowCount(), 6);
+    QTest::keyClick(PanelOf<ArticleGrid>(form.get()), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(ReadFileBytes(File()), original);
-    EXPECT_FALSE(form->Parts().undoAction->isEnabled());
+    EXPECT_FALSE(Control<QAction>(form.get(), "undoAction")->isEnabled());
 }
 
 // A window that could not take the catalogue's lock reads it and says so, and writes nothing:
@@ -166,25 +170,25 @@ TEST_F(FaultsInTheWindowTest, AWindowWithoutTheLockOnlyReads) {
     catalogue.SetFile(readOnly);
     Open();
     EXPECT_TRUE(form->windowTitle().endsWith(" - read-only: its lock cannot be taken"));
-    EXPECT_EQ(form->Parts().articleGrid->RowCount(), 5);
+    EXPECT_EQ(PanelOf<ArticleGrid>(form.get())->RowCount(), 5);
     const Bytes original = ReadFileBytes(File());
-    form->Parts().addEntryAction->trigger();
-    EditorPanel& editor = *form->Parts().editor;
+    Control<QAction>(form.get(), "addEntryAction")->trigger();
+    EditorPanel& editor = *PanelOf<EditorPanel>(form.get());
     TypeNewEntry();
-    QTest::mouseClick(editor.saveButton, Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(editor, "saveButton"), Qt::LeftButton);
     ASSERT_FALSE(dialogs.shown.empty());
     EXPECT_EQ(dialogs.shown.back().kind, "error");
     EXPECT_EQ(dialogs.shown.back().text, catalogue.File().WritesRefused());
-    EXPECT_EQ(editor.titleEdit->text(), "Basalt");  // the typing stays
-    QTest::mouseClick(editor.exitButton, Qt::LeftButton);
+    EXPECT_EQ(Control<QLineEdit>(editor, "titleEdit")->text(), "Basalt");  // the typing stays
+    QTest::mouseClick(Control<QPushButton>(editor, "exitButton"), Qt::LeftButton);
     dialogs.shown.clear();
     dialogs.answers = {true};
-    form->Parts().deleteEntryAction->trigger();
+    Control<QAction>(form.get(), "deleteEntryAction")->trigger();
     DoubleClickPick(3);
     ASSERT_FALSE(dialogs.shown.empty());
     EXPECT_EQ(dialogs.shown.back().text, catalogue.File().WritesRefused());
     EXPECT_EQ(ReadFileBytes(File()), original);
-    EXPECT_FALSE(form->Parts().undoAction->isEnabled());
+    EXPECT_FALSE(Control<QAction>(form.get(), "undoAction")->isEnabled());
 
     form.reset();
     std::filesystem::remove(File());
@@ -204,14 +208,16 @@ TEST_F(FaultsInTheWindowTest, TheCatalogueStaysTheOneTheWindowWasOpenedOn) {
     QEvent activated(QEvent::WindowActivate);  // the window reads the working folder again
     QApplication::sendEvent(form.get(), &activated);
     ASSERT_EQ(form->WorkingFolder(), elsewhere.string());
-    form->Parts().addEntryAction->trigger();
+    Control<QAction>(form.get(), "addEntryAction")->trigger();
     TypeNewEntry();
-    QTest::mouseClick(form->Parts().editor->saveButton, Qt::LeftButton);
-    QTest::mouseClick(form->Parts().editor->exitButton, Qt::LeftButton);  // reloads
+    QTest::mouseClick(Control<QPushButton>(PanelOf<EditorPanel>(form.get()), "saveButton"),
+                      Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(PanelOf<EditorPanel>(form.get()), "exitButton"),
+                      Qt::LeftButton);  // reloads
     std::filesystem::current_path(folder.path());
     EXPECT_EQ(ReadFileBytes(File()).size(), 5U * RecordSize);
     EXPECT_FALSE(std::filesystem::exists(elsewhere / "catalog.kwc"));
-    EXPECT_EQ(form->Parts().articleGrid->RowCount(), 6);
+    EXPECT_EQ(PanelOf<ArticleGrid>(form.get())->RowCount(), 6);
 }
 
 struct BoxSeen {

@@ -3,6 +3,7 @@
 #include <QLineEdit>
 
 #include "catalogue/file/LoadCatalogue.h"
+#include "tests/ui/Controls.h"
 #include "tests/ui/MainWindowFixture.h"
 #include "ui/FindPanel.h"
 
@@ -24,45 +25,45 @@ class FindPanelTest : public MainWindowTest {
                                {"Glacier Walks", "Jo", "Muller", "7", "2016", "9"},
                            });
     }
-    FindPanel& Panel() { return *form->Parts().findPanel; }
+    FindPanel& Panel() { return *PanelOf<FindPanel>(form.get()); }
 };
 
 TEST_F(FindPanelTest, TheListShowsTheMatchesAsTheUserTypes) {
     Open();
-    QTest::keyClick(form->Parts().articleGrid, Qt::Key_F, Qt::ControlModifier);
+    QTest::keyClick(PanelOf<ArticleGrid>(form.get()), Qt::Key_F, Qt::ControlModifier);
     ASSERT_TRUE(Panel().isVisible());
-    EXPECT_TRUE(Panel().words->hasFocus());
-    EXPECT_EQ(Panel().words->accessibleName(), "Words to find everywhere");
+    EXPECT_TRUE(Control<QLineEdit>(Panel(), "words")->hasFocus());
+    EXPECT_EQ(Control<QLineEdit>(Panel(), "words")->accessibleName(), "Words to find everywhere");
     EXPECT_EQ(Shown(), (Rows{2, 4, 1, 3}));  // opening changes nothing
 
-    QTest::keyClicks(Panel().words, "m");
+    QTest::keyClicks(Control<QLineEdit>(Panel(), "words"), "m");
     EXPECT_EQ(Shown(), (Rows{4, 1, 3}));  // Muller, Mis\xE9rables, M\xFCller
-    EXPECT_EQ(Panel().matchCount->text(), "3 matches");
-    QTest::keyClicks(Panel().words, "u");
+    EXPECT_EQ(Control<QLabel>(Panel(), "matchCount")->text(), "3 matches");
+    QTest::keyClicks(Control<QLineEdit>(Panel(), "words"), "u");
     EXPECT_EQ(Shown(), (Rows{4, 3}));
-    EXPECT_EQ(Panel().matchCount->text(), "2 matches");
-    QTest::keyClicks(Panel().words, "ller glacier");
+    EXPECT_EQ(Control<QLabel>(Panel(), "matchCount")->text(), "2 matches");
+    QTest::keyClicks(Control<QLineEdit>(Panel(), "words"), "ller glacier");
     EXPECT_EQ(Shown(), (Rows{4}));
-    EXPECT_EQ(Panel().matchCount->text(), "1 match");
-    QTest::keyClicks(Panel().words, "x");
+    EXPECT_EQ(Control<QLabel>(Panel(), "matchCount")->text(), "1 match");
+    QTest::keyClicks(Control<QLineEdit>(Panel(), "words"), "x");
     EXPECT_EQ(Shown(), Rows{});
-    EXPECT_EQ(Panel().matchCount->text(), "No matches found");
+    EXPECT_EQ(Control<QLabel>(Panel(), "matchCount")->text(), "No matches found");
     EXPECT_TRUE(dialogs.shown.empty());  // said in the panel, without a message box
 
-    Panel().words->setText(QString::fromUtf8("S\u00c9ANC"));
+    Control<QLineEdit>(Panel(), "words")->setText(QString::fromUtf8("S\u00c9ANC"));
     EXPECT_EQ(Shown(), (Rows{3}));
-    QTest::keyClick(Panel().words, Qt::Key_Return);
+    QTest::keyClick(Control<QLineEdit>(Panel(), "words"), Qt::Key_Return);
     EXPECT_FALSE(Panel().isVisible());
     EXPECT_EQ(Shown(), (Rows{3}));  // Enter leaves the list as it is
 
-    QTest::keyClick(form->Parts().articleGrid, Qt::Key_F, Qt::ControlModifier);
-    QTest::keyClicks(Panel().words, "2016");
+    QTest::keyClick(PanelOf<ArticleGrid>(form.get()), Qt::Key_F, Qt::ControlModifier);
+    QTest::keyClicks(Control<QLineEdit>(Panel(), "words"), "2016");
     EXPECT_EQ(Shown(), (Rows{2, 4, 3}));
-    QTest::keyClick(Panel().words, Qt::Key_Escape);
+    QTest::keyClick(Control<QLineEdit>(Panel(), "words"), Qt::Key_Escape);
     EXPECT_FALSE(Panel().isVisible());
     EXPECT_EQ(Shown(), (Rows{2, 4, 3}));  // so does Esc
 
-    QTest::keyClick(form->Parts().articleGrid,
+    QTest::keyClick(PanelOf<ArticleGrid>(form.get()),
                     Qt::Key_F5);  // the sort keys bring the whole list back
     EXPECT_EQ(Shown(), (Rows{2, 4, 1, 3}));
 }
@@ -70,17 +71,17 @@ TEST_F(FindPanelTest, TheListShowsTheMatchesAsTheUserTypes) {
 // After a change the catalogue is loaded anew: the words found are those of the new load.
 TEST_F(FindPanelTest, AReloadedCatalogueIsSearchedAsItIsNow) {
     Open();
-    QTest::keyClick(form->Parts().articleGrid, Qt::Key_F, Qt::ControlModifier);
-    QTest::keyClicks(Panel().words, "glacier");
+    QTest::keyClick(PanelOf<ArticleGrid>(form.get()), Qt::Key_F, Qt::ControlModifier);
+    QTest::keyClicks(Control<QLineEdit>(Panel(), "words"), "glacier");
     EXPECT_EQ(Shown(), (Rows{4}));
-    QTest::keyClick(Panel().words, Qt::Key_Escape);
+    QTest::keyClick(Control<QLineEdit>(Panel(), "words"), Qt::Key_Escape);
     WriteCatalogueFile(folder.path() / "catalog.kwc",
                        {{"Glacier Melt", "", "ESA", "9", "2017", "10"},
                         {"Glacier Walks", "Jo", "Muller", "7", "2016", "9"}});
     LoadCatalogue(catalogue, dialogs);  // as every change reloads it
-    ShowArticleList(catalogue, *form->Parts().articleGrid, SortMode::ByTitle, false);
-    QTest::keyClick(form->Parts().articleGrid, Qt::Key_F, Qt::ControlModifier);
-    QTest::keyClicks(Panel().words, "glacier");
+    ShowArticleList(catalogue, *PanelOf<ArticleGrid>(form.get()), SortMode::ByTitle, false);
+    QTest::keyClick(PanelOf<ArticleGrid>(form.get()), Qt::Key_F, Qt::ControlModifier);
+    QTest::keyClicks(Control<QLineEdit>(Panel(), "words"), "glacier");
     EXPECT_EQ(Shown(), (Rows{1, 2}));
 }
 

@@ -1,5 +1,6 @@
 #include <filesystem>
 
+#include "tests/ui/Controls.h"
 #include "tests/ui/MainWindowFixture.h"
 #include "ui/HelpViewer.h"
 
@@ -9,7 +10,7 @@ namespace {
 TEST_F(MainWindowTest, F1ShowsTheDefaultTopicAndFollowsLinks) {
     std::filesystem::copy_file(VORODUVE_HELP_FILE, folder.path() / "voroduve.chm");
     Open();
-    QTest::keyClick(form->Parts().articleGrid, Qt::Key_F1);
+    QTest::keyClick(PanelOf<ArticleGrid>(form.get()), Qt::Key_F1);
     HelpBrowser* help = form->Help().Window();
     ASSERT_NE(help, nullptr);
     EXPECT_TRUE(help->isVisible());

@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdlib>
 
+#include "tests/ui/Controls.h"
 #include "tests/ui/MainWindowFixture.h"
 #include "ui/EditorPanel.h"
 #include "ui/EntryDraft.h"
@@ -38,7 +39,7 @@ class KeptTypingTest : public MainWindowTest {
 
     // Picks "Zebra", the fourth title, in the open pick list, as a user's click and double-click.
     void PickZebra() {
-        QListView* list = form->Parts().pickList->titleList;
+        QListView* list = Control<QListView>(PanelOf<PickList>(form.get()), "titleList");
         const QRect zebra = list->visualRect(list->model()->index(3, 0));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, zebra.center());
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, zebra.center());
@@ -54,17 +55,19 @@ class KeptTypingTest : public MainWindowTest {
 
 TEST_F(KeptTypingTest, TypingInAHiddenEditorIsAskedForBeforeTheProgramEnds) {
     Open();
-    form->Parts().addEntryAction->trigger();
-    QTest::keyClicks(form->Parts().editor->titleEdit, "Half typed");
-    QTest::keyClick(form->Parts().editor->titleEdit,
+    Control<QAction>(form.get(), "addEntryAction")->trigger();
+    QTest::keyClicks(Control<QLineEdit>(PanelOf<EditorPanel>(form.get()), "titleEdit"),
+                     "Half typed");
+    QTest::keyClick(Control<QLineEdit>(PanelOf<EditorPanel>(form.get()), "titleEdit"),
                     Qt::Key_Escape);  // hides the editor, typing kept
-    ASSERT_FALSE(form->Parts().editor->isVisible());
+    ASSERT_FALSE(PanelOf<EditorPanel>(form.get())->isVisible());
     dialogs.answers = {false};
     form->close();
     ASSERT_EQ(dialogs.shown.size(), 1U);
     EXPECT_EQ(dialogs.shown[0].text, "Discard the entry you have not saved?");
     EXPECT_TRUE(form->isVisible());
-    EXPECT_EQ(form->Parts().editor->titleEdit->text(), "Half typed");
+    EXPECT_EQ(Control<QLineEdit>(PanelOf<EditorPanel>(form.get()), "titleEdit")->text(),
+              "Half typed");
 }
 
 // SIGTERM, SIGHUP and SIGINT close the window as Exit does, asking nothing; the typing not saved,
@@ -72,10 +75,12 @@ TEST_F(KeptTypingTest, TypingInAHiddenEditorIsAskedForBeforeTheProgramEnds) {
 TEST_F(KeptTypingTest, TheSystemsEndKeepsTheTypingForTheNextStart) {
     for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
         Open();
-        form->Parts().addEntryAction->trigger();
-        Type(form->Parts().editor->titleEdit, QString::fromUtf8("Ωmega Ferns"));
-        Type(form->Parts().editor->surnameEdit, QString::fromUtf8("Åström"));
-        QTest::keyClicks(form->Parts().editor->issueEdit, "88");
+        Control<QAction>(form.get(), "addEntryAction")->trigger();
+        Type(Control<QLineEdit>(PanelOf<EditorPanel>(form.get()), "titleEdit"),
+             QString::fromUtf8("Ωmega Ferns"));
+        Type(Control<QLineEdit>(PanelOf<EditorPanel>(form.get()), "surnameEdit"),
+             QString::fromUtf8("Åström"));
+        QTest::keyClicks(Control<QLineEdit>(PanelOf<EditorPanel>(form.get()), "issueEdit"), "88");
         dialogs.shown.clear();
         EndBySignal(signal);
         EXPECT_TRUE(dialogs.shown.empty()) << signal;
@@ -85,11 +90,13 @@ TEST_F(KeptTypingTest, TheSystemsEndKeepsTheTypingForTheNextStart) {
         form.reset();
 
         Open();
-        EditorPanel& editor = *form->Parts().editor;
+        EditorPanel& editor = *PanelOf<EditorPanel>(form.get());
         EXPECT_TRUE(editor.isVisible()) << signal;
-        EXPECT_EQ(editor.titleEdit->text(), QString::fromUtf8("Ωmega Ferns")) << signal;
-        EXPECT_EQ(editor.surnameEdit->text(), QString::fromUtf8("Åström")) << signal;
-        EXPECT_EQ(editor.issueEdit->text(), "88") << signal;
+        EXPECT_EQ(Control<QLineEdit>(editor, "titleEdit")->text(), QString::fromUtf8("Ωmega Ferns"))
+            << signal;
+        EXPECT_EQ(Control<QLineEdit>(editor, "surnameEdit")->text(), QString::fromUtf8("Åström"))
+            << signal;
+        EXPECT_EQ(Control<QLineEdit>(editor, "issueEdit")->text(), "88") << signal;
         QTest::qWait(10);
         ASSERT_EQ(dialogs.shown.size(), 1U) << signal;
         EXPECT_EQ(dialogs.shown[0].kind, "information");
@@ -108,25 +115,28 @@ TEST_F(KeptTypingTest, TheSystemsEndKeepsTheTypingForTheNextStart) {
     form.reset();
     Open();
     QTest::qWait(10);
-    EXPECT_FALSE(form->Parts().editor->isVisible());
+    EXPECT_FALSE(PanelOf<EditorPanel>(form.get())->isVisible());
     EXPECT_TRUE(dialogs.shown.empty());
 }
 
 // A change kept as a draft still writes over the entry it was picked for, and only that one.
 TEST_F(KeptTypingTest, AKeptChangeSavesOverTheEntryPicked) {
     Open();
-    form->Parts().changeEntryAction->trigger();
+    Control<QAction>(form.get(), "changeEntryAction")->trigger();
     PickZebra();
-    ASSERT_EQ(form->Parts().editor->titleEdit->text(), "Zebra");
-    QTest::keyClicks(form->Parts().editor->titleEdit, " Crossing");
+    ASSERT_EQ(Control<QLineEdit>(PanelOf<EditorPanel>(form.get()), "titleEdit")->text(), "Zebra");
+    QTest::keyClicks(Control<QLineEdit>(PanelOf<EditorPanel>(form.get()), "titleEdit"),
+                     " Crossing");
     EndBySignal(SIGTERM);
     form.reset();
 
     const Bytes before = ReadFileBytes(File());
     Open();
     QTest::qWait(10);
-    ASSERT_EQ(form->Parts().editor->titleEdit->text(), "Zebra Crossing");
-    QTest::mouseClick(form->Parts().editor->saveButton, Qt::LeftButton);
+    ASSERT_EQ(Control<QLineEdit>(PanelOf<EditorPanel>(form.get()), "titleEdit")->text(),
+              "Zebra Crossing");
+    QTest::mouseClick(Control<QPushButton>(PanelOf<EditorPanel>(form.get()), "saveButton"),
+                      Qt::LeftButton);
     const Bytes after = ReadFileBytes(File());
     ASSERT_EQ(after.size(), before.size());
     constexpr auto Record = static_cast<std::ptrdiff_t>(RecordSize);
@@ -148,10 +158,12 @@ TEST_F(KeptTypingTest, AKeptChangeOfAnEntryChangedSinceGoesWhereTheUserSays) {
                                        {"Zebra", "Bea", "Moss", "7", "2016", "8"},
                                    });
         Open();
-        form->Parts().changeEntryAction->trigger();
+        Control<QAction>(form.get(), "changeEntryAction")->trigger();
         PickZebra();
-        ASSERT_EQ(form->Parts().editor->titleEdit->text(), "Zebra");
-        QTest::keyClicks(form->Parts().editor->titleEdit, " Crossing");
+        ASSERT_EQ(Control<QLineEdit>(PanelOf<EditorPanel>(form.get()), "titleEdit")->text(),
+                  "Zebra");
+        QTest::keyClicks(Control<QLineEdit>(PanelOf<EditorPanel>(form.get()), "titleEdit"),
+                         " Crossing");
         EndBySignal(SIGTERM);
         form.reset();
         // Meanwhile, as kwoindex rename-author does.
@@ -171,10 +183,10 @@ TEST_F(KeptTypingTest, AKeptChangeOfAnEntryChangedSinceGoesWhereTheUserSays) {
             "The entry you had not saved when the program was last ended changed \"Zebra\", "
             "which has been changed in the catalogue since"))
             << dialogs.shown[0].text;
-        EditorPanel& editor = *form->Parts().editor;
+        EditorPanel& editor = *PanelOf<EditorPanel>(form.get());
         if (asNew) {
             EXPECT_TRUE(editor.isVisible());
-            EXPECT_EQ(editor.titleEdit->text(), "Zebra Crossing");
+            EXPECT_EQ(Control<QLineEdit>(editor, "titleEdit")->text(), "Zebra Crossing");
             // Ended again before a Save: kept as the new entry it now is, not as the old change.
             EndBySignal(SIGTERM);
             form.reset();
@@ -185,12 +197,14 @@ TEST_F(KeptTypingTest, AKeptChangeOfAnEntryChangedSinceGoesWhereTheUserSays) {
             EXPECT_EQ(dialogs.shown[0].kind, "information");
         } else {
             EXPECT_FALSE(editor.isVisible());
-            ASSERT_TRUE(form->Parts().pickList->isVisible());
+            ASSERT_TRUE(PanelOf<PickList>(form.get())->isVisible());
             PickZebra();
-            EXPECT_EQ(editor.titleEdit->text(), "Zebra Crossing");
-            EXPECT_EQ(editor.surnameEdit->text(), "Moss-Hall");  // the rename stays
+            EXPECT_EQ(Control<QLineEdit>(editor, "titleEdit")->text(), "Zebra Crossing");
+            EXPECT_EQ(Control<QLineEdit>(editor, "surnameEdit")->text(),
+                      "Moss-Hall");  // the rename stays
         }
-        QTest::mouseClick(form->Parts().editor->saveButton, Qt::LeftButton);
+        QTest::mouseClick(Control<QPushButton>(PanelOf<EditorPanel>(form.get()), "saveButton"),
+                          Qt::LeftButton);
         // The file's records: each title and surname is its length byte, then its bytes.
         const std::vector<std::string> rows = [&] {
             const Bytes file = ReadFileBytes(File());

@@ -7,6 +7,7 @@
 #include <functional>
 #include <set>
 
+#include "tests/ui/Controls.h"
 #include "tests/ui/MainWindowFixture.h"
 #include "ui/EditorPanel.h"
 #include "ui/ExportPanel.h"
@@ -33,11 +34,14 @@ class KeyboardTest : public MainWindowTest {
     // Each panel with the command that opens it.
     std::vector<std::pair<std::function<void()>, QWidget*>> Panels() {
         return {
-            {[this] { QTest::keyClick(form->Parts().articleGrid, Qt::Key_F9); },
-             form->Parts().searchBox},
-            {[this] { form->Parts().changeEntryAction->trigger(); }, form->Parts().pickList},
-            {[this] { form->Parts().addEntryAction->trigger(); }, form->Parts().editor},
-            {[this] { emit form->Parts().exportMenu->aboutToShow(); }, form->Parts().exportPanel},
+            {[this] { QTest::keyClick(PanelOf<ArticleGrid>(form.get()), Qt::Key_F9); },
+             PanelOf<SearchBox>(form.get())},
+            {[this] { Control<QAction>(form.get(), "changeEntryAction")->trigger(); },
+             PanelOf<PickList>(form.get())},
+            {[this] { Control<QAction>(form.get(), "addEntryAction")->trigger(); },
+             PanelOf<EditorPanel>(form.get())},
+            {[this] { emit Control<QMenu>(form.get(), "exportMenu")->aboutToShow(); },
+             PanelOf<ExportPanel>(form.get())},
         };
     }
     void Key(int key, Qt::KeyboardModifiers modifiers = {}) {
@@ -47,35 +51,39 @@ class KeyboardTest : public MainWindowTest {
 
 TEST_F(KeyboardTest, EnterOnAHighlightedTitleChoosesIt) {
     Open();
-    QTest::keyClick(form->Parts().articleGrid, Qt::Key_D, Qt::ControlModifier);
-    QTest::keyClicks(form->Parts().pickList->prefixEdit, "zeb");
-    form->Parts().pickList->titleList->setFocus();
+    QTest::keyClick(PanelOf<ArticleGrid>(form.get()), Qt::Key_D, Qt::ControlModifier);
+    QTest::keyClicks(Control<QLineEdit>(PanelOf<PickList>(form.get()), "prefixEdit"), "zeb");
+    Control<QListView>(PanelOf<PickList>(form.get()), "titleList")->setFocus();
     dialogs.answers = {false};
     Key(Qt::Key_Return);
     ASSERT_EQ(dialogs.shown.size(), 1U);
     EXPECT_EQ(dialogs.shown[0].text, "You are CERTAIN that you wish to DELETE\nthe article Zebra");
 
-    QTest::keyClick(form->Parts().articleGrid, Qt::Key_C, Qt::ControlModifier);
-    QTest::keyClicks(form->Parts().pickList->prefixEdit, "app");
+    QTest::keyClick(PanelOf<ArticleGrid>(form.get()), Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClicks(Control<QLineEdit>(PanelOf<PickList>(form.get()), "prefixEdit"), "app");
     Key(Qt::Key_Tab);  // from the prefix box to the titles
-    EXPECT_EQ(QApplication::focusWidget(), form->Parts().pickList->titleList);
+    EXPECT_EQ(QApplication::focusWidget(),
+              Control<QListView>(PanelOf<PickList>(form.get()), "titleList"));
     Key(Qt::Key_Enter, Qt::KeypadModifier);
-    ASSERT_TRUE(form->Parts().editor->isVisible());
-    EXPECT_EQ(form->Parts().editor->titleEdit->text(), "apple");
+    ASSERT_TRUE(PanelOf<EditorPanel>(form.get())->isVisible());
+    EXPECT_EQ(Control<QLineEdit>(PanelOf<EditorPanel>(form.get()), "titleEdit")->text(), "apple");
 }
 
 TEST_F(KeyboardTest, EnterOnAHighlightedIssueExportsIt) {
     Open();
-    emit form->Parts().exportMenu->aboutToShow();
-    ASSERT_TRUE(form->Parts().exportPanel->isVisible());
-    form->Parts().exportPanel->issueList->setFocus();
-    for (int i = 0; i < 20 && form->Parts().exportPanel->issueList->currentRow() < 7; ++i) {
+    emit Control<QMenu>(form.get(), "exportMenu")->aboutToShow();
+    ASSERT_TRUE(PanelOf<ExportPanel>(form.get())->isVisible());
+    Control<QListWidget>(PanelOf<ExportPanel>(form.get()), "issueList")->setFocus();
+    for (int i = 0;
+         i < 20 &&
+         Control<QListWidget>(PanelOf<ExportPanel>(form.get()), "issueList")->currentRow() < 7;
+         ++i) {
         Key(Qt::Key_Down);
     }
-    ASSERT_EQ(form->Parts().exportPanel->issueList->currentRow(), 7);
+    ASSERT_EQ(Control<QListWidget>(PanelOf<ExportPanel>(form.get()), "issueList")->currentRow(), 7);
     Key(Qt::Key_Return);
     EXPECT_TRUE(std::filesystem::exists(folder.path() / "KWOQ8.txt"));
-    EXPECT_FALSE(form->Parts().exportPanel->isVisible());
+    EXPECT_FALSE(PanelOf<ExportPanel>(form.get())->isVisible());
 }
 
 TEST_F(KeyboardTest, EscClosesEveryPanelAsItsClosingButtonWould) {
@@ -94,11 +102,12 @@ TEST_F(KeyboardTest, EscClosesEveryPanelAsItsClosingButtonWould) {
 
 TEST_F(KeyboardTest, EscInTheListClosesThePanelOverIt) {
     Open();
-    emit form->Parts().exportMenu->aboutToShow();
-    form->Parts().articleGrid->setFocus();
-    QTest::keyClick(form->Parts().articleGrid, Qt::Key_Escape);
-    EXPECT_FALSE(form->Parts().exportPanel->isVisible());
-    QTest::keyClick(form->Parts().articleGrid, Qt::Key_Escape);  // nothing open: nothing happens
+    emit Control<QMenu>(form.get(), "exportMenu")->aboutToShow();
+    PanelOf<ArticleGrid>(form.get())->setFocus();
+    QTest::keyClick(PanelOf<ArticleGrid>(form.get()), Qt::Key_Escape);
+    EXPECT_FALSE(PanelOf<ExportPanel>(form.get())->isVisible());
+    QTest::keyClick(PanelOf<ArticleGrid>(form.get()),
+                    Qt::Key_Escape);  // nothing open: nothing happens
     EXPECT_TRUE(dialogs.shown.empty());
 }
 
@@ -126,25 +135,26 @@ TEST_F(KeyboardTest, TabGoesRoundTheOpenPanelOnly) {
 // menu's.
 TEST_F(KeyboardTest, CtrlZInATextBoxUndoesTheTypingNotTheLastSave) {
     Open();
-    form->Parts().addEntryAction->trigger();
-    EditorPanel& editor = *form->Parts().editor;
-    QTest::keyClicks(editor.titleEdit, "Saved");
-    QTest::keyClicks(editor.forenameEdit, "Kim");
-    QTest::keyClicks(editor.surnameEdit, "Park");
-    QTest::keyClicks(editor.pageEdit, "9");
-    QTest::keyClicks(editor.yearEdit, "2024");
-    QTest::keyClicks(editor.issueEdit, "87");
-    QTest::mouseClick(editor.saveButton, Qt::LeftButton);
+    Control<QAction>(form.get(), "addEntryAction")->trigger();
+    EditorPanel& editor = *PanelOf<EditorPanel>(form.get());
+    QTest::keyClicks(Control<QLineEdit>(editor, "titleEdit"), "Saved");
+    QTest::keyClicks(Control<QLineEdit>(editor, "forenameEdit"), "Kim");
+    QTest::keyClicks(Control<QLineEdit>(editor, "surnameEdit"), "Park");
+    QTest::keyClicks(Control<QLineEdit>(editor, "pageEdit"), "9");
+    QTest::keyClicks(Control<QLineEdit>(editor, "yearEdit"), "2024");
+    QTest::keyClicks(Control<QLineEdit>(editor, "issueEdit"), "87");
+    QTest::mouseClick(Control<QPushButton>(editor, "saveButton"), Qt::LeftButton);
     ASSERT_EQ(ReadFileBytes(folder.path() / "catalog.kwc").size(), 5U * 124);
 
-    QTest::mouseClick(editor.titleEdit, Qt::LeftButton);
-    QTest::keyClicks(editor.titleEdit, "Typed");
-    QTest::keyClick(editor.titleEdit, Qt::Key_Z, Qt::ControlModifier);
+    QTest::mouseClick(Control<QLineEdit>(editor, "titleEdit"), Qt::LeftButton);
+    QTest::keyClicks(Control<QLineEdit>(editor, "titleEdit"), "Typed");
+    QTest::keyClick(Control<QLineEdit>(editor, "titleEdit"), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(ReadFileBytes(folder.path() / "catalog.kwc").size(), 5U * 124);
-    EXPECT_EQ(editor.titleEdit->text(), "");
+    EXPECT_EQ(Control<QLineEdit>(editor, "titleEdit")->text(), "");
     EXPECT_TRUE(dialogs.shown.empty());
 
-    QTest::keyClick(form->Parts().articleGrid, Qt::Key_Z, Qt::ControlModifier);  // the list's Undo
+    QTest::keyClick(PanelOf<ArticleGrid>(form.get()), Qt::Key_Z,
+                    Qt::ControlModifier);  // the list's Undo
     EXPECT_EQ(ReadFileBytes(folder.path() / "catalog.kwc").size(), 4U * 124);
 }
 
@@ -153,32 +163,37 @@ TEST_F(KeyboardTest, ExitAsksBeforeAnEntryTypedAndNotSavedIsLost) {
     const std::vector<std::pair<const char*, std::function<void()>>> exits = {
         {"Ctrl+X",
          [this] {
-             QTest::keyClick(form->Parts().editor->titleEdit, Qt::Key_X, Qt::ControlModifier);
+             QTest::keyClick(Control<QLineEdit>(PanelOf<EditorPanel>(form.get()), "titleEdit"),
+                             Qt::Key_X, Qt::ControlModifier);
          }},
-        {"menu", [this] { form->Parts().exitAction->trigger(); }},
+        {"menu", [this] { Control<QAction>(form.get(), "exitAction")->trigger(); }},
         {"close button", [this] { form->close(); }},
     };
     dialogs.answers = {false, true, false, true, false, true};  // No, then Yes, for each way out
     for (const auto& [name, exit] : exits) {
         Open();
-        form->Parts().addEntryAction->trigger();
-        QTest::keyClicks(form->Parts().editor->titleEdit, "Half typed");
+        Control<QAction>(form.get(), "addEntryAction")->trigger();
+        QTest::keyClicks(Control<QLineEdit>(PanelOf<EditorPanel>(form.get()), "titleEdit"),
+                         "Half typed");
         dialogs.shown.clear();
         exit();
         ASSERT_EQ(dialogs.shown.size(), 1U) << name;
         EXPECT_EQ(dialogs.shown[0].kind, "confirm") << name;
         EXPECT_EQ(dialogs.shown[0].text, "Discard the entry you have not saved?") << name;
         EXPECT_TRUE(form->isVisible()) << name;  // No: back to the editor
-        EXPECT_EQ(form->Parts().editor->titleEdit->text(), "Half typed") << name;
+        EXPECT_EQ(Control<QLineEdit>(PanelOf<EditorPanel>(form.get()), "titleEdit")->text(),
+                  "Half typed")
+            << name;
         exit();
         EXPECT_FALSE(form->isVisible()) << name;  // Yes: the program ends
         form.reset();
     }
 
     Open();  // nothing typed, or everything saved: no question
-    form->Parts().addEntryAction->trigger();
+    Control<QAction>(form.get(), "addEntryAction")->trigger();
     dialogs.shown.clear();
-    QTest::keyClick(form->Parts().editor->titleEdit, Qt::Key_X, Qt::ControlModifier);
+    QTest::keyClick(Control<QLineEdit>(PanelOf<EditorPanel>(form.get()), "titleEdit"), Qt::Key_X,
+                    Qt::ControlModifier);
     EXPECT_FALSE(form->isVisible());
     EXPECT_TRUE(dialogs.shown.empty());
 }

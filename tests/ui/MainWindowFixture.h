@@ -9,6 +9,7 @@
 #include "catalogue/order/ArticleOrder.h"
 #include "tests/support/CatalogueFixtures.h"
 #include "tests/support/TestFolder.h"
+#include "tests/ui/Controls.h"
 #include "tests/ui/ScriptedDialogs.h"
 #include "ui/ArticleGrid.h"
 #include "ui/MainWindow.h"
@@ -37,8 +38,8 @@ class MainWindowTest : public ::testing::Test {
 
     std::vector<std::int32_t> Shown() const {
         std::vector<std::int32_t> rows;
-        for (std::int32_t row = 1; row < form->Parts().articleGrid->RowCount(); ++row) {
-            rows.push_back(form->Parts().articleGrid->RecordAt(row));
+        for (std::int32_t row = 1; row < PanelOf<ArticleGrid>(form.get())->RowCount(); ++row) {
+            rows.push_back(PanelOf<ArticleGrid>(form.get())->RecordAt(row));
         }
         return rows;
     }

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 
+#include "tests/ui/Controls.h"
 #include "tests/ui/MainWindowFixture.h"
 #include "ui/AboutBox.h"
 #include "ui/EditorPanel.h"
@@ -43,38 +44,46 @@ TEST_F(MainWindowTest, MenuBarCaptionsAndShortcuts) {
         QKeySequence key;
     };
     const Item items[] = {
-        {form->Parts().exitAction, "E&xit Program", QKeySequence(Qt::CTRL | Qt::Key_X)},
-        {form->Parts().sortByTitleAction, "Article &Title", QKeySequence(Qt::Key_F5)},
-        {form->Parts().sortBySurnameAction, "Author (by surname)", QKeySequence(Qt::Key_F6)},
-        {form->Parts().sortByForenameAction, "&Author (by forename)", QKeySequence(Qt::Key_F7)},
-        {form->Parts().sortByIssueAction, "Quarterly", QKeySequence(Qt::Key_F8)},
-        {form->Parts().titleSearchAction, "&Title", QKeySequence(Qt::Key_F9)},
-        {form->Parts().authorSearchAction, "&Author", QKeySequence(Qt::Key_F10)},
-        {form->Parts().yearSearchAction, "&Year", QKeySequence()},
-        {form->Parts().issueSearchAction, "&Issue No", QKeySequence()},
-        {form->Parts().findEverywhereAction, "&Everywhere...", QKeySequence(Qt::CTRL | Qt::Key_F)},
-        {form->Parts().addEntryAction, "&Add a New Entry", QKeySequence(Qt::CTRL | Qt::Key_A)},
-        {form->Parts().changeEntryAction, "&Change an Entry", QKeySequence(Qt::CTRL | Qt::Key_C)},
-        {form->Parts().deleteEntryAction, "&Delete an Entry", QKeySequence(Qt::CTRL | Qt::Key_D)},
-        {form->Parts().exportMenuItem, "", QKeySequence()},
-        {form->Parts().helpContentsAction, "&Contents", QKeySequence(Qt::Key_F1)},
-        {form->Parts().shortcutsAction, "&Shortcuts", QKeySequence()},
-        {form->Parts().aboutAction, "&About", QKeySequence()},
-        {form->Parts().backupAction, "Backup data", QKeySequence()},
+        {Control<QAction>(form.get(), "exitAction"), "E&xit Program",
+         QKeySequence(Qt::CTRL | Qt::Key_X)},
+        {Control<QAction>(form.get(), "sortByTitleAction"), "Article &Title",
+         QKeySequence(Qt::Key_F5)},
+        {Control<QAction>(form.get(), "sortBySurnameAction"), "Author (by surname)",
+         QKeySequence(Qt::Key_F6)},
+        {Control<QAction>(form.get(), "sortByForenameAction"), "&Author (by forename)",
+         QKeySequence(Qt::Key_F7)},
+        {Control<QAction>(form.get(), "sortByIssueAction"), "Quarterly", QKeySequence(Qt::Key_F8)},
+        {Control<QAction>(form.get(), "titleSearchAction"), "&Title", QKeySequence(Qt::Key_F9)},
+        {Control<QAction>(form.get(), "authorSearchAction"), "&Author", QKeySequence(Qt::Key_F10)},
+        {Control<QAction>(form.get(), "yearSearchAction"), "&Year", QKeySequence()},
+        {Control<QAction>(form.get(), "issueSearchAction"), "&Issue No", QKeySequence()},
+        {Control<QAction>(form.get(), "findEverywhereAction"), "&Everywhere...",
+         QKeySequence(Qt::CTRL | Qt::Key_F)},
+        {Control<QAction>(form.get(), "addEntryAction"), "&Add a New Entry",
+         QKeySequence(Qt::CTRL | Qt::Key_A)},
+        {Control<QAction>(form.get(), "changeEntryAction"), "&Change an Entry",
+         QKeySequence(Qt::CTRL | Qt::Key_C)},
+        {Control<QAction>(form.get(), "deleteEntryAction"), "&Delete an Entry",
+         QKeySequence(Qt::CTRL | Qt::Key_D)},
+        {Control<QAction>(form.get(), "exportMenuItem"), "", QKeySequence()},
+        {Control<QAction>(form.get(), "helpContentsAction"), "&Contents", QKeySequence(Qt::Key_F1)},
+        {Control<QAction>(form.get(), "shortcutsAction"), "&Shortcuts", QKeySequence()},
+        {Control<QAction>(form.get(), "aboutAction"), "&About", QKeySequence()},
+        {Control<QAction>(form.get(), "backupAction"), "Backup data", QKeySequence()},
     };
     for (const Item& item : items) {
         EXPECT_EQ(item.action->text(), QString::fromLatin1(item.caption));
         EXPECT_EQ(item.action->shortcut(), item.key) << item.caption;
     }
-    EXPECT_TRUE(form->Parts().helpSeparator->isSeparator());
+    EXPECT_TRUE(Control<QAction>(form.get(), "helpSeparator")->isSeparator());
 
     QStringList bar;
-    for (QAction* entry : form->Parts().mainMenu->actions()) {
+    for (QAction* entry : Control<QMenuBar>(form.get(), "mainMenu")->actions()) {
         bar << entry->text();
     }
     EXPECT_EQ(bar, (QStringList{"File      ", "&Sort      ", "&Keyword Search      ",
                                 "&Edit Database      ", "Print to File      ", "&Help", ""}));
-    EXPECT_EQ(form->Parts().blankBarEntry->menu(), nullptr);
+    EXPECT_EQ(Control<QAction>(form.get(), "blankBarEntry")->menu(), nullptr);
 }
 
 TEST_F(MainWindowTest, SortKeysListInEachOrderInTheLastHeadingDirection) {
@@ -87,13 +96,14 @@ TEST_F(MainWindowTest, SortKeysListInEachOrderInTheLastHeadingDirection) {
                                {Qt::Key_F7, SortMode::ByAuthorName},
                                {Qt::Key_F8, SortMode::ByIssueAndPage},
                                {Qt::Key_F5, SortMode::ByTitle}}) {
-        QTest::keyClick(form->Parts().articleGrid, press.key);
+        QTest::keyClick(PanelOf<ArticleGrid>(form.get()), press.key);
         EXPECT_EQ(catalogue.SortedBy(), press.mode);
         EXPECT_EQ(catalogue.SortedDescending(), 0);
     }
-    QTest::mousePress(form->Parts().articleGrid->viewport(), Qt::LeftButton, {}, QPoint(100, 5));
+    QTest::mousePress(PanelOf<ArticleGrid>(form.get())->viewport(), Qt::LeftButton, {},
+                      QPoint(100, 5));
     EXPECT_EQ(Shown(), (Rows{4, 3, 1, 2}));  // title, descending
-    QTest::keyClick(form->Parts().articleGrid, Qt::Key_F6);
+    QTest::keyClick(PanelOf<ArticleGrid>(form.get()), Qt::Key_F6);
     EXPECT_EQ(catalogue.SortedBy(), SortMode::BySurname);
     EXPECT_EQ(Shown(), (Rows{2, 4, 3, 1}));  // Zola, Moss, ESA, Adams
 }
@@ -116,7 +126,7 @@ TEST_F(MainWindowTest, HeadingPressesWithAnyButton) {
         {Qt::LeftButton, {300, 40}, SortMode::ByIssueAndPage, 1},  // a data row: nothing
     };
     for (const Press& press : presses) {
-        QTest::mousePress(form->Parts().articleGrid->viewport(), press.button, {}, press.at);
+        QTest::mousePress(PanelOf<ArticleGrid>(form.get())->viewport(), press.button, {}, press.at);
         EXPECT_EQ(catalogue.SortedBy(), press.mode) << press.at.x() << "," << press.at.y();
         EXPECT_EQ(catalogue.SortedDescending(), press.descending)
             << press.at.x() << "," << press.at.y();
@@ -126,24 +136,27 @@ TEST_F(MainWindowTest, HeadingPressesWithAnyButton) {
 TEST_F(MainWindowTest, DoubleClickOnTheTitleHeadingFromStartEndsAscending) {
     Open();
     // A double click arrives as a press, a release, a double-click press and a release.
-    QTest::mouseClick(form->Parts().articleGrid->viewport(), Qt::LeftButton, {}, QPoint(100, 5));
-    QTest::mouseDClick(form->Parts().articleGrid->viewport(), Qt::LeftButton, {}, QPoint(100, 5));
-    QTest::mouseRelease(form->Parts().articleGrid->viewport(), Qt::LeftButton, {}, QPoint(100, 5));
+    QTest::mouseClick(PanelOf<ArticleGrid>(form.get())->viewport(), Qt::LeftButton, {},
+                      QPoint(100, 5));
+    QTest::mouseDClick(PanelOf<ArticleGrid>(form.get())->viewport(), Qt::LeftButton, {},
+                       QPoint(100, 5));
+    QTest::mouseRelease(PanelOf<ArticleGrid>(form.get())->viewport(), Qt::LeftButton, {},
+                        QPoint(100, 5));
     EXPECT_EQ(catalogue.SortedDescending(), 0);
     EXPECT_EQ(Shown(), (Rows{2, 3, 1, 4}));
 }
 
 TEST_F(MainWindowTest, ShortcutsWinOverAnEditBox) {
     Open();
-    form->Parts().addEntryAction->trigger();
-    QLineEdit* box = form->Parts().editor->titleEdit;
+    Control<QAction>(form.get(), "addEntryAction")->trigger();
+    QLineEdit* box = Control<QLineEdit>(PanelOf<EditorPanel>(form.get()), "titleEdit");
     ASSERT_TRUE(box->hasFocus());
     QTest::keyClicks(box, "typed");
     box->selectAll();
-    QSignalSpy change(form->Parts().changeEntryAction, &QAction::triggered);
+    QSignalSpy change(Control<QAction>(form.get(), "changeEntryAction"), &QAction::triggered);
     QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(change.count(), 1);  // the change chooser, not a copy
-    EXPECT_TRUE(form->Parts().pickList->isVisible());
+    EXPECT_TRUE(PanelOf<PickList>(form.get())->isVisible());
     dialogs.answers = {true};
     QTest::keyClick(box, Qt::Key_X, Qt::ControlModifier);
     EXPECT_EQ(box->text(), QString("typed"));  // not cut
@@ -157,16 +170,16 @@ TEST_F(MainWindowTest, ShortcutsRestWhileAMessageBoxIsOpen) {
     QMessageBox box(QMessageBox::Information, "Information", "open", QMessageBox::Ok, form.get());
     box.setWindowModality(Qt::ApplicationModal);
     box.show();
-    QTest::keyClick(form->Parts().articleGrid, Qt::Key_F6);
+    QTest::keyClick(PanelOf<ArticleGrid>(form.get()), Qt::Key_F6);
     EXPECT_EQ(catalogue.SortedBy(), SortMode::ByTitle);
     box.close();
-    QTest::keyClick(form->Parts().articleGrid, Qt::Key_F6);
+    QTest::keyClick(PanelOf<ArticleGrid>(form.get()), Qt::Key_F6);
     EXPECT_EQ(catalogue.SortedBy(), SortMode::BySurname);
 }
 
 TEST_F(MainWindowTest, ShortcutListText) {
     Open();
-    form->Parts().shortcutsAction->trigger();
+    Control<QAction>(form.get(), "shortcutsAction")->trigger();
     ASSERT_EQ(dialogs.shown.size(), 1U);
     EXPECT_EQ(dialogs.shown[0].kind, "shortcuts");
     EXPECT_EQ(dialogs.shown[0].text,
@@ -204,17 +217,19 @@ TEST_F(MainWindowTest, AboutTwiceLeavesOneBoxAndItsShortcutsStillWork) {
     Open();
     AboutBox about(form.get());
     form->SetAboutBox(&about);
-    form->Parts().aboutAction->trigger();
-    form->Parts().aboutAction->trigger();
+    Control<QAction>(form.get(), "aboutAction")->trigger();
+    Control<QAction>(form.get(), "aboutAction")->trigger();
     int boxes = 0;
     for (QWidget* window : QApplication::topLevelWidgets()) {
         boxes += qobject_cast<AboutBox*>(window) != nullptr && window->isVisible() ? 1 : 0;
     }
     EXPECT_EQ(boxes, 1);
 
-    QTest::mousePress(form->Parts().articleGrid->viewport(), Qt::LeftButton, {}, QPoint(100, 5));
+    QTest::mousePress(PanelOf<ArticleGrid>(form.get())->viewport(), Qt::LeftButton, {},
+                      QPoint(100, 5));
     ASSERT_EQ(catalogue.SortedDescending(), 1);
-    QTest::keyClick(about.closeButton, Qt::Key_F6);  // F6 with the focus in the About box
+    QTest::keyClick(Control<QPushButton>(about, "closeButton"),
+                    Qt::Key_F6);  // F6 with the focus in the About box
     EXPECT_EQ(catalogue.SortedBy(), SortMode::BySurname);
     EXPECT_TRUE(about.isVisible());
 }
@@ -227,7 +242,7 @@ TEST_F(MainWindowTest, FailedFirstLoadShowsTheErrorAndTheWindowStillOpens) {
     EXPECT_EQ(dialogs.shown[0].kind, "error");
     EXPECT_EQ(dialogs.shown[0].text, std::strerror(EISDIR));
     EXPECT_TRUE(form->isVisible());
-    EXPECT_EQ(form->Parts().articleGrid->RowCount(), 2);  // the list was never filled
+    EXPECT_EQ(PanelOf<ArticleGrid>(form.get())->RowCount(), 2);  // the list was never filled
 }
 
 TEST_F(MainWindowTest, StarterMessageComesBeforeTheWindowShows) {
@@ -236,8 +251,8 @@ TEST_F(MainWindowTest, StarterMessageComesBeforeTheWindowShows) {
     ASSERT_EQ(dialogs.shown.size(), 1U);
     EXPECT_EQ(dialogs.shown[0].kind, "information");
     EXPECT_FALSE(dialogs.shown[0].windowOnScreen);
-    EXPECT_EQ(form->Parts().articleGrid->CellText(1, 1), "Dummy Title");
-    EXPECT_EQ(form->Parts().articleGrid->CellText(4, 1), "KWOQ1, 2016");
+    EXPECT_EQ(PanelOf<ArticleGrid>(form.get())->CellText(1, 1), "Dummy Title");
+    EXPECT_EQ(PanelOf<ArticleGrid>(form.get())->CellText(4, 1), "KWOQ1, 2016");
 }
 
 TEST_F(MainWindowTest, ActivationRecordsTheWorkingFolder) {

@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <functional>
 
+#include "tests/ui/Controls.h"
 #include "tests/ui/MainWindowFixture.h"
 #include "ui/PrintIndexDialog.h"
 
@@ -18,35 +19,35 @@ namespace {
 
 TEST(PrintIndexDialog, TheYearsAskedFor) {
     PrintIndexDialog dialog(nullptr, 2027, std::pair(2001, 2024));
-    EXPECT_TRUE(dialog.oneYear->isChecked());  // this year unless changed
+    EXPECT_TRUE(Control<QRadioButton>(dialog, "oneYear")->isChecked());  // this year unless changed
     EXPECT_EQ(dialog.Years().from, 2027);
     EXPECT_EQ(dialog.Years().to, 2027);
-    EXPECT_FALSE(dialog.fromYear->isEnabled());
-    dialog.yearRange->click();
-    EXPECT_TRUE(dialog.fromYear->isEnabled());
+    EXPECT_FALSE(Control<QSpinBox>(dialog, "fromYear")->isEnabled());
+    Control<QRadioButton>(dialog, "yearRange")->click();
+    EXPECT_TRUE(Control<QSpinBox>(dialog, "fromYear")->isEnabled());
     EXPECT_EQ(dialog.Years().from, 2001);
     EXPECT_EQ(dialog.Years().to, 2024);
-    dialog.toYear->setValue(1999);  // given the wrong way round
+    Control<QSpinBox>(dialog, "toYear")->setValue(1999);  // given the wrong way round
     EXPECT_EQ(dialog.Years().from, 1999);
     EXPECT_EQ(dialog.Years().to, 2001);
-    dialog.allYears->click();
+    Control<QRadioButton>(dialog, "allYears")->click();
     EXPECT_FALSE(dialog.Years().from.has_value());
     EXPECT_TRUE(dialog.Title().isEmpty());
-    dialog.title->setText(QStringLiteral("  Cumulative Index "));
+    Control<QLineEdit>(dialog, "title")->setText(QStringLiteral("  Cumulative Index "));
     EXPECT_EQ(dialog.Title(), "Cumulative Index");
-    EXPECT_EQ(dialog.title->accessibleName(), "Title of the index");
+    EXPECT_EQ(Control<QLineEdit>(dialog, "title")->accessibleName(), "Title of the index");
 }
 
 // File, Print Index...: the years chosen, then the index's pages in the print preview.
 TEST_F(MainWindowTest, PrintIndexShowsThePagesInThePrintPreview) {
     Open();
-    EXPECT_EQ(form->Parts().printIndexAction->text(), "&Print Index...");
+    EXPECT_EQ(Control<QAction>(form.get(), "printIndexAction")->text(), "&Print Index...");
     int pages = -1;
     QString caption;
     QTimer::singleShot(0, [&] {
         auto* choice = dynamic_cast<PrintIndexDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(choice, nullptr);
-        choice->allYears->click();
+        Control<QRadioButton>(choice, "allYears")->click();
         QTimer::singleShot(0, [&] {
             auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
             ASSERT_NE(preview, nullptr);
@@ -56,9 +57,9 @@ TEST_F(MainWindowTest, PrintIndexShowsThePagesInThePrintPreview) {
             caption = preview->windowTitle();
             preview->reject();
         });
-        choice->previewButton->click();
+        Control<QPushButton>(choice, "previewButton")->click();
     });
-    form->Parts().printIndexAction->trigger();
+    Control<QAction>(form.get(), "printIndexAction")->trigger();
     EXPECT_EQ(pages, 2);  // the authors, then the titles on a page of their own
     EXPECT_EQ(caption, "Print Index: KWO Quarterly: Index 2001\u20132020");
 }
@@ -78,16 +79,16 @@ TEST_F(MainWindowTest, PrintIndexOpensOnTheLatestYearAndRefusesYearsWithoutArtic
             return;
         }
         if (++asked == 1) {
-            yearShown = choice->year->value();
-            choice->year->setValue(1999);
+            yearShown = Control<QSpinBox>(choice, "year")->value();
+            Control<QSpinBox>(choice, "year")->setValue(1999);
             QTimer::singleShot(0, answer);
-            choice->previewButton->click();
+            Control<QPushButton>(choice, "previewButton")->click();
         } else {
-            choice->cancelButton->click();
+            Control<QPushButton>(choice, "cancelButton")->click();
         }
     };
     QTimer::singleShot(0, answer);
-    form->Parts().printIndexAction->trigger();
+    Control<QAction>(form.get(), "printIndexAction")->trigger();
     EXPECT_EQ(yearShown, 2020);
     EXPECT_EQ(asked, 2);
     EXPECT_FALSE(previewShown);
@@ -105,7 +106,7 @@ TEST_F(MainWindowTest, APdfSavedFromThePreviewIsWholeOrReported) {
         QTimer::singleShot(0, [&] {
             auto* choice = dynamic_cast<PrintIndexDialog*>(QApplication::activeModalWidget());
             ASSERT_NE(choice, nullptr);
-            choice->allYears->click();
+            Control<QRadioButton>(choice, "allYears")->click();
             QTimer::singleShot(0, [&] {
                 auto* preview =
                     qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
@@ -116,9 +117,9 @@ TEST_F(MainWindowTest, APdfSavedFromThePreviewIsWholeOrReported) {
                 preview->findChild<QPrintPreviewWidget*>()->print();
                 preview->reject();
             });
-            choice->previewButton->click();
+            Control<QPushButton>(choice, "previewButton")->click();
         });
-        form->Parts().printIndexAction->trigger();
+        Control<QAction>(form.get(), "printIndexAction")->trigger();
     };
     struct Case {
         QString file;

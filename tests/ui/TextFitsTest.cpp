@@ -9,6 +9,7 @@
 #include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
 
+#include "tests/ui/Controls.h"
 #include "tests/ui/MainWindowFixture.h"
 #include "ui/AboutBox.h"
 #include "ui/EditorPanel.h"
@@ -83,7 +84,7 @@ class TextFitsTest : public MainWindowTest {
 
 TEST_F(TextFitsTest, EveryControlOfEveryPanelAndTheAboutBox) {
     Open();
-    form->Parts().searchBox->SearchIssues();  // the longest hint
+    PanelOf<SearchBox>(form.get())->SearchIssues();  // the longest hint
     AboutBox about(form.get());
     if (const QByteArray scale = qgetenv("QT_SCALE_FACTOR"); !scale.isEmpty()) {
         EXPECT_EQ(form->devicePixelRatio(), scale.toDouble());  // the scale really applies
@@ -97,7 +98,7 @@ TEST_F(TextFitsTest, EveryControlOfEveryPanelAndTheAboutBox) {
 // The headings in bold and the widest issue label, page and running number of a row.
 TEST_F(TextFitsTest, ListHeadingsAndTheWidestRow) {
     Open();
-    const ArticleGrid& grid = *form->Parts().articleGrid;
+    const ArticleGrid& grid = *PanelOf<ArticleGrid>(form.get());
     QFont regular = grid.font();
     regular.setBold(false);
     QFont bold = regular;

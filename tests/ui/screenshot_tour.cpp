@@ -27,6 +27,7 @@
 #include "printing/IndexPdf.h"
 #include "tests/support/CatalogueFixtures.h"
 #include "tests/support/TestFolder.h"
+#include "tests/ui/Controls.h"
 #include "ui/AboutBox.h"
 #include "ui/ArticleGrid.h"
 #include "ui/AuthorsPanel.h"
@@ -147,84 +148,121 @@ int main(int argc, char* argv[]) {
     QApplication::setActiveWindow(&mainForm);
     Shoot(QStringLiteral("main"));
 
-    QTest::mousePress(mainForm.Parts().articleGrid->viewport(), Qt::LeftButton, {}, QPoint(100, 5));
+    QTest::mousePress(kwo::test::PanelOf<kwo::ArticleGrid>(&mainForm)->viewport(), Qt::LeftButton,
+                      {}, QPoint(100, 5));
     Shoot(QStringLiteral("main-title-descending"));
-    QTest::mousePress(mainForm.Parts().articleGrid->viewport(), Qt::LeftButton, {}, QPoint(700, 5));
+    QTest::mousePress(kwo::test::PanelOf<kwo::ArticleGrid>(&mainForm)->viewport(), Qt::LeftButton,
+                      {}, QPoint(700, 5));
     Shoot(QStringLiteral("main-by-issue"));
 
-    QTest::keyClick(mainForm.Parts().articleGrid, Qt::Key_F9);
-    QTest::keyClicks(mainForm.Parts().searchBox->phraseEdit, QStringLiteral("ice"));
+    QTest::keyClick(kwo::test::PanelOf<kwo::ArticleGrid>(&mainForm), Qt::Key_F9);
+    QTest::keyClicks(
+        kwo::test::Control<QLineEdit>(kwo::test::PanelOf<kwo::SearchBox>(&mainForm), "phraseEdit"),
+        QStringLiteral("ice"));
     Shoot(QStringLiteral("search-box"));
-    QTest::keyClick(mainForm.Parts().searchBox->phraseEdit, Qt::Key_Return);
+    QTest::keyClick(
+        kwo::test::Control<QLineEdit>(kwo::test::PanelOf<kwo::SearchBox>(&mainForm), "phraseEdit"),
+        Qt::Key_Return);
     Shoot(QStringLiteral("search-results"));
-    mainForm.Parts().issueSearchAction->trigger();
-    QTest::keyClicks(mainForm.Parts().searchBox->phraseEdit, QStringLiteral("99"));
-    ShootMessage(QStringLiteral("search-no-match"),
-                 [&] { QTest::keyClick(mainForm.Parts().searchBox->phraseEdit, Qt::Key_Return); });
+    kwo::test::Control<QAction>(&mainForm, "issueSearchAction")->trigger();
+    QTest::keyClicks(
+        kwo::test::Control<QLineEdit>(kwo::test::PanelOf<kwo::SearchBox>(&mainForm), "phraseEdit"),
+        QStringLiteral("99"));
+    ShootMessage(QStringLiteral("search-no-match"), [&] {
+        QTest::keyClick(kwo::test::Control<QLineEdit>(kwo::test::PanelOf<kwo::SearchBox>(&mainForm),
+                                                      "phraseEdit"),
+                        Qt::Key_Return);
+    });
 
-    QTest::keyClick(mainForm.Parts().articleGrid, Qt::Key_F, Qt::ControlModifier);
-    mainForm.Parts().findPanel->words->setText(QString::fromUtf8("m\u00fcller"));
-    QTest::keyClicks(mainForm.Parts().findPanel->words, QStringLiteral(" ic"));
+    QTest::keyClick(kwo::test::PanelOf<kwo::ArticleGrid>(&mainForm), Qt::Key_F,
+                    Qt::ControlModifier);
+    kwo::test::Control<QLineEdit>(kwo::test::PanelOf<kwo::FindPanel>(&mainForm), "words")
+        ->setText(QString::fromUtf8("m\u00fcller"));
+    QTest::keyClicks(
+        kwo::test::Control<QLineEdit>(kwo::test::PanelOf<kwo::FindPanel>(&mainForm), "words"),
+        QStringLiteral(" ic"));
     Shoot(QStringLiteral("find-everywhere"));
-    QTest::keyClicks(mainForm.Parts().findPanel->words, QStringLiteral("zz"));
+    QTest::keyClicks(
+        kwo::test::Control<QLineEdit>(kwo::test::PanelOf<kwo::FindPanel>(&mainForm), "words"),
+        QStringLiteral("zz"));
     Shoot(QStringLiteral("find-everywhere-none"));
-    QTest::keyClick(mainForm.Parts().findPanel->words, Qt::Key_Escape);
-    QTest::keyClick(mainForm.Parts().articleGrid, Qt::Key_F5);
+    QTest::keyClick(
+        kwo::test::Control<QLineEdit>(kwo::test::PanelOf<kwo::FindPanel>(&mainForm), "words"),
+        Qt::Key_Escape);
+    QTest::keyClick(kwo::test::PanelOf<kwo::ArticleGrid>(&mainForm), Qt::Key_F5);
 
-    mainForm.Parts().addEntryAction->trigger();
-    QTest::mouseClick(mainForm.Parts().editor->esaPreset, Qt::LeftButton);
-    mainForm.Parts().editor->titleEdit->setText(QStringLiteral("Comet Tails in Ultraviolet"));
-    mainForm.Parts().editor->pageEdit->setText(QStringLiteral("12"));
-    mainForm.Parts().editor->issueEdit->setText(QStringLiteral("88"));
-    mainForm.Parts().editor->yearEdit->setText(QStringLiteral("2025"));
+    kwo::test::Control<QAction>(&mainForm, "addEntryAction")->trigger();
+    QTest::mouseClick(kwo::test::Control<QRadioButton>(
+                          kwo::test::PanelOf<kwo::EditorPanel>(&mainForm), "esaPreset"),
+                      Qt::LeftButton);
+    kwo::test::Control<QLineEdit>(kwo::test::PanelOf<kwo::EditorPanel>(&mainForm), "titleEdit")
+        ->setText(QStringLiteral("Comet Tails in Ultraviolet"));
+    kwo::test::Control<QLineEdit>(kwo::test::PanelOf<kwo::EditorPanel>(&mainForm), "pageEdit")
+        ->setText(QStringLiteral("12"));
+    kwo::test::Control<QLineEdit>(kwo::test::PanelOf<kwo::EditorPanel>(&mainForm), "issueEdit")
+        ->setText(QStringLiteral("88"));
+    kwo::test::Control<QLineEdit>(kwo::test::PanelOf<kwo::EditorPanel>(&mainForm), "yearEdit")
+        ->setText(QStringLiteral("2025"));
     Shoot(QStringLiteral("editor"));
-    QTest::mouseClick(mainForm.Parts().editor->exitButton, Qt::LeftButton);
+    QTest::mouseClick(kwo::test::Control<QPushButton>(
+                          kwo::test::PanelOf<kwo::EditorPanel>(&mainForm), "exitButton"),
+                      Qt::LeftButton);
 
-    mainForm.Parts().changeEntryAction->trigger();
-    QTest::keyClicks(mainForm.Parts().pickList->prefixEdit, QStringLiteral("mars"));
+    kwo::test::Control<QAction>(&mainForm, "changeEntryAction")->trigger();
+    QTest::keyClicks(
+        kwo::test::Control<QLineEdit>(kwo::test::PanelOf<kwo::PickList>(&mainForm), "prefixEdit"),
+        QStringLiteral("mars"));
     Shoot(QStringLiteral("pick-list"));
-    mainForm.Parts().pickList->hide();
-    mainForm.Parts().deleteEntryAction->trigger();
-    mainForm.Parts().pickList->prefixEdit->setText(QStringLiteral("delta d"));
+    kwo::test::PanelOf<kwo::PickList>(&mainForm)->hide();
+    kwo::test::Control<QAction>(&mainForm, "deleteEntryAction")->trigger();
+    kwo::test::Control<QLineEdit>(kwo::test::PanelOf<kwo::PickList>(&mainForm), "prefixEdit")
+        ->setText(QStringLiteral("delta d"));
     ShootMessage(QStringLiteral("delete-question"), [&] {
-        const QListView* list = mainForm.Parts().pickList->titleList;
-        const int row = mainForm.Parts().pickList->SelectedIndex();
+        const QListView* list = kwo::test::Control<QListView>(
+            kwo::test::PanelOf<kwo::PickList>(&mainForm), "titleList");
+        const int row = kwo::test::PanelOf<kwo::PickList>(&mainForm)->SelectedIndex();
         const QPoint at = list->visualRect(list->model()->index(row, 0)).center();
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
     });
 
     // Deleting with Yes, then taking it back with Undo.
-    mainForm.Parts().deleteEntryAction->trigger();
-    mainForm.Parts().pickList->prefixEdit->setText(QStringLiteral("delta d"));
+    kwo::test::Control<QAction>(&mainForm, "deleteEntryAction")->trigger();
+    kwo::test::Control<QLineEdit>(kwo::test::PanelOf<kwo::PickList>(&mainForm), "prefixEdit")
+        ->setText(QStringLiteral("delta d"));
     QTimer::singleShot(400, [] {
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
             box->defaultButton()->click();  // Yes
         }
     });
     {
-        const QListView* list = mainForm.Parts().pickList->titleList;
+        const QListView* list = kwo::test::Control<QListView>(
+            kwo::test::PanelOf<kwo::PickList>(&mainForm), "titleList");
         const QPoint at =
-            list->visualRect(list->model()->index(mainForm.Parts().pickList->SelectedIndex(), 0))
+            list->visualRect(list->model()->index(
+                                 kwo::test::PanelOf<kwo::PickList>(&mainForm)->SelectedIndex(), 0))
                 .center();
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
     }
     Shoot(QStringLiteral("after-delete"));
-    mainForm.Parts().editMenu->popup(
-        mainForm.mapToGlobal(mainForm.Parts()
-                                 .mainMenu->actionGeometry(mainForm.Parts().editMenu->menuAction())
-                                 .bottomLeft()));
+    kwo::test::Control<QMenu>(&mainForm, "editMenu")
+        ->popup(mainForm.mapToGlobal(
+            kwo::test::Control<QMenuBar>(&mainForm, "mainMenu")
+                ->actionGeometry(kwo::test::Control<QMenu>(&mainForm, "editMenu")->menuAction())
+                .bottomLeft()));
     Shoot(QStringLiteral("edit-menu-undo"));
-    mainForm.Parts().editMenu->hide();
-    QTest::keyClick(mainForm.Parts().articleGrid, Qt::Key_Z, Qt::ControlModifier);
+    kwo::test::Control<QMenu>(&mainForm, "editMenu")->hide();
+    QTest::keyClick(kwo::test::PanelOf<kwo::ArticleGrid>(&mainForm), Qt::Key_Z,
+                    Qt::ControlModifier);
     Shoot(QStringLiteral("after-undo"));
-    mainForm.Parts().fileMenu->popup(
-        mainForm.mapToGlobal(mainForm.Parts()
-                                 .mainMenu->actionGeometry(mainForm.Parts().fileMenu->menuAction())
-                                 .bottomLeft()));
+    kwo::test::Control<QMenu>(&mainForm, "fileMenu")
+        ->popup(mainForm.mapToGlobal(
+            kwo::test::Control<QMenuBar>(&mainForm, "mainMenu")
+                ->actionGeometry(kwo::test::Control<QMenu>(&mainForm, "fileMenu")->menuAction())
+                .bottomLeft()));
     Shoot(QStringLiteral("file-menu"));
-    mainForm.Parts().fileMenu->hide();
+    kwo::test::Control<QMenu>(&mainForm, "fileMenu")->hide();
 
     // The printed index: its pages as a PDF (drawn as pictures by the script), and the print
     // preview of the window.
@@ -243,51 +281,57 @@ int main(int argc, char* argv[]) {
         if (auto* choice =
                 dynamic_cast<kwo::PrintIndexDialog*>(QApplication::activeModalWidget())) {
             Shoot(QStringLiteral("print-index-dialog"));
-            choice->allYears->click();
+            kwo::test::Control<QRadioButton>(choice, "allYears")->click();
             QTimer::singleShot(1500, [] {
                 Shoot(QStringLiteral("print-preview"));
                 if (QWidget* preview = QApplication::activeModalWidget()) {
                     preview->close();
                 }
             });
-            choice->previewButton->click();
+            kwo::test::Control<QPushButton>(choice, "previewButton")->click();
         }
     });
-    mainForm.Parts().printIndexAction->trigger();
+    kwo::test::Control<QAction>(&mainForm, "printIndexAction")->trigger();
 
-    mainForm.Parts().authorsAction->trigger();
+    kwo::test::Control<QAction>(&mainForm, "authorsAction")->trigger();
     Shoot(QStringLiteral("authors-panel"));
-    QTest::keyClicks(mainForm.Parts().authorsPanel->filter, QStringLiteral("mull"));
+    QTest::keyClicks(
+        kwo::test::Control<QLineEdit>(kwo::test::PanelOf<kwo::AuthorsPanel>(&mainForm), "filter"),
+        QStringLiteral("mull"));
     Shoot(QStringLiteral("authors-filtered"));
-    mainForm.Parts().authorsPanel->filter->clear();
-    mainForm.Parts().authorsPanel->onlyVariants->click();
-    mainForm.Parts().authorsPanel->authorList->selectAll();
+    kwo::test::Control<QLineEdit>(kwo::test::PanelOf<kwo::AuthorsPanel>(&mainForm), "filter")
+        ->clear();
+    kwo::test::Control<QCheckBox>(kwo::test::PanelOf<kwo::AuthorsPanel>(&mainForm), "onlyVariants")
+        ->click();
+    kwo::test::Control<QTableView>(kwo::test::PanelOf<kwo::AuthorsPanel>(&mainForm), "authorList")
+        ->selectAll();
     Shoot(QStringLiteral("authors-variants"));
     ShootMessage(QStringLiteral("authors-merge"),
-                 [&] { mainForm.Parts().authorsPanel->MergeClick(); });
-    mainForm.Parts().authorsPanel->hide();
+                 [&] { kwo::test::PanelOf<kwo::AuthorsPanel>(&mainForm)->MergeClick(); });
+    kwo::test::PanelOf<kwo::AuthorsPanel>(&mainForm)->hide();
 
-    emit mainForm.Parts().exportMenu->aboutToShow();
-    mainForm.Parts().exportPanel->issueList->setCurrentRow(48);
+    emit kwo::test::Control<QMenu>(&mainForm, "exportMenu")->aboutToShow();
+    kwo::test::Control<QListWidget>(kwo::test::PanelOf<kwo::ExportPanel>(&mainForm), "issueList")
+        ->setCurrentRow(48);
     Shoot(QStringLiteral("export-panel"));
-    mainForm.Parts().exportPanel->hide();
+    kwo::test::PanelOf<kwo::ExportPanel>(&mainForm)->hide();
 
     kwo::test::WriteCatalogueFile(folder.path() / "backup.kwc", {});
     ShootMessage(QStringLiteral("overwrite-warning"),
-                 [&] { mainForm.Parts().backupAction->trigger(); });
+                 [&] { kwo::test::Control<QAction>(&mainForm, "backupAction")->trigger(); });
 
-    mainForm.Parts().aboutAction->trigger();
+    kwo::test::Control<QAction>(&mainForm, "aboutAction")->trigger();
     Shoot(QStringLiteral("about"));
     about.close();
 
     ShootMessage(QStringLiteral("shortcut-list"),
-                 [&] { mainForm.Parts().shortcutsAction->trigger(); });
+                 [&] { kwo::test::Control<QAction>(&mainForm, "shortcutsAction")->trigger(); });
     ShootMessage(QStringLiteral("error-box"), [&] { dialogs.ErrorBox("File access denied"); });
 
-    mainForm.Parts().helpContentsAction->trigger();
+    kwo::test::Control<QAction>(&mainForm, "helpContentsAction")->trigger();
     Shoot(QStringLiteral("help-missing"));
     std::filesystem::copy_file(VORODUVE_HELP_FILE, folder.path() / "voroduve.chm");
-    mainForm.Parts().helpContentsAction->trigger();
+    kwo::test::Control<QAction>(&mainForm, "helpContentsAction")->trigger();
     Shoot(QStringLiteral("help"));
     return 0;
 }
