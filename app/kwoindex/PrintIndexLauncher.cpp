@@ -37,6 +37,7 @@ int PrintIndex(const Invocation& invocation) {
     std::vector<std::string> words = {PrinterName};
     words.insert(words.end(), invocation.words.begin(), invocation.words.end());
     std::vector<char*> arguments;
+    arguments.reserve(words.size() + 1);
     for (std::string& word : words) {
         arguments.push_back(word.data());
     }

@@ -255,8 +255,8 @@ TEST_F(LoadCatalogueTest, FolderThatCannotTakeANewFile) {
 // Reading needs no right to write: a read-only catalogue is shown (and refused at a change).
 TEST_F(LoadCatalogueTest, CatalogueThatCannotBeWrittenIsStillLoaded) {
     WriteArticles({{"Ice"}});
-    std::filesystem::permissions(
-        CatalogueOnDisk(), std::filesystem::perms::owner_read | std::filesystem::perms::others_read);
+    std::filesystem::permissions(CatalogueOnDisk(), std::filesystem::perms::owner_read |
+                                                        std::filesystem::perms::others_read);
     const std::string outcome = test::RunUnprivileged([this] {
         const std::string failure = LoadFailure();
         return failure + "|" + std::to_string(catalogue.Articles().ArticleCount);

@@ -783,16 +783,16 @@ TEST_F(KwoIndexTest, PrintIndexFindsItsProgramBesideOrInstalled) {
         fs::create_directories(place);
     }
     fs::copy_file(KWOINDEX_PROGRAM, "bin/kwoindex");
-    const ProgramResult alone = test::RunProgram(
-        (folder.path() / "bin/kwoindex").string(), {"print-index", "-o", "index.pdf"});
+    const ProgramResult alone = test::RunProgram((folder.path() / "bin/kwoindex").string(),
+                                                 {"print-index", "-o", "index.pdf"});
     EXPECT_EQ(alone.exitCode, 1);
     EXPECT_EQ(alone.err,
               "kwoindex: the printed index needs kwoindex-print-index: No such file or "
               "directory\n");
     fs::copy_file(fs::path(KWOINDEX_PROGRAM).parent_path() / "kwoindex-print-index",
                   "libexec/voroduve/kwoindex-print-index");
-    const ProgramResult installed = test::RunProgram(
-        (folder.path() / "bin/kwoindex").string(), {"print-index", "-o", "index.pdf"});
+    const ProgramResult installed = test::RunProgram((folder.path() / "bin/kwoindex").string(),
+                                                     {"print-index", "-o", "index.pdf"});
     EXPECT_EQ(installed.exitCode, 0) << installed.err;
     EXPECT_EQ(installed.out.substr(installed.out.find(' ')), " pages written to index.pdf\n");
 }

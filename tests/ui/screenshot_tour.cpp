@@ -18,6 +18,8 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -116,7 +118,7 @@ const std::vector<kwo::test::Article> SampleArticles = {
 
 }  // namespace
 
-int main(int argc, char* argv[]) {
+int Tour(int argc, char* argv[]) {
     QApplication application(argc, argv);
     kwo::UseProgramFonts();
     outputFolder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("shots");
@@ -334,4 +336,13 @@ int main(int argc, char* argv[]) {
     kwo::test::Control<QAction>(&mainForm, "helpContentsAction")->trigger();
     Shoot(QStringLiteral("help"));
     return 0;
+}
+
+int main(int argc, char* argv[]) {
+    try {
+        return Tour(argc, argv);
+    } catch (const std::exception& failure) {
+        std::fprintf(stderr, "screenshot_tour: %s\n", failure.what());
+        return 1;
+    }
 }
