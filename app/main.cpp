@@ -38,10 +38,10 @@ int ReportAndEnd(int argc, char* argv[], const QString& report) {
 // the program's lock, which must be the user's own.
 int ReportGuardFailure(int argc, char* argv[], const kwo::SingleInstanceGuard& guard) {
     QString report = QStringLiteral("System Error.  Code: %1.\n%2.")
-                         .arg(guard.errorCode())
-                         .arg(QString::fromLocal8Bit(guard.errorText().c_str()));
-    const QString folder = QString::fromLocal8Bit(guard.triedFolder().c_str());
-    if (!folder.isEmpty() && guard.errorCode() == EACCES) {
+                         .arg(guard.ErrorCode())
+                         .arg(QString::fromLocal8Bit(guard.ErrorText().c_str()));
+    const QString folder = QString::fromLocal8Bit(guard.TriedFolder().c_str());
+    if (!folder.isEmpty() && guard.ErrorCode() == EACCES) {
         report += QStringLiteral(
                       "\nThe program's lock folder %1 cannot be used: it must be a folder of "
                       "yours that no one else may change.")
@@ -60,7 +60,7 @@ bool SameFolder(const std::string& a, const std::string& b) {
 
 // Why the window cannot have the catalogue, when another writer keeps it; empty when it can.
 QString CatalogueRefusal(const kwo::CatalogueLock& lock) {
-    switch (lock.outcome()) {
+    switch (lock.Result()) {
         case kwo::CatalogueLock::Outcome::HeldByWindow:
             return QStringLiteral(
                 "The catalogue in this folder is open in the program of another user or "
@@ -96,13 +96,13 @@ int RunProgram(int argc, char* argv[]) {
         }
     }
     const kwo::SingleInstanceGuard guard;
-    switch (guard.outcome()) {
+    switch (guard.Result()) {
         case kwo::SingleInstanceGuard::Outcome::AlreadyRunning: {
             // This copy ends; the running one shows its window to the user who asked for it.
             std::optional<QString> openFolder;
             {
                 QCoreApplication application(argc, argv);
-                openFolder = kwo::RunningCopy::AskToShow(QString::fromStdString(guard.folder()));
+                openFolder = kwo::RunningCopy::AskToShow(QString::fromStdString(guard.Folder()));
             }
             if (openFolder) {
                 // Started for another catalogue than the one the window has open: said, not
@@ -145,7 +145,7 @@ int RunProgram(int argc, char* argv[]) {
     QGuiApplication::setDesktopFileName(QStringLiteral("voroduve"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/voroduve.png")));
 
-    if (catalogueLock.outcome() == kwo::CatalogueLock::Outcome::Failed) {
+    if (catalogueLock.Result() == kwo::CatalogueLock::Outcome::Failed) {
         file.RefuseWrites(kwo::ReadOnlyBecause(catalogueLock));
     }
     kwo::Catalogue catalogue(std::move(file));
@@ -157,7 +157,7 @@ int RunProgram(int argc, char* argv[]) {
     MainForm.SetAboutBox(&ProgDetails);
 
     const kwo::RunningCopy runningCopy(
-        QString::fromStdString(guard.folder()), &MainForm,
+        QString::fromStdString(guard.Folder()), &MainForm,
         QString::fromLocal8Bit(
             std::filesystem::path(catalogue.File().Path()).parent_path().c_str()));
 

@@ -141,7 +141,7 @@ void HtmlHelp::OpenHelp(QWidget* caller, const char* file) {
     const QString name = QString::fromLocal8Bit(file);
     const QString path = FindHelpFile(name);
     auto archive = path.isEmpty() ? nullptr : std::make_shared<ChmArchive>(path);
-    if (archive == nullptr || !archive->isOpen()) {
+    if (archive == nullptr || !archive->IsOpen()) {
         window_->setHtml(
             QStringLiteral("<h3>Help is not available</h3><p>The help file <b>%1</b> %2.</p>")
                 .arg(name.toHtmlEscaped(), path.isEmpty() ? QStringLiteral("could not be found")

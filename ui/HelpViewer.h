@@ -19,7 +19,7 @@ class ChmArchive {
     ChmArchive(const ChmArchive&) = delete;
     ChmArchive& operator=(const ChmArchive&) = delete;
 
-    bool isOpen() const { return file_ != nullptr; }
+    bool IsOpen() const { return file_ != nullptr; }
     // The bytes of a file inside the archive ("/index.htm"); empty when there is none.
     QByteArray Read(const QString& path) const;
     // The topic the file opens with, as a path inside the archive.

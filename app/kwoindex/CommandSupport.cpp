@@ -76,7 +76,7 @@ std::string MagazineName(const Invocation& invocation) {
 // Takes the catalogue's lock for a command that writes it; false, told on standard error, when
 // another writer has it or it cannot be taken.
 bool TookLock(const CatalogueLock& lock, const std::string& catalogue) {
-    switch (lock.outcome()) {
+    switch (lock.Result()) {
         case CatalogueLock::Outcome::Held:
             return true;
         case CatalogueLock::Outcome::HeldByWindow:
@@ -89,7 +89,7 @@ bool TookLock(const CatalogueLock& lock, const std::string& catalogue) {
             if (::access(catalogue.c_str(), W_OK) != 0 && errno != ENOENT) {
                 throw CatalogueError("The catalogue is read-only: nothing was changed.");
             }
-            std::cerr << "kwoindex: Cannot lock the catalogue: " << lock.failure() << "\n";
+            std::cerr << "kwoindex: Cannot lock the catalogue: " << lock.Failure() << "\n";
             return false;
     }
     return false;

@@ -83,7 +83,7 @@ RecordFile OpenCatalogueForChange(const Catalogue& catalogue) {
     try {
         return RecordFile::OpenExisting(catalogue.File().Io(), catalogue.File().Path());
     } catch (const FileError& refused) {
-        const int error = refused.error();
+        const int error = refused.ErrorNumber();
         if (error == EACCES || error == EPERM || error == EROFS) {
             throw CatalogueError("The catalogue is read-only: nothing was changed.");
         }

@@ -30,7 +30,7 @@ std::string MessageForErrno(int error);
 class FileError : public CatalogueError {
   public:
     explicit FileError(int error) : CatalogueError(MessageForErrno(error)), error_(error) {}
-    int error() const { return error_; }
+    int ErrorNumber() const { return error_; }
 
   private:
     int error_;

@@ -231,7 +231,7 @@ CatalogueLock::CatalogueLock(const std::string& cataloguePath, Holder self,
     }
 }
 
-std::string CatalogueLock::failure() const {
+std::string CatalogueLock::Failure() const {
     struct stat info {};
     if (errorCode_ == EINVAL && ::lstat(path_.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
         return path_ + " is " + KindOfFile(info.st_mode) + ", not a lock file (remove it)";
@@ -274,7 +274,7 @@ CatalogueLock::~CatalogueLock() {
 
 std::string ReadOnlyBecause(const CatalogueLock& lock) {
     return CatalogueFromUtf8("The catalogue is open read-only, as its lock cannot be taken: " +
-                             lock.failure() + ". Nothing was changed.");
+                             lock.Failure() + ". Nothing was changed.");
 }
 
 bool CatalogueIsHeld(const std::string& path) {

@@ -23,7 +23,7 @@ class CatalogueLock {
         Held,           // this process holds it
         HeldByWindow,   // the program's window has the catalogue open
         HeldByAnother,  // another writer kept it for longer than the wait
-        Failed,         // the lock file could not be made or opened: errorCode(), failure()
+        Failed,         // the lock file could not be made or opened: ErrorCode(), Failure()
     };
 
     // Takes the lock of the catalogue at `cataloguePath`, waiting up to `wait` while another
@@ -34,12 +34,12 @@ class CatalogueLock {
     CatalogueLock(const CatalogueLock&) = delete;
     CatalogueLock& operator=(const CatalogueLock&) = delete;
 
-    Outcome outcome() const { return outcome_; }
-    int errorCode() const { return errorCode_; }
+    Outcome Result() const { return outcome_; }
+    int ErrorCode() const { return errorCode_; }
     // The lock file this process holds or tried to take.
-    const std::string& path() const { return path_; }
+    const std::string& Path() const { return path_; }
     // Why the lock could not be taken, naming the lock file (Failed only).
-    std::string failure() const;
+    std::string Failure() const;
 
   private:
     // Opens the lock file at `path`, or sees that it is someone else's: -1 then, with

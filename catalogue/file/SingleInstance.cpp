@@ -96,7 +96,7 @@ SingleInstanceGuard::~SingleInstanceGuard() {
     }
 }
 
-std::string SingleInstanceGuard::errorText() const {
+std::string SingleInstanceGuard::ErrorText() const {
     return std::strerror(errorCode_);
 }
 

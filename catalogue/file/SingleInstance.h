@@ -24,15 +24,15 @@ class SingleInstanceGuard {
     SingleInstanceGuard(const SingleInstanceGuard&) = delete;
     SingleInstanceGuard& operator=(const SingleInstanceGuard&) = delete;
 
-    Outcome outcome() const { return outcome_; }
+    Outcome Result() const { return outcome_; }
     // For Failed: the system's error number and its text.
-    int errorCode() const { return errorCode_; }
-    std::string errorText() const;
-    const std::string& lockPath() const { return path_; }
+    int ErrorCode() const { return errorCode_; }
+    std::string ErrorText() const;
+    const std::string& LockPath() const { return path_; }
     // The folder of the lock, which only the user can change.
-    const std::string& folder() const { return folder_; }
+    const std::string& Folder() const { return folder_; }
     // For Failed: the folder the lock was to lie in, when one was found.
-    const std::string& triedFolder() const { return triedFolder_; }
+    const std::string& TriedFolder() const { return triedFolder_; }
 
   private:
     Outcome outcome_ = Outcome::Failed;

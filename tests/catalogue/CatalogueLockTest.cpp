@@ -38,36 +38,36 @@ TEST_F(CatalogueLockTest, OneWriterAtATimeAndAWindowIsNamed) {
               (folder.path() / ".catalog.kwc.lock").string());
     {
         const CatalogueLock first(Catalogue().string(), Holder::CommandLine);
-        ASSERT_EQ(first.outcome(), Outcome::Held);
+        ASSERT_EQ(first.Result(), Outcome::Held);
         const auto start = std::chrono::steady_clock::now();
         const CatalogueLock second(Catalogue().string(), Holder::CommandLine, 300ms);
-        EXPECT_EQ(second.outcome(), Outcome::HeldByAnother);
+        EXPECT_EQ(second.Result(), Outcome::HeldByAnother);
         EXPECT_GE(std::chrono::steady_clock::now() - start, 300ms);
     }
     {
         const CatalogueLock window(Catalogue().string(), Holder::Window);
-        ASSERT_EQ(window.outcome(), Outcome::Held);
+        ASSERT_EQ(window.Result(), Outcome::Held);
         const auto start = std::chrono::steady_clock::now();
         const CatalogueLock import(Catalogue().string(), Holder::CommandLine, 5s);
-        EXPECT_EQ(import.outcome(), Outcome::HeldByWindow);
+        EXPECT_EQ(import.Result(), Outcome::HeldByWindow);
         EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);  // no use waiting for a window
     }
     // A window gone leaves no mark that would make the next writer think it is still there.
     EXPECT_EQ(fs::file_size(CatalogueLockPath(Catalogue().string())), 0U);
     const CatalogueLock again(Catalogue().string(), Holder::CommandLine, 0ms);
-    EXPECT_EQ(again.outcome(), Outcome::Held);
+    EXPECT_EQ(again.Result(), Outcome::Held);
 }
 
 TEST_F(CatalogueLockTest, ASecondWriterWaitsForABriefOne) {
     auto first = std::make_unique<CatalogueLock>(Catalogue().string(), Holder::CommandLine);
-    ASSERT_EQ(first->outcome(), Outcome::Held);
+    ASSERT_EQ(first->Result(), Outcome::Held);
     std::thread release([&first] {
         std::this_thread::sleep_for(200ms);
         first.reset();
     });
     const CatalogueLock second(Catalogue().string(), Holder::CommandLine, 5s);
     release.join();
-    EXPECT_EQ(second.outcome(), Outcome::Held);
+    EXPECT_EQ(second.Result(), Outcome::Held);
 }
 
 // Those who may write the catalogue may open its lock; anyone else cannot hold them off.
@@ -82,8 +82,8 @@ TEST_F(CatalogueLockTest, OnlyTheCataloguesWritersMayHoldIt) {
     EXPECT_EQ(info.st_mode & 07777, 0660U);
     const std::string outcome = test::RunUnprivileged([this] {
         const CatalogueLock other(Catalogue().string(), Holder::CommandLine, 0ms);
-        return std::to_string(static_cast<int>(other.outcome())) + " " +
-               std::to_string(other.errorCode());
+        return std::to_string(static_cast<int>(other.Result())) + " " +
+               std::to_string(other.ErrorCode());
     });
     EXPECT_EQ(outcome,
               std::to_string(static_cast<int>(Outcome::Failed)) + " " + std::to_string(EACCES));
@@ -107,8 +107,8 @@ TEST_F(CatalogueLockTest, AGroupsFolderStaysSharedByEveryWriterOfTheGroup) {
     const auto take = [&](const test::UserIdentity& who, bool makeCatalogue) {
         return test::RunAs(who, [&] {
             const CatalogueLock lock(catalogue, Holder::CommandLine, 0ms);
-            if (lock.outcome() != Outcome::Held) {
-                return lock.failure();
+            if (lock.Result() != Outcome::Held) {
+                return lock.Failure();
             }
             if (makeCatalogue) {  // as the first import or the window's starter entry does
                 test::WriteCatalogueFile(catalogue, {{"One", "A", "B", "1", "2001", "8"}});
@@ -143,19 +143,19 @@ TEST_F(CatalogueLockTest, APlantedLinkPipeOrFolderIsNotUsedAndIsNamed) {
     const std::string lockPath = CatalogueLockPath(Catalogue().string());
     fs::create_symlink(folder.path() / "elsewhere", lockPath);
     const CatalogueLock throughLink(Catalogue().string(), Holder::CommandLine, 0ms);
-    EXPECT_EQ(throughLink.outcome(), Outcome::Failed);
-    EXPECT_EQ(throughLink.failure(), lockPath + " is a symbolic link, not a lock file (remove it)");
+    EXPECT_EQ(throughLink.Result(), Outcome::Failed);
+    EXPECT_EQ(throughLink.Failure(), lockPath + " is a symbolic link, not a lock file (remove it)");
     EXPECT_FALSE(fs::exists(folder.path() / "elsewhere"));
     fs::remove(lockPath);
     ASSERT_EQ(::mkfifo(lockPath.c_str(), 0600), 0);
     const CatalogueLock onPipe(Catalogue().string(), Holder::CommandLine, 0ms);
-    EXPECT_EQ(onPipe.outcome(), Outcome::Failed);
-    EXPECT_EQ(onPipe.failure(), lockPath + " is a named pipe, not a lock file (remove it)");
+    EXPECT_EQ(onPipe.Result(), Outcome::Failed);
+    EXPECT_EQ(onPipe.Failure(), lockPath + " is a named pipe, not a lock file (remove it)");
     fs::remove(lockPath);
     fs::create_directory(lockPath);
     const CatalogueLock onFolder(Catalogue().string(), Holder::CommandLine, 0ms);
-    EXPECT_EQ(onFolder.outcome(), Outcome::Failed);
-    EXPECT_EQ(onFolder.failure(), lockPath + " is a folder, not a lock file (remove it)");
+    EXPECT_EQ(onFolder.Result(), Outcome::Failed);
+    EXPECT_EQ(onFolder.Failure(), lockPath + " is a folder, not a lock file (remove it)");
 }
 
 // A link to the catalogue, a path through "..": each meets the lock of the file it names.
@@ -167,12 +167,12 @@ TEST_F(CatalogueLockTest, EveryPathToOneCatalogueMeetsOneLock) {
     fs::create_directory_symlink("A", folder.path() / "C");
     const CatalogueLock throughA((folder.path() / "A" / "catalog.kwc").string(),
                                  Holder::CommandLine);
-    ASSERT_EQ(throughA.outcome(), Outcome::Held);
+    ASSERT_EQ(throughA.Result(), Outcome::Held);
     for (const fs::path& other :
          {folder.path() / "B" / "catalog.kwc", folder.path() / "B" / ".." / "A" / "catalog.kwc",
           folder.path() / "C" / "catalog.kwc"}) {
         const CatalogueLock second(other.string(), Holder::CommandLine, 0ms);
-        EXPECT_EQ(second.outcome(), Outcome::HeldByAnother) << other;
+        EXPECT_EQ(second.Result(), Outcome::HeldByAnother) << other;
     }
     EXPECT_TRUE(CatalogueIsHeld((folder.path() / "B" / "catalog.kwc").string()));
     EXPECT_FALSE(CatalogueIsHeld(Catalogue().string()));  // no file there now
@@ -191,18 +191,18 @@ TEST_F(CatalogueLockTest, ALockFileSomeoneElseMadeHoldsNoWriterOff) {
     ASSERT_EQ(::flock(planted, LOCK_EX), 0);
     {
         const CatalogueLock writer(Catalogue().string(), Holder::Window, 0ms);
-        EXPECT_EQ(writer.outcome(), Outcome::Held);
-        EXPECT_NE(writer.path(), lockPath);
+        EXPECT_EQ(writer.Result(), Outcome::Held);
+        EXPECT_NE(writer.Path(), lockPath);
         const CatalogueLock second(Catalogue().string(), Holder::CommandLine, 0ms);
-        EXPECT_EQ(second.outcome(), Outcome::HeldByWindow);
+        EXPECT_EQ(second.Result(), Outcome::HeldByWindow);
         EXPECT_TRUE(CatalogueIsHeld(Catalogue().string()));
     }
     // The planted file goes while a writer holds the lock beside it: a new writer still meets it.
     const CatalogueLock writer(Catalogue().string(), Holder::Window, 0ms);
-    ASSERT_EQ(writer.outcome(), Outcome::Held);
+    ASSERT_EQ(writer.Result(), Outcome::Held);
     fs::remove(lockPath);
     const CatalogueLock second(Catalogue().string(), Holder::CommandLine, 0ms);
-    EXPECT_EQ(second.outcome(), Outcome::HeldByWindow);
+    EXPECT_EQ(second.Result(), Outcome::HeldByWindow);
     ::close(planted);
 }
 

@@ -377,7 +377,7 @@ TEST_F(KwoIndexTest, NoOutputReplacesACatalogueAWindowHasOpen) {
     const Bytes theirs = test::ReadFileBytes(folder.path() / "other" / "catalog.kwc");
     const CatalogueLock window((folder.path() / "other" / "catalog.kwc").string(),
                                CatalogueLock::Holder::Window);
-    ASSERT_EQ(window.outcome(), CatalogueLock::Outcome::Held);
+    ASSERT_EQ(window.Result(), CatalogueLock::Outcome::Held);
     const std::string refusal =
         "This is a catalogue open in the program or being written: choose another file.\n";
     for (const std::vector<std::string>& command :
@@ -418,7 +418,7 @@ TEST_F(KwoIndexTest, ImportIsRefusedWhileAWindowHasTheCatalogueOpenWhoeverRunsIt
     const Bytes before = test::ReadFileBytes(File());
     {
         const CatalogueLock window(File().string(), CatalogueLock::Holder::Window);
-        ASSERT_EQ(window.outcome(), CatalogueLock::Outcome::Held);
+        ASSERT_EQ(window.Result(), CatalogueLock::Outcome::Held);
         const ProgramResult refused = Kwoindex({"import", "one.tsv"});
         EXPECT_EQ(refused.exitCode, 1);
         EXPECT_EQ(refused.err, "kwoindex: The index is open in the program; close it first.\n");
@@ -443,7 +443,7 @@ TEST_F(KwoIndexTest, AnImportWaitsForAnotherWriter) {
     const Bytes before = test::ReadFileBytes(File());
     auto writer =
         std::make_unique<CatalogueLock>(File().string(), CatalogueLock::Holder::CommandLine);
-    ASSERT_EQ(writer->outcome(), CatalogueLock::Outcome::Held);
+    ASSERT_EQ(writer->Result(), CatalogueLock::Outcome::Held);
     ProgramResult result;
     std::thread import([&result] { result = Kwoindex({"import", "one.tsv"}); });
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));

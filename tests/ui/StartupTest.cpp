@@ -31,15 +31,15 @@ using test::TestFolder;
 TEST(SingleInstance, SecondGuardInTheSameLoginIsRefused) {
     TestFolder folder;
     SingleInstanceGuard first(folder.str());
-    ASSERT_EQ(first.outcome(), SingleInstanceGuard::Outcome::First);
+    ASSERT_EQ(first.Result(), SingleInstanceGuard::Outcome::First);
     {
         SingleInstanceGuard second(folder.str());
-        EXPECT_EQ(second.outcome(), SingleInstanceGuard::Outcome::AlreadyRunning);
+        EXPECT_EQ(second.Result(), SingleInstanceGuard::Outcome::AlreadyRunning);
     }
     SingleInstanceGuard missing(folder.str() + "/gone");
-    EXPECT_EQ(missing.outcome(), SingleInstanceGuard::Outcome::Failed);
-    EXPECT_EQ(missing.errorCode(), ENOENT);
-    EXPECT_EQ(missing.errorText(), std::strerror(ENOENT));
+    EXPECT_EQ(missing.Result(), SingleInstanceGuard::Outcome::Failed);
+    EXPECT_EQ(missing.ErrorCode(), ENOENT);
+    EXPECT_EQ(missing.ErrorText(), std::strerror(ENOENT));
 }
 
 // Sets an environment variable while it lives.
@@ -74,18 +74,18 @@ TEST(SingleInstance, TheLockLiesInAFolderOnlyTheUserCanChange) {
     ScopedVariable state("XDG_STATE_HOME", (folder.path() / "state").string());
 
     SingleInstanceGuard guard;
-    ASSERT_EQ(guard.outcome(), SingleInstanceGuard::Outcome::First) << guard.errorText();
-    EXPECT_EQ(guard.folder(), (folder.path() / "state" / "voroduve").string());
-    EXPECT_EQ(fs::status(guard.folder()).permissions(), fs::perms::owner_all);
+    ASSERT_EQ(guard.Result(), SingleInstanceGuard::Outcome::First) << guard.ErrorText();
+    EXPECT_EQ(guard.Folder(), (folder.path() / "state" / "voroduve").string());
+    EXPECT_EQ(fs::status(guard.Folder()).permissions(), fs::perms::owner_all);
     EXPECT_TRUE(fs::is_empty(folder.path() / "shared"));
 
     // A folder of that name that others may write is refused, not used.
     SingleInstanceGuard second;
-    EXPECT_EQ(second.outcome(), SingleInstanceGuard::Outcome::AlreadyRunning);
-    fs::permissions(guard.folder(), fs::perms::all);
+    EXPECT_EQ(second.Result(), SingleInstanceGuard::Outcome::AlreadyRunning);
+    fs::permissions(guard.Folder(), fs::perms::all);
     SingleInstanceGuard opened;
-    EXPECT_EQ(opened.outcome(), SingleInstanceGuard::Outcome::Failed);
-    EXPECT_EQ(opened.errorCode(), EACCES);
+    EXPECT_EQ(opened.Result(), SingleInstanceGuard::Outcome::Failed);
+    EXPECT_EQ(opened.ErrorCode(), EACCES);
 }
 
 TEST(SingleInstance, APlantedLinkIsNotFollowed) {
@@ -95,8 +95,8 @@ TEST(SingleInstance, APlantedLinkIsNotFollowed) {
     std::filesystem::create_symlink(
         target, folder.path() / "locks" / (std::string(SingleInstanceName) + ".lock"));
     SingleInstanceGuard guard((folder.path() / "locks").string());
-    EXPECT_EQ(guard.outcome(), SingleInstanceGuard::Outcome::Failed);
-    EXPECT_EQ(guard.errorCode(), ELOOP);
+    EXPECT_EQ(guard.Result(), SingleInstanceGuard::Outcome::Failed);
+    EXPECT_EQ(guard.ErrorCode(), ELOOP);
     EXPECT_FALSE(std::filesystem::exists(target));
 }
 
@@ -259,7 +259,7 @@ TEST(SingleInstance, AWindowStartsOnlyWhenNoOtherWriterHasTheCatalogue) {
     import.reset();  // the import ends: the window opens
     EXPECT_FALSE(waiting.process.waitForFinished(3000));
     EXPECT_EQ(CatalogueLock(catalogue, CatalogueLock::Holder::CommandLine, std::chrono::seconds(0))
-                  .outcome(),
+                  .Result(),
               CatalogueLock::Outcome::HeldByWindow);
 }
 
