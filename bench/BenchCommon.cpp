@@ -27,10 +27,11 @@ void MeasureLoadAndList(benchmark::State& state, SortMode mode) {
     test::SilentPrompts prompts;
     for (auto _ : state) {
         Catalogue catalogue;
+        ListOrder order;
         catalogue.SetFile(kwo::CatalogueFile::InFolder(DataFolder()));
         test::RowKeepingList list;
         LoadCatalogue(catalogue, prompts);
-        ShowArticleList(catalogue, list, mode, false);
+        ShowArticleList(catalogue, order, list, mode, false);
         benchmark::DoNotOptimize(list.rows.data());
         state.PauseTiming();
         catalogue = {};

@@ -44,13 +44,15 @@ constexpr const char* SearchWord = "Ice";
 void Search(benchmark::State& state) {
     SilentPrompts prompts;
     kwo::Catalogue catalogue;
+    kwo::ListOrder order;
     catalogue.SetFile(kwo::CatalogueFile::InFolder(DataFolder()));
     RowKeepingList list;
     kwo::LoadCatalogue(catalogue, prompts);
-    kwo::ShowArticleList(catalogue, list, kwo::SortMode::ByTitle, false);
+    kwo::ShowArticleList(catalogue, order, list, kwo::SortMode::ByTitle, false);
     for (auto _ : state) {
-        kwo::ShowMatches(list, catalogue.Articles().ArticleCount,
-                         kwo::SearchArticles(catalogue, kwo::SearchField::Title, SearchWord));
+        kwo::ShowMatches(
+            list, catalogue.Articles().ArticleCount,
+            kwo::SearchArticles(catalogue, order.Seen(), kwo::SearchField::Title, SearchWord));
         benchmark::DoNotOptimize(list.rows.data());
     }
     state.counters["matches"] = static_cast<double>(list.rows.size() - 1);
@@ -76,6 +78,7 @@ void DeleteAndReload(benchmark::State& state) {
                                    folder / "catalog.kwc",
                                    std::filesystem::copy_options::overwrite_existing);
         kwo::Catalogue catalogue;
+        kwo::ListOrder order;
         kwo::EditHistory history;
         catalogue.SetFile(kwo::CatalogueFile::InFolder(folder.string()));
         RowKeepingList list;
@@ -85,7 +88,7 @@ void DeleteAndReload(benchmark::State& state) {
         const std::int32_t picked = catalogue.Articles().ArticleCount / 2 + 1;
         kwo::DeleteRecord(catalogue, history, picked - 1, kwo::PickRecord(catalogue, picked));
         kwo::LoadCatalogue(catalogue, prompts);
-        kwo::ShowArticleList(catalogue, list, kwo::SortMode::ByAuthorName, false);
+        kwo::ShowArticleList(catalogue, order, list, kwo::SortMode::ByAuthorName, false);
 
         state.PauseTiming();
         catalogue = {};
@@ -145,12 +148,13 @@ std::string TitleOrderCatalogue(TitleOrder titleOrder) {
 void TitleSort(benchmark::State& state, TitleOrder titleOrder) {
     SilentPrompts prompts;
     kwo::Catalogue catalogue;
+    kwo::ListOrder order;
     catalogue.SetFile(kwo::CatalogueFile::InFolder(TitleOrderCatalogue(titleOrder)));
     kwo::LoadCatalogue(catalogue, prompts);
     for (auto _ : state) {
-        kwo::SortArticles(catalogue, kwo::SortMode::ByTitle, catalogue.Articles().ArticleCount,
-                          false);
-        benchmark::DoNotOptimize(catalogue.Order().data());
+        kwo::SortArticles(catalogue, order, kwo::SortMode::ByTitle,
+                          catalogue.Articles().ArticleCount, false);
+        benchmark::DoNotOptimize(order.Records().data());
     }
 }
 void HostileTitleSort(benchmark::State& state) {

@@ -133,10 +133,11 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     kwo::Catalogue catalogue;
+    kwo::ListOrder order;
     catalogue.SetFile(kwo::CatalogueFile(std::string(argv[1]) + "/catalog.kwc"));
     kwo::ReadCatalogue(catalogue);
     kwo::RowKeepingList list;
-    kwo::ShowArticleList(catalogue, list, kwo::SortMode::ByTitle, false);
+    kwo::ShowArticleList(catalogue, order, list, kwo::SortMode::ByTitle, false);
     const double fileBytes =
         static_cast<double>(std::filesystem::file_size(catalogue.File().Path()));
 
@@ -152,7 +153,8 @@ int main(int argc, char* argv[]) {
         for (int i = 0; i < Repetitions; ++i) {
             start = Clock::now();
             const std::vector<std::string> words = kwo::FoldedWords(query);
-            const std::int32_t count = kwo::FindArticles(catalogue, index, positions, list, words);
+            const std::int32_t count =
+                kwo::FindArticles(catalogue, order.Seen(), index, positions, list, words);
             ours.push_back(Milliseconds(Clock::now() - start));
             if (i == 0) {
                 found.push_back(static_cast<std::size_t>(count));

@@ -38,6 +38,7 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     kwo::Catalogue catalogue;
+    kwo::ListOrder order;
     catalogue.SetFile(kwo::CatalogueFile::InFolder(argv[1]));
     kwo::test::SilentPrompts prompts;
     kwo::test::RowKeepingList list;
@@ -55,7 +56,7 @@ int main(int argc, char* argv[]) {
     std::string peaks = "peak after the load " + PeakMegabytes();
     for (const auto& [mode, name] : modes) {
         const auto before = Clock::now();
-        kwo::ShowArticleList(catalogue, list, mode, false);
+        kwo::ShowArticleList(catalogue, order, list, mode, false);
         std::printf(", sort and rows by %s %.0f ms", name, ms(Clock::now() - before));
         peaks += std::string(", by ") + name + " " + PeakMegabytes();
     }

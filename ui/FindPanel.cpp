@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "catalogue/file/Catalogue.h"
+#include "catalogue/order/ListOrder.h"
 #include "catalogue/search/FindArticles.h"
 #include "ui/Fonts.h"
 #include "ui/Widgets.h"
@@ -24,10 +25,11 @@ struct BusyCursor {
 
 }  // namespace
 
-FindPanel::FindPanel(QWidget* parent, const Catalogue& catalogue, ArticleListView& list,
-                     CommandRunner run)
+FindPanel::FindPanel(QWidget* parent, const Catalogue& catalogue, const ListOrder& order,
+                     ArticleListView& list, CommandRunner run)
     : BevelPanel(parent, {.outer = Bevel::Raised, .bevelWidth = 3, .singleBorder = true}),
       catalogue_(catalogue),
+      order_(order),
       list_(list),
       run_(std::move(run)) {
     setObjectName(QStringLiteral("findpanel"));
@@ -88,7 +90,8 @@ const WordIndex& FindPanel::CurrentIndex() {
 
 void FindPanel::ShowMatches() {
     const std::vector<std::string> folded = FoldedQueryWords(words->text().toStdString());
-    const std::int32_t found = FindArticles(catalogue_, CurrentIndex(), positions_, list_, folded);
+    const std::int32_t found =
+        FindArticles(catalogue_, order_.Seen(), CurrentIndex(), positions_, list_, folded);
     if (found == 0) {
         matchCount->setText(QStringLiteral("No matches found"));
     } else {

@@ -15,6 +15,7 @@ class QPushButton;
 namespace kwo {
 
 class Catalogue;
+class ListOrder;
 class ArticleListView;
 
 // The search that looks everywhere: a box of words, and the list shows the entries in which
@@ -25,8 +26,8 @@ class FindPanel : public BevelPanel {
   public:
     using CommandRunner = std::function<void(const std::function<void()>&)>;
 
-    FindPanel(QWidget* parent, const Catalogue& catalogue, ArticleListView& list,
-              CommandRunner run);
+    FindPanel(QWidget* parent, const Catalogue& catalogue, const ListOrder& order,
+              ArticleListView& list, CommandRunner run);
 
     // Shows the panel at its place with an empty box and the keyboard in it.
     void Open();
@@ -42,6 +43,7 @@ class FindPanel : public BevelPanel {
     const WordIndex& CurrentIndex();
 
     const Catalogue& catalogue_;
+    const ListOrder& order_;
     ArticleListView& list_;
     CommandRunner run_;
     std::optional<WordIndex> index_;

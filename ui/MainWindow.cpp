@@ -217,14 +217,15 @@ MainWindow::MainWindow(Catalogue& catalogue, Dialogs& dialogs, SaveDialog& saveD
     const auto run = [this](const std::function<void()>& command) { Run(command); };
     // Made in this order, so that each panel lies over the list and the panels made before it.
     widgets_->searchBox =
-        new SearchBox(clientArea_, catalogue_, *widgets_->articleGrid, dialogs_, run);
-    widgets_->pickList = new PickList(clientArea_, catalogue_, [this](std::int32_t record) {
+        new SearchBox(clientArea_, catalogue_, order_, *widgets_->articleGrid, dialogs_, run);
+    widgets_->pickList = new PickList(clientArea_, catalogue_, order_, [this](std::int32_t record) {
         Run([this, record] { TitleDoubleClicked(record); });
     });
     widgets_->editor = new EditorPanel(clientArea_, catalogue_, history_, dialogs_, run,
                                        [this] { ReloadByAuthorName(); });
     widgets_->exportPanel = new ExportPanel(clientArea_, catalogue_, run);
-    widgets_->findPanel = new FindPanel(clientArea_, catalogue_, *widgets_->articleGrid, run);
+    widgets_->findPanel =
+        new FindPanel(clientArea_, catalogue_, order_, *widgets_->articleGrid, run);
     widgets_->authorsPanel = new AuthorsPanel(clientArea_, catalogue_, history_, dialogs_, run,
                                               [this] { ReloadByAuthorName(); });
 
@@ -371,7 +372,7 @@ void MainWindow::AddShortcut(QAction* item, const QKeySequence& key,
 // The list sorted by the mode, in the direction it was last sorted in: only a press on a heading
 // turns it.
 void MainWindow::ShowListBy(SortMode mode) {
-    ShowArticleList(catalogue_, *widgets_->articleGrid, mode, catalogue_.SortedDescending());
+    ShowArticleList(catalogue_, order_, *widgets_->articleGrid, mode, order_.SortedDescending());
 }
 
 void MainWindow::Run(const std::function<void()>& command) {
@@ -791,7 +792,8 @@ void MainWindow::ShowAboutBox() {
 void MainWindow::ListMouseDown(Qt::MouseButton, int x, int y) {
     Run([this, x, y] {
         if (const std::optional<HeadingPress> press = PressHeading(headingToggles_, x, y)) {
-            ShowArticleList(catalogue_, *widgets_->articleGrid, press->mode, press->descending);
+            ShowArticleList(catalogue_, order_, *widgets_->articleGrid, press->mode,
+                            press->descending);
         }
     });
 }

@@ -9,6 +9,7 @@
 #include "catalogue/editing/EditHistory.h"
 #include "catalogue/file/Catalogue.h"
 #include "catalogue/order/HeadingClick.h"
+#include "catalogue/order/ListOrder.h"
 #include "ui/HelpViewer.h"
 #include "ui/MenuShortcuts.h"
 
@@ -50,6 +51,8 @@ class MainWindow : public QMainWindow {
     // The current folder as the window last saw it (at its start and each activation): where
     // its save dialogs open.
     const std::string& WorkingFolder() const { return workingDir_; }
+    // The list's order of the catalogue, as the window shows it.
+    const ListOrder& Order() const { return order_; }
     static QString ShortcutListText();
     // The system ends the program (a logout, a shutdown): it closes as Exit does, but no one is
     // there to answer a question, so typing not saved is kept as a draft for the next start.
@@ -107,6 +110,7 @@ class MainWindow : public QMainWindow {
 
     Catalogue& catalogue_;
     EditHistory history_;  // this session's changes, which Undo takes back
+    ListOrder order_;      // the list's order of the catalogue
     Dialogs& dialogs_;
     SaveDialog& saveDialog_;
     QWidget* clientArea_;

@@ -17,17 +17,17 @@ namespace kwo {
 
 void TitleListModel::Refill() {
     beginResetModel();
-    shownVersion_ = catalogue_.OrderVersion();
+    shownVersion_ = order_.Version();
     count_ = catalogue_.Articles().ArticleCount;
     endResetModel();
 }
 
 std::int32_t TitleListModel::RecordAt(int item) const {
     if (!ShowsCurrentOrder() || item < 0 || item >= count_ ||
-        static_cast<std::size_t>(item) + 1 >= catalogue_.Order().size()) {
+        static_cast<std::size_t>(item) + 1 >= order_.Records().size()) {
         return 0;
     }
-    return catalogue_.Order()[static_cast<std::size_t>(item) + 1];
+    return order_.Records()[static_cast<std::size_t>(item) + 1];
 }
 
 std::string_view TitleListModel::TitleAt(int item) const {
@@ -53,9 +53,10 @@ QVariant TitleListModel::data(const QModelIndex& index, int role) const {
     return {};
 }
 
-PickList::PickList(QWidget* parent, const Catalogue& catalogue, Pick pick)
+PickList::PickList(QWidget* parent, const Catalogue& catalogue, const ListOrder& order, Pick pick)
     : BevelPanel(parent, {.outer = Bevel::Raised, .bevelWidth = 3, .singleBorder = true}),
       catalogue_(catalogue),
+      order_(order),
       pick_(std::move(pick)) {
     setObjectName(QStringLiteral("picklist"));
     setGeometry(261, 100, 287, 393);
@@ -71,7 +72,7 @@ PickList::PickList(QWidget* parent, const Catalogue& catalogue, Pick pick)
     prefixEdit = new QLineEdit(innerPanel);
     prefixEdit->setGeometry(8, 26, 241, 24);
 
-    titles_ = new TitleListModel(catalogue_, this);
+    titles_ = new TitleListModel(catalogue_, order_, this);
     titleList = new QListView(this);
     titleList->setGeometry(10, 110, 261, 191);
     titleList->setModel(titles_);
@@ -201,10 +202,10 @@ void PickList::SelectByProgram(int index) {
 
 void PickList::PrefixChanged() {
     // The pick list opens on the title order; after another sort it shows that order.
-    const bool byTitle = titles_->ShowsCurrentOrder() && catalogue_.SortedBy() == SortMode::ByTitle;
-    const TitleOrder order = !byTitle                        ? TitleOrder::Any
-                             : catalogue_.SortedDescending() ? TitleOrder::Descending
-                                                             : TitleOrder::Ascending;
+    const bool byTitle = titles_->ShowsCurrentOrder() && order_.SortedBy() == SortMode::ByTitle;
+    const TitleOrder order = !byTitle                    ? TitleOrder::Any
+                             : order_.SortedDescending() ? TitleOrder::Descending
+                                                         : TitleOrder::Ascending;
     const std::int64_t target = PrefixJumpTarget(
         titles_->rowCount(),
         [this](std::int64_t item) { return titles_->TitleAt(static_cast<int>(item)); },

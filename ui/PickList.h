@@ -6,6 +6,7 @@
 #include <string>
 
 #include "catalogue/file/Catalogue.h"
+#include "catalogue/order/ListOrder.h"
 #include "ui/BevelPanel.h"
 
 class QLabel;
@@ -20,13 +21,13 @@ namespace kwo {
 // that an item is never taken for the record at its place in a newer order.
 class TitleListModel : public QAbstractListModel {
   public:
-    TitleListModel(const Catalogue& catalogue, QObject* parent)
-        : QAbstractListModel(parent), catalogue_(catalogue) {}
+    TitleListModel(const Catalogue& catalogue, const ListOrder& order, QObject* parent)
+        : QAbstractListModel(parent), catalogue_(catalogue), order_(order) {}
 
     // Shows the order as it is now.
     void Refill();
     // Whether the order is still the one shown.
-    bool ShowsCurrentOrder() const { return shownVersion_ == catalogue_.OrderVersion(); }
+    bool ShowsCurrentOrder() const { return shownVersion_ == order_.Version(); }
     // The record shown at item i, or 0 when there is none or the order has changed since.
     std::int32_t RecordAt(int item) const;
     std::string_view TitleAt(int item) const;
@@ -36,6 +37,7 @@ class TitleListModel : public QAbstractListModel {
 
   private:
     const Catalogue& catalogue_;
+    const ListOrder& order_;
     std::uint64_t shownVersion_ = 0;
     int count_ = 0;
 };
@@ -47,7 +49,7 @@ class PickList : public BevelPanel {
     // Called with the record (from 1) whose title was double-clicked.
     using Pick = std::function<void(std::int32_t record)>;
 
-    PickList(QWidget* parent, const Catalogue& catalogue, Pick pick);
+    PickList(QWidget* parent, const Catalogue& catalogue, const ListOrder& order, Pick pick);
 
     // Shows the panel at its place and fills it from the current order.
     void Open();
@@ -81,6 +83,7 @@ class PickList : public BevelPanel {
     void RememberSelection();
 
     const Catalogue& catalogue_;
+    const ListOrder& order_;
     Pick pick_;
     TitleListModel* titles_;
     bool programSelecting_ = false;

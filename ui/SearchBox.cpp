@@ -7,6 +7,7 @@
 
 #include "catalogue/file/Catalogue.h"
 #include "catalogue/order/ArticleOrder.h"
+#include "catalogue/order/ListOrder.h"
 #include "catalogue/search/SearchArticles.h"
 #include "ui/Dialogs.h"
 #include "ui/Fonts.h"
@@ -20,10 +21,11 @@ constexpr const char* WordHint = "Enter Word or Phrase for Search";
 
 }  // namespace
 
-SearchBox::SearchBox(QWidget* parent, Catalogue& catalogue, ArticleListView& list, Dialogs& dialogs,
-                     CommandRunner run)
+SearchBox::SearchBox(QWidget* parent, Catalogue& catalogue, ListOrder& order, ArticleListView& list,
+                     Dialogs& dialogs, CommandRunner run)
     : BevelPanel(parent, {.outer = Bevel::Raised, .bevelWidth = 3, .singleBorder = true}),
       catalogue_(catalogue),
+      order_(order),
       list_(list),
       dialogs_(dialogs),
       run_(std::move(run)) {
@@ -102,12 +104,13 @@ void SearchBox::OkClick() {
     if (phrase.empty()) {
         return;
     }
-    const std::vector<std::int32_t> matches = SearchArticles(catalogue_, field_, phrase);
+    const std::vector<std::int32_t> matches =
+        SearchArticles(catalogue_, order_.Seen(), field_, phrase);
     ShowMatches(list_, catalogue_.Articles().ArticleCount, matches);
     if (matches.empty()) {
         // Told over the empty list, then the whole list comes back by title.
         dialogs_.PlainMessage("No matches found");
-        ShowArticleList(catalogue_, list_, SortMode::ByTitle, catalogue_.SortedDescending());
+        ShowArticleList(catalogue_, order_, list_, SortMode::ByTitle, order_.SortedDescending());
     }
     hide();
 }

@@ -12,6 +12,7 @@ class QPushButton;
 namespace kwo {
 
 class Catalogue;
+class ListOrder;
 class ArticleListView;
 class Dialogs;
 
@@ -21,8 +22,8 @@ class SearchBox : public BevelPanel {
   public:
     using CommandRunner = std::function<void(const std::function<void()>&)>;
 
-    SearchBox(QWidget* parent, Catalogue& catalogue, ArticleListView& list, Dialogs& dialogs,
-              CommandRunner run);
+    SearchBox(QWidget* parent, Catalogue& catalogue, ListOrder& order, ArticleListView& list,
+              Dialogs& dialogs, CommandRunner run);
 
     // The field the box was last opened for, which its OK searches.
     SearchField Field() const { return field_; }
@@ -49,6 +50,7 @@ class SearchBox : public BevelPanel {
     void CancelClick();
 
     Catalogue& catalogue_;
+    ListOrder& order_;
     ArticleListView& list_;
     Dialogs& dialogs_;
     CommandRunner run_;

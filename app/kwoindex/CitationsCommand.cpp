@@ -27,8 +27,9 @@ int Citations(const Invocation& invocation) {
     const ReferenceFormat format = *invocation.references;
     Catalogue catalogue = ReadCatalogueNamed(invocation.catalogue);
     const ArticleTables& tables = catalogue.Articles();
+    ListOrder order;
     RowKeepingList rows;
-    ShowArticleList(catalogue, rows, SortMode::ByIssueAndPage, false);
+    ShowArticleList(catalogue, order, rows, SortMode::ByIssueAndPage, false);
     std::vector<std::int32_t> chosen;
     chosen.reserve(rows.rows.size());
     for (std::size_t row = 1; row < rows.rows.size(); ++row) {

@@ -32,14 +32,15 @@ void PrintRows(const Catalogue& catalogue, const RowKeepingList& rows) {
     WriteRowLines(catalogue.Articles(), rows.rows, Print);
 }
 
-void PrintWholeOrder(const Catalogue& catalogue) {
+void PrintWholeOrder(const Catalogue& catalogue, const ListOrder& order) {
     const auto rows = static_cast<std::size_t>(catalogue.Articles().ArticleCount) + 1;
-    WriteRowLines(catalogue.Articles(), std::span(catalogue.Order()).first(rows), Print);
+    WriteRowLines(catalogue.Articles(), std::span(order.Records()).first(rows), Print);
 }
 
 // Shows the whole list in the order the command line asks for, as the window would.
-void ShowListAsAsked(const Invocation& invocation, Catalogue& catalogue, RowKeepingList& rows) {
-    ShowArticleList(catalogue, rows, invocation.sort, invocation.descending);
+void ShowListAsAsked(const Invocation& invocation, const Catalogue& catalogue, ListOrder& order,
+                     RowKeepingList& rows) {
+    ShowArticleList(catalogue, order, rows, invocation.sort, invocation.descending);
 }
 
 Catalogue CatalogueAt(const std::string& path) {

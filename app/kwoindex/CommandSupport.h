@@ -8,6 +8,7 @@
 #include "catalogue/file/Catalogue.h"
 #include "catalogue/file/CatalogueError.h"
 #include "catalogue/file/CatalogueLock.h"
+#include "catalogue/order/ListOrder.h"
 #include "catalogue/order/RowKeepingList.h"
 
 namespace kwo::cli {
@@ -39,10 +40,11 @@ void PrintRows(const Catalogue& catalogue, const RowKeepingList& rows);
 
 // Prints the whole list as it would show the catalogue's order now: the rows are the order, so
 // none is kept apart from it (four bytes a record less at the peak).
-void PrintWholeOrder(const Catalogue& catalogue);
+void PrintWholeOrder(const Catalogue& catalogue, const ListOrder& order);
 
 // Shows the whole list in the order the command line asks for, as the window would.
-void ShowListAsAsked(const Invocation& invocation, Catalogue& catalogue, RowKeepingList& rows);
+void ShowListAsAsked(const Invocation& invocation, const Catalogue& catalogue, ListOrder& order,
+                     RowKeepingList& rows);
 
 // The catalogue at a path, not yet read; the same read, a failure naming it.
 Catalogue CatalogueAt(const std::string& path);

@@ -29,9 +29,10 @@ class NoRows : public ArticleListView {
 
 int List(const Invocation& invocation) {
     Catalogue catalogue = ReadCatalogueNamed(invocation.catalogue);
+    ListOrder order;
     NoRows shown;
-    ShowArticleList(catalogue, shown, invocation.sort, invocation.descending);
-    PrintWholeOrder(catalogue);
+    ShowArticleList(catalogue, order, shown, invocation.sort, invocation.descending);
+    PrintWholeOrder(catalogue, order);
     return 0;
 }
 
@@ -47,11 +48,12 @@ int Find(const Invocation& invocation) {
         throw UsageError{"find needs a word with a letter or a digit"};
     }
     Catalogue catalogue = ReadCatalogueNamed(invocation.catalogue);
+    ListOrder order;
     RowKeepingList rows;
-    ShowListAsAsked(invocation, catalogue, rows);
+    ShowListAsAsked(invocation, catalogue, order, rows);
     const WordIndex index(catalogue.Articles());
     ListPositions positions;
-    if (FindArticles(catalogue, index, positions, rows, words) == 0) {
+    if (FindArticles(catalogue, order.Seen(), index, positions, rows, words) == 0) {
         std::cerr << "kwoindex: No matches found\n";
         return 1;
     }
@@ -72,9 +74,11 @@ int Search(const Invocation& invocation) {
         throw UsageError{"search takes title, author, year or issue and a phrase"};
     }
     Catalogue catalogue = ReadCatalogueNamed(invocation.catalogue);
+    ListOrder order;
     RowKeepingList rows;
-    ShowArticleList(catalogue, rows, SortMode::ByTitle, false);
-    const std::vector<std::int32_t> matches = SearchArticles(catalogue, *field, phrase);
+    ShowArticleList(catalogue, order, rows, SortMode::ByTitle, false);
+    const std::vector<std::int32_t> matches =
+        SearchArticles(catalogue, order.Seen(), *field, phrase);
     if (matches.empty()) {
         std::cerr << "kwoindex: No matches found\n";  // as the window says it
         return 1;

@@ -5,6 +5,13 @@
 
 namespace kwo {
 
+// The list's order as those who read it see it: display position p (from 1) -> record number,
+// and the order's version, which moves on at every change of it.
+struct OrderSeen {
+    std::span<const std::int32_t> records;
+    std::uint64_t version = 0;
+};
+
 // The grid that shows the article list. Row 0 is the heading row; data row p shows the running
 // number p and the texts of one record (see RowText). The view keeps record numbers only and
 // makes the texts of the rows it paints.

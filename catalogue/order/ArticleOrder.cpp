@@ -225,8 +225,6 @@ void SortOrderRangeBy(TableOf<std::int32_t>& order, const ArticleTables& tables,
     }
 }
 
-namespace {
-
 // Resets order to record order 1..count and sorts it.
 void SortWholeOrder(TableOf<std::int32_t>& order, const ArticleTables& tables, SortMode mode,
                     std::int32_t count, bool descending) {
@@ -241,23 +239,20 @@ void SortWholeOrder(TableOf<std::int32_t>& order, const ArticleTables& tables, S
     }
 }
 
-}  // namespace
-
-void SortArticles(Catalogue& catalogue, SortMode mode, std::int32_t count, bool descending) {
-    catalogue.ChangeOrder([&](TableOf<std::int32_t>& order) {
-        SortWholeOrder(order, catalogue.Articles(), mode, count, descending);
+void SortArticles(const Catalogue& catalogue, ListOrder& order, SortMode mode, std::int32_t count,
+                  bool descending) {
+    order.Rearrange(catalogue, [&](TableOf<std::int32_t>& records) {
+        SortWholeOrder(records, catalogue.Articles(), mode, count, descending);
     });
 }
 
-void ShowArticleList(Catalogue& catalogue, ArticleListView& list, SortMode sortMode,
-                     bool descending) {
+void ShowArticleList(const Catalogue& catalogue, ListOrder& order, ArticleListView& list,
+                     SortMode sortMode, bool descending) {
     const std::int32_t count = catalogue.Articles().ArticleCount;
     FillScope fill(list, count + 1);
-    catalogue.SortBy(sortMode, descending, [&](TableOf<std::int32_t>& order) {
-        SortWholeOrder(order, catalogue.Articles(), sortMode, count, descending);
-    });
+    order.SortBy(catalogue, sortMode, descending);
     if (count > 0) {
-        list.SetRows(1, std::span(catalogue.Order()).subspan(1, static_cast<std::size_t>(count)));
+        list.SetRows(1, std::span(order.Records()).subspan(1, static_cast<std::size_t>(count)));
     }
 }
 

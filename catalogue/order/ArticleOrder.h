@@ -7,6 +7,7 @@
 
 #include "catalogue/file/ArticleListView.h"
 #include "catalogue/file/Catalogue.h"
+#include "catalogue/order/ListOrder.h"
 
 namespace kwo {
 
@@ -15,11 +16,12 @@ std::string SortKey(const ArticleTables& tables, SortMode mode, std::int32_t n);
 
 // Sorts the whole catalogue by the mode's key in that direction and writes every row of the
 // list.
-void ShowArticleList(Catalogue& catalogue, ArticleListView& list, SortMode sortMode,
-                     bool descending);
+void ShowArticleList(const Catalogue& catalogue, ListOrder& order, ArticleListView& list,
+                     SortMode sortMode, bool descending);
 
 // Resets the order to record order 1..count and sorts it by the mode's keys.
-void SortArticles(Catalogue& catalogue, SortMode mode, std::int32_t count, bool descending);
+void SortArticles(const Catalogue& catalogue, ListOrder& order, SortMode mode, std::int32_t count,
+                  bool descending);
 
 // "KWOQ", the issue, ", " and the year, as stored.
 std::string IssueLabel(const ArticleTables& tables, std::int32_t n);

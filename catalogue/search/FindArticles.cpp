@@ -5,25 +5,24 @@
 
 namespace kwo {
 
-const TableOf<std::int32_t>& ListPositions::Of(const Catalogue& catalogue) {
-    if (!made_ || orderVersion_ != catalogue.OrderVersion()) {
+const TableOf<std::int32_t>& ListPositions::Of(const Catalogue& catalogue, OrderSeen order) {
+    if (!made_ || orderVersion_ != order.version) {
         const std::int32_t count = catalogue.Articles().ArticleCount;
         positions_.assign(static_cast<std::size_t>(count) + 1, 0);
         for (std::int32_t p = 1; p <= count; ++p) {
-            positions_[static_cast<std::size_t>(catalogue.Order()[static_cast<std::size_t>(p)])] =
-                p;
+            positions_[static_cast<std::size_t>(order.records[static_cast<std::size_t>(p)])] = p;
         }
-        orderVersion_ = catalogue.OrderVersion();
+        orderVersion_ = order.version;
         made_ = true;
     }
     return positions_;
 }
 
-std::int32_t FindArticles(const Catalogue& catalogue, const WordIndex& index,
+std::int32_t FindArticles(const Catalogue& catalogue, OrderSeen order, const WordIndex& index,
                           ListPositions& positions, ArticleListView& list,
                           std::span<const std::string> queryWords) {
     const WordIndex::EntryBits found = index.Matching(queryWords);
-    const TableOf<std::int32_t>& positionOf = positions.Of(catalogue);
+    const TableOf<std::int32_t>& positionOf = positions.Of(catalogue, order);
     // The matches' places in the list, as bits, read back in order: the work follows the
     // number of matches, and the whole list is passed over only a word of bits at a time.
     std::vector<std::uint64_t> places(found.size(), 0);
@@ -38,7 +37,7 @@ std::int32_t FindArticles(const Catalogue& catalogue, const WordIndex& index,
     for (std::size_t i = 0; i < places.size(); ++i) {
         for (std::uint64_t bits = places[i]; bits != 0; bits &= bits - 1) {
             const std::size_t place = i * 64 + static_cast<std::size_t>(std::countr_zero(bits));
-            matches.push_back(catalogue.Order()[place]);
+            matches.push_back(order.records[place]);
         }
     }
     list.ScrollToTop();

@@ -16,7 +16,7 @@ namespace kwo {
 class ListPositions {
   public:
     // Positions[record] is the record's display position, from 1.
-    const TableOf<std::int32_t>& Of(const Catalogue& catalogue);
+    const TableOf<std::int32_t>& Of(const Catalogue& catalogue, OrderSeen order);
 
   private:
     TableOf<std::int32_t> positions_;
@@ -29,7 +29,7 @@ class ListPositions {
 // year or issue, in the order of the list as last sorted, and returns how many there are. No
 // query words list every entry. The index must be of the tables as they are; the tables, the
 // order and the sort state are left as they were, and nothing is said to the user.
-std::int32_t FindArticles(const Catalogue& catalogue, const WordIndex& index,
+std::int32_t FindArticles(const Catalogue& catalogue, OrderSeen order, const WordIndex& index,
                           ListPositions& positions, ArticleListView& list,
                           std::span<const std::string> queryWords);
 

@@ -93,14 +93,14 @@ TableOf<std::uint8_t> MarkMatches(const ArticleTables& t, SearchField field,
 
 }  // namespace
 
-std::vector<std::int32_t> SearchArticles(const Catalogue& catalogue, SearchField field,
-                                         std::string_view phrase) {
+std::vector<std::int32_t> SearchArticles(const Catalogue& catalogue, OrderSeen order,
+                                         SearchField field, std::string_view phrase) {
     const std::int32_t count = catalogue.Articles().ArticleCount;
     const TableOf<std::uint8_t> marked =
         MarkMatches(catalogue.Articles(), field, UpperCased(phrase));
     std::vector<std::int32_t> matches;
     for (std::int32_t p = 1; p <= count; ++p) {
-        const std::int32_t record = catalogue.Order()[static_cast<std::size_t>(p)];
+        const std::int32_t record = order.records[static_cast<std::size_t>(p)];
         if (marked[static_cast<std::size_t>(record)] != 0) {
             matches.push_back(record);
         }

@@ -16,8 +16,8 @@ enum class SearchField { Title = 1, Author, Year, Issue };
 // author and year match where the phrase occurs anywhere in them, the issue only where it
 // equals the phrase; upper and lower case of the 26 ASCII letters count as the same, every other
 // byte only as itself.
-std::vector<std::int32_t> SearchArticles(const Catalogue& catalogue, SearchField field,
-                                         std::string_view phrase);
+std::vector<std::int32_t> SearchArticles(const Catalogue& catalogue, OrderSeen order,
+                                         SearchField field, std::string_view phrase);
 
 // Shows the matches in the list from its top, numbered from 1: with none, the heading row alone.
 void ShowMatches(ArticleListView& list, std::int32_t articleCount,

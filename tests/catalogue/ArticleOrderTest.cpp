@@ -36,9 +36,10 @@ std::vector<Article> Titled(const std::vector<std::string>& titles) {
 
 std::vector<std::int32_t> Shown(const std::vector<std::string>& titles, SortMode mode,
                                 int descending) {
+    ListOrder order;
     Catalogue catalogue = MakeCatalogue(Titled(titles));
     RecordingList list;
-    ShowArticleList(catalogue, list, mode, descending != 0);
+    ShowArticleList(catalogue, order, list, mode, descending != 0);
     return list.DataRows();
 }
 
@@ -68,24 +69,26 @@ TEST(ShowArticleList, ABeginningSortsFirstAndBytesAreUnsigned) {
 }
 
 TEST(ShowArticleList, IssueAndPageKeys) {
+    ListOrder order;
     Catalogue catalogue = MakeCatalogue({{"a", "", "", "12", "2000", "8"},
                                          {"b", "", "", "5", "2000", "12"},
                                          {"c", "", "", "5", "2000", "x"},
                                          {"d", "", "", "105", "2000", "84"},
                                          {"e", "", "", "3", "2000", "8"}});
     RecordingList list;
-    ShowArticleList(catalogue, list, SortMode::ByIssueAndPage, false);
+    ShowArticleList(catalogue, order, list, SortMode::ByIssueAndPage, false);
     EXPECT_EQ(list.DataRows(), (Rows{3, 5, 1, 2, 4}));
 }
 
 TEST(ShowArticleList, AuthorModesAndRowTexts) {
+    ListOrder order;
     Catalogue catalogue = MakeCatalogue({{"t1", "Zoe", "Adams", "3", "2016", "8"},
                                          {"t2", "Adam", "Zola", "12", "2020", "9"},
                                          {"t3", "", "ESA", "1", "2001", " 8"}});
     RecordingList list;
-    ShowArticleList(catalogue, list, SortMode::BySurname, false);
+    ShowArticleList(catalogue, order, list, SortMode::BySurname, false);
     EXPECT_EQ(list.DataRows(), (Rows{1, 3, 2}));
-    ShowArticleList(catalogue, list, SortMode::ByAuthorName, false);
+    ShowArticleList(catalogue, order, list, SortMode::ByAuthorName, false);
     EXPECT_EQ(list.DataRows(), (Rows{2, 3, 1}));
     EXPECT_EQ(list.fills, 2);
     EXPECT_FALSE(list.busy);
@@ -94,48 +97,50 @@ TEST(ShowArticleList, AuthorModesAndRowTexts) {
 }
 
 TEST(ShowArticleList, GoingBackToAnEarlierSortShowsWhatSortingAgainWould) {
+    ListOrder order;
     Catalogue catalogue = MakeCatalogue({{"b", "", "Zed", "1", "2000", "1"},
                                          {"a", "", "Ann", "2", "2000", "1"},
                                          {"c", "", "Moe", "3", "2000", "1"}});
     RecordingList list;
-    ShowArticleList(catalogue, list, SortMode::ByTitle, false);
+    ShowArticleList(catalogue, order, list, SortMode::ByTitle, false);
     EXPECT_EQ(list.DataRows(), (Rows{2, 1, 3}));
-    ShowArticleList(catalogue, list, SortMode::BySurname, false);
+    ShowArticleList(catalogue, order, list, SortMode::BySurname, false);
     EXPECT_EQ(list.DataRows(), (Rows{2, 3, 1}));
-    const std::uint64_t bySurname = catalogue.OrderVersion();
-    ShowArticleList(catalogue, list, SortMode::ByTitle, false);
+    const std::uint64_t bySurname = order.Version();
+    ShowArticleList(catalogue, order, list, SortMode::ByTitle, false);
     EXPECT_EQ(list.DataRows(), (Rows{2, 1, 3}));
-    EXPECT_NE(catalogue.OrderVersion(), bySurname) << "a view of the order must see it change";
-    ShowArticleList(catalogue, list, SortMode::BySurname, true);
+    EXPECT_NE(order.Version(), bySurname) << "a view of the order must see it change";
+    ShowArticleList(catalogue, order, list, SortMode::BySurname, true);
     EXPECT_EQ(list.DataRows(), (Rows{1, 3, 2})) << "the other direction is sorted anew";
 
     // Tables loaded anew are sorted anew, whatever was sorted before.
-    ShowArticleList(catalogue, list, SortMode::ByTitle, false);
-    ShowArticleList(catalogue, list, SortMode::BySurname, false);
+    ShowArticleList(catalogue, order, list, SortMode::ByTitle, false);
+    ShowArticleList(catalogue, order, list, SortMode::BySurname, false);
     ArticleTables changed = catalogue.Articles();
     changed.Records[1].title.assign("d");
     catalogue.TakeTables(std::move(changed));
-    ShowArticleList(catalogue, list, SortMode::ByTitle, false);
+    ShowArticleList(catalogue, order, list, SortMode::ByTitle, false);
     EXPECT_EQ(list.DataRows(), (Rows{2, 3, 1}));
 }
 
 TEST(ShowArticleList, EmptyAndSingleCatalogues) {
+    ListOrder order;
     Catalogue empty = MakeCatalogue({});
     RecordingList list;
-    ShowArticleList(empty, list, SortMode::ByTitle, false);
+    ShowArticleList(empty, order, list, SortMode::ByTitle, false);
     EXPECT_EQ(list.records.size(), 1U);  // the heading row alone
     EXPECT_EQ(Shown({"Only"}, SortMode::ByTitle, 1), (Rows{1}));
 }
 
-// The list's quicksort written out plainly, upper-casing the keys at every comparison.
 // Sorts a part of the catalogue's order, as the list's sort sorts the whole of it.
-void SortRange(Catalogue& catalogue, SortMode mode, std::int32_t lo, std::int32_t hi,
-               bool descending) {
-    catalogue.ChangeOrder([&](TableOf<std::int32_t>& order) {
-        SortOrderRangeBy(order, catalogue.Articles(), mode, lo, hi, descending);
+void SortRange(const Catalogue& catalogue, ListOrder& order, SortMode mode, std::int32_t lo,
+               std::int32_t hi, bool descending) {
+    order.Rearrange(catalogue, [&](TableOf<std::int32_t>& records) {
+        SortOrderRangeBy(records, catalogue.Articles(), mode, lo, hi, descending);
     });
 }
 
+// The list's quicksort written out plainly, upper-casing the keys at every comparison.
 void ReferenceSortRange(std::vector<std::int32_t>& order, const std::vector<std::string>& keys,
                         std::int32_t lo, std::int32_t hi, bool descending) {
     auto k = [&](std::int32_t p) { return UpperCased(keys[static_cast<std::size_t>(order[p])]); };
@@ -194,9 +199,9 @@ std::vector<std::string> RandomKeys(std::size_t count, std::mt19937& random) {
 std::vector<std::int32_t> FromPlaceOne(const std::vector<std::int32_t>& order) {
     return {order.begin() + 1, order.end()};
 }
-std::vector<std::int32_t> OrderFromPlaceOne(const Catalogue& catalogue, std::size_t count) {
-    return {catalogue.Order().begin() + 1,
-            catalogue.Order().begin() + static_cast<std::ptrdiff_t>(count) + 1};
+std::vector<std::int32_t> OrderFromPlaceOne(const ListOrder& order, std::size_t count) {
+    return {order.Records().begin() + 1,
+            order.Records().begin() + static_cast<std::ptrdiff_t>(count) + 1};
 }
 
 TEST(SortArticles, MatchesThePlainProcedureOnRandomKeys) {
@@ -207,10 +212,11 @@ TEST(SortArticles, MatchesThePlainProcedureOnRandomKeys) {
         for (std::size_t n = 1; n <= count; ++n) {
             articles.push_back({keys[n], "", keys[n], "1", "2000", "1"});
         }
+        ListOrder order;
         Catalogue catalogue = MakeCatalogue(articles);
         for (int descending : {0, 1}) {
             SCOPED_TRACE(testing::Message() << count << " keys, descending " << descending);
-            SortArticles(catalogue, SortMode::BySurname, static_cast<std::int32_t>(count),
+            SortArticles(catalogue, order, SortMode::BySurname, static_cast<std::int32_t>(count),
                          descending);
 
             std::vector<std::string> surnames(count + 1);
@@ -223,18 +229,18 @@ TEST(SortArticles, MatchesThePlainProcedureOnRandomKeys) {
             }
             ReferenceSortRange(expected, surnames, 1, static_cast<std::int32_t>(count),
                                descending != 0);
-            EXPECT_EQ(FromPlaceOne(expected), OrderFromPlaceOne(catalogue, expected.size() - 1));
+            EXPECT_EQ(FromPlaceOne(expected), OrderFromPlaceOne(order, expected.size() - 1));
 
             // A range sorted again from an order other than the file's.
-            catalogue.ChangeOrder([&](TableOf<std::int32_t>& order) {
+            order.Rearrange(catalogue, [&](TableOf<std::int32_t>& order) {
                 std::shuffle(order.begin() + 1,
                              order.begin() + static_cast<std::ptrdiff_t>(count) + 1, random);
             });
-            std::copy_n(catalogue.Order().begin(), count + 1, expected.begin());
+            std::copy_n(order.Records().begin(), count + 1, expected.begin());
             const auto last = static_cast<std::int32_t>(count);
-            SortRange(catalogue, SortMode::BySurname, 1, last, descending != 0);
+            SortRange(catalogue, order, SortMode::BySurname, 1, last, descending != 0);
             ReferenceSortRange(expected, surnames, 1, last, descending != 0);
-            EXPECT_EQ(FromPlaceOne(expected), OrderFromPlaceOne(catalogue, expected.size() - 1));
+            EXPECT_EQ(FromPlaceOne(expected), OrderFromPlaceOne(order, expected.size() - 1));
         }
     }
 }
@@ -252,6 +258,7 @@ TEST(SortArticles, EveryCountOfPartsAndEitherScanGiveTheSameOrder) {
         articles.push_back({keys[n], keys[(n * 7) % Count + 1].substr(0, 9), keys[n],
                             std::to_string(random() % 120), "2000", std::to_string(random() % 90)});
     }
+    ListOrder order;
     Catalogue catalogue = MakeCatalogue(articles);
     std::map<std::pair<SortMode, bool>, std::vector<std::int32_t>> orders;
     for (const auto& [processors, scalar] :
@@ -262,11 +269,11 @@ TEST(SortArticles, EveryCountOfPartsAndEitherScanGiveTheSameOrder) {
         for (const SortMode mode : {SortMode::ByTitle, SortMode::BySurname, SortMode::ByAuthorName,
                                     SortMode::ByIssueAndPage}) {
             for (const bool descending : {false, true}) {
-                SortArticles(catalogue, mode, static_cast<std::int32_t>(Count), descending);
-                std::vector<std::int32_t> order(catalogue.Order().begin() + 1,
-                                                catalogue.Order().begin() + Count + 1);
-                const auto [first, added] = orders.try_emplace({mode, descending}, order);
-                EXPECT_EQ(order, first->second)
+                SortArticles(catalogue, order, mode, static_cast<std::int32_t>(Count), descending);
+                const std::vector<std::int32_t> sorted(order.Records().begin() + 1,
+                                                       order.Records().begin() + Count + 1);
+                const auto [first, added] = orders.try_emplace({mode, descending}, sorted);
+                EXPECT_EQ(sorted, first->second)
                     << processors << " parts, scalar " << scalar << ", mode "
                     << static_cast<int>(mode) << ", descending " << descending;
             }
@@ -304,18 +311,19 @@ TEST(SortArticles, AuthorNamesMatchThePlainProcedure) {
     for (std::size_t n = 1; n <= count; ++n) {
         articles.push_back({"T", n % 5 == 0 ? "" : name(), name(), "1", "2000", "1"});
     }
+    ListOrder order;
     Catalogue catalogue = MakeCatalogue(articles);
     std::vector<std::string> names(count + 1);
     for (std::size_t n = 1; n <= count; ++n) {
         names[n] = std::string(catalogue.Articles().AuthorNames(n).view());
     }
     for (int descending : {0, 1}) {
-        SortArticles(catalogue, SortMode::ByAuthorName, static_cast<std::int32_t>(count),
+        SortArticles(catalogue, order, SortMode::ByAuthorName, static_cast<std::int32_t>(count),
                      descending);
         std::vector<std::int32_t> expected(count + 1);
         std::iota(expected.begin(), expected.end(), 0);
         ReferenceSortRange(expected, names, 1, static_cast<std::int32_t>(count), descending != 0);
-        EXPECT_EQ(FromPlaceOne(expected), OrderFromPlaceOne(catalogue, expected.size() - 1))
+        EXPECT_EQ(FromPlaceOne(expected), OrderFromPlaceOne(order, expected.size() - 1))
             << "descending " << descending;
     }
 }
@@ -454,6 +462,7 @@ TEST(SortArticles, AuthorNamesFromTheirPartsMatchThePlainProcedure) {
                 n < extra.size() ? extra[n] : common[random() % common.size()];
             articles.push_back({"T", forename, surname, "1", "2000", "1"});
         }
+        ListOrder order;
         Catalogue catalogue = MakeCatalogue(articles);
         EXPECT_EQ(ComposedFromParts(catalogue), composed);
         std::vector<std::string> keys(Count + 1);
@@ -462,22 +471,22 @@ TEST(SortArticles, AuthorNamesFromTheirPartsMatchThePlainProcedure) {
         }
         for (const int descending : {0, 1}) {
             SCOPED_TRACE(testing::Message() << "descending " << descending);
-            SortArticles(catalogue, SortMode::ByAuthorName, static_cast<std::int32_t>(Count),
+            SortArticles(catalogue, order, SortMode::ByAuthorName, static_cast<std::int32_t>(Count),
                          descending != 0);
             std::vector<std::int32_t> expected(Count + 1);
             std::iota(expected.begin(), expected.end(), 0);
             ReferenceSortRange(expected, keys, 1, static_cast<std::int32_t>(Count),
                                descending != 0);
-            EXPECT_EQ(FromPlaceOne(expected), OrderFromPlaceOne(catalogue, expected.size() - 1));
+            EXPECT_EQ(FromPlaceOne(expected), OrderFromPlaceOne(order, expected.size() - 1));
 
             // A part of the order sorted again from the order it is in.
-            catalogue.ChangeOrder([&](TableOf<std::int32_t>& order) {
+            order.Rearrange(catalogue, [&](TableOf<std::int32_t>& order) {
                 std::shuffle(order.begin() + 101, order.begin() + 1101, random);
             });
-            std::copy_n(catalogue.Order().begin(), Count + 1, expected.begin());
-            SortRange(catalogue, SortMode::ByAuthorName, 101, 1100, descending != 0);
+            std::copy_n(order.Records().begin(), Count + 1, expected.begin());
+            SortRange(catalogue, order, SortMode::ByAuthorName, 101, 1100, descending != 0);
             ReferenceSortRange(expected, keys, 101, 1100, descending != 0);
-            EXPECT_EQ(FromPlaceOne(expected), OrderFromPlaceOne(catalogue, expected.size() - 1));
+            EXPECT_EQ(FromPlaceOne(expected), OrderFromPlaceOne(order, expected.size() - 1));
         }
     }
 }
@@ -496,6 +505,7 @@ TEST(SortArticles, IssueAndPageKeysMatchThePlainProcedure) {
         articles.push_back(
             {"T", "", "S", page.substr(0, 3), "2000", texts[random() % texts.size()].substr(0, 3)});
     }
+    ListOrder order;
     Catalogue catalogue = MakeCatalogue(articles);
     std::vector<std::string> keys(count + 1);
     for (std::size_t n = 1; n <= count; ++n) {
@@ -504,22 +514,22 @@ TEST(SortArticles, IssueAndPageKeysMatchThePlainProcedure) {
     }
     for (const int descending : {0, 1}) {
         SCOPED_TRACE(testing::Message() << "descending " << descending);
-        SortArticles(catalogue, SortMode::ByIssueAndPage, static_cast<std::int32_t>(count),
+        SortArticles(catalogue, order, SortMode::ByIssueAndPage, static_cast<std::int32_t>(count),
                      descending);
         std::vector<std::int32_t> expected(count + 1);
         std::iota(expected.begin(), expected.end(), 0);
         const auto last = static_cast<std::int32_t>(count);
         ReferenceSortRange(expected, keys, 1, last, descending != 0);
-        EXPECT_EQ(FromPlaceOne(expected), OrderFromPlaceOne(catalogue, expected.size() - 1));
+        EXPECT_EQ(FromPlaceOne(expected), OrderFromPlaceOne(order, expected.size() - 1));
 
         // A part of the order sorted again from the order it is in.
-        catalogue.ChangeOrder([&](TableOf<std::int32_t>& order) {
+        order.Rearrange(catalogue, [&](TableOf<std::int32_t>& order) {
             std::shuffle(order.begin() + 1, order.begin() + 1001, random);
         });
-        std::copy_n(catalogue.Order().begin(), count + 1, expected.begin());
-        SortRange(catalogue, SortMode::ByIssueAndPage, 1, 1000, descending != 0);
+        std::copy_n(order.Records().begin(), count + 1, expected.begin());
+        SortRange(catalogue, order, SortMode::ByIssueAndPage, 1, 1000, descending != 0);
         ReferenceSortRange(expected, keys, 1, 1000, descending != 0);
-        EXPECT_EQ(FromPlaceOne(expected), OrderFromPlaceOne(catalogue, expected.size() - 1));
+        EXPECT_EQ(FromPlaceOne(expected), OrderFromPlaceOne(order, expected.size() - 1));
     }
 }
 
@@ -530,12 +540,14 @@ void ExpectTheProceduresOrder(const std::vector<std::string>& keys, int descendi
     for (std::size_t n = 1; n <= count; ++n) {
         articles.push_back({"T", "", keys[n], "1", "2000", "1"});
     }
+    ListOrder order;
     Catalogue catalogue = MakeCatalogue(articles);
-    SortArticles(catalogue, SortMode::BySurname, static_cast<std::int32_t>(count), descending);
+    SortArticles(catalogue, order, SortMode::BySurname, static_cast<std::int32_t>(count),
+                 descending);
     std::vector<std::int32_t> expected(count + 1);
     std::iota(expected.begin(), expected.end(), 0);
     ReferenceSortRange(expected, keys, 1, static_cast<std::int32_t>(count), descending != 0);
-    EXPECT_EQ(FromPlaceOne(expected), OrderFromPlaceOne(catalogue, expected.size() - 1));
+    EXPECT_EQ(FromPlaceOne(expected), OrderFromPlaceOne(order, expected.size() - 1));
 }
 
 // Orders made against the middle pivot, with all keys distinct and with equal keys among them
@@ -611,15 +623,17 @@ TEST(SortArticles, AHostileOrderOfDistinctKeysIsFinishedAtOnce) {
             std::snprintf(text, sizeof text, "K%07u", ranks[n - 1]);
             articles.push_back({"T", "", text, "1", "2000", "1"});
         }
+        ListOrder order;
         Catalogue catalogue = MakeCatalogue(articles);
-        SortArticles(catalogue, SortMode::BySurname, static_cast<std::int32_t>(Count), descending);
+        SortArticles(catalogue, order, SortMode::BySurname, static_cast<std::int32_t>(Count),
+                     descending);
         // Distinct keys have one order: by their ranks.
         std::vector<std::int32_t> expected(Count);
         for (std::size_t n = 0; n < Count; ++n) {
             const std::uint32_t rank = ranks[n];
             expected[descending ? Count - 1 - rank : rank] = static_cast<std::int32_t>(n + 1);
         }
-        EXPECT_EQ(OrderFromPlaceOne(catalogue, Count), expected) << "descending " << descending;
+        EXPECT_EQ(OrderFromPlaceOne(order, Count), expected) << "descending " << descending;
     }
 }
 

@@ -33,19 +33,22 @@ class FindArticlesTest : public ::testing::Test {
                "en und Pl\xE4tze",
                "\xC6lfric", "\xD8stergaard", "1", "2001", "2"},  // 6
           })) {
-        ShowArticleList(catalogue, list, SortMode::ByTitle, false);
+        ShowArticleList(catalogue, order, list, SortMode::ByTitle, false);
         index = WordIndex(catalogue.Articles());
     }
     Rows Find(std::string_view query) {
         RecordingList shown;
         const std::vector<std::string> words = FoldedWords(query);
         ListPositions positions;
-        const std::int32_t count = FindArticles(catalogue, index, positions, shown, words);
+        const std::int32_t count =
+            FindArticles(catalogue, order.Seen(), index, positions, shown, words);
         EXPECT_EQ(static_cast<std::size_t>(count), shown.DataRows().size()) << query;
         return shown.DataRows();
     }
 
     Catalogue catalogue;
+
+    ListOrder order;
     RecordingList list;
     WordIndex index;
 };
@@ -78,9 +81,9 @@ TEST_F(FindArticlesTest, EveryWordBeginsAWordOfSomeField) {
 }
 
 TEST_F(FindArticlesTest, MatchesFollowTheListsOrder) {
-    ShowArticleList(catalogue, list, SortMode::ByIssueAndPage, 1);
+    ShowArticleList(catalogue, order, list, SortMode::ByIssueAndPage, 1);
     EXPECT_EQ(Find("glacier"), (Rows{5, 4}));
-    ShowArticleList(catalogue, list, SortMode::BySurname, 0);
+    ShowArticleList(catalogue, order, list, SortMode::BySurname, 0);
     EXPECT_EQ(Find("2016"), (Rows{4, 3, 2}));  // Muller, M\xFCller, Smith
 }
 

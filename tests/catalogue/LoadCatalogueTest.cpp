@@ -36,6 +36,7 @@ class LoadCatalogueTest : public ::testing::Test {
 
     TestFolder folder;
     Catalogue catalogue;
+    ListOrder order;
     ScriptedPrompts prompts;
 };
 
@@ -72,7 +73,9 @@ TEST_F(LoadCatalogueTest, EmptyFileIsAnEmptyCatalogueWithoutMessage) {
     LoadCatalogue(catalogue, prompts);
     EXPECT_EQ(catalogue.Articles().ArticleCount, 0);
     EXPECT_EQ(catalogue.Articles().Records.size(), 30U);
-    EXPECT_EQ(catalogue.Order().size(), 30U);
+    test::RecordingList list;  // the list of it: no row, an order of the tables' size
+    ShowArticleList(catalogue, order, list, SortMode::ByTitle, false);
+    EXPECT_EQ(order.Records().size(), 30U);
     EXPECT_TRUE(prompts.shown.empty());
     EXPECT_EQ(std::filesystem::file_size(CatalogueOnDisk()), 0U);
 }
@@ -220,7 +223,7 @@ TEST_F(LoadCatalogueTest, LargeCatalogueReadInPartsKeepsRecordOrder) {
         RefuseHelperThreads(threadsRefused);
         LoadCatalogue(catalogue, prompts);
         test::RecordingList list;
-        ShowArticleList(catalogue, list, SortMode::ByTitle, false);
+        ShowArticleList(catalogue, order, list, SortMode::ByTitle, false);
         RefuseHelperThreads(false);
         ASSERT_EQ(catalogue.Articles().ArticleCount, 150000);
         for (std::size_t n = 1; n <= 150000; ++n) {
@@ -285,8 +288,8 @@ TEST_F(LoadCatalogueTest, LoadFailingPartwayKeepsThePreviousCatalogue) {
     WriteArticles({{"Kept One"}, {"Kept Two"}});
     LoadCatalogue(catalogue, prompts);
     test::RecordingList list;
-    ShowArticleList(catalogue, list, SortMode::ByTitle, false);
-    const auto orderBefore = catalogue.Order();
+    ShowArticleList(catalogue, order, list, SortMode::ByTitle, false);
+    const auto orderBefore = order.Records();
 
     // Large enough to be read in several parts at once; the last part read fails.
     std::vector<Article> many(300000, Article{"Replaced"});
@@ -298,7 +301,7 @@ TEST_F(LoadCatalogueTest, LoadFailingPartwayKeepsThePreviousCatalogue) {
     EXPECT_EQ(catalogue.Articles().ArticleCount, 2);
     EXPECT_EQ(catalogue.Articles().Titles(1), "Kept One");
     EXPECT_EQ(catalogue.Articles().Records.size(), 32U);
-    EXPECT_EQ(catalogue.Order(), orderBefore);
+    EXPECT_EQ(order.Records(), orderBefore);
 }
 
 }  // namespace

@@ -27,17 +27,19 @@ class SearchArticlesTest : public ::testing::Test {
                "cole",
                "14", "2010", "9"},
           })) {
-        ShowArticleList(catalogue, list, SortMode::ByTitle, false);  // 5, 1, 4, 3, 2
+        ShowArticleList(catalogue, order, list, SortMode::ByTitle, false);  // 5, 1, 4, 3, 2
     }
 
     Rows Search(SearchField field, const std::string& phrase) {
-        Rows matches = SearchArticles(catalogue, field, phrase);
+        Rows matches = SearchArticles(catalogue, order.Seen(), field, phrase);
         ShowMatches(list, catalogue.Articles().ArticleCount, matches);
         EXPECT_EQ(list.DataRows(), matches);
         return matches;
     }
 
     Catalogue catalogue;
+
+    ListOrder order;
     RecordingList list;
 };
 
@@ -81,15 +83,15 @@ TEST_F(SearchArticlesTest, NoMatchIsNoneAndShowsTheHeadingRowAlone) {
 }
 
 TEST_F(SearchArticlesTest, LeavesTheOrderAndSortStateAlone) {
-    ShowArticleList(catalogue, list, SortMode::BySurname,
+    ShowArticleList(catalogue, order, list, SortMode::BySurname,
                     true);  // École, Space Agency, Smithers, Smith, Lee
-    const auto order = catalogue.Order();
-    const std::uint64_t version = catalogue.OrderVersion();
+    const auto before = order.Records();
+    const std::uint64_t version = order.Version();
     EXPECT_EQ(Search(SearchField::Author, "e"), (Rows{5, 2, 4, 3}));  // numbered 1.. in that order
-    EXPECT_EQ(catalogue.Order(), order);
-    EXPECT_EQ(catalogue.OrderVersion(), version);
-    EXPECT_EQ(catalogue.SortedBy(), SortMode::BySurname);
-    EXPECT_TRUE(catalogue.SortedDescending());
+    EXPECT_EQ(order.Records(), before);
+    EXPECT_EQ(order.Version(), version);
+    EXPECT_EQ(order.SortedBy(), SortMode::BySurname);
+    EXPECT_TRUE(order.SortedDescending());
     EXPECT_EQ(list.scrolls, 3);  // both fills and the search scrolled to the top
 }
 
@@ -100,21 +102,24 @@ TEST(SearchArticles, TenMatchesOfFiveHundredGiveElevenRows) {
             {n % 50 == 0 ? "Glacier " + std::to_string(n) : "Desert " + std::to_string(n), "", "",
              "1", "2000", "1"});
     }
+    ListOrder order;
     Catalogue catalogue = MakeCatalogue(articles);
     RecordingList list;
-    ShowArticleList(catalogue, list, SortMode::ByTitle, false);
+    ShowArticleList(catalogue, order, list, SortMode::ByTitle, false);
     ShowMatches(list, catalogue.Articles().ArticleCount,
-                SearchArticles(catalogue, SearchField::Title, "glacier"));
+                SearchArticles(catalogue, order.Seen(), SearchField::Title, "glacier"));
     EXPECT_EQ(list.records.size(), 11U);
     EXPECT_EQ(RowText(catalogue.Articles(), list.records[10], 10)[0], "10");
     EXPECT_EQ(RowText(catalogue.Articles(), list.records[1], 1)[1], "Glacier 100");
 }
 
 TEST(SearchArticles, EmptyCatalogueHasNoMatches) {
+    ListOrder order;
     Catalogue catalogue = MakeCatalogue({});
     RecordingList list;
-    ShowArticleList(catalogue, list, SortMode::ByTitle, false);
-    const std::vector<std::int32_t> matches = SearchArticles(catalogue, SearchField::Title, "x");
+    ShowArticleList(catalogue, order, list, SortMode::ByTitle, false);
+    const std::vector<std::int32_t> matches =
+        SearchArticles(catalogue, order.Seen(), SearchField::Title, "x");
     EXPECT_TRUE(matches.empty());
     ShowMatches(list, catalogue.Articles().ArticleCount, matches);
     EXPECT_EQ(list.records.size(), 1U);
@@ -126,10 +131,11 @@ TEST(SearchArticles, LargeCatalogueSearchedInPartsKeepsTheOrder) {
         articles.push_back(
             {(n % 7 == 0 ? "Ice " : "Sand ") + std::to_string(n), "", "", "", "", ""});
     }
+    ListOrder order;
     Catalogue catalogue = MakeCatalogue(articles);
     RecordingList list;
-    ShowArticleList(catalogue, list, SortMode::ByTitle, true);
-    const Rows rows = SearchArticles(catalogue, SearchField::Title, "ICE");
+    ShowArticleList(catalogue, order, list, SortMode::ByTitle, true);
+    const Rows rows = SearchArticles(catalogue, order.Seen(), SearchField::Title, "ICE");
     ASSERT_EQ(rows.size(), 200000U / 7);
     for (std::size_t i = 1; i < rows.size(); ++i) {
         ASSERT_GT(CompareUpperCased(catalogue.Articles().Titles(rows[i - 1]),

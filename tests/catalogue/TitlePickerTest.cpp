@@ -64,17 +64,18 @@ TEST(PrefixJump, InTheTitleOrderTheBinarySearchFindsWhatEveryTitleShows) {
         articles.push_back({title, "", "S", "1", "2000", "1"});
     }
     for (const bool descending : {false, true}) {
+        ListOrder order;
         Catalogue catalogue = test::MakeCatalogue(articles);
         test::RecordingList list;
-        ShowArticleList(catalogue, list, SortMode::ByTitle, descending);
-        const auto titleAt = [&catalogue](std::int64_t item) {
+        ShowArticleList(catalogue, order, list, SortMode::ByTitle, descending);
+        const auto titleAt = [&catalogue, &order](std::int64_t item) {
             return catalogue.Articles().Titles(
-                static_cast<std::size_t>(catalogue.Order()[static_cast<std::size_t>(item) + 1]));
+                static_cast<std::size_t>(order.Records()[static_cast<std::size_t>(item) + 1]));
         };
         const auto count = static_cast<std::int64_t>(articles.size());
-        const TitleOrder order = descending ? TitleOrder::Descending : TitleOrder::Ascending;
+        const TitleOrder titleOrder = descending ? TitleOrder::Descending : TitleOrder::Ascending;
         for (const std::string& text : typed) {
-            EXPECT_EQ(PrefixJumpTarget(count, titleAt, text, order),
+            EXPECT_EQ(PrefixJumpTarget(count, titleAt, text, titleOrder),
                       PrefixJumpTarget(count, titleAt, text, TitleOrder::Any))
                 << "[" << text << "] descending " << descending;
         }

@@ -34,6 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
     kwo::Catalogue catalogue;
+    kwo::ListOrder order;
     catalogue.SetFile(kwo::CatalogueFile::InFolder(Folder()));
     kwo::test::SilentPrompts prompts;
     kwo::LoadCatalogue(catalogue, prompts);
@@ -46,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
              {kwo::SortMode::ByTitle, kwo::SortMode::BySurname, kwo::SortMode::ByAuthorName,
               kwo::SortMode::ByIssueAndPage}) {
             kwo::test::RowKeepingList list;
-            kwo::ShowArticleList(catalogue, list, mode, descending);
+            kwo::ShowArticleList(catalogue, order, list, mode, descending);
             std::vector<bool> seen(static_cast<std::size_t>(count) + 1);
             for (std::int32_t p = 1; p <= count; ++p) {
                 const std::int32_t record = list.rows[static_cast<std::size_t>(p)];

@@ -86,7 +86,7 @@ TEST_F(AuthorsPanelTest, AMergeIsOneChangeThatCtrlZTakesBack) {
               "Keep which spelling? Every article of the other names selected is given it.\n"
               "Anne M\xFCller (2 articles)\nANNE MULLER (1 article)\nAnne Muller (1 article)");
     EXPECT_EQ(Rows(), (QStringList{QString::fromUtf8("Anne Müller (4)"), "Bo Lee (1)"}));
-    EXPECT_EQ(catalogue.SortedBy(), SortMode::ByAuthorName);
+    EXPECT_EQ(form->Order().SortedBy(), SortMode::ByAuthorName);
     for (std::int32_t row = 1; row <= 4; ++row) {
         EXPECT_EQ(PanelOf<ArticleGrid>(form.get())->CellText(2, row),
                   QString::fromUtf8("Anne Müller"))

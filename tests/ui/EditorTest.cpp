@@ -149,7 +149,7 @@ TEST_F(EditorTest, AddingThreeArticlesOfOneIssue) {
     QTest::mouseClick(Control<QPushButton>(editor(), "exitButton"), Qt::LeftButton);
     EXPECT_FALSE(editor().isVisible());
     EXPECT_EQ(PanelOf<ArticleGrid>(form.get())->RowCount(), 8);
-    EXPECT_EQ(catalogue.SortedBy(), SortMode::ByAuthorName);
+    EXPECT_EQ(form->Order().SortedBy(), SortMode::ByAuthorName);
 }
 
 TEST_F(EditorTest, ChangingAPickedArticleInPlace) {
@@ -173,7 +173,7 @@ TEST_F(EditorTest, ChangingAPickedArticleInPlace) {
     EXPECT_EQ(std::filesystem::file_size(File()), size);
     EXPECT_EQ(FileTitles(), (std::vector<std::string>{"Ice", "apple", "ICE", "Zebras"}));
     EXPECT_FALSE(editor().isVisible());
-    EXPECT_EQ(catalogue.SortedBy(), SortMode::ByAuthorName);
+    EXPECT_EQ(form->Order().SortedBy(), SortMode::ByAuthorName);
 }
 
 // The list is sorted anew while the pick list is open: the highlighted title, a click and a
@@ -250,7 +250,7 @@ TEST_F(EditorTest, FailedChangeWritesNothingButClosesAndReloads) {
     EXPECT_EQ(dialogs.shown[0].text, "Article Title is missing");
     EXPECT_EQ(ReadFileBytes(File()), before);
     EXPECT_FALSE(editor().isVisible());
-    EXPECT_EQ(catalogue.SortedBy(), SortMode::ByAuthorName);
+    EXPECT_EQ(form->Order().SortedBy(), SortMode::ByAuthorName);
 
     Control<QAction>(form.get(), "addEntryAction")
         ->trigger();  // the failed change's texts are still there
@@ -285,7 +285,7 @@ TEST_F(EditorTest, DeletingOnlyAfterYes) {
     DoubleClickItem(3);
     EXPECT_EQ(FileTitles(), (std::vector<std::string>{"Ice", "apple", "ICE"}));
     EXPECT_EQ(PanelOf<ArticleGrid>(form.get())->RowCount(), 4);
-    EXPECT_EQ(catalogue.SortedBy(), SortMode::ByAuthorName);
+    EXPECT_EQ(form->Order().SortedBy(), SortMode::ByAuthorName);
 }
 
 TEST_F(EditorTest, DeleteAfterAddsWithoutLeavingTheEditorKeepsTheAdds) {

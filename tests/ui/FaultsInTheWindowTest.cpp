@@ -155,7 +155,7 @@ TEST_F(FaultsInTheWindowTest, CtrlZTakesBackTheSessionsEditsOneByOne) {
 
     QTest::keyClick(PanelOf<ArticleGrid>(form.get()), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(ReadFileBytes(File()), added);
-    EXPECT_EQ(catalogue.SortedBy(), SortMode::ByAuthorName);
+    EXPECT_EQ(form->Order().SortedBy(), SortMode::ByAuthorName);
     EXPECT_EQ(PanelOf<ArticleGrid>(form.get())->RowCount(), 6);
     QTest::keyClick(PanelOf<ArticleGrid>(form.get()), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(ReadFileBytes(File()), original);

@@ -78,8 +78,8 @@ TEST_F(FindPanelTest, AReloadedCatalogueIsSearchedAsItIsNow) {
     WriteCatalogueFile(folder.path() / "catalog.kwc",
                        {{"Glacier Melt", "", "ESA", "9", "2017", "10"},
                         {"Glacier Walks", "Jo", "Muller", "7", "2016", "9"}});
-    LoadCatalogue(catalogue, dialogs);  // as every change reloads it
-    ShowArticleList(catalogue, *PanelOf<ArticleGrid>(form.get()), SortMode::ByTitle, false);
+    LoadCatalogue(catalogue, dialogs);                             // as every change reloads it
+    Control<QAction>(form.get(), "sortByTitleAction")->trigger();  // the list by title again
     QTest::keyClick(PanelOf<ArticleGrid>(form.get()), Qt::Key_F, Qt::ControlModifier);
     QTest::keyClicks(Control<QLineEdit>(Panel(), "words"), "glacier");
     EXPECT_EQ(Shown(), (Rows{1, 2}));

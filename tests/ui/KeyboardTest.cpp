@@ -96,7 +96,7 @@ TEST_F(KeyboardTest, EscClosesEveryPanelAsItsClosingButtonWould) {
         Key(Qt::Key_Escape);
         EXPECT_FALSE(panel->isVisible()) << panel->objectName().toStdString();
     }
-    EXPECT_EQ(catalogue.SortedBy(), SortMode::ByAuthorName);  // the editor's Exit reloads
+    EXPECT_EQ(form->Order().SortedBy(), SortMode::ByAuthorName);  // the editor's Exit reloads
     EXPECT_TRUE(dialogs.shown.empty());
 }
 

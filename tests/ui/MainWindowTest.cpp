@@ -97,14 +97,14 @@ TEST_F(MainWindowTest, SortKeysListInEachOrderInTheLastHeadingDirection) {
                                {Qt::Key_F8, SortMode::ByIssueAndPage},
                                {Qt::Key_F5, SortMode::ByTitle}}) {
         QTest::keyClick(PanelOf<ArticleGrid>(form.get()), press.key);
-        EXPECT_EQ(catalogue.SortedBy(), press.mode);
-        EXPECT_EQ(catalogue.SortedDescending(), 0);
+        EXPECT_EQ(form->Order().SortedBy(), press.mode);
+        EXPECT_EQ(form->Order().SortedDescending(), 0);
     }
     QTest::mousePress(PanelOf<ArticleGrid>(form.get())->viewport(), Qt::LeftButton, {},
                       QPoint(100, 5));
     EXPECT_EQ(Shown(), (Rows{4, 3, 1, 2}));  // title, descending
     QTest::keyClick(PanelOf<ArticleGrid>(form.get()), Qt::Key_F6);
-    EXPECT_EQ(catalogue.SortedBy(), SortMode::BySurname);
+    EXPECT_EQ(form->Order().SortedBy(), SortMode::BySurname);
     EXPECT_EQ(Shown(), (Rows{2, 4, 3, 1}));  // Zola, Moss, ESA, Adams
 }
 
@@ -127,8 +127,8 @@ TEST_F(MainWindowTest, HeadingPressesWithAnyButton) {
     };
     for (const Press& press : presses) {
         QTest::mousePress(PanelOf<ArticleGrid>(form.get())->viewport(), press.button, {}, press.at);
-        EXPECT_EQ(catalogue.SortedBy(), press.mode) << press.at.x() << "," << press.at.y();
-        EXPECT_EQ(catalogue.SortedDescending(), press.descending)
+        EXPECT_EQ(form->Order().SortedBy(), press.mode) << press.at.x() << "," << press.at.y();
+        EXPECT_EQ(form->Order().SortedDescending(), press.descending)
             << press.at.x() << "," << press.at.y();
     }
 }
@@ -142,7 +142,7 @@ TEST_F(MainWindowTest, DoubleClickOnTheTitleHeadingFromStartEndsAscending) {
                        QPoint(100, 5));
     QTest::mouseRelease(PanelOf<ArticleGrid>(form.get())->viewport(), Qt::LeftButton, {},
                         QPoint(100, 5));
-    EXPECT_EQ(catalogue.SortedDescending(), 0);
+    EXPECT_EQ(form->Order().SortedDescending(), 0);
     EXPECT_EQ(Shown(), (Rows{2, 3, 1, 4}));
 }
 
@@ -171,10 +171,10 @@ TEST_F(MainWindowTest, ShortcutsRestWhileAMessageBoxIsOpen) {
     box.setWindowModality(Qt::ApplicationModal);
     box.show();
     QTest::keyClick(PanelOf<ArticleGrid>(form.get()), Qt::Key_F6);
-    EXPECT_EQ(catalogue.SortedBy(), SortMode::ByTitle);
+    EXPECT_EQ(form->Order().SortedBy(), SortMode::ByTitle);
     box.close();
     QTest::keyClick(PanelOf<ArticleGrid>(form.get()), Qt::Key_F6);
-    EXPECT_EQ(catalogue.SortedBy(), SortMode::BySurname);
+    EXPECT_EQ(form->Order().SortedBy(), SortMode::BySurname);
 }
 
 TEST_F(MainWindowTest, ShortcutListText) {
@@ -227,10 +227,10 @@ TEST_F(MainWindowTest, AboutTwiceLeavesOneBoxAndItsShortcutsStillWork) {
 
     QTest::mousePress(PanelOf<ArticleGrid>(form.get())->viewport(), Qt::LeftButton, {},
                       QPoint(100, 5));
-    ASSERT_EQ(catalogue.SortedDescending(), 1);
+    ASSERT_EQ(form->Order().SortedDescending(), 1);
     QTest::keyClick(Control<QPushButton>(about, "closeButton"),
                     Qt::Key_F6);  // F6 with the focus in the About box
-    EXPECT_EQ(catalogue.SortedBy(), SortMode::BySurname);
+    EXPECT_EQ(form->Order().SortedBy(), SortMode::BySurname);
     EXPECT_TRUE(about.isVisible());
 }
 

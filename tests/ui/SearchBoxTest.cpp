@@ -145,7 +145,7 @@ TEST_F(SearchBoxTest, ActivationGreysTheBoxAndPhrasesKeepWindows1252Letters) {
                        {{"Caf\xE9 \x80 ? Society", "", "ESA", "1", "2001", "5"},
                         {"Cafe EUR x", "", "ESA", "2", "2001", "5"}});
     LoadCatalogue(catalogue, dialogs);
-    ShowArticleList(catalogue, *PanelOf<ArticleGrid>(form.get()), SortMode::ByTitle, false);
+    Control<QAction>(form.get(), "sortByTitleAction")->trigger();  // the list by title again
     // é and € are held; a letter the code page lacks is searched for as "?".
     Control<QAction>(form.get(), "titleSearchAction")->trigger();
     Control<QLineEdit>(Box(), "phraseEdit")->setText(QString::fromUtf8("caf\u00e9 \u20ac \u4e2d"));

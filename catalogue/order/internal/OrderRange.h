@@ -14,4 +14,9 @@ namespace kwo {
 void SortOrderRangeBy(TableOf<std::int32_t>& order, const ArticleTables& tables, SortMode mode,
                       std::int32_t lo, std::int32_t hi, bool descending);
 
+// Resets order[1..count] to the records 1..count and sorts them by the mode's keys: the whole
+// list's sort.
+void SortWholeOrder(TableOf<std::int32_t>& order, const ArticleTables& tables, SortMode mode,
+                    std::int32_t count, bool descending);
+
 }  // namespace kwo
