@@ -1,11 +1,12 @@
 #include "printing/CheckedFile.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "catalogue/file/CatalogueError.h"
+#include "catalogue/file/FileIo.h"
 
 namespace kwo::printing {
 namespace {
@@ -14,32 +15,19 @@ constexpr qsizetype GatheredMost = qsizetype{256} * 1024;
 
 }  // namespace
 
-CheckedFile::CheckedFile(int fd)
-    : fd_(fd), sequential_(::lseek(fd, 0, SEEK_CUR) < 0 && errno == ESPIPE) {
+CheckedFile::CheckedFile(int fd) : fd_(fd) {
     gathered_.reserve(GatheredMost);
-    QIODevice::open(QIODevice::ReadWrite | QIODevice::Unbuffered);
+    QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
 }
 
 CheckedFile::~CheckedFile() = default;
 
-bool CheckedFile::isSequential() const {
-    return sequential_;
-}
-
 qint64 CheckedFile::size() const {
-    if (sequential_) {
-        return 0;
-    }
-    struct stat info {};
-    const qint64 onDisk = ::fstat(fd_, &info) == 0 ? static_cast<qint64>(info.st_size) : 0;
-    return std::max(onDisk, gatheredAt_ + gathered_.size());
+    return std::max(written_, gatheredAt_ + gathered_.size());
 }
 
 bool CheckedFile::seek(qint64 position) {
-    if (sequential_ || !WriteGathered()) {
-        return false;
-    }
-    return QIODevice::seek(position);
+    return WriteGathered() && QIODevice::seek(position);
 }
 
 void CheckedFile::Finish() {
@@ -49,28 +37,19 @@ void CheckedFile::Finish() {
     }
 }
 
-qint64 CheckedFile::readData(char* data, qint64 most) {
-    if (sequential_ || !WriteGathered()) {
-        return -1;
-    }
-    for (;;) {
-        const ssize_t got = ::pread(fd_, data, static_cast<std::size_t>(most), pos());
-        if (got >= 0 || errno != EINTR) {
-            return got;
-        }
-    }
+qint64 CheckedFile::readData(char* /*data*/, qint64 /*most*/) {
+    return -1;  // opened for writing only
 }
 
 qint64 CheckedFile::writeData(const char* data, qint64 length) {
     if (failure_ != 0) {
         return -1;
     }
-    const qint64 at = sequential_ ? 0 : pos();
-    if (!gathered_.isEmpty() && at != gatheredAt_ + gathered_.size() && !WriteGathered()) {
+    if (!gathered_.isEmpty() && pos() != gatheredAt_ + gathered_.size() && !WriteGathered()) {
         return -1;
     }
     if (gathered_.isEmpty()) {
-        gatheredAt_ = at;
+        gatheredAt_ = pos();
     }
     gathered_.append(data, static_cast<qsizetype>(length));
     if (gathered_.size() >= GatheredMost && !WriteGathered()) {
@@ -79,23 +58,21 @@ qint64 CheckedFile::writeData(const char* data, qint64 length) {
     return length;
 }
 
-// Every byte gathered reaches the file, or the failure is kept.
+// Every byte gathered reaches the file at its place, or the failure is kept: it is not thrown
+// through Qt's writer, which could not pass it on.
 bool CheckedFile::WriteGathered() {
-    qsizetype done = 0;
-    while (failure_ == 0 && done < gathered_.size()) {
-        const char* from = gathered_.constData() + done;
-        const auto left = static_cast<std::size_t>(gathered_.size() - done);
-        const ssize_t put =
-            sequential_ ? ::write(fd_, from, left) : ::pwrite(fd_, from, left, gatheredAt_ + done);
-        if (put > 0) {
-            done += put;
-        } else if (put == 0) {
-            failure_ = ENOSPC;  // a write that makes no progress: nothing more fits
-        } else if (errno != EINTR) {
-            failure_ = errno;
+    if (failure_ == 0 && !gathered_.isEmpty()) {
+        try {
+            if (::lseek(fd_, gatheredAt_, SEEK_SET) < 0) {
+                ThrowForErrno(errno);
+            }
+            WriteFully(SystemFileIo(), fd_, gathered_.constData(),
+                       static_cast<std::size_t>(gathered_.size()));
+            written_ = std::max(written_, gatheredAt_ + gathered_.size());
+        } catch (const FileError& failure) {
+            failure_ = failure.ErrorNumber();
         }
     }
-    gatheredAt_ += done;
     gathered_.resize(0);  // keeps its room for the next piece
     return failure_ == 0;
 }

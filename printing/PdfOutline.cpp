@@ -1,38 +1,27 @@
 #include "printing/PdfOutline.h"
 
-#include <unistd.h>
 #include <qpdf/Pipeline.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 
-#include <cerrno>
 #include <optional>
+#include <stdexcept>
 
-#include "catalogue/file/CatalogueError.h"
+#include "catalogue/file/FileIo.h"
 
 namespace kwo::printing {
 namespace {
 
-// qpdf's output into a descriptor, every write checked: a short or failed write throws, which
+// qpdf's output into a descriptor, every write checked: a failed one throws FileError, which
 // ends QPDFWriter's writing.
 class DescriptorPipeline : public Pipeline {
   public:
     explicit DescriptorPipeline(int fd) : Pipeline("index PDF", nullptr), fd_(fd) {}
 
     void write(unsigned char const* data, size_t length) override {
-        while (length > 0) {
-            const ssize_t put = ::write(fd_, data, length);
-            if (put < 0 && errno == EINTR) {
-                continue;
-            }
-            if (put <= 0) {
-                ThrowForErrno(put < 0 ? errno : ENOSPC);
-            }
-            data += put;
-            length -= static_cast<size_t>(put);
-        }
+        WriteFully(SystemFileIo(), fd_, data, length);
     }
     void finish() override {}
 
