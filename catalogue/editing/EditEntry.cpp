@@ -1,12 +1,11 @@
 #include "catalogue/editing/EditEntry.h"
 
-#include "catalogue/file/ArticleTables.h"
-
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
 
+#include "catalogue/file/ArticleTables.h"
 #include "catalogue/file/CatalogueError.h"
 #include "catalogue/file/LoadCatalogue.h"
 #include "catalogue/file/RecordFile.h"
@@ -25,12 +24,12 @@ ArticleRecord RecordAt(const RecordFile& file, std::int64_t count, std::int64_t 
     return record;
 }
 
+bool IsControlByte(char c) {
+    return static_cast<unsigned char>(c) < 32;
+}
+
 std::string WithoutControlCharacters(std::string text) {
-    for (char& c : text) {
-        if (static_cast<unsigned char>(c) < 32) {
-            c = ' ';
-        }
-    }
+    std::replace_if(text.begin(), text.end(), IsControlByte, ' ');
     return text;
 }
 
@@ -180,6 +179,10 @@ EntryCheck ValidateEntry(const EntryTexts& entry, Prompts& prompts) {
     }
     prompts.PlainMessage(EntryCheckReason(failed));
     return failed;
+}
+
+bool HoldsControlCharacter(std::string_view bytes) {
+    return std::any_of(bytes.begin(), bytes.end(), IsControlByte);
 }
 
 ArticleRecord RecordFromEntry(const EntryTexts& entry) {

@@ -94,6 +94,9 @@ bool PickedStillThere(const Catalogue& catalogue, const EditTarget& target);
 // control character a blank (a TAB or line break would break the lines of an export).
 ArticleRecord RecordFromEntry(const EntryTexts& entry);
 
+// Whether the text holds a byte that a save makes a blank (a control character).
+bool HoldsControlCharacter(std::string_view bytes);
+
 // Checks the entry and, when it passes, writes it to the catalogue file and flushes it to the
 // disk: over the picked record when the target says so, otherwise after the last record (the
 // target's position becomes that place). The record written is RecordFromEntry's. An overwrite

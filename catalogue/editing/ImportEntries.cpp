@@ -54,8 +54,7 @@ std::string TextChange(const FieldRule& rule, std::string_view utf8, std::string
     if (Utf8FromCatalogue(bytes) != utf8) {
         return std::string(rule.name) + ": characters the catalogue cannot hold become \"?\"";
     }
-    if (std::any_of(bytes.begin(), bytes.end(),
-                    [](char c) { return static_cast<unsigned char>(c) < 32; })) {
+    if (HoldsControlCharacter(bytes)) {
         return std::string(rule.name) + ": control characters become blanks";
     }
     if (bytes.size() > rule.width) {

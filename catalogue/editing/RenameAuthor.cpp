@@ -21,13 +21,9 @@ std::string AuthorNameRefusal(const AuthorName& name) {
     }
     // A line break or a TAB would split every row that shows the name, and an escape would
     // reach the terminal; Save makes them blanks, a rename is told.
-    const auto hasControl = [](std::string_view text) {
-        return std::any_of(text.begin(), text.end(),
-                           [](char c) { return static_cast<unsigned char>(c) < 32; });
-    };
     for (const auto& [part, text] :
          {std::pair("forename", &stored.forename), std::pair("surname", &stored.surname)}) {
-        if (hasControl(*text)) {
+        if (HoldsControlCharacter(*text)) {
             return std::string("The ") + part +
                    " holds a control character (a line break, a TAB, an escape): nothing was "
                    "changed.";
