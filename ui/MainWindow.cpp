@@ -174,6 +174,11 @@ std::string ChosenPath(const QString& chosen, const std::string& folder) {
     return QFile::encodeName(chosen).toStdString();
 }
 
+// A failure of the file the user chose, named: it may lie far from the catalogue.
+std::string FailureOfChosenFile(const QString& chosen, const FileError& failure) {
+    return ToCatalogueBytes(QDir::toNativeSeparators(chosen)) + ": " + failure.what();
+}
+
 // The printed index as a PDF file chosen in the print dialog; a failure is told with the file's
 // name, and the file there is left as it was.
 void SaveIndexPdf(const Catalogue& catalogue, const std::string& workingDir, Dialogs& dialogs,
@@ -183,7 +188,7 @@ void SaveIndexPdf(const Catalogue& catalogue, const std::string& workingDir, Dia
         printing::WriteIndexPdfFile(catalogue, index, settings, ChosenPath(file, workingDir),
                                     progress);
     } catch (const FileError& failure) {
-        dialogs.ErrorBox(ToCatalogueBytes(QDir::toNativeSeparators(file)) + ": " + failure.what());
+        dialogs.ErrorBox(FailureOfChosenFile(file, failure));
     } catch (const CatalogueError& failure) {
         dialogs.ErrorBox(failure.what());
     }
@@ -664,9 +669,7 @@ void MainWindow::MakeBackup() {
     try {
         BackupCatalogue(catalogue_, dialogs_, ChosenPath(*chosen, workingDir_));
     } catch (const FileError& failure) {
-        // The file chosen may be far from the catalogue: the box says which one failed.
-        throw CatalogueError(ToCatalogueBytes(QDir::toNativeSeparators(*chosen)) + ": " +
-                             failure.what());
+        throw CatalogueError(FailureOfChosenFile(*chosen, failure));
     }
 }
 
