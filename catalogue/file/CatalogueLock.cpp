@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "catalogue/file/CatalogueError.h"
+#include "catalogue/file/ReplaceFile.h"
 #include "catalogue/text/Windows1252.h"
 
 namespace kwo {
@@ -35,13 +36,6 @@ mode_t LockModeFor(mode_t catalogueMode) {
         mode |= S_IROTH | S_IWOTH;
     }
     return mode;
-}
-
-// The mode a file made now gets: all may read and write it but for the process's umask.
-mode_t NewFileMode() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
 }
 
 // Could the maker of the lock file write the catalogue? A writer's lock is owned by the

@@ -57,9 +57,7 @@ Inheritance InheritanceFrom(const std::string& target) {
     if (::stat(target.c_str(), &info) == 0) {
         return {static_cast<mode_t>(info.st_mode & 07777), std::pair(info.st_uid, info.st_gid)};
     }
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return {static_cast<mode_t>(0666 & ~mask), std::nullopt};
+    return {NewFileMode(), std::nullopt};
 }
 
 void FillUniqueLetters(std::string& pattern) {
@@ -166,6 +164,12 @@ void WriteInPlace(FileIo& io, const std::string& path, const struct stat& existi
 }
 
 }  // namespace
+
+mode_t NewFileMode() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
 
 std::string TemporaryPatternFor(const std::string& fileName) {
     // "." before the name and "." with the six letters after it.

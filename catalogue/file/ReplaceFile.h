@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <functional>
 #include <string>
 
@@ -20,6 +22,10 @@ namespace kwo {
 // any other target that is neither a file nor missing is refused.
 void ReplaceFile(FileIo& io, const std::string& target,
                  const std::function<void(RecordFile&)>& write);
+
+// The mode a file made now gets, as the replace gives a file that was not there: all may read
+// and write it but for the process's umask.
+mode_t NewFileMode();
 
 // The name of the new file while it is written beside `fileName`: hidden, with six letters of
 // its own in place of the trailing XXXXXX, and never longer than a file name may be.
