@@ -680,8 +680,7 @@ void MainWindow::PrintIndex() {
     const std::optional<std::pair<std::int32_t, std::int32_t>> held =
         YearsOf(catalogue_.Articles());
     // Opened on the latest year that holds articles: the index most often asked for.
-    PrintIndexDialog choice(this, LatestYearOr(catalogue_.Articles(), QDate::currentDate().year()),
-                            held);
+    PrintIndexDialog choice(this, held ? held->second : QDate::currentDate().year(), held);
     IndexYears years;
     PrintedIndex index;
     // Years that hold no article are told, and asked for again: a preview of nothing would pass

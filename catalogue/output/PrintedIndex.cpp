@@ -96,11 +96,6 @@ std::optional<std::pair<std::int32_t, std::int32_t>> YearsOf(const ArticleTables
     return range;
 }
 
-std::int32_t LatestYearOr(const ArticleTables& tables, std::int32_t otherwise) {
-    const std::optional<std::pair<std::int32_t, std::int32_t>> years = YearsOf(tables);
-    return years ? years->second : otherwise;
-}
-
 bool IsEmpty(const PrintedIndex& index) {
     return index.titles.empty();  // every article chosen has its title there
 }

@@ -49,9 +49,6 @@ std::optional<std::int32_t> IndexYearOf(std::string_view yearText);
 // without such a year.
 std::optional<std::pair<std::int32_t, std::int32_t>> YearsOf(const ArticleTables& tables);
 
-// The latest year that holds articles, else `otherwise`: the year an index is first asked for.
-std::int32_t LatestYearOr(const ArticleTables& tables, std::int32_t otherwise);
-
 // Whether the index holds no article at all, and what the user is told then, in UTF-8: "No
 // articles of 1999", "No articles from 2000 to 2010", or "No articles to index".
 bool IsEmpty(const PrintedIndex& index);
