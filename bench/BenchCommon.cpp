@@ -34,8 +34,8 @@ void MeasureLoadAndList(benchmark::State& state, SortMode mode) {
         ShowArticleList(catalogue, order, list, mode, false);
         benchmark::DoNotOptimize(list.rows.data());
         state.PauseTiming();
-        catalogue = {};
-        list = {};
+        catalogue = kwo::Catalogue{};
+        list = test::RowKeepingList{};
         state.ResumeTiming();
     }
 }

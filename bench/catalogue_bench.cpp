@@ -91,8 +91,8 @@ void DeleteAndReload(benchmark::State& state) {
         kwo::ShowArticleList(catalogue, order, list, kwo::SortMode::ByAuthorName, false);
 
         state.PauseTiming();
-        catalogue = {};
-        list = {};
+        catalogue = kwo::Catalogue{};
+        list = RowKeepingList{};
         state.ResumeTiming();
     }
     std::filesystem::remove_all(folder);

@@ -47,7 +47,7 @@ void StartToPaintedList(benchmark::State& state) {
         PaintList(*form);
         state.PauseTiming();
         form.reset();
-        catalogue = {};
+        catalogue = kwo::Catalogue{};
         state.ResumeTiming();
     }
 }

@@ -435,7 +435,7 @@ void MainWindow::FormCreate() {
                            ? QString::fromLatin1(Caption)
                            : QString::fromLatin1(Caption) +
                                  QStringLiteral(" - read-only: its lock cannot be taken"));
-        headingToggles_ = {};
+        headingToggles_ = HeadingToggles{};
         setFont(DesktopFont());
         RecordWorkingDir();
         // A window started without a catalogue named takes the one of its working folder, and

@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "catalogue/file/WholeNumbers.h"
+#include "catalogue/machine/TableAllocator.h"
 #include "catalogue/text/AsciiCase.h"
 #include "catalogue/text/Folding.h"
 
@@ -502,7 +503,7 @@ std::vector<AuthorEntry> ListAuthors(const ArticleTables& tables) {
     for (std::size_t n = 0; n < order.size(); ++n) {
         from[n] = order[n].second;
     }
-    order = {};
+    ReleaseTable(order);
     for (std::size_t start = 0; start < from.size(); ++start) {
         if (from[start] == start) {
             continue;

@@ -57,4 +57,11 @@ struct TableAllocator : std::allocator<T> {
 template <typename T>
 using TableOf = std::vector<T, TableAllocator<T>>;
 
+// Empties a table and gives its memory back. `table = {}` would not: it assigns an empty list,
+// and the table keeps its capacity.
+template <typename Table>
+void ReleaseTable(Table& table) noexcept {
+    Table().swap(table);
+}
+
 }  // namespace kwo

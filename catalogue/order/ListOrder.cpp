@@ -41,7 +41,7 @@ void ListOrder::SortBy(const Catalogue& catalogue, SortMode mode, bool descendin
         previousSort_ = lastSort_;
     } else {
         previousSort_.reset();
-        previousOrder_ = {};
+        ReleaseTable(previousOrder_);
     }
     lastSort_ = Now(mode, descending);
 }

@@ -7,6 +7,8 @@
 #include <bit>
 #include <utility>
 
+#include "catalogue/machine/TableAllocator.h"
+
 namespace kwo {
 namespace {
 
@@ -86,7 +88,7 @@ std::uint32_t DistinctKeys::Probe(const KeyWord* folded, std::uint32_t size, std
 }
 
 void DistinctKeys::ForgetLookups() {
-    slots_ = {};
+    ReleaseTable(slots_);
 }
 
 void DistinctKeys::Grow() {

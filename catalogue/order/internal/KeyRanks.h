@@ -166,7 +166,7 @@ void RankDistinctKeys(std::size_t count, const KeyAt& keyAt, const RankAt& rankA
         rankOfEntry.size(), keyOfEntry,
         [&](std::size_t entry) -> std::uint32_t& { return rankOfEntry[entry]; },
         [](std::size_t) { return std::span<const char>(); });
-    parts = {};
+    ReleaseTable(parts);
     RunInParts(count, KeysPerRankingPart,
                [&](std::size_t part, std::size_t begin, std::size_t end) {
                    for (std::size_t k = begin; k < end; ++k) {
