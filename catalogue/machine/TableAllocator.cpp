@@ -3,6 +3,7 @@
 // instead of tens of thousands. Invariant: every block is whole 2 MiB pages inside its mapping.
 #include "catalogue/machine/TableAllocator.h"
 
+#include <malloc.h>
 #include <sys/mman.h>
 
 #include <cstdint>
@@ -16,6 +17,15 @@ constexpr std::size_t HugePage = std::size_t{2} << 20;
 constexpr std::size_t WholeHugePages(std::size_t bytes) {
     return (bytes + HugePage - 1) / HugePage * HugePage;
 }
+
+// The ordinary allocator serves blocks from this size on with a mapping of their own, which
+// goes back to the system when freed. Left to itself, it raises this size to that of every such
+// block freed, up to 32 MiB, and keeps the freed memory of later ones of that size: the
+// working tables of one sort (the distinct keys of each processor's part, megabytes each)
+// would then stay resident after it, on top of the next sort's.
+constexpr int OwnMappingBytes = 256 * 1024;
+
+const bool ownMappingsFixed = ::mallopt(M_MMAP_THRESHOLD, OwnMappingBytes) == 1;
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <span>
+#include <vector>
 
 #include "catalogue/machine/Parallel.h"
 #include "catalogue/order/internal/AuthorRanks.h"
@@ -17,29 +18,15 @@ namespace {
 // A part of the order worth a thread of its own while it is copied.
 constexpr std::size_t ItemsPerCopyPart = 262144;
 
-// Sorts order[lo..hi] with the list's quicksort, by the ranks that rankItems(items, lo) gives
-// the items (each holding its record).
-template <typename RankItems>
-void SortOrderRange(TableOf<std::int32_t>& order, std::int32_t lo, std::int32_t hi, bool descending,
-                    const RankItems& rankItems) {
-    if (lo >= hi) {
-        return;
-    }
-    const auto count = static_cast<std::size_t>(hi) - static_cast<std::size_t>(lo) + 1;
-    const auto first = static_cast<std::size_t>(lo);
-    TableOf<SortItem> items(count);
-    RunInParts(count, ItemsPerCopyPart, [&](std::size_t, std::size_t begin, std::size_t end) {
-        for (std::size_t k = begin; k < end; ++k) {
-            items[k].record = order[first + k];
-        }
-    });
-    rankItems(items, lo);
-    SortLikeTheList(items, descending);
-    RunInParts(count, ItemsPerCopyPart, [&](std::size_t, std::size_t begin, std::size_t end) {
-        for (std::size_t k = begin; k < end; ++k) {
-            order[first + k] = items[k].record;
-        }
-    });
+// Writes the items' records into order from position `first` on.
+void PutRecordsInOrder(const TableOf<SortItem>& items, TableOf<std::int32_t>& order,
+                       std::size_t first) {
+    RunInParts(items.size(), ItemsPerCopyPart,
+               [&](std::size_t, std::size_t begin, std::size_t end) {
+                   for (std::size_t k = begin; k < end; ++k) {
+                       order[first + k] = items[k].record;
+                   }
+               });
 }
 
 // The bytes of a record that hold a key: `size` of them from `offset` on.
@@ -181,6 +168,37 @@ class FillScope {
     ArticleListView& list_;
 };
 
+// Sorts the items (each holding its record), the positions from lo on, with the list's
+// quicksort by the mode's keys.
+void SortItemsBy(TableOf<SortItem>& items, const ArticleTables& tables, SortMode mode,
+                 std::int32_t lo, bool descending) {
+    const auto sortBy = [&](const auto& rankItems) {
+        rankItems(items, lo);
+        SortLikeTheList(items, descending);
+    };
+    switch (mode) {
+        case SortMode::ByIssueAndPage:
+            sortBy([&tables](TableOf<SortItem>& sorted, std::int32_t) {
+                RankByIssueAndPage(sorted, tables);
+            });
+            break;
+        case SortMode::ByAuthorName:
+            sortBy([&tables](TableOf<SortItem>& sorted, std::int32_t first) {
+                RankByAuthorName(sorted, first, tables);
+            });
+            break;
+        case SortMode::BySurname:
+            sortBy([&tables](TableOf<SortItem>& sorted, std::int32_t first) {
+                RankByField<SurnameKey>(sorted, first, tables, RanksOf(sorted));
+            });
+            break;
+        default:
+            sortBy([&tables](TableOf<SortItem>& sorted, std::int32_t first) {
+                RankByField<TitleKey>(sorted, first, tables, RanksOf(sorted));
+            });
+    }
+}
+
 }  // namespace
 
 std::string SortKey(const ArticleTables& tables, SortMode mode, std::int32_t n) {
@@ -199,44 +217,46 @@ std::string SortKey(const ArticleTables& tables, SortMode mode, std::int32_t n) 
 
 void SortOrderRangeBy(TableOf<std::int32_t>& order, const ArticleTables& tables, SortMode mode,
                       std::int32_t lo, std::int32_t hi, bool descending) {
-    const auto sortBy = [&](const auto& rankItems) {
-        SortOrderRange(order, lo, hi, descending, rankItems);
-    };
-    switch (mode) {
-        case SortMode::ByIssueAndPage:
-            sortBy([&tables](TableOf<SortItem>& items, std::int32_t) {
-                RankByIssueAndPage(items, tables);
-            });
-            break;
-        case SortMode::ByAuthorName:
-            sortBy([&tables](TableOf<SortItem>& items, std::int32_t first) {
-                RankByAuthorName(items, first, tables);
-            });
-            break;
-        case SortMode::BySurname:
-            sortBy([&tables](TableOf<SortItem>& items, std::int32_t first) {
-                RankByField<SurnameKey>(items, first, tables, RanksOf(items));
-            });
-            break;
-        default:
-            sortBy([&tables](TableOf<SortItem>& items, std::int32_t first) {
-                RankByField<TitleKey>(items, first, tables, RanksOf(items));
-            });
+    if (lo >= hi) {
+        return;
     }
+    const auto first = static_cast<std::size_t>(lo);
+    TableOf<SortItem> items(static_cast<std::size_t>(hi) - first + 1);
+    RunInParts(items.size(), ItemsPerCopyPart,
+               [&](std::size_t, std::size_t begin, std::size_t end) {
+                   for (std::size_t k = begin; k < end; ++k) {
+                       items[k].record = order[first + k];
+                   }
+               });
+    SortItemsBy(items, tables, mode, lo, descending);
+    PutRecordsInOrder(items, order, first);
 }
 
-// Resets order to record order 1..count and sorts it.
 void SortWholeOrder(TableOf<std::int32_t>& order, const ArticleTables& tables, SortMode mode,
                     std::int32_t count, bool descending) {
-    if (order.size() < static_cast<std::size_t>(count) + 1) {
-        order.resize(static_cast<std::size_t>(count) + 1);
+    const auto sorted = static_cast<std::size_t>(std::max(count, 0));
+    const std::size_t size = std::max(order.size(), sorted + 1);
+    // The order's old entries are all replaced: its memory goes back while the sort needs
+    // memory of its own, and only what lies outside positions 1..count is kept.
+    const std::int32_t heading = order.empty() ? 0 : order[0];
+    std::vector<std::int32_t> spare;
+    if (order.size() > sorted + 1) {
+        spare.assign(order.begin() + static_cast<std::ptrdiff_t>(sorted + 1), order.end());
     }
-    for (std::int32_t i = 1; i <= count; ++i) {
-        order[static_cast<std::size_t>(i)] = i;
+    ReleaseTable(order);
+    TableOf<SortItem> items(sorted);
+    RunInParts(sorted, ItemsPerCopyPart, [&](std::size_t, std::size_t begin, std::size_t end) {
+        for (std::size_t k = begin; k < end; ++k) {
+            items[k].record = static_cast<std::int32_t>(k + 1);
+        }
+    });
+    if (sorted > 1) {
+        SortItemsBy(items, tables, mode, 1, descending);
     }
-    if (count >= 1) {
-        SortOrderRangeBy(order, tables, mode, 1, count, descending);
-    }
+    order.resize(size);
+    order[0] = heading;
+    PutRecordsInOrder(items, order, 1);
+    std::copy(spare.begin(), spare.end(), order.begin() + static_cast<std::ptrdiff_t>(sorted + 1));
 }
 
 void SortArticles(const Catalogue& catalogue, ListOrder& order, SortMode mode, std::int32_t count,
