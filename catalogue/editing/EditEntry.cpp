@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "catalogue/details/DetailsChange.h"
 #include "catalogue/file/ArticleTables.h"
 #include "catalogue/file/CatalogueError.h"
 #include "catalogue/file/LoadCatalogue.h"
@@ -208,7 +209,8 @@ bool PickedStillThere(const Catalogue& catalogue, const EditTarget& target) {
 }
 
 EntryCheck SaveEntry(Catalogue& catalogue, EditHistory& history, Prompts& prompts,
-                     const EntryTexts& entry, EditTarget& target) {
+                     const EntryTexts& entry, EditTarget& target,
+                     const std::optional<ArticleDetails>& details) {
     const ArticleRecord record = RecordFromEntry(entry);
 
     const EntryCheck result = ValidateEntry(entry, prompts);
@@ -219,17 +221,26 @@ EntryCheck SaveEntry(Catalogue& catalogue, EditHistory& history, Prompts& prompt
     // Only an entry picked for change is written back over its record; anything else is new.
     const bool overwrite = target.OverwritesPicked();
     const std::int64_t count = file.SizeInRecords();
+    DetailsChange detailsChange(catalogue.File().Path());
     if (overwrite) {
         if (!HoldsRecord(file, count, target.position, target.picked)) {
             throw CatalogueChanged();
         }
+        detailsChange.Overwrite(target.position, target.picked, record, details);
+        detailsChange.Prepare(file, count);
         Overwrite(file, target.position, record, target.picked);
     } else {
         target.position = count;
+        detailsChange.Insert(count, record, details);
+        detailsChange.Prepare(file, count);
         Append(catalogue.File().Io(), file, count, {&record, 1});
     }
     file.Close();
+    detailsChange.Commit();
     EditStep step;
+    if (overwrite && details) {
+        step.detailsBefore = detailsChange.DetailsLeaving(target.position);
+    }
     step.kind = overwrite ? EditStep::Kind::Changed : EditStep::Kind::Added;
     step.position = target.position;
     step.countAfter = overwrite ? count : count + 1;
@@ -242,24 +253,43 @@ EntryCheck SaveEntry(Catalogue& catalogue, EditHistory& history, Prompts& prompt
     return EntryCheck::Passed;
 }
 
-bool AppendRecords(Catalogue& catalogue, std::span<const ArticleRecord> records) {
+bool AppendRecords(Catalogue& catalogue, std::span<const ArticleRecord> records,
+                   std::span<const ArticleDetails> details) {
+    const auto detailsOf = [&](std::size_t k) -> std::optional<ArticleDetails> {
+        if (k < details.size() && !details[k].Empty()) {
+            return details[k];
+        }
+        return std::nullopt;
+    };
     FileIo& io = catalogue.File().Io();
     catalogue.File().CheckMayWrite();
     struct stat info {};
     const bool isNew = ::stat(catalogue.File().Path().c_str(), &info) != 0 && errno == ENOENT;
+    DetailsChange detailsChange(catalogue.File().Path());
     if (isNew) {
-        ReplaceFile(io, catalogue.File().Path(),
-                    [&](RecordFile& target) { target.WriteMany(records); });
+        ReplaceFile(io, catalogue.File().Path(), [&](RecordFile& target) {
+            for (std::size_t k = 0; k < records.size(); ++k) {
+                detailsChange.Insert(0, records[k], detailsOf(k));
+            }
+            detailsChange.Prepare(target, 0);
+            target.WriteMany(records);
+        });
+        detailsChange.Commit();
         return true;
     }
     // Opened for writing although only read: a catalogue its user may not write is not replaced.
     RecordFile source = OpenCatalogueForChange(catalogue);
     const std::int64_t count = source.SizeInRecords();
+    for (std::size_t k = 0; k < records.size(); ++k) {
+        detailsChange.Insert(count, records[k], detailsOf(k));
+    }
+    detailsChange.Prepare(source, count);
     ReplaceFile(io, catalogue.File().Path(), [&](RecordFile& target) {
         CopyRecords(source, count, target);
         source.Close();
         target.WriteMany(records);
     });
+    detailsChange.Commit();
     return false;
 }
 
@@ -280,12 +310,17 @@ void DeleteRecord(Catalogue& catalogue, EditHistory& history, std::int64_t posit
     if (position + 1 < count) {
         step.after = RecordAt(source, count, position + 1);
     }
+    DetailsChange detailsChange(catalogue.File().Path());
+    detailsChange.Delete(position, picked);
+    detailsChange.Prepare(source, count);
+    step.detailsBefore = detailsChange.DetailsLeaving(position);
     // The file's own records are copied, not the tables: entries saved since the last load
     // stay, and a remnant after the last whole record is left out.
     ReplaceFile(io, catalogue.File().Path(), [&](RecordFile& target) {
         CopyRecords(source, count, target, position);
         source.Close();
     });
+    detailsChange.Commit();
     history.Add(step);
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 
+#include "catalogue/details/ArticleDetails.h"
 #include "catalogue/editing/EditHistory.h"
 #include "catalogue/file/Catalogue.h"
 #include "catalogue/file/Prompts.h"
@@ -104,15 +106,20 @@ bool HoldsControlCharacter(std::string_view bytes);
 // the new ones as picked, so that a second Save writes over the first; an append that fails cuts
 // the file back to its old size. Returns the result of ValidateEntry; nothing is written unless it
 // is Passed.
+// The article keeps its details; where `details` are given, they become its details (empty:
+// none).
 EntryCheck SaveEntry(Catalogue& catalogue, EditHistory& history, Prompts& prompts,
-                     const EntryTexts& entry, EditTarget& target);
+                     const EntryTexts& entry, EditTarget& target,
+                     const std::optional<ArticleDetails>& details = std::nullopt);
 
 // Adds the records after the last whole one of the file, all or none: the file's records and the
 // new ones are written into a new file beside it, which is flushed and renamed over the
 // catalogue in one step, so that a process killed at any moment leaves the catalogue as it was
 // or with every record added. A missing catalogue is made with only these records (returns
 // true then).
-bool AppendRecords(Catalogue& catalogue, std::span<const ArticleRecord> records);
+// details[k], where given, are the details of records[k].
+bool AppendRecords(Catalogue& catalogue, std::span<const ArticleRecord> records,
+                   std::span<const ArticleDetails> details = {});
 
 // Removes the record at a 0-based position from the catalogue file, once it is found to hold
 // `picked` (else CatalogueChanged, and nothing is written). The file's own records, all but

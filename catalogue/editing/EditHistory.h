@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <utility>
 #include <vector>
 
+#include "catalogue/details/ArticleDetails.h"
 #include "catalogue/file/ArticleRecord.h"
 
 namespace kwo {
@@ -18,6 +20,9 @@ struct EditStep {
     ArticleRecord before{};       // Changed, Deleted: the record as it was
     ArticleRecord after{};        // Added, Changed: the record it wrote; Deleted: the one that
                                   // then took the removed record's place, if any
+    // Changed, Deleted: the article's details as they were, where the step replaced or removed
+    // them (empty: it had none); none where they went with the record unchanged.
+    std::optional<ArticleDetails> detailsBefore;
     // Renamed (an author's name changed in every article of theirs): the records it changed, in
     // file order, as they were and as it wrote them.
     std::vector<std::int64_t> positions;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "catalogue/details/DetailsChange.h"
 #include "catalogue/editing/EditEntry.h"
 #include "catalogue/file/ArticleTables.h"
 #include "catalogue/file/CatalogueError.h"
@@ -77,10 +78,17 @@ std::int64_t RenameAuthors(Catalogue& catalogue, EditHistory& history,
     if (changed == 0) {
         return 0;
     }
+    // Each renamed article keeps its details.
+    DetailsChange detailsChange(catalogue.File().Path());
+    for (std::size_t k = 0; k < step.positions.size(); ++k) {
+        detailsChange.Overwrite(step.positions[k], step.befores[k], step.afters[k], std::nullopt);
+    }
+    detailsChange.Prepare(source, count);
     ReplaceFile(catalogue.File().Io(), catalogue.File().Path(), [&](RecordFile& target) {
         CopyRecordsReplacing(source, count, target, step.positions, step.afters);
     });
     source.Close();
+    detailsChange.Commit();
     history.Add(std::move(step));
     return changed;
 }

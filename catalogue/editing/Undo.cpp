@@ -1,5 +1,6 @@
 #include "catalogue/editing/Undo.h"
 
+#include "catalogue/details/DetailsChange.h"
 #include "catalogue/editing/EditEntry.h"
 #include "catalogue/file/Catalogue.h"
 #include "catalogue/file/CatalogueError.h"
@@ -43,6 +44,27 @@ void UndoLastEdit(Catalogue& catalogue, EditHistory& history) {
     if (!ShowsStep(source, count, step)) {
         throw changedElsewhere();
     }
+    // The details go back with the records: those the step replaced or removed come back, and
+    // the others follow their records.
+    DetailsChange detailsChange(catalogue.File().Path());
+    switch (step.kind) {
+        case EditStep::Kind::Added:
+            detailsChange.Delete(step.position, step.after);
+            break;
+        case EditStep::Kind::Changed:
+            detailsChange.Overwrite(step.position, step.after, step.before, step.detailsBefore);
+            break;
+        case EditStep::Kind::Deleted:
+            detailsChange.Insert(step.position, step.before, step.detailsBefore);
+            break;
+        case EditStep::Kind::Renamed:
+            for (std::size_t k = 0; k < step.positions.size(); ++k) {
+                detailsChange.Overwrite(step.positions[k], step.afters[k], step.befores[k],
+                                        std::nullopt);
+            }
+            break;
+    }
+    detailsChange.Prepare(source, count);
     if (step.kind == EditStep::Kind::Renamed) {
         try {
             ReplaceFile(catalogue.File().Io(), catalogue.File().Path(), [&](RecordFile& target) {
@@ -53,6 +75,7 @@ void UndoLastEdit(Catalogue& catalogue, EditHistory& history) {
             throw changedElsewhere();
         }
         source.Close();
+        detailsChange.Commit();
         history.DropLast();
         return;
     }
@@ -77,6 +100,7 @@ void UndoLastEdit(Catalogue& catalogue, EditHistory& history) {
         }
     });
     source.Close();
+    detailsChange.Commit();
     history.DropLast();
 }
 

@@ -1,0 +1,302 @@
+#include "catalogue/details/DetailsChange.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "catalogue/file/CatalogueError.h"
+
+namespace kwo {
+namespace {
+
+bool SameRecord(const ArticleRecord& a, const ArticleRecord& b) {
+    return std::memcmp(&a, &b, RecordSize) == 0;
+}
+
+bool SameKey(const RecordKey& a, const RecordKey& b) {
+    return SameRecord(a.record, b.record) && a.occurrence == b.occurrence && a.copies == b.copies;
+}
+
+bool Reached(const PendingChange& change, const RecordFile& file, std::int64_t count) {
+    if (count != change.recordCount) {
+        return false;
+    }
+    return std::all_of(change.written.begin(), change.written.end(), [&](const auto& written) {
+        return HoldsRecord(file, count, written.first, written.second);
+    });
+}
+
+}  // namespace
+
+DetailsChange::DetailsChange(std::string cataloguePath)
+    : cataloguePath_(std::move(cataloguePath)) {}
+
+DetailsChange::~DetailsChange() {
+    if (change_ != 0) {
+        try {
+            store_->AbandonChange(change_);
+        } catch (const CatalogueError&) {
+            // The next writer abandons it: the catalogue does not hold the change.
+        }
+    }
+}
+
+void DetailsChange::Delete(std::int64_t position, const ArticleRecord& old) {
+    edits_.push_back({Edit::Kind::Delete, position, old, {}, std::nullopt, 0});
+}
+
+void DetailsChange::Insert(std::int64_t position, const ArticleRecord& record,
+                           const std::optional<ArticleDetails>& details) {
+    edits_.push_back({Edit::Kind::Insert, position, {}, record, details, edits_.size()});
+}
+
+void DetailsChange::Overwrite(std::int64_t position, const ArticleRecord& old,
+                              const ArticleRecord& record,
+                              const std::optional<ArticleDetails>& details) {
+    edits_.push_back({Edit::Kind::Overwrite, position, old, record, details, 0});
+}
+
+bool DetailsChange::BringsDetails() const {
+    return std::any_of(edits_.begin(), edits_.end(), [](const Edit& edit) {
+        return edit.kind != Edit::Kind::Delete && edit.details && !edit.details->Empty();
+    });
+}
+
+void DetailsChange::Prepare(const RecordFile& file, std::int64_t count) {
+    store_ = BringsDetails() ? DetailsStore::OpenOrCreate(cataloguePath_)
+                             : DetailsStore::Open(cataloguePath_, DetailsStore::Access::Write);
+    if (!store_) {
+        return;
+    }
+    SettleDetails(*store_, file, count);
+
+    // The records whose keys the change may move: those it removes or writes, and every other
+    // record of the same bytes.
+    std::vector<ArticleRecord> values;
+    for (const Edit& edit : edits_) {
+        if (edit.kind != Edit::Kind::Insert) {
+            values.push_back(edit.old);
+        }
+        if (edit.kind != Edit::Kind::Delete) {
+            values.push_back(edit.record);
+        }
+    }
+    const bool touchesDetails = std::any_of(
+        values.begin(), values.end(), [&](const auto& value) { return store_->HoldsAny(value); });
+    if (!touchesDetails && !BringsDetails()) {
+        return;
+    }
+    ValuePositions before(values);
+    before.Find(file, count);
+
+    // Where each record of the old file lands: deletes and inserts before it move it.
+    std::vector<std::int64_t> deleted;
+    std::vector<std::int64_t> inserted;
+    std::vector<const Edit*> overwritten;
+    for (const Edit& edit : edits_) {
+        if (edit.kind == Edit::Kind::Delete) {
+            deleted.push_back(edit.position);
+        } else if (edit.kind == Edit::Kind::Insert) {
+            inserted.push_back(edit.position);
+        } else {
+            overwritten.push_back(&edit);
+        }
+    }
+    std::sort(deleted.begin(), deleted.end());
+    std::sort(inserted.begin(), inserted.end());
+    const auto countBefore = [](const std::vector<std::int64_t>& positions, std::int64_t at,
+                                bool includingAt) {
+        const auto end = includingAt ? std::upper_bound(positions.begin(), positions.end(), at)
+                                     : std::lower_bound(positions.begin(), positions.end(), at);
+        return static_cast<std::int64_t>(end - positions.begin());
+    };
+    const auto newPosition = [&](std::int64_t old) {
+        return old - countBefore(deleted, old, false) + countBefore(inserted, old, true);
+    };
+    const auto isDeleted = [&](std::int64_t old) {
+        return std::binary_search(deleted.begin(), deleted.end(), old);
+    };
+    const auto overwriteAt = [&](std::int64_t old) -> const Edit* {
+        for (const Edit* edit : overwritten) {
+            if (edit->position == old) {
+                return edit;
+            }
+        }
+        return nullptr;
+    };
+    // The new file's records of each value: the old ones that stay, and those written.
+    std::vector<std::pair<std::int64_t, const Edit*>> written;  // new position, edit
+    for (const Edit& edit : edits_) {
+        if (edit.kind == Edit::Kind::Overwrite) {
+            written.emplace_back(newPosition(edit.position), &edit);
+        } else if (edit.kind == Edit::Kind::Insert) {
+            // Inserts at one position land in the order they were told, before its record.
+            std::int64_t earlier = 0;
+            for (const Edit& other : edits_) {
+                earlier += other.kind == Edit::Kind::Insert && other.position == edit.position &&
+                                   other.order < edit.order
+                               ? 1
+                               : 0;
+            }
+            written.emplace_back(edit.position - countBefore(deleted, edit.position, false) +
+                                     countBefore(inserted, edit.position, false) + earlier,
+                                 &edit);
+        }
+    }
+    ValuePositions after(values);
+    std::vector<std::pair<std::int64_t, ArticleRecord>> newRecords;
+    for (const ArticleRecord& value : values) {
+        for (const std::int64_t old : before.Of(value)) {
+            if (!isDeleted(old) && overwriteAt(old) == nullptr) {
+                newRecords.emplace_back(newPosition(old), value);
+            }
+        }
+    }
+    for (const auto& [position, edit] : written) {
+        newRecords.emplace_back(position, edit->record);
+    }
+    std::sort(newRecords.begin(), newRecords.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    newRecords.erase(std::unique(newRecords.begin(), newRecords.end(),
+                                 [](const auto& a, const auto& b) { return a.first == b.first; }),
+                     newRecords.end());
+    after.Take(newRecords);
+
+    PendingChange change;
+    change.recordCount = count - static_cast<std::int64_t>(deleted.size()) +
+                         static_cast<std::int64_t>(inserted.size());
+    for (const auto& [position, edit] : written) {
+        change.written.emplace_back(position, edit->record);
+    }
+    store_->InTransaction([&] {
+        const std::int64_t id = store_->BeginChange(change);
+        std::vector<std::int64_t> seenRows;
+        for (const ArticleRecord& value : values) {
+            for (const DetailsRow& row : store_->RowsOf(value, false)) {
+                if (row.setAside ||
+                    std::find(seenRows.begin(), seenRows.end(), row.id) != seenRows.end()) {
+                    continue;
+                }
+                seenRows.push_back(row.id);
+                const std::int64_t old = before.PositionOf(row.key);
+                if (old < 0) {
+                    continue;  // bound to no record of the file: left as it is
+                }
+                if (isDeleted(old)) {
+                    leaving_.emplace_back(old, store_->DetailsOf(row.id));
+                    store_->DropPending(id, row.id);
+                    continue;
+                }
+                const Edit* rewrite = overwriteAt(old);
+                if (rewrite != nullptr && rewrite->details) {
+                    // Its new details come in a row of their own.
+                    leaving_.emplace_back(old, store_->DetailsOf(row.id));
+                    store_->DropPending(id, row.id);
+                    continue;
+                }
+                const ArticleRecord& record = rewrite != nullptr ? rewrite->record : value;
+                const RecordKey key = after.KeyAt(record, newPosition(old));
+                if (!SameKey(key, row.key)) {
+                    store_->MovePending(id, row.id, key);
+                }
+            }
+        }
+        for (const auto& [position, edit] : written) {
+            if (edit->details && !edit->details->Empty()) {
+                store_->AddPending(id, after.KeyAt(edit->record, position), *edit->details);
+            }
+        }
+        change_ = id;
+    });
+}
+
+void DetailsChange::Commit() {
+    if (change_ != 0) {
+        store_->CommitChange(change_);
+        change_ = 0;
+    }
+}
+
+ArticleDetails DetailsChange::DetailsLeaving(std::int64_t position) const {
+    for (const auto& [old, details] : leaving_) {
+        if (old == position) {
+            return details;
+        }
+    }
+    return {};
+}
+
+void SettleDetails(DetailsStore& store, const RecordFile& file, std::int64_t count) {
+    if (const std::optional<PendingChange> change = store.Pending()) {
+        if (Reached(*change, file, count)) {
+            store.CommitChange(change->id);
+        } else {
+            store.AbandonChange(change->id);
+        }
+    }
+}
+
+bool ChangeReached(const PendingChange& change, const ArticleTables& tables) {
+    if (tables.ArticleCount != change.recordCount) {
+        return false;
+    }
+    return std::all_of(change.written.begin(), change.written.end(), [&](const auto& written) {
+        const std::int64_t n = written.first + 1;
+        return n >= 1 && n <= tables.ArticleCount &&
+               SameRecord(tables.Records[static_cast<std::size_t>(n)], written.second);
+    });
+}
+
+std::vector<DetailsRow> UnboundRows(const DetailsStore& store, const ArticleTables& tables) {
+    const std::optional<PendingChange> pending = store.Pending();
+    const std::vector<DetailsRow> rows = store.AllRows(pending && ChangeReached(*pending, tables));
+    std::vector<ArticleRecord> values;
+    values.reserve(rows.size());
+    for (const DetailsRow& row : rows) {
+        values.push_back(row.key.record);
+    }
+    ValuePositions positions(values);
+    positions.Find(tables);
+    std::vector<DetailsRow> unbound;
+    std::vector<bool> bound(static_cast<std::size_t>(tables.ArticleCount), false);
+    for (const DetailsRow& row : rows) {
+        const std::int64_t position = row.setAside ? -1 : positions.PositionOf(row.key);
+        if (position < 0 || bound[static_cast<std::size_t>(position)]) {
+            unbound.push_back(row);
+        } else {
+            bound[static_cast<std::size_t>(position)] = true;
+        }
+    }
+    return unbound;
+}
+
+std::optional<std::int64_t> DetailsRowOf(const DetailsStore& store, const ArticleTables& tables,
+                                         std::int32_t n) {
+    if (n < 1 || n > tables.ArticleCount) {
+        return std::nullopt;
+    }
+    const ArticleRecord& record = tables.Records[static_cast<std::size_t>(n)];
+    const std::optional<PendingChange> pending = store.Pending();
+    const bool reached = pending && ChangeReached(*pending, tables);
+    const std::vector<DetailsRow> rows = store.RowsOf(record, reached);
+    if (rows.empty()) {
+        return std::nullopt;
+    }
+    ValuePositions positions({&record, 1});
+    positions.Find(tables);
+    for (const DetailsRow& row : rows) {
+        if (!row.setAside && positions.PositionOf(row.key) == n - 1) {
+            return row.id;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<ArticleDetails> DetailsOfArticle(const DetailsStore& store,
+                                               const ArticleTables& tables, std::int32_t n) {
+    if (const std::optional<std::int64_t> id = DetailsRowOf(store, tables, n)) {
+        return store.DetailsOf(*id);
+    }
+    return std::nullopt;
+}
+
+}  // namespace kwo

@@ -1,0 +1,97 @@
+#pragma once
+
+// A change of the catalogue file by this program, and what it does to the articles' details.
+// The change is told its edits in the old file's positions, then:
+//   1. Prepare, before the catalogue is written: the rows of the records it touches get their
+//      new keys, and the details it brings their rows, all pending, in one transaction;
+//   2. the catalogue is written as it always is;
+//   3. Commit, once the catalogue holds the change: the pending keys become the keys.
+// Left without Commit (the write failed), it abandons what it made pending. A process killed
+// anywhere in between leaves the pending change, which the next writer settles (SettleDetails):
+// committed where the catalogue holds it, abandoned where it does not. Every article thus keeps
+// its own details, and none is lost. A change that touches no article with details and brings
+// none writes nothing to the store, and makes no details file.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "catalogue/details/ArticleDetails.h"
+#include "catalogue/details/DetailsStore.h"
+#include "catalogue/file/ArticleRecord.h"
+#include "catalogue/file/ArticleTables.h"
+#include "catalogue/file/RecordFile.h"
+
+namespace kwo {
+
+class DetailsChange {
+  public:
+    explicit DetailsChange(std::string cataloguePath);
+    ~DetailsChange();
+    DetailsChange(const DetailsChange&) = delete;
+    DetailsChange& operator=(const DetailsChange&) = delete;
+
+    // The record `old` at `position` is removed.
+    void Delete(std::int64_t position, const ArticleRecord& old);
+    // `record` is put before the old file's record at `position` (the old count: after the
+    // last), with those details (none: it has none).
+    void Insert(std::int64_t position, const ArticleRecord& record,
+                const std::optional<ArticleDetails>& details);
+    // The record `old` at `position` becomes `record`, with those details; without, it keeps
+    // the details it had.
+    void Overwrite(std::int64_t position, const ArticleRecord& old, const ArticleRecord& record,
+                   const std::optional<ArticleDetails>& details);
+
+    // Writes the pending rows; `file` is the catalogue before the change, of `count` records.
+    void Prepare(const RecordFile& file, std::int64_t count);
+    void Commit();
+
+    // The details of the article at that old position that the change removes or replaces,
+    // as they were (empty where it had none): what an undo gives back.
+    ArticleDetails DetailsLeaving(std::int64_t position) const;
+
+  private:
+    struct Edit {
+        enum class Kind { Delete, Insert, Overwrite };
+        Kind kind;
+        std::int64_t position;
+        ArticleRecord old{};
+        ArticleRecord record{};
+        std::optional<ArticleDetails> details;
+        std::size_t order = 0;  // the order it was told in, among inserts at one position
+    };
+    bool BringsDetails() const;
+
+    std::string cataloguePath_;
+    std::vector<Edit> edits_;
+    std::unique_ptr<DetailsStore> store_;
+    std::int64_t change_ = 0;  // the pending change, 0 before Prepare or where none was needed
+    std::vector<std::pair<std::int64_t, ArticleDetails>> leaving_;
+};
+
+// Settles a change of ours that was cut short: committed where the catalogue (its file, of
+// `count` records) holds it, abandoned otherwise. For a writer, under the catalogue's lock.
+void SettleDetails(DetailsStore& store, const RecordFile& file, std::int64_t count);
+
+// Whether the loaded tables hold the pending change: how a reader, which writes nothing, sees
+// the details of the catalogue it loaded.
+bool ChangeReached(const PendingChange& change, const ArticleTables& tables);
+
+// The details of record n of the loaded tables, or none: the rows of its bytes, the one of its
+// place among the records of those bytes, unless the count of those records is not what it was
+// when the row was bound (then which is which is not known, and the row is set aside).
+std::optional<ArticleDetails> DetailsOfArticle(const DetailsStore& store,
+                                               const ArticleTables& tables, std::int32_t n);
+
+// The rows bound to no record of the tables, in the order they were made: set aside, or their
+// article changed or vanished, or the count of records of their bytes changed so that which is
+// theirs is not known. They are kept for the user to attach or drop.
+std::vector<DetailsRow> UnboundRows(const DetailsStore& store, const ArticleTables& tables);
+
+// The id of the row of record n, where it has one (as DetailsOfArticle finds it).
+std::optional<std::int64_t> DetailsRowOf(const DetailsStore& store, const ArticleTables& tables,
+                                         std::int32_t n);
+
+}  // namespace kwo

@@ -1,0 +1,120 @@
+#pragma once
+
+// The details file beside a catalogue: NAME.kwd for NAME.kwc, an SQLite database in its rollback
+// journal mode (not WAL, which fails on the network folders offices share). Each row holds one
+// article's details under the key of its record (RecordKeys.h). A change of ours that moves keys
+// is written in three steps, each a transaction of its own: its rows as pending, then the
+// catalogue replaced, then the change committed; a change whose catalogue never came is
+// abandoned at the next writer's open (DetailsChange.h). Only this room speaks SQL, and only as
+// prepared statements with bound values.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "catalogue/details/ArticleDetails.h"
+#include "catalogue/details/RecordKeys.h"
+
+namespace kwo {
+
+namespace sqlite {
+class Database;
+}
+
+// The details file of the catalogue at that path.
+std::string DetailsPathFor(const std::string& cataloguePath);
+
+// A change of ours whose rows are pending: what the catalogue holds once it came, so that it
+// can be told whether it did.
+struct PendingChange {
+    std::int64_t id = 0;
+    std::int64_t recordCount = 0;  // the catalogue's records once it came
+    // Records it wrote and where: the catalogue came when each holds its record.
+    std::vector<std::pair<std::int64_t, ArticleRecord>> written;
+};
+
+// A row of the store as a reader sees it.
+struct DetailsRow {
+    std::int64_t id = 0;
+    RecordKey key;
+    bool setAside = false;  // its article changed or vanished: kept for the user
+};
+
+class DetailsStore {
+  public:
+    enum class Access { Read, Write };
+
+    // The details of the catalogue at that path, or none where it has no details file.
+    static std::unique_ptr<DetailsStore> Open(const std::string& cataloguePath, Access access);
+    // The details of the catalogue for writing, the file made where there is none yet: with the
+    // catalogue's group and its read and write bits, so that whoever may write the catalogue
+    // may write its details.
+    static std::unique_ptr<DetailsStore> OpenOrCreate(const std::string& cataloguePath);
+
+    ~DetailsStore();
+    DetailsStore(const DetailsStore&) = delete;
+    DetailsStore& operator=(const DetailsStore&) = delete;
+
+    const std::string& Path() const { return path_; }
+
+    // The pending change, if a change of ours was cut short.
+    std::optional<PendingChange> Pending() const;
+
+    // The rows of articles whose record holds these bytes, as a catalogue sees them that the
+    // pending change reached (`reached`) or did not.
+    std::vector<DetailsRow> RowsOf(const ArticleRecord& value, bool reached) const;
+    // Every row, as such a catalogue sees it.
+    std::vector<DetailsRow> AllRows(bool reached) const;
+    // Whether any row belongs to records of these bytes, pending or not.
+    bool HoldsAny(const ArticleRecord& value) const;
+    ArticleDetails DetailsOf(std::int64_t id) const;
+
+    // A change's steps (DetailsChange): each call inside the change's transaction.
+    std::int64_t BeginChange(const PendingChange& change);
+    void AddPending(std::int64_t change, const RecordKey& key, const ArticleDetails& details);
+    void DropPending(std::int64_t change, std::int64_t id);
+    void MovePending(std::int64_t change, std::int64_t id, const RecordKey& key);
+    void CommitChange(std::int64_t change);
+    void AbandonChange(std::int64_t change);
+
+    // Changes of the details alone, each one transaction: the catalogue stays as it is.
+    std::int64_t Add(const RecordKey& key, const ArticleDetails& details);
+    void Replace(std::int64_t id, const ArticleDetails& details);
+    void Remove(std::int64_t id);
+    void SetAside(std::int64_t id);
+    // Binds a row set aside to the article of that key.
+    void Attach(std::int64_t id, const RecordKey& key);
+
+    // Runs work inside one transaction, committed when it returns.
+    template <typename Work>
+    void InTransaction(Work&& work);
+
+    sqlite::Database& Database() const { return *db_; }
+
+  private:
+    DetailsStore(std::string path, std::unique_ptr<sqlite::Database> db, bool writable);
+    void Begin();
+    void Commit();
+    void Rollback();
+    void WriteDetails(std::int64_t id, const ArticleDetails& details);
+
+    std::string path_;
+    std::unique_ptr<sqlite::Database> db_;
+    bool writable_;
+};
+
+template <typename Work>
+void DetailsStore::InTransaction(Work&& work) {
+    Begin();
+    try {
+        work();
+    } catch (...) {
+        Rollback();
+        throw;
+    }
+    Commit();
+}
+
+}  // namespace kwo

@@ -1,0 +1,253 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <thread>
+
+#include "catalogue/details/ArticleDetails.h"
+#include "catalogue/details/DetailsChange.h"
+#include "catalogue/details/DetailsStore.h"
+#include "catalogue/editing/EditEntry.h"
+#include "catalogue/editing/RenameAuthor.h"
+#include "catalogue/editing/Undo.h"
+#include "catalogue/file/LoadCatalogue.h"
+#include "tests/support/CatalogueFixtures.h"
+#include "tests/support/RunProgram.h"
+#include "tests/support/TestFolder.h"
+
+namespace kwo {
+namespace {
+
+namespace fs = std::filesystem;
+using test::Article;
+using test::ScriptedPrompts;
+using test::TestFolder;
+
+ArticleDetails Whole(const std::string& abstract) {
+    ArticleDetails details;
+    details.abstract = abstract;
+    return details;
+}
+
+EntryTexts Entry(const Article& a) {
+    return {a.title, a.forename, a.surname, a.page, a.year, a.issue};
+}
+
+class DetailsTest : public ::testing::Test {
+  protected:
+    fs::path File() const { return folder.path() / "catalog.kwc"; }
+    fs::path DetailsFile() const { return folder.path() / "catalog.kwd"; }
+
+    void Write(const std::vector<Article>& articles) {
+        test::WriteCatalogueFile(File(), articles);
+        Load();
+    }
+    void Load() {
+        catalogue.SetFile(CatalogueFile::InFolder(folder.str()));
+        LoadCatalogue(catalogue, prompts);
+    }
+    // Saves a new article with its details, as the editor does.
+    void Add(const Article& article, const std::optional<ArticleDetails>& details) {
+        EditTarget target;
+        ASSERT_EQ(SaveEntry(catalogue, history, prompts, Entry(article), target, details),
+                  EntryCheck::Passed);
+        Load();
+    }
+    // The abstract of every article of the catalogue as loaded, "" where it has no details.
+    std::vector<std::string> Abstracts() {
+        Load();
+        std::vector<std::string> abstracts;
+        const auto store = DetailsStore::Open(File().string(), DetailsStore::Access::Read);
+        for (std::int32_t n = 1; n <= catalogue.Articles().ArticleCount; ++n) {
+            const std::optional<ArticleDetails> details =
+                store ? DetailsOfArticle(*store, catalogue.Articles(), n) : std::nullopt;
+            abstracts.push_back(details ? details->abstract : "");
+        }
+        return abstracts;
+    }
+    std::vector<std::string> Unbound() {
+        Load();
+        std::vector<std::string> abstracts;
+        const auto store = DetailsStore::Open(File().string(), DetailsStore::Access::Read);
+        for (const DetailsRow& row : UnboundRows(*store, catalogue.Articles())) {
+            abstracts.push_back(store->DetailsOf(row.id).abstract);
+        }
+        return abstracts;
+    }
+    // Rewrites the catalogue as a program that knows nothing of the details would.
+    void WriteForeign(const std::vector<Article>& articles) {
+        test::WriteCatalogueFile(File(), articles);
+    }
+    void Delete(std::int32_t record) {
+        DeleteRecord(catalogue, history, record - 1, PickRecord(catalogue, record));
+        Load();
+    }
+
+    TestFolder folder;
+    Catalogue catalogue;
+    EditHistory history;
+    ScriptedPrompts prompts;
+};
+
+const Article One{"One", "Ann", "Lee", "1", "2020", "1"};
+const Article Two{"Two", "Bo", "Ek", "2", "2020", "1"};
+const Article Same{"Same", "Cy", "Oh", "3", "2020", "1"};
+
+// A catalogue whose changes bring no details gets no details file.
+TEST_F(DetailsTest, ChangesWithoutDetailsMakeNoDetailsFile) {
+    Write({One, Two});
+    Add(Same, std::nullopt);
+    Add(Same, ArticleDetails{});
+    Delete(1);
+    UndoLastEdit(catalogue, history);
+    EXPECT_FALSE(fs::exists(DetailsFile()));
+}
+
+// Our own changes move the details with their articles: a delete before them, a change of
+// their record, an undo; two identical records keep their own.
+TEST_F(DetailsTest, DetailsFollowTheirArticlesThroughOurChanges) {
+    Write({One, Two});
+    Add(Same, Whole("first same"));
+    Add(Two, std::nullopt);
+    Add(Same, Whole("second same"));
+    EXPECT_EQ(Abstracts(), (std::vector<std::string>{"", "", "first same", "", "second same"}));
+
+    Delete(1);
+    EXPECT_EQ(Abstracts(), (std::vector<std::string>{"", "first same", "", "second same"}));
+    Delete(2);  // the first of the two identical records
+    EXPECT_EQ(Abstracts(), (std::vector<std::string>{"", "", "second same"}));
+    UndoLastEdit(catalogue, history);
+    Load();
+    EXPECT_EQ(Abstracts(), (std::vector<std::string>{"", "first same", "", "second same"}));
+
+    // A change of the record keeps the details; a Save that brings details replaces them, and
+    // its undo gives the old ones back.
+    EditTarget target{EditMode::Change, true, 1, PickRecord(catalogue, 2)};
+    ASSERT_EQ(SaveEntry(catalogue, history, prompts,
+                        Entry({"Changed", "Cy", "Oh", "3", "2020", "1"}), target),
+              EntryCheck::Passed);
+    EXPECT_EQ(Abstracts(), (std::vector<std::string>{"", "first same", "", "second same"}));
+    ASSERT_EQ(
+        SaveEntry(catalogue, history, prompts, Entry({"Changed", "Cy", "Oh", "3", "2020", "1"}),
+                  target, Whole("rewritten")),
+        EntryCheck::Passed);
+    EXPECT_EQ(Abstracts(), (std::vector<std::string>{"", "rewritten", "", "second same"}));
+    UndoLastEdit(catalogue, history);
+    EXPECT_EQ(Abstracts(), (std::vector<std::string>{"", "first same", "", "second same"}));
+    UndoLastEdit(catalogue, history);
+    EXPECT_EQ(Abstracts(), (std::vector<std::string>{"", "first same", "", "second same"}));
+
+    // A rename keeps every renamed article's details.
+    ASSERT_EQ(RenameAuthors(catalogue, history, {{"Cy", "Oh"}}, {"Cyd", "Oh"}), 2);
+    EXPECT_EQ(Abstracts(), (std::vector<std::string>{"", "first same", "", "second same"}));
+    EXPECT_TRUE(Unbound().empty());
+
+    // The store is sound as SQLite itself reads it.
+    const test::ProgramResult check =
+        test::RunProgram("/usr/bin/sqlite3", {DetailsFile().string(), "PRAGMA integrity_check;"});
+    EXPECT_EQ(check.out, "ok\n") << check.err;
+}
+
+// A program that knows nothing of the details rewrote the catalogue: every unchanged article
+// keeps its details wherever it moved; details whose article changed or vanished, or whose
+// identical records are no longer as many, are set aside and never given to another.
+TEST_F(DetailsTest, ForeignEditsKeepOrSetAside) {
+    const Article three{"Three", "Di", "Ng", "4", "2020", "2"};
+    Write({});
+    Add(One, Whole("one"));
+    Add(Two, Whole("two"));
+    Add(three, Whole("three"));
+    Add(Same, Whole("same 1"));
+    Add(Same, Whole("same 2"));
+
+    struct Case {
+        const char* what;
+        std::vector<Article> file;
+        std::vector<std::string> abstracts;
+        std::vector<std::string> unbound;
+    };
+    const Article changedTwo{"Two!", "Bo", "Ek", "2", "2020", "1"};
+    const Case cases[] = {
+        {"a record deleted by a script",
+         {One, three, Same, Same},
+         {"one", "three", "same 1", "same 2"},
+         {"two"}},
+        {"two records swapped",
+         {Two, One, three, Same, Same},
+         {"two", "one", "three", "same 1", "same 2"},
+         {}},
+        {"one record changed",
+         {One, changedTwo, three, Same, Same},
+         {"one", "", "three", "same 1", "same 2"},
+         {"two"}},
+        {"one of two identical records deleted",
+         {One, Two, three, Same},
+         {"one", "two", "three", ""},
+         {"same 1", "same 2"}},
+        {"an older catalogue restored", {One, Two}, {"one", "two"}, {"three", "same 1", "same 2"}},
+        {"the catalogue as it was",
+         {One, Two, three, Same, Same},
+         {"one", "two", "three", "same 1", "same 2"},
+         {}},
+    };
+    for (const Case& c : cases) {
+        WriteForeign(c.file);
+        EXPECT_EQ(Abstracts(), c.abstracts) << c.what;
+        EXPECT_EQ(Unbound(), c.unbound) << c.what;
+    }
+}
+
+// Details the store can hold and those it refuses, in the user's words.
+TEST(ArticleDetails, RefusalsNameWhatCannotBeKept) {
+    const auto refusal = [](const auto& change) {
+        ArticleDetails details;
+        change(details);
+        return DetailsRefusal(details).value_or("");
+    };
+    EXPECT_EQ(refusal([](ArticleDetails& d) {
+                  d.title = "Dvo\u0159\u00e1k's \u201cNew World\u201d";
+                  d.doi = "10.1000/xyz-123";
+                  d.url = "https://example.org/a?b=c";
+                  d.lastPage = "21";
+                  d.authors = {{"Anton\u00edn", "Dvo\u0159\u00e1k", false}, {"", "ESA", true}};
+                  d.subjects = {"Music", "Bohemia"};
+                  d.abstract = std::string(10000, 'a');
+              }),
+              "");
+    EXPECT_EQ(refusal([](ArticleDetails& d) { d.title = std::string(501, 'x'); }),
+              "The title is longer than 500 characters.");
+    // Characters are counted, not bytes: 500 two-byte letters are a title that fits.
+    std::string wide;
+    for (int k = 0; k < 500; ++k) {
+        wide += "\u00e9";
+    }
+    EXPECT_EQ(refusal([&](ArticleDetails& d) { d.title = wide; }), "");
+    EXPECT_EQ(refusal([](ArticleDetails& d) { d.doi = "10.abc/x"; }),
+              "'10.abc/x' is not a DOI (10.NNNN/suffix).");
+    EXPECT_EQ(refusal([](ArticleDetails& d) { d.doi = "11.1000/x"; }),
+              "'11.1000/x' is not a DOI (10.NNNN/suffix).");
+    EXPECT_EQ(refusal([](ArticleDetails& d) { d.url = "ftp://example.org"; }),
+              "'ftp://example.org' is not a web address (http:// or https://).");
+    EXPECT_EQ(refusal([](ArticleDetails& d) { d.url = "https:///path"; }),
+              "'https:///path' is not a web address (http:// or https://).");
+    EXPECT_EQ(refusal([](ArticleDetails& d) { d.subjects = {std::string(101, 's')}; }),
+              "A subject is longer than 100 characters.");
+    EXPECT_EQ(refusal([](ArticleDetails& d) { d.abstract = std::string(10001, 'a'); }),
+              "The abstract is longer than 10,000 characters.");
+    EXPECT_EQ(refusal([](ArticleDetails& d) { d.lastPage = "2a"; }),
+              "The last page must be digits.");
+    EXPECT_EQ(refusal([](ArticleDetails& d) {
+                  d.authors = {{"Ann", "", false}};
+              }),
+              "An author has no family name.");
+}
+
+}  // namespace
+}  // namespace kwo
