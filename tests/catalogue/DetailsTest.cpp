@@ -18,6 +18,7 @@
 #include "catalogue/editing/RenameAuthor.h"
 #include "catalogue/editing/Undo.h"
 #include "catalogue/file/LoadCatalogue.h"
+#include "catalogue/file/RecordFile.h"
 #include "tests/support/CatalogueFixtures.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TestFolder.h"
@@ -201,6 +202,83 @@ TEST_F(DetailsTest, ForeignEditsKeepOrSetAside) {
         WriteForeign(c.file);
         EXPECT_EQ(Abstracts(), c.abstracts) << c.what;
         EXPECT_EQ(Unbound(), c.unbound) << c.what;
+    }
+}
+
+// A process killed at any moment of our changes leaves every article with its own details once
+// the next writer settles them: none lost, none on another article, none set aside.
+TEST_F(DetailsTest, ChangesKilledAtAnyMomentLeaveEveryArticleItsOwnDetails) {
+    constexpr int Articles = 300;
+    std::vector<Article> articles;
+    std::vector<ArticleDetails> details;
+    for (int n = 0; n < Articles; ++n) {
+        articles.push_back({"T" + std::to_string(n), "Ann", "Lee", "1", "2020", "1"});
+        details.push_back(Whole("T" + std::to_string(n)));
+        if (n == Articles / 3 || n == Articles / 2) {
+            articles.push_back(Same);
+            details.push_back(Whole(n == Articles / 3 ? "same 1" : "same 2"));
+        }
+    }
+    std::vector<ArticleRecord> records;
+    for (const Article& article : articles) {
+        records.push_back(test::MakeRecord(article));
+    }
+    const std::int32_t firstSame = Articles / 3 + 2;
+
+    std::mt19937 random(7);
+    for (int round = 0; round < 40; ++round) {
+        fs::remove(DetailsFile());
+        Write({});
+        AppendRecords(catalogue, records, details);
+        Load();
+
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // Deletes the first of the identical records and undoes it, over and over: each
+            // moves the other's key and carries one article's details out and back.
+            try {
+                Catalogue mine;
+                mine.SetFile(CatalogueFile::InFolder(folder.str()));
+                EditHistory steps;
+                ScriptedPrompts quiet;
+                for (;;) {
+                    LoadCatalogue(mine, quiet);
+                    DeleteRecord(mine, steps, firstSame - 1, PickRecord(mine, firstSame));
+                    UndoLastEdit(mine, steps);
+                }
+            } catch (...) {
+                _exit(1);
+            }
+        }
+        std::this_thread::sleep_for(
+            std::chrono::microseconds(std::uniform_int_distribution<int>(200, 30000)(random)));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the changes stopped on their own";
+
+        {
+            const auto store = DetailsStore::Open(File().string(), DetailsStore::Access::Write);
+            RecordFile file = RecordFile::OpenForReading(catalogue.File().Io(), File().string());
+            SettleDetails(*store, file, file.SizeInRecords());
+        }
+        Load();
+        const std::vector<std::string> abstracts = Abstracts();
+        std::vector<std::string> sames;
+        for (std::int32_t n = 1; n <= catalogue.Articles().ArticleCount; ++n) {
+            const std::string title(catalogue.Articles().Titles(static_cast<std::size_t>(n)));
+            if (title == "Same") {
+                sames.push_back(abstracts[static_cast<std::size_t>(n - 1)]);
+            } else {
+                ASSERT_EQ(abstracts[static_cast<std::size_t>(n - 1)], title) << round;
+            }
+        }
+        // Killed between the delete and its undo, the first of them is gone with its details.
+        EXPECT_TRUE(sames == (std::vector<std::string>{"same 1", "same 2"}) ||
+                    sames == (std::vector<std::string>{"same 2"}))
+            << round << ": " << sames.size();
+        EXPECT_TRUE(Unbound().empty()) << round;
     }
 }
 
