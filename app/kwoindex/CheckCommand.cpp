@@ -2,6 +2,9 @@
 #include "app/kwoindex/Commands.h"
 
 #include "app/kwoindex/CommandSupport.h"
+#include "catalogue/details/DetailsChange.h"
+#include "catalogue/details/DetailsStore.h"
+#include "catalogue/file/RecordFile.h"
 #include "catalogue/output/CheckCatalogue.h"
 #include "catalogue/text/Windows1252.h"
 
@@ -30,8 +33,31 @@ int Check(const Invocation& invocation) {
     };
     const CatalogueReport report =
         About(invocation.catalogue, [&] { return CheckCatalogue(catalogue, head, print); });
+    // Details that belong to no article are kept for the user to attach or drop.
+    const std::size_t setAside = About(invocation.catalogue, [&] {
+        const auto store = DetailsStore::Open(catalogue.File().Path(), DetailsStore::Access::Read);
+        if (!store) {
+            return std::size_t{0};
+        }
+        RecordFile file =
+            RecordFile::OpenForReading(catalogue.File().Io(), catalogue.File().Path());
+        const std::vector<DetailsRow> rows = UnboundRows(*store, file, file.SizeInRecords());
+        for (const DetailsRow& row : rows) {
+            const ArticleRecord& was = row.key.record;
+            const std::string_view forename = Trimmed(was.forename.view());
+            const std::string author = std::string(forename) + (forename.empty() ? "" : " ") +
+                                       std::string(Trimmed(was.surname.view()));
+            findings +=
+                "details set aside: \"" + ShownUtf8FromCatalogue(Trimmed(was.title.view())) +
+                "\" by " + ShownUtf8FromCatalogue(author) + ", KWOQ" +
+                ShownUtf8FromCatalogue(was.issue.view()) + ", " +
+                ShownUtf8FromCatalogue(was.year.view()) + ", page " +
+                ShownUtf8FromCatalogue(was.page.view()) + ": its article changed or vanished\n";
+        }
+        return rows.size();
+    });
     Print(findings);
-    return report.remnantBytes > 0 || report.problems > 0 ? 1 : 0;
+    return report.remnantBytes > 0 || report.problems > 0 || setAside > 0 ? 1 : 0;
 }
 
 }  // namespace kwo::cli

@@ -246,18 +246,21 @@ bool ChangeReached(const PendingChange& change, const ArticleTables& tables) {
     });
 }
 
-std::vector<DetailsRow> UnboundRows(const DetailsStore& store, const ArticleTables& tables) {
-    const std::optional<PendingChange> pending = store.Pending();
-    const std::vector<DetailsRow> rows = store.AllRows(pending && ChangeReached(*pending, tables));
+namespace {
+
+// The rows bound to no record: findPositions(positions) finds the records of their bytes.
+template <typename FindPositions>
+std::vector<DetailsRow> Unbound(const std::vector<DetailsRow>& rows, std::int64_t count,
+                                const FindPositions& findPositions) {
     std::vector<ArticleRecord> values;
     values.reserve(rows.size());
     for (const DetailsRow& row : rows) {
         values.push_back(row.key.record);
     }
     ValuePositions positions(values);
-    positions.Find(tables);
+    findPositions(positions);
     std::vector<DetailsRow> unbound;
-    std::vector<bool> bound(static_cast<std::size_t>(tables.ArticleCount), false);
+    std::vector<bool> bound(static_cast<std::size_t>(count), false);
     for (const DetailsRow& row : rows) {
         const std::int64_t position = row.setAside ? -1 : positions.PositionOf(row.key);
         if (position < 0 || bound[static_cast<std::size_t>(position)]) {
@@ -267,6 +270,21 @@ std::vector<DetailsRow> UnboundRows(const DetailsStore& store, const ArticleTabl
         }
     }
     return unbound;
+}
+
+}  // namespace
+
+std::vector<DetailsRow> UnboundRows(const DetailsStore& store, const ArticleTables& tables) {
+    const std::optional<PendingChange> pending = store.Pending();
+    return Unbound(store.AllRows(pending && ChangeReached(*pending, tables)), tables.ArticleCount,
+                   [&](ValuePositions& positions) { positions.Find(tables); });
+}
+
+std::vector<DetailsRow> UnboundRows(const DetailsStore& store, const RecordFile& file,
+                                    std::int64_t count) {
+    const std::optional<PendingChange> pending = store.Pending();
+    return Unbound(store.AllRows(pending && Reached(*pending, file, count)), count,
+                   [&](ValuePositions& positions) { positions.Find(file, count); });
 }
 
 std::optional<std::int64_t> DetailsRowOf(const DetailsStore& store, const ArticleTables& tables,

@@ -89,6 +89,9 @@ std::optional<ArticleDetails> DetailsOfArticle(const DetailsStore& store,
 // article changed or vanished, or the count of records of their bytes changed so that which is
 // theirs is not known. They are kept for the user to attach or drop.
 std::vector<DetailsRow> UnboundRows(const DetailsStore& store, const ArticleTables& tables);
+// The same of the catalogue's file, of `count` records, read a block at a time.
+std::vector<DetailsRow> UnboundRows(const DetailsStore& store, const RecordFile& file,
+                                    std::int64_t count);
 
 // The id of the row of record n, where it has one (as DetailsOfArticle finds it).
 std::optional<std::int64_t> DetailsRowOf(const DetailsStore& store, const ArticleTables& tables,

@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 
+#include "catalogue/details/DetailsCopy.h"
 #include "catalogue/editing/AuthorsApart.h"
 #include "catalogue/file/CatalogueError.h"
 #include "catalogue/file/CatalogueLock.h"
@@ -24,9 +26,19 @@ bool IsCatalogueFile(const Catalogue& catalogue, const std::string& target) {
 void CopyCatalogue(Catalogue& catalogue, const std::string& target) {
     RecordFile source = RecordFile::OpenForReading(catalogue.File().Io(), catalogue.File().Path());
     const std::int64_t count = source.SizeInRecords();
+    // The details go beside a copy that is a file (not a device or a pipe): written whole
+    // first, put in place right after the catalogue's copy, so that the two give back every
+    // article with its details.
+    struct stat existing {};
+    const bool toAFile = ::stat(target.c_str(), &existing) != 0 || S_ISREG(existing.st_mode);
+    std::optional<DetailsCopy> details =
+        toAFile ? DetailsCopy::Make(catalogue.File().Path(), target) : std::nullopt;
     ReplaceFile(catalogue.File().Io(), target,
                 [&](RecordFile& copy) { CopyRecords(source, count, copy); });
     source.Close();
+    if (details) {
+        details->PutInPlace();
+    }
     // The editor's decisions on authors go with the catalogue, beside a copy that is a file.
     const std::string decisions = AuthorsApartPathFor(catalogue.File().Path());
     struct stat copied {};

@@ -220,6 +220,7 @@ TEST_F(DetailsTest, ChangesKilledAtAnyMomentLeaveEveryArticleItsOwnDetails) {
         }
     }
     std::vector<ArticleRecord> records;
+    records.reserve(articles.size());
     for (const Article& article : articles) {
         records.push_back(test::MakeRecord(article));
     }

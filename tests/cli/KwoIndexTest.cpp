@@ -16,10 +16,13 @@
 #include <sstream>
 #include <thread>
 
+#include "catalogue/details/DetailsChange.h"
+#include "catalogue/details/DetailsStore.h"
 #include "catalogue/editing/EditEntry.h"
 #include "catalogue/file/CatalogueLock.h"
 #include "catalogue/file/LoadCatalogue.h"
 #include "tests/support/CatalogueFixtures.h"
+#include "tests/support/QuietViews.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TestFolder.h"
 
@@ -347,6 +350,49 @@ TEST_F(KwoIndexTest, AnImportKilledAtAnyMomentAddsAllOrNothing) {
         const std::string name = entry.path().filename().string();
         EXPECT_TRUE(!name.starts_with(".catalog.kwc.") || name == ".catalog.kwc.lock") << name;
     }
+}
+
+// Details whose article a script removed are named by check, which then fails; a backup takes
+// the details with it, and its copy gives back every article with its details.
+TEST_F(KwoIndexTest, CheckNamesDetailsSetAsideAndBackupTakesTheDetails) {
+    std::vector<ArticleRecord> records;
+    std::vector<ArticleDetails> details;
+    for (const char* title : {"Dvo?\xe1k", "Ice", "Comet"}) {
+        records.push_back(test::MakeRecord({title, "Ann", "Lee", "3", "2020", "1"}));
+        ArticleDetails whole;
+        whole.abstract = std::string("about ") + title;
+        details.push_back(whole);
+    }
+    details[0].title = "Dvo\u0159\u00e1k";
+    fs::remove(File());
+    Catalogue catalogue;
+    catalogue.SetFile(CatalogueFile::InFolder(folder.str()));
+    AppendRecords(catalogue, records, details);
+    EXPECT_EQ(Kwoindex({"check"}).out, "records: 3\n");
+
+    ASSERT_EQ(Kwoindex({"backup", "copy.kwc"}).exitCode, 0);
+    ASSERT_TRUE(fs::exists(folder.path() / "copy.kwd"));
+    EXPECT_EQ(test::RunProgram("/usr/bin/sqlite3", {"copy.kwd", "PRAGMA integrity_check;"}).out,
+              "ok\n");
+    Catalogue copy;
+    copy.SetFile(CatalogueFile("copy.kwc"));
+    test::SilentPrompts prompts;
+    LoadCatalogue(copy, prompts);
+    const auto store = DetailsStore::Open("copy.kwc", DetailsStore::Access::Read);
+    ASSERT_TRUE(store);
+    for (std::int32_t n = 1; n <= 3; ++n) {
+        EXPECT_EQ(DetailsOfArticle(*store, copy.Articles(), n),
+                  details[static_cast<std::size_t>(n - 1)]);
+    }
+
+    test::WriteCatalogueFile(File(), {{"Ice", "Ann", "Lee", "3", "2020", "1"},
+                                      {"Comet", "Ann", "Lee", "3", "2020", "1"}});
+    const ProgramResult checked = Kwoindex({"check"});
+    EXPECT_EQ(checked.exitCode, 1);
+    EXPECT_EQ(checked.out,
+              "records: 2\n"
+              "details set aside: \"Dvo?\u00e1k\" by Ann Lee, KWOQ1, 2020, page 3: its article "
+              "changed or vanished\n");
 }
 
 // An endless input is refused at a size the message names; a new office starts from its
