@@ -84,7 +84,10 @@ void TakeModeOf(const std::string& cataloguePath, const std::string& path) {
     }
     if (details.st_gid != catalogue.st_gid) {
         // Only a member of the group can give the file to it; otherwise it stays the user's.
-        (void)::chown(path.c_str(), static_cast<uid_t>(-1), catalogue.st_gid);
+        if (::chown(path.c_str(), static_cast<uid_t>(-1), catalogue.st_gid) != 0 &&
+            errno != EPERM) {
+            ThrowForErrno(errno);
+        }
     }
     const mode_t bits =
         catalogue.st_mode & (S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH);

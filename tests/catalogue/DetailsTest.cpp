@@ -111,6 +111,22 @@ TEST_F(DetailsTest, ChangesWithoutDetailsMakeNoDetailsFile) {
     EXPECT_FALSE(fs::exists(DetailsFile()));
 }
 
+// Whoever may write the catalogue may write its details: a new details file takes the
+// catalogue's group and its read and write bits, whatever the umask.
+TEST_F(DetailsTest, ANewDetailsFileTakesTheCataloguesGroupAndBits) {
+    Write({One});
+    const gid_t group = getuid() == 0 ? 4242 : getgid();
+    ASSERT_EQ(chown(File().c_str(), static_cast<uid_t>(-1), group), 0);
+    ASSERT_EQ(chmod(File().c_str(), 0664), 0);
+    const mode_t was = umask(077);
+    Add(Two, Whole("two"));
+    umask(was);
+    struct stat details {};
+    ASSERT_EQ(stat(DetailsFile().c_str(), &details), 0);
+    EXPECT_EQ(details.st_gid, group);
+    EXPECT_EQ(details.st_mode & 0777, 0664U);
+}
+
 // Our own changes move the details with their articles: a delete before them, a change of
 // their record, an undo; two identical records keep their own.
 TEST_F(DetailsTest, DetailsFollowTheirArticlesThroughOurChanges) {
