@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "catalogue/file/CatalogueError.h"
 
@@ -41,18 +43,18 @@ DetailsChange::~DetailsChange() {
 }
 
 void DetailsChange::Delete(std::int64_t position, const ArticleRecord& old) {
-    edits_.push_back({Edit::Kind::Delete, position, old, {}, std::nullopt, 0});
+    edits_.push_back({Edit::Kind::Delete, position, old, {}, std::nullopt});
 }
 
 void DetailsChange::Insert(std::int64_t position, const ArticleRecord& record,
                            const std::optional<ArticleDetails>& details) {
-    edits_.push_back({Edit::Kind::Insert, position, {}, record, details, edits_.size()});
+    edits_.push_back({Edit::Kind::Insert, position, {}, record, details});
 }
 
 void DetailsChange::Overwrite(std::int64_t position, const ArticleRecord& old,
                               const ArticleRecord& record,
                               const std::optional<ArticleDetails>& details) {
-    edits_.push_back({Edit::Kind::Overwrite, position, old, record, details, 0});
+    edits_.push_back({Edit::Kind::Overwrite, position, old, record, details});
 }
 
 bool DetailsChange::BringsDetails() const {
@@ -80,6 +82,10 @@ void DetailsChange::Prepare(const RecordFile& file, std::int64_t count) {
             values.push_back(edit.record);
         }
     }
+    std::sort(values.begin(), values.end(), [](const ArticleRecord& a, const ArticleRecord& b) {
+        return BytesOf(a) < BytesOf(b);
+    });
+    values.erase(std::unique(values.begin(), values.end(), SameRecord), values.end());
     const bool touchesDetails = std::any_of(
         values.begin(), values.end(), [&](const auto& value) { return store_->HoldsAny(value); });
     if (!touchesDetails && !BringsDetails()) {
@@ -91,14 +97,14 @@ void DetailsChange::Prepare(const RecordFile& file, std::int64_t count) {
     // Where each record of the old file lands: deletes and inserts before it move it.
     std::vector<std::int64_t> deleted;
     std::vector<std::int64_t> inserted;
-    std::vector<const Edit*> overwritten;
+    std::unordered_map<std::int64_t, const Edit*> overwritten;
     for (const Edit& edit : edits_) {
         if (edit.kind == Edit::Kind::Delete) {
             deleted.push_back(edit.position);
         } else if (edit.kind == Edit::Kind::Insert) {
             inserted.push_back(edit.position);
         } else {
-            overwritten.push_back(&edit);
+            overwritten[edit.position] = &edit;
         }
     }
     std::sort(deleted.begin(), deleted.end());
@@ -116,27 +122,18 @@ void DetailsChange::Prepare(const RecordFile& file, std::int64_t count) {
         return std::binary_search(deleted.begin(), deleted.end(), old);
     };
     const auto overwriteAt = [&](std::int64_t old) -> const Edit* {
-        for (const Edit* edit : overwritten) {
-            if (edit->position == old) {
-                return edit;
-            }
-        }
-        return nullptr;
+        const auto found = overwritten.find(old);
+        return found != overwritten.end() ? found->second : nullptr;
     };
     // The new file's records of each value: the old ones that stay, and those written.
     std::vector<std::pair<std::int64_t, const Edit*>> written;  // new position, edit
+    // Inserts at one position land in the order they were told, before its record.
+    std::unordered_map<std::int64_t, std::int64_t> insertedSoFar;
     for (const Edit& edit : edits_) {
         if (edit.kind == Edit::Kind::Overwrite) {
             written.emplace_back(newPosition(edit.position), &edit);
         } else if (edit.kind == Edit::Kind::Insert) {
-            // Inserts at one position land in the order they were told, before its record.
-            std::int64_t earlier = 0;
-            for (const Edit& other : edits_) {
-                earlier += other.kind == Edit::Kind::Insert && other.position == edit.position &&
-                                   other.order < edit.order
-                               ? 1
-                               : 0;
-            }
+            const std::int64_t earlier = insertedSoFar[edit.position]++;
             written.emplace_back(edit.position - countBefore(deleted, edit.position, false) +
                                      countBefore(inserted, edit.position, false) + earlier,
                                  &edit);
@@ -169,14 +166,12 @@ void DetailsChange::Prepare(const RecordFile& file, std::int64_t count) {
     }
     store_->InTransaction([&] {
         const std::int64_t id = store_->BeginChange(change);
-        std::vector<std::int64_t> seenRows;
+        std::unordered_set<std::int64_t> seenRows;
         for (const ArticleRecord& value : values) {
             for (const DetailsRow& row : store_->RowsOf(value, false)) {
-                if (row.setAside ||
-                    std::find(seenRows.begin(), seenRows.end(), row.id) != seenRows.end()) {
+                if (row.setAside || !seenRows.insert(row.id).second) {
                     continue;
                 }
-                seenRows.push_back(row.id);
                 const std::int64_t old = before.PositionOf(row.key);
                 if (old < 0) {
                     continue;  // bound to no record of the file: left as it is

@@ -60,7 +60,6 @@ class DetailsChange {
         ArticleRecord old{};
         ArticleRecord record{};
         std::optional<ArticleDetails> details;
-        std::size_t order = 0;  // the order it was told in, among inserts at one position
     };
     bool BringsDetails() const;
 
