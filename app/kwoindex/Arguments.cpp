@@ -21,6 +21,7 @@ const option LongOptions[] = {
     {"output", required_argument, nullptr, static_cast<int>(Option::Output)},
     {"force", no_argument, nullptr, static_cast<int>(Option::Force)},
     {"cut", no_argument, nullptr, static_cast<int>(Option::Cut)},
+    {"keep-duplicates", no_argument, nullptr, static_cast<int>(Option::KeepDuplicates)},
     {"title", required_argument, nullptr, static_cast<int>(Option::Title)},
     {"variants", no_argument, nullptr, static_cast<int>(Option::Variants)},
     {"unsure", no_argument, nullptr, static_cast<int>(Option::Unsure)},
@@ -78,6 +79,9 @@ void Take(Invocation& invocation, Option option, const char* value) {
             break;
         case Option::Cut:
             invocation.cut = true;
+            break;
+        case Option::KeepDuplicates:
+            invocation.keepDuplicates = true;
             break;
         case Option::Title:
             // A heading or a magazine's name is one line: a line break would break the records

@@ -18,6 +18,7 @@ enum class Option : int {
     Output,
     Force,
     Cut,
+    KeepDuplicates,
     Title,
     Variants,
     Unsure,

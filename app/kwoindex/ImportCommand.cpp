@@ -10,9 +10,11 @@
 
 #include "app/kwoindex/CommandSupport.h"
 #include "catalogue/editing/EditEntry.h"
+#include "catalogue/editing/ImportDuplicates.h"
 #include "catalogue/editing/ImportEntries.h"
 #include "catalogue/file/CatalogueError.h"
 #include "catalogue/file/CatalogueLock.h"
+#include "catalogue/file/RecordFile.h"
 #include "catalogue/file/ReplaceFile.h"
 #include "unicode/Nfc.h"
 
@@ -122,13 +124,55 @@ int Import(const Invocation& invocation) {
     // writer that was killed are of no use.
     RemoveLeftTemporaries(invocation.catalogue);
     Catalogue catalogue = CatalogueAt(invocation.catalogue);
-    const bool made =
-        About(invocation.catalogue, [&] { return AppendRecords(catalogue, imported.records); });
+    // An article already in the catalogue is not added again, so that the same import run twice
+    // adds nothing; one that is likely the same is named.
+    std::vector<ArticleRecord> records;
+    std::vector<ArticleDetails> details;
+    std::size_t already = 0;
+    std::size_t whole = 0;
+    About(invocation.catalogue, [&] {
+        std::optional<ArticlesAlready> held;
+        if (::access(invocation.catalogue.c_str(), F_OK) == 0) {
+            RecordFile file =
+                RecordFile::OpenForReading(catalogue.File().Io(), invocation.catalogue);
+            held.emplace(file, file.SizeInRecords());
+            file.Close();
+        }
+        for (std::size_t k = 0; k < imported.records.size(); ++k) {
+            const ArticleRecord& record = imported.records[k];
+            if (held && !invocation.keepDuplicates) {
+                if (held->Holds(record)) {
+                    ++already;
+                    continue;
+                }
+                if (const std::int64_t likely = held->LikelyOne(record); likely >= 0) {
+                    std::cerr << file << ":" << imported.lines[k]
+                              << ": likely already in the catalogue as record " << likely + 1
+                              << " (the same title and issue): added\n";
+                }
+            }
+            records.push_back(record);
+            details.push_back(imported.details[k]);
+            whole += imported.details[k].Empty() ? 0 : 1;
+        }
+    });
+    const bool made = !records.empty() && About(invocation.catalogue, [&] {
+        return AppendRecords(catalogue, records, details);
+    });
     if (made) {
         std::cout << "new catalogue " << invocation.catalogue << " made\n";
     }
-    const std::size_t added = imported.records.size();
+    const std::size_t added = records.size();
     std::cout << added << (added == 1 ? " entry added\n" : " entries added\n");
+    if (whole > 0) {
+        std::cout << whole << (whole == 1 ? " of them keeps" : " of them keep")
+                  << " in the details file what the record cannot hold\n";
+    }
+    if (already > 0) {
+        std::cout << already
+                  << (already == 1 ? " article already in the catalogue was not added\n"
+                                   : " articles already in the catalogue were not added\n");
+    }
     return 0;
 }
 

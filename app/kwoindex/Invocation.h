@@ -20,7 +20,8 @@ struct Invocation {
     bool descending = false;                    // list, find
     std::optional<bool> asText;                 // export: --text or --html
     std::string output;                         // export: -o FILE, else standard output
-    bool cut = false;                           // import: store cut or changed texts as Save would
+    bool cut = false;                           // import: store changed texts as Save would
+    bool keepDuplicates = false;                // import: add articles already in the catalogue
     bool force = false;                         // backup, export: replace what is there
     std::string title;                          // publish, citations: the magazine's name
     std::string baseUrl;                        // publish: the address it will be read at

@@ -221,17 +221,38 @@ TEST_F(KwoIndexTest, ImportAddsWhatTheEditorWouldSaveOrNothingAtAll) {
         "Ice Ages\t\tESA\t7\t2024\t8\n"
         "A title longer than the field holds, cut as the editor cuts it\tBo\tKim\t12\t2025\t9";
     test::WriteFileBytes(folder.path() / "good.tsv", Bytes(good.begin(), good.end()));
-    const ProgramResult uncut = Kwoindex({"import", "good.tsv"});
-    EXPECT_EQ(uncut.exitCode, 1);
-    EXPECT_EQ(uncut.err,
-              "good.tsv:1: title: characters the catalogue cannot hold become \"?\"\n"
-              "good.tsv:1: surname: characters the catalogue cannot hold become \"?\"\n"
-              "good.tsv:4: title cut to 58 characters\n"
-              "kwoindex: nothing was imported; --cut stores such lines as the editor would\n");
-    EXPECT_EQ(test::ReadFileBytes(File()), before);
-    const ProgramResult added = Kwoindex({"import", "--cut", "good.tsv"});
+    // What the record cannot hold is no longer refused: the details keep it whole.
+    const ProgramResult added = Kwoindex({"import", "good.tsv"});
     EXPECT_EQ(added.exitCode, 0) << added.err;
-    EXPECT_EQ(added.out, "3 entries added\n");
+    EXPECT_EQ(added.out,
+              "3 entries added\n2 of them keep in the details file what the record cannot hold\n");
+    EXPECT_EQ(
+        added.err,
+        "good.tsv:3: likely already in the catalogue as record 21 (the same title and issue): "
+        "added\n");
+    {
+        Catalogue imported;
+        imported.SetFile(CatalogueFile::InFolder(folder.str()));
+        LoadCatalogue(imported, prompts);
+        const auto store = DetailsStore::Open(File().string(), DetailsStore::Access::Read);
+        ASSERT_TRUE(store);
+        const std::int32_t first = static_cast<std::int32_t>(before.size() / RecordSize) + 1;
+        const std::optional<ArticleDetails> erdos =
+            DetailsOfArticle(*store, imported.Articles(), first);
+        ASSERT_TRUE(erdos);
+        EXPECT_EQ(erdos->title, "Erd\u0151s P\u00e1l");
+        ASSERT_EQ(erdos->authors.size(), 1U);
+        EXPECT_EQ(erdos->authors[0].family, "Erd\u0151s");
+        EXPECT_FALSE(DetailsOfArticle(*store, imported.Articles(), first + 1));
+        EXPECT_EQ(DetailsOfArticle(*store, imported.Articles(), first + 2)->title,
+                  "A title longer than the field holds, cut as the editor cuts it");
+    }
+    // The same import again adds nothing and keeps every byte.
+    const Bytes once = test::ReadFileBytes(File());
+    const ProgramResult again = Kwoindex({"import", "good.tsv"});
+    EXPECT_EQ(again.exitCode, 0) << again.err;
+    EXPECT_EQ(again.out, "0 entries added\n3 articles already in the catalogue were not added\n");
+    EXPECT_EQ(test::ReadFileBytes(File()), once);
 
     // The same entries saved through the editor's Save, in a copy of the old catalogue.
     fs::create_directory(folder.path() / "editor");
@@ -251,6 +272,55 @@ TEST_F(KwoIndexTest, ImportAddsWhatTheEditorWouldSaveOrNothingAtAll) {
     }
     EXPECT_EQ(test::ReadFileBytes(File()),
               test::ReadFileBytes(folder.path() / "editor" / "catalog.kwc"));
+}
+
+// A heading may name the columns only the details hold; what they hold is checked as the
+// details panel checks it.
+TEST_F(KwoIndexTest, ImportReadsTheColumnsOnlyTheDetailsHold) {
+    test::WriteCatalogueFile(File(), {});
+    const std::string heading =
+        "Title\tForename\tSurname\tPage\tYear\tIssue\tauthors\tLast Page\t"
+        "subjects\tdoi\turl\tabstract\n";
+    const auto write = [&](const std::string& lines) {
+        const std::string text = heading + lines;
+        test::WriteFileBytes(folder.path() / "in.tsv", Bytes(text.begin(), text.end()));
+    };
+    write(
+        "Ice\t\t\t3\t2025\t9\tLee, Ann; Kim, Bo; ESA\t21\tGlaciers; Ice ages\t10.1000/x1\t"
+        "https://example.org/ice\tAbout ice.\n"
+        "Bad\tAnn\tLee\t4\t2025\t9\t\t\t\tdoi:10.1/x\t\t\n");
+    const ProgramResult refused = Kwoindex({"import", "in.tsv"});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.err,
+              "in.tsv:3: 'doi:10.1/x' is not a DOI (10.NNNN/suffix).\n"
+              "kwoindex: nothing was imported\n");
+
+    write(
+        "Ice\t\t\t3\t2025\t9\tLee, Ann; Kim, Bo; ESA\t21\tGlaciers; Ice ages\t10.1000/x1\t"
+        "https://example.org/ice\tAbout ice.\n");
+    const ProgramResult added = Kwoindex({"import", "in.tsv"});
+    EXPECT_EQ(added.exitCode, 0) << added.err;
+    EXPECT_EQ(Kwoindex({"list"}).out, "1\tIce\tAnn Lee\t3\tKWOQ9, 2025\n");
+    Catalogue catalogue;
+    catalogue.SetFile(CatalogueFile::InFolder(folder.str()));
+    LoadCatalogue(catalogue, prompts);
+    const auto store = DetailsStore::Open(File().string(), DetailsStore::Access::Read);
+    ASSERT_TRUE(store);
+    const std::optional<ArticleDetails> details = DetailsOfArticle(*store, catalogue.Articles(), 1);
+    ASSERT_TRUE(details);
+    EXPECT_EQ(details->authors,
+              (std::vector<DetailsAuthor>{
+                  {"Ann", "Lee", false}, {"Bo", "Kim", false}, {"", "ESA", true}}));
+    EXPECT_EQ(details->lastPage, "21");
+    EXPECT_EQ(details->subjects, (std::vector<std::string>{"Glaciers", "Ice ages"}));
+    EXPECT_EQ(details->doi, "10.1000/x1");
+    EXPECT_EQ(details->url, "https://example.org/ice");
+    EXPECT_EQ(details->abstract, "About ice.");
+
+    const std::string unknown = "title\tforename\tsurname\tpage\tyear\tissue\tpublisher\n";
+    test::WriteFileBytes(folder.path() / "in.tsv", Bytes(unknown.begin(), unknown.end()));
+    EXPECT_EQ(Kwoindex({"import", "in.tsv"}).err,
+              "in.tsv:1: unknown column 'publisher'\nkwoindex: nothing was imported\n");
 }
 
 // What a spreadsheet writes: a heading in any case, a byte-order mark, numbers with blanks or
@@ -502,18 +572,24 @@ TEST_F(KwoIndexTest, AnImportWaitsForAnotherWriter) {
 
 // Imports started at once wait for each other: every one of them lands.
 TEST_F(KwoIndexTest, ImportsAtOnceAllLand) {
-    std::string lines;
-    for (int n = 0; n < 2000; ++n) {
-        lines += "Title " + std::to_string(n) + "\tA\tB\t1\t2025\t9\n";
-    }
-    test::WriteFileBytes(folder.path() / "many.tsv", Bytes(lines.begin(), lines.end()));
-    const auto before = test::ReadFileBytes(File()).size();
     constexpr int Imports = 8;
+    for (int i = 0; i < Imports; ++i) {
+        std::string lines;
+        for (int n = 0; n < 2000; ++n) {
+            lines +=
+                "Title " + std::to_string(i) + "-" + std::to_string(n) + "\tA\tB\t1\t2025\t9\n";
+        }
+        test::WriteFileBytes(folder.path() / ("many" + std::to_string(i) + ".tsv"),
+                             Bytes(lines.begin(), lines.end()));
+    }
+    const auto before = test::ReadFileBytes(File()).size();
     std::vector<std::thread> running;
     running.reserve(Imports);
     std::vector<ProgramResult> results(Imports);
     for (int i = 0; i < Imports; ++i) {
-        running.emplace_back([&results, i] { results[i] = Kwoindex({"import", "many.tsv"}); });
+        running.emplace_back([&results, i] {
+            results[i] = Kwoindex({"import", "many" + std::to_string(i) + ".tsv"});
+        });
     }
     for (std::thread& thread : running) {
         thread.join();
