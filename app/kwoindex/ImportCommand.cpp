@@ -16,6 +16,7 @@
 #include "catalogue/file/CatalogueLock.h"
 #include "catalogue/file/RecordFile.h"
 #include "catalogue/file/ReplaceFile.h"
+#include "formats/ReferenceFiles.h"
 #include "unicode/Nfc.h"
 
 namespace kwo::cli {
@@ -89,22 +90,46 @@ int Import(const Invocation& invocation) {
                   << ", the most an import reads: nothing was imported\n";
         return 1;
     }
-    const ImportText text = ImportTextFromFile(*read);
-    if (!text.windows1252Lines.empty()) {
-        // A spreadsheet saves TAB text in the code page of the system, which is the catalogue's.
-        std::cerr << "kwoindex: " << file << ": " << DescribeLines(text.windows1252Lines)
-                  << " not UTF-8; read as Windows-1252\n";
+    // A reference manager's file is told by its content; anything else is TAB text.
+    const ImportFormat format = RecognisedFormat(*read);
+    ImportedEntries imported;
+    std::string place = file + ":";  // where a problem is: a line, or a reference
+    if (format == ImportFormat::Tsv) {
+        const ImportText text = ImportTextFromFile(*read);
+        if (!text.windows1252Lines.empty()) {
+            // A spreadsheet saves TAB text in the code page of the system, which is the
+            // catalogue's.
+            std::cerr << "kwoindex: " << file << ": " << DescribeLines(text.windows1252Lines)
+                      << " not UTF-8; read as Windows-1252\n";
+        }
+        // Accents pasted as a letter and a combining mark are stored as the letter they make.
+        imported = ReadImportedEntries(NfcFromUtf8(text.utf8));
+    } else {
+        std::vector<ImportCandidate> references;
+        try {
+            references = ReadReferences(*read, format);
+        } catch (const CatalogueError& unreadable) {
+            std::cerr << "kwoindex: " << file << ": " << unreadable.what()
+                      << ": nothing was imported\n";
+            return 1;
+        }
+        for (ImportCandidate& reference : references) {
+            for (std::string& field : reference.fields) {
+                field = NfcFromUtf8(field);
+            }
+        }
+        imported = ReadImportCandidates(references);
+        place = file + ": reference ";
+        std::cerr << "kwoindex: " << file << ": " << references.size() << " " << FormatName(format)
+                  << (references.size() == 1 ? " reference\n" : " references\n");
     }
-    // Accents pasted as a letter and a combining mark are stored as the letter they make.
-    const ImportedEntries imported = ReadImportedEntries(NfcFromUtf8(text.utf8));
     std::vector<ImportProblem> told = imported.problems;
     told.insert(told.end(), imported.changes.begin(), imported.changes.end());
     std::stable_sort(told.begin(), told.end(), [](const ImportProblem& a, const ImportProblem& b) {
         return a.line < b.line;
     });
     for (const ImportProblem& problem : told) {
-        std::cerr << invocation.operands[0] << ":" << problem.line << ": " << problem.reason
-                  << "\n";
+        std::cerr << place << problem.line << ": " << problem.reason << "\n";
     }
     if (!imported.problems.empty()) {
         std::cerr << "kwoindex: nothing was imported\n";
@@ -146,7 +171,7 @@ int Import(const Invocation& invocation) {
                     continue;
                 }
                 if (const std::int64_t likely = held->LikelyOne(record); likely >= 0) {
-                    std::cerr << file << ":" << imported.lines[k]
+                    std::cerr << place << imported.lines[k]
                               << ": likely already in the catalogue as record " << likely + 1
                               << " (the same title and issue): added\n";
                 }

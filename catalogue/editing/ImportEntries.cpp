@@ -174,6 +174,67 @@ std::vector<std::string> SplitFields(std::string_view line) {
     }
 }
 
+// Checks one entry (its six texts in UTF-8 and its details) as Save checks it, and adds its
+// record and details, or its problems.
+void AddEntry(ImportedEntries& imported, std::size_t number,
+              const std::string (&fields)[FieldCount], ArticleDetails details) {
+    std::string forename = fields[1];
+    std::string surname = fields[2];
+    if (forename.empty() && surname.empty() && !details.authors.empty()) {
+        // The record's author is the first of the list.
+        forename = details.authors.front().given;
+        surname = details.authors.front().family;
+    }
+    const EntryTexts entry{CatalogueFromUtf8(fields[0]), CatalogueFromUtf8(forename),
+                           CatalogueFromUtf8(surname),   CatalogueFromUtf8(fields[3]),
+                           CatalogueFromUtf8(fields[4]), CatalogueFromUtf8(fields[5])};
+    // As Save checks, with no one to ask: an organisation's empty forename is let through.
+    if (const EntryCheck failed = FirstFailedCheck(entry);
+        failed != EntryCheck::Passed && failed != EntryCheck::ForenameMissing) {
+        imported.problems.push_back({number, std::string(EntryCheckReason(failed))});
+        return;
+    }
+    const std::string_view typed[] = {fields[0], forename,  surname,
+                                      fields[3], fields[4], fields[5]};
+    const std::string_view stored[] = {entry.title, entry.forename, entry.surname,
+                                       entry.page,  entry.year,     entry.issue};
+    bool refused = false;
+    for (std::size_t f = 0; f < FieldCount; ++f) {
+        const FieldRule& rule = FieldRules[f];
+        if (rule.number) {
+            if (std::string problem = NumberProblem(rule, typed[f]); !problem.empty()) {
+                imported.problems.push_back({number, std::move(problem)});
+                refused = true;
+            }
+        } else if (std::string change = TextChange(rule, stored[f]); !change.empty()) {
+            imported.changes.push_back({number, std::move(change)});
+        }
+    }
+    // What the record cannot hold is kept whole: the title, and the author's name as the
+    // first of the authors.
+    if (!RecordHoldsWhole(FieldRules[0], fields[0], entry.title)) {
+        details.title = fields[0];
+    }
+    const bool nameWhole = RecordHoldsWhole(FieldRules[1], forename, entry.forename) &&
+                           RecordHoldsWhole(FieldRules[2], surname, entry.surname);
+    if (!nameWhole && details.authors.empty()) {
+        details.authors.push_back({forename, surname, forename.empty()});
+    }
+    if (nameWhole && details.authors.size() == 1 && details.authors[0].given == forename &&
+        details.authors[0].family == surname) {
+        details.authors.clear();  // the record holds its one author whole
+    }
+    if (std::optional<std::string> refusal = DetailsRefusal(details)) {
+        imported.problems.push_back({number, *refusal});
+        refused = true;
+    }
+    if (!refused) {
+        imported.records.push_back(RecordFromEntry(entry));
+        imported.details.push_back(std::move(details));
+        imported.lines.push_back(number);
+    }
+}
+
 }  // namespace
 
 ImportText ImportTextFromFile(std::string_view bytes) {
@@ -263,57 +324,17 @@ ImportedEntries ReadImportedEntries(std::string_view text) {
                     break;
             }
         }
-        std::string forename = fields[1];
-        std::string surname = fields[2];
-        if (forename.empty() && surname.empty() && !details.authors.empty()) {
-            // The record's author is the first of the list.
-            forename = details.authors.front().given;
-            surname = details.authors.front().family;
-        }
-        const EntryTexts entry{CatalogueFromUtf8(fields[0]), CatalogueFromUtf8(forename),
-                               CatalogueFromUtf8(surname),   CatalogueFromUtf8(fields[3]),
-                               CatalogueFromUtf8(fields[4]), CatalogueFromUtf8(fields[5])};
-        // As Save checks, with no one to ask: an organisation's empty forename is let through.
-        if (const EntryCheck failed = FirstFailedCheck(entry);
-            failed != EntryCheck::Passed && failed != EntryCheck::ForenameMissing) {
-            imported.problems.push_back({number, std::string(EntryCheckReason(failed))});
-            continue;
-        }
-        const std::string_view typed[] = {fields[0], forename,  surname,
-                                          fields[3], fields[4], fields[5]};
-        const std::string_view stored[] = {entry.title, entry.forename, entry.surname,
-                                           entry.page,  entry.year,     entry.issue};
-        bool refused = false;
-        for (std::size_t f = 0; f < FieldCount; ++f) {
-            const FieldRule& rule = FieldRules[f];
-            if (rule.number) {
-                if (std::string problem = NumberProblem(rule, typed[f]); !problem.empty()) {
-                    imported.problems.push_back({number, std::move(problem)});
-                    refused = true;
-                }
-            } else if (std::string change = TextChange(rule, stored[f]); !change.empty()) {
-                imported.changes.push_back({number, std::move(change)});
-            }
-        }
-        // What the record cannot hold is kept whole: the title, and the author's name as the
-        // first of the authors.
-        if (!RecordHoldsWhole(FieldRules[0], fields[0], entry.title)) {
-            details.title = fields[0];
-        }
-        const bool nameWhole = RecordHoldsWhole(FieldRules[1], forename, entry.forename) &&
-                               RecordHoldsWhole(FieldRules[2], surname, entry.surname);
-        if (!nameWhole && details.authors.empty()) {
-            details.authors.push_back({forename, surname, forename.empty()});
-        }
-        if (std::optional<std::string> refusal = DetailsRefusal(details)) {
-            imported.problems.push_back({number, *refusal});
-            refused = true;
-        }
-        if (!refused) {
-            imported.records.push_back(RecordFromEntry(entry));
-            imported.details.push_back(std::move(details));
-            imported.lines.push_back(number);
-        }
+        std::string six[FieldCount];
+        std::copy_n(fields.begin(), FieldCount, six);
+        AddEntry(imported, number, six, std::move(details));
+    }
+    return imported;
+}
+
+ImportedEntries ReadImportCandidates(std::span<const ImportCandidate> candidates) {
+    ImportedEntries imported;
+    for (std::size_t k = 0; k < candidates.size(); ++k) {
+        AddEntry(imported, k + 1, candidates[k].fields, candidates[k].details);
     }
     return imported;
 }

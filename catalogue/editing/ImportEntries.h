@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,5 +57,16 @@ ImportText ImportTextFromFile(std::string_view bytes);
 // TAB text ("The ""green"" fern", which may hold a TAB) is read without its quotes; a field
 // whose quotes do not make such a cell is read as it stands.
 ImportedEntries ReadImportedEntries(std::string_view text);
+
+// An article read from another program's file: its six texts in UTF-8, in the order of a line,
+// and its details.
+struct ImportCandidate {
+    std::string fields[6];
+    ArticleDetails details;
+};
+
+// Checks and makes entries as ReadImportedEntries does, a candidate for a line: problems and
+// changes name the candidate's number (from 1).
+ImportedEntries ReadImportCandidates(std::span<const ImportCandidate> candidates);
 
 }  // namespace kwo

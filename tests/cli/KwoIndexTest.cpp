@@ -323,6 +323,90 @@ TEST_F(KwoIndexTest, ImportReadsTheColumnsOnlyTheDetailsHold) {
               "in.tsv:1: unknown column 'publisher'\nkwoindex: nothing was imported\n");
 }
 
+// The files reference managers and journal platforms write are told by their content and read
+// through bibutils (CSL-JSON by a JSON reader): the record gets the first author and the first
+// page, the details every author, the page range, subjects, DOI, URL and abstract.
+TEST_F(KwoIndexTest, ImportReadsTheFilesReferenceManagersWrite) {
+    test::WriteCatalogueFile(File(), {});
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* format;
+    };
+    const Case cases[] = {
+        {"a.ris",
+         "TY  - JOUR\nTI  - Dvo\u0159\u00e1k and the glaciers\nAU  - Dvo\u0159\u00e1k, "
+         "Anton\u00edn\n"
+         "AU  - Lee, Ann\nPY  - 2024\nIS  - 8\nSP  - 20\nEP  - 21\nKW  - Glaciers\nKW  - Music\n"
+         "DO  - 10.1000/r1\nUR  - https://example.org/r\nAB  - RIS abstract.\nER  - \n",
+         "RIS"},
+        {"a.bib",
+         "@article{k,\n  title = {Comets: {A} survey},\n  author = {Kim, Bo and {European Space "
+         "Agency}},\n  year = {2023},\n  number = {7},\n  pages = {5--9},\n  keywords = {Comets, "
+         "Space},\n  doi = {10.1000/b1}\n}\n",
+         "BibTeX"},
+        {"a.end", "%0 Journal Article\n%T Ferns\n%A Ek, Cy\n%D 2022\n%N 6\n%P 3\n\n",
+         "EndNote"},
+        {"a.xml",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<modsCollection "
+         "xmlns=\"http://www.loc.gov/mods/v3\"><mods><titleInfo><title>Mosses</title></titleInfo>"
+         "<name type=\"personal\"><namePart type=\"given\">Di</namePart><namePart "
+         "type=\"family\">Ng</namePart></name><relatedItem type=\"host\"><part><date>2021</date>"
+         "<detail type=\"issue\"><number>5</number></detail><extent unit=\"page\"><start>11</start>"
+         "<end>12</end></extent></part></relatedItem></mods></modsCollection>\n",
+         "MODS"},
+        {"a.nbib",
+         "PMID- 1\nTI  - Lichens.\nFAU - Oh, Eve\nAU  - Oh E\nDP  - 2020\nIP  - 4\nPG  - 30-31\n"
+         "AID - 10.1000/p1 [doi]\nJT  - KWO Quarterly\n\n",
+         "PubMed"},
+        {"a.json",
+         "[{\"type\": \"article-journal\", \"title\": \"Algae\", \"author\": [{\"family\": \"Li\", "
+         "\"given\": \"Fa\"}, {\"literal\": \"ESA\"}], \"issued\": {\"date-parts\": [[2019]]}, "
+         "\"issue\": \"3\", \"page\": \"40-44\", \"keyword\": \"Water; Plants\", \"URL\": "
+         "\"https://example.org/j\", \"abstract\": \"JSON abstract.\"}]\n",
+         "CSL-JSON"},
+    };
+    for (const Case& c : cases) {
+        test::WriteFileBytes(folder.path() / c.name, Bytes(c.text.begin(), c.text.end()));
+        const ProgramResult result = Kwoindex({"import", c.name});
+        EXPECT_EQ(result.exitCode, 0) << c.name << ": " << result.err;
+        EXPECT_NE(result.err.find(std::string("1 ") + c.format + " reference\n"), std::string::npos)
+            << c.name << ": " << result.err;
+    }
+    EXPECT_EQ(Kwoindex({"list", "--sort", "issue"}).out,
+              "1\tAlgae\tFa Li\t40\tKWOQ3, 2019\n"
+              "2\tLichens.\tEve Oh\t30\tKWOQ4, 2020\n"
+              "3\tMosses\tDi Ng\t11\tKWOQ5, 2021\n"
+              "4\tFerns\tCy Ek\t3\tKWOQ6, 2022\n"
+              "5\tComets: A survey\tBo Kim\t5\tKWOQ7, 2023\n"
+              "6\tDvo?\u00e1k and the glaciers\tAnton\u00edn Dvo?\u00e1k\t20\tKWOQ8, 2024\n");
+    Catalogue catalogue;
+    catalogue.SetFile(CatalogueFile::InFolder(folder.str()));
+    LoadCatalogue(catalogue, prompts);
+    const auto store = DetailsStore::Open(File().string(), DetailsStore::Access::Read);
+    ASSERT_TRUE(store);
+    const ArticleDetails ris = DetailsOfArticle(*store, catalogue.Articles(), 1).value();
+    EXPECT_EQ(ris.title, "Dvo\u0159\u00e1k and the glaciers");
+    EXPECT_EQ(ris.authors, (std::vector<DetailsAuthor>{{"Anton\u00edn", "Dvo\u0159\u00e1k", false},
+                                                       {"Ann", "Lee", false}}));
+    EXPECT_EQ(ris.lastPage, "21");
+    EXPECT_EQ(ris.subjects, (std::vector<std::string>{"Glaciers", "Music"}));
+    EXPECT_EQ(ris.doi, "10.1000/r1");
+    EXPECT_EQ(ris.url, "https://example.org/r");
+    EXPECT_EQ(ris.abstract, "RIS abstract.");
+    const ArticleDetails bib = DetailsOfArticle(*store, catalogue.Articles(), 2).value();
+    EXPECT_EQ(bib.authors, (std::vector<DetailsAuthor>{{"Bo", "Kim", false},
+                                                       {"", "European Space Agency", true}}));
+    EXPECT_EQ(bib.subjects, (std::vector<std::string>{"Comets", "Space"}));
+    EXPECT_EQ(bib.lastPage, "9");
+    const ArticleDetails json = DetailsOfArticle(*store, catalogue.Articles(), 6).value();
+    EXPECT_EQ(json.authors, (std::vector<DetailsAuthor>{{"Fa", "Li", false}, {"", "ESA", true}}));
+    EXPECT_EQ(json.subjects, (std::vector<std::string>{"Water", "Plants"}));
+    EXPECT_EQ(json.lastPage, "44");
+    // An article with one author, one page and nothing more has no details.
+    EXPECT_FALSE(DetailsOfArticle(*store, catalogue.Articles(), 3).has_value());
+}
+
 // What a spreadsheet writes: a heading in any case, a byte-order mark, numbers with blanks or
 // too long for their fields. Only what export and the window can use is stored.
 TEST_F(KwoIndexTest, ImportStoresOnlyWhatTheCatalogueCanUse) {
