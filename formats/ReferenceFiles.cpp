@@ -146,8 +146,34 @@ struct Bibliography {
     Bibliography& operator=(const Bibliography&) = delete;
 };
 
+// RIS and refer write a person "Family, Given": a name without a comma is an organisation's,
+// which bibutils would otherwise take apart as "Given Given Family".
+void AddOrganisations(std::string_view text, ImportFormat format, param& parameters) {
+    const std::vector<std::string_view> tags =
+        format == ImportFormat::Ris ? std::vector<std::string_view>{"AU  - ", "A1  - ", "A2  - "}
+        : format == ImportFormat::EndNote ? std::vector<std::string_view>{"%A ", "%E "}
+                                          : std::vector<std::string_view>{};
+    for (std::size_t start = 0; start < text.size() && !tags.empty();) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) {
+            end = text.size();
+        }
+        const std::string_view line = text.substr(start, end - start);
+        for (const std::string_view tag : tags) {
+            if (line.starts_with(tag)) {
+                const std::string name = Trimmed(std::string(line.substr(tag.size())));
+                if (name.find(',') == std::string::npos && name.find(' ') != std::string::npos) {
+                    bibl_addtocorps(&parameters, const_cast<char*>(name.c_str()));
+                }
+            }
+        }
+        start = end + 1;
+    }
+}
+
 std::vector<ImportCandidate> ReadWithBibutils(std::string_view text, ImportFormat format) {
     Bibliography bibliography(BibutilsMode(format));
+    AddOrganisations(text, format, bibliography.parameters);
     std::string bytes(text);
     FILE* stream = fmemopen(bytes.data(), bytes.size(), "r");
     if (stream == nullptr) {

@@ -1,11 +1,13 @@
 // citations: the references of the articles chosen, for reference managers.
 #include "app/kwoindex/Commands.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/kwoindex/Arguments.h"
 #include "app/kwoindex/CommandSupport.h"
+#include "catalogue/details/CatalogueDetails.h"
 #include "catalogue/file/WholeNumbers.h"
 #include "catalogue/order/ArticleOrder.h"
 #include "catalogue/order/RowKeepingList.h"
@@ -42,24 +44,30 @@ int Citations(const Invocation& invocation) {
         }
     }
     const std::vector<std::string> keys = ReferenceKeys(tables);
+    // The references are of the whole articles, their details too.
+    const std::unique_ptr<CatalogueDetails> details = About(invocation.catalogue, [&] {
+        return CatalogueDetails::Of(catalogue.File().Path(), tables);
+    });
     std::string out;
     if (invocation.output.empty()) {
-        WriteReferences(tables, chosen, keys, format, magazine, out, Print);
+        WriteReferences(tables, chosen, keys, format, magazine, out, Print, details.get());
         return 0;
     }
     if (OutputRefusedAsReadOnly(invocation)) {
         return 1;
     }
     About(invocation.output, [&] {
-        WriteOutputFile(
-            catalogue, invocation.output,
-            "This is the catalogue itself: references must go to another file.", [&](int fd) {
-                WriteReferences(tables, chosen, keys, format, magazine, out,
+        WriteOutputFile(catalogue, invocation.output,
+                        "This is the catalogue itself: references must go to another file.",
+                        [&](int fd) {
+                            WriteReferences(
+                                tables, chosen, keys, format, magazine, out,
                                 [fd](std::string& text) {
                                     WriteFully(SystemFileIo(), fd, text.data(), text.size());
                                     text.clear();
-                                });
-            });
+                                },
+                                details.get());
+                        });
     });
     return 0;
 }

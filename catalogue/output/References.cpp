@@ -1,5 +1,6 @@
 #include "catalogue/output/References.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <unordered_map>
@@ -43,34 +44,23 @@ std::string BaseKey(const ArticleTables& tables, std::size_t record) {
     return key;
 }
 
-std::string Utf8(std::string_view catalogueBytes) {
-    return ShownUtf8FromCatalogue(catalogueBytes);
+// "Surname, Forename"; an organisation as it stands: as every inverted name.
+std::string InvertedName(const DetailsAuthor& author) {
+    return kwo::InvertedName(author.organisation ? std::string() : author.given, author.family);
 }
 
-// The parts of one article's reference, in UTF-8.
-struct ReferenceParts {
-    std::string title;
-    std::string forename;
-    std::string surname;
-    std::string year;
-    std::string issue;
-    std::string page;
-    std::optional<std::int32_t> yearNumber;
-};
-
-ReferenceParts PartsOf(const ArticleTables& tables, std::size_t record) {
-    return {Utf8(tables.Titles(record)),          Utf8(tables.Forenames(record)),
-            Utf8(tables.Surnames(record)),        Utf8(Trimmed(tables.Years(record))),
-            Utf8(Trimmed(tables.Issues(record))), Utf8(Trimmed(tables.Pages(record))),
-            WholeNumberOf(tables.Years(record))};
+// The authors a reference names: those with a name (a record may hold a forename alone).
+std::vector<DetailsAuthor> NamedAuthors(const WholeArticle& article) {
+    std::vector<DetailsAuthor> named;
+    for (const DetailsAuthor& author : article.authors) {
+        if (!author.family.empty()) {
+            named.push_back(author);
+        }
+    }
+    return named;
 }
 
-// "Surname, Forename"; an organisation (no forename) as it stands: as every inverted name.
-std::string InvertedName(const ReferenceParts& parts) {
-    return kwo::InvertedName(parts.forename, parts.surname);
-}
-
-void AppendRis(std::string& out, const ReferenceParts& parts, std::string_view magazine) {
+void AppendRis(std::string& out, const WholeArticle& article, std::string_view magazine) {
     // Tags of two letters, two blanks, a hyphen and a blank; each line ends in CR LF.
     const auto line = [&out](std::string_view tag, std::string_view value) {
         out += tag;
@@ -79,19 +69,48 @@ void AppendRis(std::string& out, const ReferenceParts& parts, std::string_view m
         out += "\r\n";
     };
     line("TY", "MGZN");
-    line("TI", parts.title);
-    if (!parts.surname.empty()) {
-        line("AU", InvertedName(parts));
+    line("TI", article.title);
+    for (const DetailsAuthor& author : NamedAuthors(article)) {
+        line("AU", InvertedName(author));
     }
-    line("PY", parts.year);
+    line("PY", article.year);
     line("JO", magazine);
     line("T2", magazine);
-    line("IS", parts.issue);
-    line("SP", parts.page);
+    line("IS", article.issue);
+    line("SP", article.firstPage);
+    if (!article.lastPage.empty()) {
+        line("EP", article.lastPage);
+    }
+    for (const std::string& subject : article.subjects) {
+        line("KW", subject);
+    }
+    if (!article.doi.empty()) {
+        line("DO", article.doi);
+    }
+    if (!article.url.empty()) {
+        line("UR", article.url);
+    }
+    if (!article.abstract.empty()) {
+        // One line: a line break would end the tag.
+        std::string abstract = article.abstract;
+        std::replace_if(
+            abstract.begin(), abstract.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+        line("AB", abstract);
+    }
     out += "ER  - \r\n\r\n";
 }
 
-void AppendBibTex(std::string& out, const ReferenceParts& parts, std::string_view key,
+// The subjects as one keyword list, as BibTeX and CSL-JSON hold it.
+std::string KeywordList(const WholeArticle& article) {
+    std::string list;
+    for (const std::string& subject : article.subjects) {
+        list += list.empty() ? "" : "; ";
+        list += subject;
+    }
+    return list;
+}
+
+void AppendBibTex(std::string& out, const WholeArticle& article, std::string_view key,
                   std::string_view magazine) {
     const auto field = [&out](std::string_view name, const std::string& value) {
         out += "  ";
@@ -103,37 +122,89 @@ void AppendBibTex(std::string& out, const ReferenceParts& parts, std::string_vie
     out += "@article{";
     out += key;
     out += ",\n";
-    field("title", BibTexText(parts.title));
-    if (!parts.surname.empty()) {
+    field("title", BibTexText(article.title));
+    std::string authors;
+    for (const DetailsAuthor& author : NamedAuthors(article)) {
         // An organisation's name in braces of its own, so that no part of it is taken for a
         // surname; so is a name with " and " in it, which would part two authors.
-        const std::string name = BibTexText(InvertedName(parts));
-        const bool asOne =
-            parts.forename.empty() || InvertedName(parts).find(" and ") != std::string::npos;
-        field("author", asOne ? "{" + name + "}" : name);
+        const std::string inverted = InvertedName(author);
+        const std::string name = BibTexText(inverted);
+        const bool asOne = author.organisation || author.given.empty() ||
+                           inverted.find(" and ") != std::string::npos;
+        authors += authors.empty() ? "" : " and ";
+        authors += asOne ? "{" + name + "}" : name;
+    }
+    if (!authors.empty()) {
+        field("author", authors);
     }
     field("journal", BibTexText(std::string(magazine)));
-    field("year", BibTexText(parts.year));
-    field("number", BibTexText(parts.issue));
-    field("pages", BibTexText(parts.page));
+    field("year", BibTexText(article.year));
+    field("number", BibTexText(article.issue));
+    field("pages",
+          BibTexText(article.lastPage.empty() ? article.firstPage
+                                              : article.firstPage + "--" + article.lastPage));
+    if (!article.subjects.empty()) {
+        field("keywords", BibTexText(KeywordList(article)));
+    }
+    // DOI and URL are read verbatim (url.sty, biblatex): escaping would change them. Only a
+    // brace, which would unbalance the entry, is written as a URL writes it.
+    const auto verbatim = [](const std::string& text) {
+        std::string written;
+        for (const char c : text) {
+            written += c == '{'   ? std::string("%7B")
+                       : c == '}' ? std::string("%7D")
+                                  : std::string(1, c);
+        }
+        return written;
+    };
+    if (!article.doi.empty()) {
+        field("doi", verbatim(article.doi));
+    }
+    if (!article.url.empty()) {
+        field("url", verbatim(article.url));
+    }
+    if (!article.abstract.empty()) {
+        field("abstract", BibTexText(article.abstract));
+    }
     out += "}\n\n";
 }
 
-void AppendCslJson(std::string& out, const ReferenceParts& parts, std::string_view key,
+void AppendCslJson(std::string& out, const WholeArticle& article, std::string_view key,
                    std::string_view magazine) {
     out += "  {\"id\": " + JsonString(key) +
-           ", \"type\": \"article-magazine\", \"title\": " + JsonString(parts.title);
-    if (!parts.surname.empty()) {
-        out += parts.forename.empty()
-                   ? ", \"author\": [{\"literal\": " + JsonString(parts.surname) + "}]"
-                   : ", \"author\": [{\"family\": " + JsonString(parts.surname) +
-                         ", \"given\": " + JsonString(parts.forename) + "}]";
+           ", \"type\": \"article-magazine\", \"title\": " + JsonString(article.title);
+    const std::vector<DetailsAuthor> authors = NamedAuthors(article);
+    if (!authors.empty()) {
+        out += ", \"author\": [";
+        for (std::size_t k = 0; k < authors.size(); ++k) {
+            const DetailsAuthor& author = authors[k];
+            out += k > 0 ? ", " : "";
+            out += author.organisation || author.given.empty()
+                       ? "{\"literal\": " + JsonString(author.family) + "}"
+                       : "{\"family\": " + JsonString(author.family) +
+                             ", \"given\": " + JsonString(author.given) + "}";
+        }
+        out += "]";
     }
+    const std::string pages =
+        article.lastPage.empty() ? article.firstPage : article.firstPage + "-" + article.lastPage;
     out += ", \"container-title\": " + JsonString(magazine) +
-           ", \"issue\": " + JsonString(parts.issue) + ", \"page\": " + JsonString(parts.page);
-    out += parts.yearNumber
-               ? ", \"issued\": {\"date-parts\": [[" + std::to_string(*parts.yearNumber) + "]]}}"
-               : ", \"issued\": {\"literal\": " + JsonString(parts.year) + "}}";
+           ", \"issue\": " + JsonString(article.issue) + ", \"page\": " + JsonString(pages);
+    if (!article.subjects.empty()) {
+        out += ", \"keyword\": " + JsonString(KeywordList(article));
+    }
+    if (!article.doi.empty()) {
+        out += ", \"DOI\": " + JsonString(article.doi);
+    }
+    if (!article.url.empty()) {
+        out += ", \"URL\": " + JsonString(article.url);
+    }
+    if (!article.abstract.empty()) {
+        out += ", \"abstract\": " + JsonString(article.abstract);
+    }
+    const std::optional<std::int32_t> year = WholeNumberOf(article.year);
+    out += year ? ", \"issued\": {\"date-parts\": [[" + std::to_string(*year) + "]]}}"
+                : ", \"issued\": {\"literal\": " + JsonString(article.year) + "}}";
 }
 
 }  // namespace
@@ -168,26 +239,27 @@ std::vector<std::string> ReferenceKeys(const ArticleTables& tables) {
 void WriteReferences(const ArticleTables& tables, std::span<const std::int32_t> records,
                      const std::vector<std::string>& keys, ReferenceFormat format,
                      std::string_view magazine, std::string& out,
-                     const std::function<void(std::string&)>& flush) {
+                     const std::function<void(std::string&)>& flush,
+                     const CatalogueDetails* details) {
     if (format == ReferenceFormat::CslJson) {
         out += "[\n";
     }
     bool first = true;
     for (const std::int32_t record : records) {
         const auto n = static_cast<std::size_t>(record);
-        const ReferenceParts parts = PartsOf(tables, n);
+        const WholeArticle article = WholeArticleOf(tables, record, details);
         switch (format) {
             case ReferenceFormat::Ris:
-                AppendRis(out, parts, magazine);
+                AppendRis(out, article, magazine);
                 break;
             case ReferenceFormat::BibTex:
-                AppendBibTex(out, parts, keys[n], magazine);
+                AppendBibTex(out, article, keys[n], magazine);
                 break;
             case ReferenceFormat::CslJson:
                 if (!first) {
                     out += ",\n";
                 }
-                AppendCslJson(out, parts, keys[n], magazine);
+                AppendCslJson(out, article, keys[n], magazine);
                 break;
         }
         first = false;

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "catalogue/details/CatalogueDetails.h"
 #include "catalogue/file/ArticleTables.h"
 
 namespace kwo {
@@ -30,11 +31,14 @@ enum class ReferenceFormat {
 std::vector<std::string> ReferenceKeys(const ArticleTables& tables);
 
 // Writes the references of the records, in that order, in UTF-8, into `out`; `flush` is called
-// whenever `out` has grown large, and once at the end, to take its text and empty it.
+// whenever `out` has grown large, and once at the end, to take its text and empty it. Where
+// `details` are given, each reference is of the whole article: every author, the page range,
+// the subjects as keywords, DOI, URL and abstract.
 void WriteReferences(const ArticleTables& tables, std::span<const std::int32_t> records,
                      const std::vector<std::string>& keys, ReferenceFormat format,
                      std::string_view magazine, std::string& out,
-                     const std::function<void(std::string&)>& flush);
+                     const std::function<void(std::string&)>& flush,
+                     const CatalogueDetails* details = nullptr);
 
 // A text as a BibTeX field holds it: the characters that would break the entry escaped.
 std::string BibTexText(std::string_view utf8);

@@ -345,8 +345,7 @@ TEST_F(KwoIndexTest, ImportReadsTheFilesReferenceManagersWrite) {
          "Agency}},\n  year = {2023},\n  number = {7},\n  pages = {5--9},\n  keywords = {Comets, "
          "Space},\n  doi = {10.1000/b1}\n}\n",
          "BibTeX"},
-        {"a.end", "%0 Journal Article\n%T Ferns\n%A Ek, Cy\n%D 2022\n%N 6\n%P 3\n\n",
-         "EndNote"},
+        {"a.end", "%0 Journal Article\n%T Ferns\n%A Ek, Cy\n%D 2022\n%N 6\n%P 3\n\n", "EndNote"},
         {"a.xml",
          "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<modsCollection "
          "xmlns=\"http://www.loc.gov/mods/v3\"><mods><titleInfo><title>Mosses</title></titleInfo>"
@@ -405,6 +404,48 @@ TEST_F(KwoIndexTest, ImportReadsTheFilesReferenceManagersWrite) {
     EXPECT_EQ(json.lastPage, "44");
     // An article with one author, one page and nothing more has no details.
     EXPECT_FALSE(DetailsOfArticle(*store, catalogue.Articles(), 3).has_value());
+}
+
+// The references of a catalogue with details, imported into an empty folder, give back the
+// same records and the same details, in each of the three formats.
+TEST_F(KwoIndexTest, ReferencesImportedGiveBackTheSameArticles) {
+    test::WriteCatalogueFile(File(), {});
+    const std::string sheet =
+        "title\tforename\tsurname\tpage\tyear\tissue\tauthors\tlast page\tsubjects\tdoi\turl\t"
+        "abstract\n"
+        "Dvo\u0159\u00e1k and the glaciers of Bohemia, seen from the mountains above "
+        "Prague\t\t\t20\t2024\t8\tDvo\u0159\u00e1k, Anton\u00edn; Lee, Ann; European Space "
+        "Agency\t21\tGlaciers; Music\t10.1000/r1\thttps://example.org/r?a=1&b=2\tOn ice & "
+        "music: 50% more.\n"
+        "Ferns\tCy\tEk\t3\t2022\t6\t\t\t\t\t\t\n"
+        "Comets\t\tESA\t5\t2023\t7\t\t9\tSpace\t\t\t\n";
+    test::WriteFileBytes(folder.path() / "sheet.tsv", Bytes(sheet.begin(), sheet.end()));
+    ASSERT_EQ(Kwoindex({"import", "sheet.tsv"}).exitCode, 0);
+    const std::string list = Kwoindex({"list", "--sort", "issue"}).out;
+    const auto detailsIn = [this](const fs::path& catalogueFile) {
+        Catalogue catalogue;
+        catalogue.SetFile(CatalogueFile(catalogueFile.string()));
+        LoadCatalogue(catalogue, prompts);
+        const auto store = DetailsStore::Open(catalogueFile.string(), DetailsStore::Access::Read);
+        std::map<std::string, std::optional<ArticleDetails>> byTitle;
+        for (std::int32_t n = 1; n <= catalogue.Articles().ArticleCount; ++n) {
+            byTitle[std::string(catalogue.Articles().Titles(static_cast<std::size_t>(n)))] =
+                store ? DetailsOfArticle(*store, catalogue.Articles(), n) : std::nullopt;
+        }
+        return byTitle;
+    };
+    const auto original = detailsIn(File());
+    for (const char* format : {"--ris", "--bibtex", "--csl-json"}) {
+        const fs::path again = folder.path() / (std::string("again") + format);
+        fs::create_directory(again);
+        ASSERT_EQ(Kwoindex({"citations", format, "-o", (again / "refs").string()}).exitCode, 0);
+        const ProgramResult imported =
+            Kwoindex({"import", (again / "refs").string(), (again / "catalog.kwc").string()});
+        ASSERT_EQ(imported.exitCode, 0) << format << ": " << imported.err;
+        EXPECT_EQ(Kwoindex({"list", "--sort", "issue", (again / "catalog.kwc").string()}).out, list)
+            << format;
+        EXPECT_EQ(detailsIn(again / "catalog.kwc"), original) << format;
+    }
 }
 
 // What a spreadsheet writes: a heading in any case, a byte-order mark, numbers with blanks or

@@ -259,6 +259,72 @@ class HostileReferencesTest(CatalogueFolderTest):
     mods = ReferencesTest.mods
 
 
+# An article whose details hold every author, a page range, subjects, a DOI, a web address and
+# an abstract, imported as an office would.
+DETAILED_SHEET = (
+    "title\tforename\tsurname\tpage\tyear\tissue\tauthors\tlast page\tsubjects\tdoi\turl\t"
+    "abstract\n"
+    "Dvo\u0159\u00e1k and the Glaciers\t\t\t20\t2024\t8\tDvo\u0159\u00e1k, Anton\u00edn; Lee, "
+    "Ann; European Space Agency\t21\tGlaciers; Music\t10.1000/r1\thttps://example.org/r?a=1&b=2"
+    "\tOn ice & music.\n")
+
+
+class DetailedReferencesTest(CatalogueFolderTest):
+    ARTICLES = []
+
+    def setUp(self):
+        super().setUp()
+        (self.path / "sheet.tsv").write_text(DETAILED_SHEET, encoding="utf-8")
+        kwoindex("import", "sheet.tsv", cwd=self.path)
+
+    def citations(self, *arguments):
+        return kwoindex("citations", *arguments, cwd=self.path)
+
+    def test_ris_carries_the_whole_article_to_ris2xml(self):
+        xml = subprocess.run(["ris2xml"], input=self.citations("--ris"), check=True,
+                             capture_output=True).stdout
+        (record,) = ElementTree.fromstring(xml).findall(MODS + "mods")
+        self.assertEqual(record.find(MODS + "titleInfo/" + MODS + "title").text,
+                         "Dvo\u0159\u00e1k and the Glaciers")
+        families = [n.text for n in record.iter(MODS + "namePart")
+                    if n.get("type") == "family"]
+        self.assertEqual(families[:2], ["Dvo\u0159\u00e1k", "Lee"])
+        self.assertEqual(len(record.findall(MODS + "name")), 3)
+        extent = record.find(f"{MODS}part/{MODS}extent")
+        self.assertEqual((extent.find(MODS + "start").text, extent.find(MODS + "end").text),
+                         ("20", "21"))
+        self.assertEqual([t.text for t in record.iter(MODS + "topic")], ["Glaciers", "Music"])
+        self.assertEqual(record.find(f"{MODS}identifier[@type='doi']").text, "10.1000/r1")
+        self.assertEqual(record.find(f"{MODS}location/{MODS}url").text,
+                         "https://example.org/r?a=1&b=2")
+        self.assertEqual(record.find(MODS + "abstract").text, "On ice & music.")
+
+    def test_bibtex_carries_the_whole_article_to_bibtexparser(self):
+        (entry,) = bibtexparser.loads(self.citations("--bibtex").decode("utf-8")).entries
+        self.assertEqual(entry["author"],
+                         "Dvo\u0159\u00e1k, Anton\u00edn and Lee, Ann and {European Space Agency}")
+        self.assertEqual(entry["pages"], "20--21")
+        self.assertEqual(entry["keywords"], "Glaciers; Music")
+        self.assertEqual(entry["doi"], "10.1000/r1")
+        self.assertEqual(entry["url"], "https://example.org/r?a=1&b=2")
+        self.assertEqual(entry["abstract"], r"On ice \& music.")
+
+    def test_csl_json_names_every_author_in_pandoc_citeproc(self):
+        data = self.citations("--csl-json")
+        (item,) = json.loads(data)
+        self.assertEqual(item["author"], [{"family": "Dvo\u0159\u00e1k", "given": "Anton\u00edn"},
+                                          {"family": "Lee", "given": "Ann"},
+                                          {"literal": "European Space Agency"}])
+        self.assertEqual((item["page"], item["DOI"]), ("20-21", "10.1000/r1"))
+        (self.path / "refs.json").write_bytes(data)
+        rendered = subprocess.run(
+            ["pandoc", "--citeproc", "--bibliography", str(self.path / "refs.json"),
+             "-f", "markdown", "-t", "plain", "--wrap=none"],
+            input=b"---\nnocite: '@*'\n---\n", check=True, capture_output=True).stdout.decode()
+        for name in ("Dvo\u0159\u00e1k", "Lee", "European Space Agency", "10.1000/r1"):
+            self.assertIn(name, rendered)
+
+
 if __name__ == "__main__":
     KWOINDEX = sys.argv.pop(1)
     unittest.main()

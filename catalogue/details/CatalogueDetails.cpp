@@ -1,0 +1,82 @@
+#include "catalogue/details/CatalogueDetails.h"
+
+#include "catalogue/details/DetailsChange.h"
+#include "catalogue/details/RecordKeys.h"
+#include "catalogue/text/Windows1252.h"
+
+namespace kwo {
+
+std::unique_ptr<CatalogueDetails> CatalogueDetails::Of(const std::string& cataloguePath,
+                                                       const ArticleTables& tables) {
+    std::unique_ptr<DetailsStore> store =
+        DetailsStore::Open(cataloguePath, DetailsStore::Access::Read);
+    if (!store) {
+        return nullptr;
+    }
+    const std::optional<PendingChange> pending = store->Pending();
+    const std::vector<DetailsRow> rows = store->AllRows(pending && ChangeReached(*pending, tables));
+    std::vector<ArticleRecord> values;
+    values.reserve(rows.size());
+    for (const DetailsRow& row : rows) {
+        values.push_back(row.key.record);
+    }
+    ValuePositions positions(values);
+    positions.Find(tables);
+    std::vector<std::int64_t> bound(static_cast<std::size_t>(tables.ArticleCount) + 1, 0);
+    for (const DetailsRow& row : rows) {
+        const std::int64_t position = row.setAside ? -1 : positions.PositionOf(row.key);
+        if (position >= 0 && bound[static_cast<std::size_t>(position + 1)] == 0) {
+            bound[static_cast<std::size_t>(position + 1)] = row.id;
+        }
+    }
+    return std::unique_ptr<CatalogueDetails>(
+        new CatalogueDetails(std::move(store), std::move(bound)));
+}
+
+bool CatalogueDetails::Has(std::int32_t n) const {
+    return n >= 0 && static_cast<std::size_t>(n) < rows_.size() &&
+           rows_[static_cast<std::size_t>(n)] != 0;
+}
+
+std::optional<ArticleDetails> CatalogueDetails::Of(std::int32_t n) const {
+    if (!Has(n)) {
+        return std::nullopt;
+    }
+    return store_->DetailsOf(rows_[static_cast<std::size_t>(n)]);
+}
+
+WholeArticle WholeArticleOf(const ArticleTables& tables, std::int32_t n,
+                            const CatalogueDetails* details) {
+    const auto i = static_cast<std::size_t>(n);
+    WholeArticle article;
+    article.title = ShownUtf8FromCatalogue(tables.Titles(i));
+    const std::string forename = ShownUtf8FromCatalogue(tables.Forenames(i));
+    const std::string surname = ShownUtf8FromCatalogue(tables.Surnames(i));
+    if (!surname.empty() || !forename.empty()) {
+        article.authors.push_back({forename, surname, forename.empty()});
+    }
+    article.firstPage = ShownUtf8FromCatalogue(Trimmed(tables.Pages(i)));
+    article.year = ShownUtf8FromCatalogue(Trimmed(tables.Years(i)));
+    article.issue = ShownUtf8FromCatalogue(Trimmed(tables.Issues(i)));
+    if (details == nullptr) {
+        return article;
+    }
+    std::optional<ArticleDetails> more = details->Of(n);
+    if (!more) {
+        return article;
+    }
+    if (!more->title.empty()) {
+        article.title = std::move(more->title);
+    }
+    if (!more->authors.empty()) {
+        article.authors = std::move(more->authors);
+    }
+    article.lastPage = std::move(more->lastPage);
+    article.subjects = std::move(more->subjects);
+    article.doi = std::move(more->doi);
+    article.url = std::move(more->url);
+    article.abstract = std::move(more->abstract);
+    return article;
+}
+
+}  // namespace kwo

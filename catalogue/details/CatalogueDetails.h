@@ -1,0 +1,57 @@
+#pragma once
+
+// Every article's details at once, for the outputs that go through the whole catalogue (the
+// references, the web catalogue, the printed index, find): the rows bound to the tables' records
+// in one pass, each article's details read when asked for.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "catalogue/details/ArticleDetails.h"
+#include "catalogue/details/DetailsStore.h"
+#include "catalogue/file/ArticleTables.h"
+
+namespace kwo {
+
+class CatalogueDetails {
+  public:
+    // The details of the catalogue at that path bound to its loaded tables; none where it has
+    // no details file.
+    static std::unique_ptr<CatalogueDetails> Of(const std::string& cataloguePath,
+                                                const ArticleTables& tables);
+
+    // The details of record n, where it has any.
+    std::optional<ArticleDetails> Of(std::int32_t n) const;
+    bool Has(std::int32_t n) const;
+
+  private:
+    CatalogueDetails(std::unique_ptr<DetailsStore> store, std::vector<std::int64_t> rows)
+        : store_(std::move(store)), rows_(std::move(rows)) {}
+    std::unique_ptr<DetailsStore> store_;
+    std::vector<std::int64_t> rows_;  // rows_[n]: the row of record n, 0 for none
+};
+
+// An article as every output beyond the list's own uses it, in UTF-8: the whole title, every
+// author, the page range, subjects, identifiers, the abstract; from the record where it has no
+// details.
+struct WholeArticle {
+    std::string title;
+    std::vector<DetailsAuthor> authors;
+    std::string firstPage;
+    std::string lastPage;  // empty for an article of one page
+    std::string year;
+    std::string issue;
+    std::vector<std::string> subjects;
+    std::string doi;
+    std::string url;
+    std::string abstract;
+};
+
+// Record n as a whole article, with its details where `details` has them.
+WholeArticle WholeArticleOf(const ArticleTables& tables, std::int32_t n,
+                            const CatalogueDetails* details);
+
+}  // namespace kwo
