@@ -4,12 +4,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <memory>
 
+#include "catalogue/details/CatalogueDetails.h"
 #include "catalogue/file/Catalogue.h"
 #include "catalogue/order/ListOrder.h"
 #include "catalogue/search/FindArticles.h"
 #include "ui/Fonts.h"
 #include "ui/Widgets.h"
+#include "unicode/DetailsWords.h"
 #include "unicode/QueryFolding.h"
 
 namespace kwo {
@@ -82,7 +85,12 @@ const WordIndex& FindPanel::CurrentIndex() {
     if (!index_ || indexedTables_ != catalogue_.TablesVersion()) {
         const BusyCursor busy;
         index_.reset();
-        index_.emplace(catalogue_.Articles());
+        // Whole titles, every author, subjects and abstracts are found too.
+        const std::unique_ptr<CatalogueDetails> details =
+            catalogue_.File().IsNamed()
+                ? CatalogueDetails::Of(catalogue_.File().Path(), catalogue_.Articles())
+                : nullptr;
+        index_.emplace(catalogue_.Articles(), WordsOfDetails(details.get()));
         indexedTables_ = catalogue_.TablesVersion();
     }
     return *index_;

@@ -2,14 +2,17 @@
 #include "app/kwoindex/Commands.h"
 
 #include <iostream>
+#include <memory>
 #include <optional>
 
 #include "app/kwoindex/CommandSupport.h"
+#include "catalogue/details/CatalogueDetails.h"
 #include "catalogue/order/ArticleOrder.h"
 #include "catalogue/order/RowKeepingList.h"
 #include "catalogue/search/FindArticles.h"
 #include "catalogue/search/SearchArticles.h"
 #include "catalogue/text/Windows1252.h"
+#include "unicode/DetailsWords.h"
 #include "unicode/QueryFolding.h"
 
 namespace kwo::cli {
@@ -51,7 +54,11 @@ int Find(const Invocation& invocation) {
     ListOrder order;
     RowKeepingList rows;
     ShowListAsAsked(invocation, catalogue, order, rows);
-    const WordIndex index(catalogue.Articles());
+    // Whole titles, every author, subjects and abstracts are found too.
+    const std::unique_ptr<CatalogueDetails> details = About(invocation.catalogue, [&] {
+        return CatalogueDetails::Of(catalogue.File().Path(), catalogue.Articles());
+    });
+    const WordIndex index(catalogue.Articles(), WordsOfDetails(details.get()));
     ListPositions positions;
     if (FindArticles(catalogue, order.Seen(), index, positions, rows, words) == 0) {
         std::cerr << "kwoindex: No matches found\n";

@@ -92,7 +92,8 @@ class Vocabulary {
 
 }  // namespace
 
-WordIndex::WordIndex(const ArticleTables& tables) : count_(tables.ArticleCount) {
+WordIndex::WordIndex(const ArticleTables& tables, const MoreWords& more)
+    : count_(tables.ArticleCount) {
     // First every entry's words as numbers in the order they were first met, entry after entry.
     Vocabulary vocabulary;
     std::vector<std::uint32_t> entryWords;  // per entry: its word count, then its words
@@ -118,6 +119,9 @@ WordIndex::WordIndex(const ArticleTables& tables) : count_(tables.ArticleCount) 
              {tables.Titles(n), tables.Forenames(n), tables.Surnames(n), tables.Pages(n),
               tables.Years(n), tables.Issues(n)}) {
             ForEachFoldedWord(field, add);
+        }
+        if (more) {
+            more(r, add);
         }
         entryWords.push_back(static_cast<std::uint32_t>(words.size()));
         for (const FoldedWord& word : words) {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -12,18 +13,23 @@
 
 namespace kwo {
 
-// Every word of every entry (title, forename, surname, page, year, issue), folded, for the
-// search that looks everywhere. It is an inverted index over a sorted vocabulary: the distinct
-// folded words are numbered in byte order, so the words that begin with a query word have
-// consecutive numbers and their posting lists (the entries that hold them, in record order)
-// lie one after the other. A query word is then one binary search and one run of postings,
-// set into a bitmap of entries; the bitmaps of the query words are intersected. The cost of a
-// query follows the number of entries its words find, not the size of the catalogue. It
+// Every word of every entry (title, forename, surname, page, year, issue, and what its details
+// add), folded, for the search that looks everywhere. It is an inverted index over a sorted
+// vocabulary: the distinct folded words are numbered in byte order, so the words that begin with a
+// query word have consecutive numbers and their posting lists (the entries that hold them, in
+// record order) lie one after the other. A query word is then one binary search and one run of
+// postings, set into a bitmap of entries; the bitmaps of the query words are intersected. The cost
+// of a query follows the number of entries its words find, not the size of the catalogue. It
 // belongs to one load of the tables; a new load needs a new index.
 class WordIndex {
   public:
+    // More folded words of an entry than its record holds (its details): more(record, word)
+    // calls word(folded) for each.
+    using MoreWords =
+        std::function<void(std::int32_t record, const std::function<void(std::string_view)>& word)>;
+
     WordIndex() = default;
-    explicit WordIndex(const ArticleTables& tables);
+    explicit WordIndex(const ArticleTables& tables, const MoreWords& more = {});
 
     std::int32_t ArticleCount() const { return count_; }
 

@@ -316,6 +316,10 @@ TEST_F(KwoIndexTest, ImportReadsTheColumnsOnlyTheDetailsHold) {
     EXPECT_EQ(details->doi, "10.1000/x1");
     EXPECT_EQ(details->url, "https://example.org/ice");
     EXPECT_EQ(details->abstract, "About ice.");
+    // Find looks in the details too: a co-author, a subject, a word of the abstract.
+    for (const char* word : {"kim", "glaciers", "about", "esa"}) {
+        EXPECT_EQ(Kwoindex({"find", word}).out, "1\tIce\tAnn Lee\t3\tKWOQ9, 2025\n") << word;
+    }
 
     const std::string unknown = "title\tforename\tsurname\tpage\tyear\tissue\tpublisher\n";
     test::WriteFileBytes(folder.path() / "in.tsv", Bytes(unknown.begin(), unknown.end()));
@@ -393,6 +397,9 @@ TEST_F(KwoIndexTest, ImportReadsTheFilesReferenceManagersWrite) {
     EXPECT_EQ(ris.doi, "10.1000/r1");
     EXPECT_EQ(ris.url, "https://example.org/r");
     EXPECT_EQ(ris.abstract, "RIS abstract.");
+    // A whole title's letters beyond the code page are found as a query folds them.
+    EXPECT_EQ(Kwoindex({"find", "dvorak", "glaciers"}).out,
+              "1\tDvo?\u00e1k and the glaciers\tAnton\u00edn Dvo?\u00e1k\t20\tKWOQ8, 2024\n");
     const ArticleDetails bib = DetailsOfArticle(*store, catalogue.Articles(), 2).value();
     EXPECT_EQ(bib.authors, (std::vector<DetailsAuthor>{{"Bo", "Kim", false},
                                                        {"", "European Space Agency", true}}));

@@ -1,0 +1,33 @@
+#include "unicode/DetailsWords.h"
+
+#include "unicode/QueryFolding.h"
+
+namespace kwo {
+
+WordIndex::MoreWords WordsOfDetails(const CatalogueDetails* details) {
+    if (details == nullptr) {
+        return {};
+    }
+    return [details](std::int32_t record, const std::function<void(std::string_view)>& word) {
+        if (!details->Has(record)) {
+            return;
+        }
+        const std::optional<ArticleDetails> more = details->Of(record);
+        const auto fold = [&word](const std::string& text) {
+            for (const std::string& folded : FoldedQueryWords(text)) {
+                word(folded);
+            }
+        };
+        fold(more->title);
+        for (const DetailsAuthor& author : more->authors) {
+            fold(author.given);
+            fold(author.family);
+        }
+        for (const std::string& subject : more->subjects) {
+            fold(subject);
+        }
+        fold(more->abstract);
+    };
+}
+
+}  // namespace kwo
