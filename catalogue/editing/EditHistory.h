@@ -13,7 +13,8 @@ namespace kwo {
 // One command of this session that changed the catalogue file, with what it takes to put the
 // file back as it was before it.
 struct EditStep {
-    enum class Kind { Added, Changed, Deleted, Renamed };
+    // DetailsChanged: the details of the record at `position` (its bytes `before`), alone.
+    enum class Kind { Added, Changed, Deleted, Renamed, DetailsChanged };
     Kind kind = Kind::Added;
     std::int64_t position = 0;    // the record it wrote or removed, from 0
     std::int64_t countAfter = 0;  // the file's records once it was done

@@ -49,13 +49,13 @@ ImportText ImportTextFromFile(std::string_view bytes);
 // Reads entries from UTF-8 text (a byte-order mark at its start is passed over), one a line with
 // six TAB-separated fields (ImportHeading), and the heading's extra columns after them. A text
 // the record cannot hold (a character outside its code page, more than its field) goes into the
-// record as Save stores it and whole into the details; a control character is still a change. Each is checked as the editor's Save checks it, but
-// an empty forename passes without a question and an empty surname is a problem; page, year and
-// issue must be whole numbers (digits only) that fit their fields, as the export and the issue
-// list read them. Its texts become catalogue bytes and its record is made as a save makes it.
-// Empty lines and a CR before a line end are passed over. A field quoted as spreadsheets write
-// TAB text ("The ""green"" fern", which may hold a TAB) is read without its quotes; a field
-// whose quotes do not make such a cell is read as it stands.
+// record as Save stores it and whole into the details; a control character is still a change. Each
+// is checked as the editor's Save checks it, but an empty forename passes without a question and an
+// empty surname is a problem; page, year and issue must be whole numbers (digits only) that fit
+// their fields, as the export and the issue list read them. Its texts become catalogue bytes and
+// its record is made as a save makes it. Empty lines and a CR before a line end are passed over. A
+// field quoted as spreadsheets write TAB text ("The ""green"" fern", which may hold a TAB) is read
+// without its quotes; a field whose quotes do not make such a cell is read as it stands.
 ImportedEntries ReadImportedEntries(std::string_view text);
 
 // An article read from another program's file: its six texts in UTF-8, in the order of a line,

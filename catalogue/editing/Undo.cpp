@@ -1,6 +1,7 @@
 #include "catalogue/editing/Undo.h"
 
 #include "catalogue/details/DetailsChange.h"
+#include "catalogue/editing/ArticleDetailsEdit.h"
 #include "catalogue/editing/EditEntry.h"
 #include "catalogue/file/Catalogue.h"
 #include "catalogue/file/CatalogueError.h"
@@ -21,6 +22,8 @@ bool ShowsStep(const RecordFile& file, std::int64_t count, const EditStep& step)
                    (step.position == count || HoldsRecord(file, count, step.position, step.after));
         case EditStep::Kind::Renamed:
             return count == step.countAfter;  // the records themselves are checked as copied
+        case EditStep::Kind::DetailsChanged:
+            return count == step.countAfter && HoldsRecord(file, count, step.position, step.after);
     }
     return false;
 }
@@ -44,6 +47,13 @@ void UndoLastEdit(Catalogue& catalogue, EditHistory& history) {
     if (!ShowsStep(source, count, step)) {
         throw changedElsewhere();
     }
+    if (step.kind == EditStep::Kind::DetailsChanged) {
+        // The catalogue stays as it is: only the article's details go back.
+        source.Close();
+        UndoDetailsStep(catalogue, step);
+        history.DropLast();
+        return;
+    }
     // The details go back with the records: those the step replaced or removed come back, and
     // the others follow their records.
     DetailsChange detailsChange(catalogue.File().Path());
@@ -62,6 +72,8 @@ void UndoLastEdit(Catalogue& catalogue, EditHistory& history) {
                 detailsChange.Overwrite(step.positions[k], step.afters[k], step.befores[k],
                                         std::nullopt);
             }
+            break;
+        case EditStep::Kind::DetailsChanged:
             break;
     }
     detailsChange.Prepare(source, count);
@@ -96,6 +108,7 @@ void UndoLastEdit(Catalogue& catalogue, EditHistory& history) {
                 CopyRecordRange(source, position, count - position, target);
                 break;
             case EditStep::Kind::Renamed:
+            case EditStep::Kind::DetailsChanged:
                 break;
         }
     });

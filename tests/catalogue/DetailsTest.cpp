@@ -14,6 +14,7 @@
 #include "catalogue/details/ArticleDetails.h"
 #include "catalogue/details/DetailsChange.h"
 #include "catalogue/details/DetailsStore.h"
+#include "catalogue/editing/ArticleDetailsEdit.h"
 #include "catalogue/editing/EditEntry.h"
 #include "catalogue/editing/RenameAuthor.h"
 #include "catalogue/editing/Undo.h"
@@ -297,6 +298,91 @@ TEST_F(DetailsTest, ChangesKilledAtAnyMomentLeaveEveryArticleItsOwnDetails) {
             << round << ": " << sames.size();
         EXPECT_TRUE(Unbound().empty()) << round;
     }
+}
+
+// What Save cannot put into the record is kept whole in the details, and the details say no
+// more than the record where it holds everything; the other details stay.
+TEST(DetailsAfterSave, KeepsWholeWhatTheRecordCannotHold) {
+    const auto record = [](const Article& article) { return test::MakeRecord(article); };
+    const std::string dvorak = "Dvo\u0159\u00e1k";
+    const std::string longTitle(70, 't');
+    ArticleDetails withSubjects;
+    withSubjects.subjects = {"Music"};
+    struct Case {
+        const char* what;
+        std::optional<ArticleDetails> current;
+        Article typed;   // UTF-8
+        Article stored;  // as the record holds it
+        std::optional<ArticleDetails> expected;
+    };
+    ArticleDetails wholeTitle;
+    wholeTitle.title = longTitle;
+    ArticleDetails wholeName;
+    wholeName.authors = {{"Anton\u00edn", dvorak, false}};
+    ArticleDetails subjectsAndName = withSubjects;
+    subjectsAndName.authors = wholeName.authors;
+    const Case cases[] = {
+        {"all held", std::nullopt, {"Ice", "Ann", "Lee"}, {"Ice", "Ann", "Lee"}, std::nullopt},
+        {"a long title",
+         std::nullopt,
+         {longTitle, "Ann", "Lee"},
+         {longTitle.substr(0, 58), "Ann", "Lee"},
+         wholeTitle},
+        {"a name beyond the code page",
+         std::nullopt,
+         {"Ice", "Anton\u00edn", dvorak},
+         {"Ice", "Anton\xed", "Dvo?\xe1k"},
+         wholeName},
+        {"other details stay",
+         withSubjects,
+         {"Ice", "Anton\u00edn", dvorak},
+         {"Ice", "Anton\xed", "Dvo?\xe1k"},
+         subjectsAndName},
+        {"a whole name no longer needed",
+         subjectsAndName,
+         {"Ice", "Ann", "Lee"},
+         {"Ice", "Ann", "Lee"},
+         withSubjects},
+        {"unchanged", withSubjects, {"Ice", "Ann", "Lee"}, {"Ice", "Ann", "Lee"}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(DetailsAfterSave(c.current, c.typed.title, c.typed.forename, c.typed.surname,
+                                   record(c.stored)),
+                  c.expected)
+            << c.what;
+    }
+}
+
+// The details panel's change of an article's details alone is a step Undo takes back; what does
+// not fit the record is refused.
+TEST_F(DetailsTest, ADetailsEditIsAStepUndoTakesBack) {
+    Write({One, Two});
+    ArticleDetails details = Whole("about two");
+    details.subjects = {"Ice"};
+    SaveDetails(catalogue, history, 2, details);
+    EXPECT_EQ(Abstracts(), (std::vector<std::string>{"", "about two"}));
+    details.abstract = "changed";
+    SaveDetails(catalogue, history, 2, details);
+    EXPECT_EQ(Abstracts(), (std::vector<std::string>{"", "changed"}));
+    SaveDetails(catalogue, history, 1, Whole("one"));
+    EXPECT_EQ(history.Size(), 3U);
+    UndoLastEdit(catalogue, history);
+    EXPECT_EQ(Abstracts(), (std::vector<std::string>{"", "changed"}));
+    UndoLastEdit(catalogue, history);
+    EXPECT_EQ(Abstracts(), (std::vector<std::string>{"", "about two"}));
+    UndoLastEdit(catalogue, history);
+    EXPECT_EQ(Abstracts(), (std::vector<std::string>{"", ""}));
+
+    ArticleDetails otherAuthor;
+    otherAuthor.authors = {{"Someone", "Else", false}};
+    EXPECT_EQ(test::FailureOf([&] { SaveDetails(catalogue, history, 1, otherAuthor); }),
+              "The first author must be the entry's author: change the entry in the editor.");
+    ArticleDetails otherTitle;
+    otherTitle.title = "Another title";
+    EXPECT_EQ(test::FailureOf([&] { SaveDetails(catalogue, history, 1, otherTitle); }),
+              "The whole title must be the title the entry holds, written out: change the entry "
+              "in the editor.");
+    EXPECT_TRUE(history.Empty());
 }
 
 // Details the store can hold and those it refuses, in the user's words.
