@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "catalogue/editing/ArticleDetailsEdit.h"
 #include "catalogue/editing/EditEntry.h"
 #include "catalogue/file/Catalogue.h"
 #include "ui/Dialogs.h"
@@ -278,7 +279,16 @@ void EditorPanel::FillPicked(const EntryTexts& entry, std::int64_t position,
 void EditorPanel::SaveClick() {
     const EntryTexts entry = Texts();
     UncheckPresets();
-    if (SaveEntry(catalogue_, history_, dialogs_, entry, target_) == EntryCheck::Passed) {
+    // What the record cannot hold of the typing (a character outside its code page, a text
+    // longer than its field) is kept whole in the article's details.
+    const std::optional<ArticleDetails> current =
+        target_.OverwritesPicked()
+            ? DetailsOfRecord(catalogue_, static_cast<std::int32_t>(target_.position + 1))
+            : std::nullopt;
+    const std::optional<ArticleDetails> details = DetailsAfterSave(
+        current, titleEdit->text().toStdString(), forenameEdit->text().toStdString(),
+        surnameEdit->text().toStdString(), RecordFromEntry(entry));
+    if (SaveEntry(catalogue_, history_, dialogs_, entry, target_, details) == EntryCheck::Passed) {
         // Issue and year stay for the next article of the same issue.
         for (QLineEdit* box : {titleEdit, forenameEdit, surnameEdit, pageEdit}) {
             box->clear();

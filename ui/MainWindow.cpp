@@ -34,6 +34,7 @@
 #include "catalogue/text/Windows1252.h"
 #include "printing/IndexPdf.h"
 #include "ui/AboutBox.h"
+#include "ui/ArticleDetailsPanel.h"
 #include "ui/ArticleGrid.h"
 #include "ui/ArticleGridAccessible.h"
 #include "ui/AuthorsPanel.h"
@@ -82,6 +83,7 @@ struct MainWindowParts {
     QAction* changeEntryAction = nullptr;
     QAction* deleteEntryAction = nullptr;
     QAction* authorsAction = nullptr;
+    QAction* articleDetailsAction = nullptr;
     QAction* undoAction = nullptr;
     QMenu* exportMenu = nullptr;
     QAction* exportMenuItem = nullptr;
@@ -101,6 +103,7 @@ struct MainWindowParts {
     ExportPanel* exportPanel = nullptr;
     FindPanel* findPanel = nullptr;
     AuthorsPanel* authorsPanel = nullptr;
+    ArticleDetailsPanel* articleDetailsPanel = nullptr;
 };
 
 namespace {
@@ -147,6 +150,8 @@ const std::vector<WindowKey>& WindowKeys() {
         {&MainWindowParts::undoAction, Key(Qt::CTRL | Qt::Key_Z),
          "Ctrl-Z    - Undo the last add, change or delete",
          MenuShortcuts::InTextBoxes::TextBoxKeepsKey},
+        {&MainWindowParts::articleDetailsAction, Key(Qt::CTRL | Qt::Key_E),
+         "Ctrl-E    - Article details"},
         {&MainWindowParts::exitAction, Key(Qt::CTRL | Qt::Key_X), "Ctrl-X    - Exit program"},
     };
     return keys;
@@ -233,6 +238,8 @@ MainWindow::MainWindow(Catalogue& catalogue, Dialogs& dialogs, SaveDialog& saveD
         new FindPanel(clientArea_, catalogue_, order_, *widgets_->articleGrid, run);
     widgets_->authorsPanel = new AuthorsPanel(clientArea_, catalogue_, history_, dialogs_, run,
                                               [this] { ReloadByAuthorName(); });
+    widgets_->articleDetailsPanel =
+        new ArticleDetailsPanel(clientArea_, catalogue_, history_, run, [] {});
 
     shortcuts_ = new MenuShortcuts(this);
     shortcuts_->Serve(this);
@@ -261,6 +268,7 @@ MainWindow::MainWindow(Catalogue& catalogue, Dialogs& dialogs, SaveDialog& saveD
                   {widgets_->changeEntryAction, "changeEntryAction"},
                   {widgets_->deleteEntryAction, "deleteEntryAction"},
                   {widgets_->authorsAction, "authorsAction"},
+                  {widgets_->articleDetailsAction, "articleDetailsAction"},
                   {widgets_->undoAction, "undoAction"},
                   {widgets_->exportMenu, "exportMenu"},
                   {widgets_->exportMenuItem, "exportMenuItem"},
@@ -336,6 +344,8 @@ void MainWindow::BuildMenu() {
         item(widgets_->editMenu, QStringLiteral("&Delete an Entry"), &MainWindow::DeleteEntry);
     widgets_->authorsAction =
         item(widgets_->editMenu, QStringLiteral("A&uthors..."), &MainWindow::OpenAuthors);
+    widgets_->articleDetailsAction = item(widgets_->editMenu, QStringLiteral("Article D&etails..."),
+                                          &MainWindow::OpenArticleDetails);
     widgets_->editMenu->addSeparator();
     widgets_->undoAction =
         item(widgets_->editMenu, QStringLiteral("&Undo"), &MainWindow::UndoLastChange);
@@ -626,6 +636,22 @@ void MainWindow::DeleteEntry() {
 
 void MainWindow::OpenAuthors() {
     widgets_->authorsPanel->Open();
+}
+
+// The details of the article open in the editor for change, else of the list's current row.
+void MainWindow::OpenArticleDetails() {
+    const EditTarget& target = widgets_->editor->Target();
+    std::int32_t record = 0;
+    if (widgets_->editor->isVisible() && target.OverwritesPicked()) {
+        record = static_cast<std::int32_t>(target.position + 1);
+    } else if (widgets_->articleGrid->RowCount() > 1) {
+        record = widgets_->articleGrid->RecordAt(widgets_->articleGrid->CurrentRow());
+    }
+    if (record < 1 || record > catalogue_.Articles().ArticleCount) {
+        dialogs_.PlainMessage("Choose an article in the list first.");
+        return;
+    }
+    widgets_->articleDetailsPanel->Open(record);
 }
 
 // Takes back the session's last add, change or delete, and shows the list as that command did.

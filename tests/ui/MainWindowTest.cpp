@@ -195,6 +195,7 @@ TEST_F(MainWindowTest, ShortcutListText) {
               "Ctrl-C    - Change an entry\n"
               "Ctrl-D    - Delete an entry\n"
               "Ctrl-Z    - Undo the last add, change or delete\n"
+              "Ctrl-E    - Article details\n"
               "Ctrl-X    - Exit program\n");
     // Each key the box names is the key of a command of the window, and every command's key is
     // in the box.

@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -31,6 +32,7 @@
 #include "tests/support/TestFolder.h"
 #include "tests/ui/Controls.h"
 #include "ui/AboutBox.h"
+#include "ui/ArticleDetailsPanel.h"
 #include "ui/ArticleGrid.h"
 #include "ui/AuthorsPanel.h"
 #include "ui/EditorPanel.h"
@@ -311,6 +313,28 @@ int Tour(int argc, char* argv[]) {
     ShootMessage(QStringLiteral("authors-merge"),
                  [&] { kwo::test::PanelOf<kwo::AuthorsPanel>(&mainForm)->MergeClick(); });
     kwo::test::PanelOf<kwo::AuthorsPanel>(&mainForm)->hide();
+
+    // The details of the list's current article, filled as an office would fill them.
+    kwo::test::Control<QAction>(&mainForm, "articleDetailsAction")->trigger();
+    {
+        auto* details = kwo::test::PanelOf<kwo::ArticleDetailsPanel>(&mainForm);
+        kwo::test::Control<QPlainTextEdit>(details, "authorsEdit")
+            ->appendPlainText(
+                QString::fromUtf8("Dvo\u0159\u00e1k, Anton\u00edn\nEuropean Space Agency"));
+        kwo::test::Control<QLineEdit>(details, "lastPageEdit")->setText(QStringLiteral("14"));
+        kwo::test::Control<QLineEdit>(details, "subjectsEdit")
+            ->setText(QStringLiteral("Glaciers; Ice ages; Climate"));
+        kwo::test::Control<QLineEdit>(details, "doiEdit")
+            ->setText(QStringLiteral("10.1000/kwo.2016.8.3"));
+        kwo::test::Control<QLineEdit>(details, "urlEdit")
+            ->setText(QStringLiteral("https://example.org/kwo/2016/8/3"));
+        kwo::test::Control<QPlainTextEdit>(details, "abstractEdit")
+            ->setPlainText(QStringLiteral(
+                "How the glaciers of the last ice age shaped the valleys we walk "
+                "through today, and what their retreat tells of the climate to come."));
+        Shoot(QStringLiteral("article-details"));
+        details->hide();
+    }
 
     emit kwo::test::Control<QMenu>(&mainForm, "exportMenu")->aboutToShow();
     kwo::test::Control<QListWidget>(kwo::test::PanelOf<kwo::ExportPanel>(&mainForm), "issueList")

@@ -1,0 +1,103 @@
+// The Article Details panel through its real widgets: opened on the list's current article with
+// Ctrl+E, its details changed and saved, Ctrl+Z taking them back; and the editor's Save keeping
+// whole what the record cannot hold.
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "catalogue/editing/ArticleDetailsEdit.h"
+#include "catalogue/file/LoadCatalogue.h"
+#include "tests/ui/Controls.h"
+#include "tests/ui/MainWindowFixture.h"
+#include "ui/ArticleDetailsPanel.h"
+#include "ui/EditorPanel.h"
+
+namespace kwo::test {
+namespace {
+
+class ArticleDetailsPanelTest : public MainWindowTest {
+  protected:
+    ArticleDetailsPanel* Panel() const { return PanelOf<ArticleDetailsPanel>(form.get()); }
+    // The record of the list's first row, which is current when the window opens.
+    std::int32_t FirstRecord() const { return PanelOf<ArticleGrid>(form.get())->RecordAt(1); }
+};
+
+TEST_F(ArticleDetailsPanelTest, CtrlEShowsTheCurrentArticleAndSaveIsAStepCtrlZTakesBack) {
+    Open();
+    QTest::keyClick(form.get(), Qt::Key_E, Qt::ControlModifier);
+    ASSERT_TRUE(Panel()->isVisible());
+    const std::int32_t record = FirstRecord();
+    EXPECT_EQ(Panel()->Record(), record);
+    EXPECT_EQ(Control<QLineEdit>(Panel(), "wholeTitleEdit")->text(), "apple");
+    EXPECT_EQ(Control<QPlainTextEdit>(Panel(), "authorsEdit")->toPlainText(), "Zola, Adam");
+    EXPECT_TRUE(Control<QLineEdit>(Panel(), "wholeTitleEdit")->hasFocus());
+
+    Control<QPlainTextEdit>(Panel(), "authorsEdit")
+        ->setPlainText(QString::fromUtf8("Zola, Adam\nDvo\u0159\u00e1k, Anton\u00edn\nEuropean "
+                                         "Space Agency"));
+    QTest::keyClicks(Control<QLineEdit>(Panel(), "lastPageEdit"), "14");
+    QTest::keyClicks(Control<QLineEdit>(Panel(), "subjectsEdit"), "Fruit; Orchards");
+    QTest::keyClicks(Control<QLineEdit>(Panel(), "doiEdit"), "10.1000/a1");
+    QTest::keyClicks(Control<QPlainTextEdit>(Panel(), "abstractEdit"), "About apples.");
+    Control<QPushButton>(Panel(), "saveButton")->click();
+    ASSERT_TRUE(dialogs.shown.empty()) << dialogs.shown[0].text;
+    const std::optional<ArticleDetails> saved = DetailsOfRecord(catalogue, record);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->title, "");  // the record holds it whole
+    EXPECT_EQ(saved->authors,
+              (std::vector<DetailsAuthor>{{"Adam", "Zola", false},
+                                          {"Anton\u00edn", "Dvo\u0159\u00e1k", false},
+                                          {"", "European Space Agency", true}}));
+    EXPECT_EQ(saved->lastPage, "14");
+    EXPECT_EQ(saved->subjects, (std::vector<std::string>{"Fruit", "Orchards"}));
+    EXPECT_EQ(saved->doi, "10.1000/a1");
+    EXPECT_EQ(saved->abstract, "About apples.");
+
+    // What the details cannot hold is refused in the user's words, and nothing is written.
+    Control<QLineEdit>(Panel(), "doiEdit")->setText("not a doi");
+    Control<QPushButton>(Panel(), "saveButton")->click();
+    ASSERT_EQ(dialogs.shown.size(), 1U);
+    EXPECT_EQ(dialogs.shown[0].text, "'not a doi' is not a DOI (10.NNNN/suffix).");
+    EXPECT_EQ(DetailsOfRecord(catalogue, record)->doi, "10.1000/a1");
+
+    QTest::keyClick(form.get(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_FALSE(DetailsOfRecord(catalogue, record).has_value());
+}
+
+// Typing the record cannot hold is no longer lost: the record gets what it always got, the
+// details the text as typed.
+TEST_F(ArticleDetailsPanelTest, TheEditorsSaveKeepsWholeWhatTheRecordCannotHold) {
+    Open();
+    Control<QAction>(form.get(), "addEntryAction")->trigger();
+    EditorPanel* editor = PanelOf<EditorPanel>(form.get());
+    const QString title = QString::fromUtf8(
+        "Dvo\u0159\u00e1k and the New World Symphony, a study "
+        "of its themes and players");
+    for (auto [box, text] : {std::pair{"titleEdit", title},
+                             {"forenameEdit", QString::fromUtf8("Anton\u00edn")},
+                             {"surnameEdit", QString::fromUtf8("Dvo\u0159\u00e1k")},
+                             {"pageEdit", QStringLiteral("9")},
+                             {"issueEdit", QStringLiteral("8")},
+                             {"yearEdit", QStringLiteral("2016")}}) {
+        Control<QLineEdit>(editor, box)->setText(text);
+    }
+    Control<QPushButton>(editor, "saveButton")->click();
+    ASSERT_TRUE(dialogs.shown.empty()) << dialogs.shown[0].text;
+    // A new entry is not listed until the next load: the file is read as it is now.
+    Catalogue reread;
+    reread.SetFile(CatalogueFile::InFolder(folder.str()));
+    ScriptedPrompts quiet;
+    LoadCatalogue(reread, quiet);
+    const std::int32_t added = reread.Articles().ArticleCount;
+    EXPECT_EQ(reread.Articles().Titles(static_cast<std::size_t>(added)),
+              "Dvo?\xe1k and the New World Symphony, a study of its themes a");
+    const std::optional<ArticleDetails> details = DetailsOfRecord(reread, added);
+    ASSERT_TRUE(details);
+    EXPECT_EQ(details->title, title.toStdString());
+    EXPECT_EQ(details->authors,
+              (std::vector<DetailsAuthor>{{"Anton\u00edn", "Dvo\u0159\u00e1k", false}}));
+}
+
+}  // namespace
+}  // namespace kwo::test
