@@ -22,6 +22,7 @@
 #include <optional>
 #include <system_error>
 
+#include "catalogue/details/CatalogueDetails.h"
 #include "catalogue/editing/EditEntry.h"
 #include "catalogue/editing/Undo.h"
 #include "catalogue/file/CatalogueError.h"
@@ -772,6 +773,9 @@ void MainWindow::PublishToWeb() {
     progress.setMinimumDuration(500);
     bool published = false;
     try {
+        // The pages show the whole articles, their details too.
+        const std::unique_ptr<CatalogueDetails> details =
+            CatalogueDetails::Of(catalogue_.File().Path(), catalogue_.Articles());
         published = web::PublishWebCatalogue(
             catalogue_.Articles(), ChosenPath(*chosen, workingDir_),
             web::Site{std::string(DefaultMagazineName), {}}, HoldableFoldsBeyondTheCodePage(),
@@ -779,7 +783,8 @@ void MainWindow::PublishToWeb() {
                 progress.setMaximum(static_cast<int>(total));
                 progress.setValue(static_cast<int>(done));
                 return !progress.wasCanceled();
-            });
+            },
+            details.get());
     } catch (const web::PublishError& failure) {
         dialogs_.ErrorBox(CatalogueFromUtf8(failure.what()));
         return;

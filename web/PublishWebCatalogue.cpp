@@ -11,8 +11,8 @@
 namespace kwo::web {
 
 bool PublishWebCatalogue(const ArticleTables& tables, const std::filesystem::path& target,
-                         const Site& site, const QueryFolds& folds,
-                         const PublishProgress& progress) {
+                         const Site& site, const QueryFolds& folds, const PublishProgress& progress,
+                         const CatalogueDetails* details) {
     PublishFolder folder(target);
     const std::vector<PublishedIssue> issues = IssuesOf(tables);
     const PublishedArticles articles = NumberArticles(tables, issues);
@@ -21,7 +21,7 @@ bool PublishWebCatalogue(const ArticleTables& tables, const std::filesystem::pat
     const std::size_t total = issues.size() + 2 + SearchIndexSteps(articles.records.size());
     std::size_t done = 0;
     const auto pageWritten = [&](std::size_t, std::size_t) { return progress(++done, total); };
-    if (!WritePages(tables, issues, site, folder.Building(), pageWritten)) {
+    if (!WritePages(tables, issues, site, folder.Building(), pageWritten, details)) {
         return false;
     }
     WriteCiteScript(folder.Building() / "cite.js");
@@ -29,7 +29,7 @@ bool PublishWebCatalogue(const ArticleTables& tables, const std::filesystem::pat
     if (!progress(++done, total)) {
         return false;
     }
-    WriteReferenceFiles(tables, issues, site.magazine, folder.Building());
+    WriteReferenceFiles(tables, issues, site.magazine, details, folder.Building());
     if (!progress(++done, total)) {
         return false;
     }

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "catalogue/details/CatalogueDetails.h"
 #include "catalogue/file/ArticleTables.h"
 #include "catalogue/output/References.h"
 #include "web/SearchIndex.h"
@@ -20,9 +21,10 @@ using PublishProgress = std::function<bool(std::size_t done, std::size_t total)>
 // PublishFolder): its pages, its references, its search, which folds queries with `folds`,
 // and with the site's address the sitemap for search engines. A failure throws
 // PublishError, a stop asked for by `progress` returns false, and either leaves the target as
-// it was.
+// it was. Where `details` are given, the pages and references show the whole articles: every
+// author, page ranges, subjects, DOI links and whole titles.
 bool PublishWebCatalogue(const ArticleTables& tables, const std::filesystem::path& target,
-                         const Site& site, const QueryFolds& folds,
-                         const PublishProgress& progress);
+                         const Site& site, const QueryFolds& folds, const PublishProgress& progress,
+                         const CatalogueDetails* details = nullptr);
 
 }  // namespace kwo::web

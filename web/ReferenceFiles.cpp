@@ -12,13 +12,17 @@ namespace fs = std::filesystem;
 
 void WriteReferencesFile(const ArticleTables& tables, std::span<const std::int32_t> records,
                          const std::vector<std::string>& keys, ReferenceFormat format,
-                         const std::string& magazine, const fs::path& path) {
+                         const std::string& magazine, const CatalogueDetails* details,
+                         const fs::path& path) {
     WriteFileInPieces(path, [&](const PieceWriter& put) {
         std::string out;
-        WriteReferences(tables, records, keys, format, magazine, out, [&put](std::string& text) {
-            put(text);
-            text.clear();
-        });
+        WriteReferences(
+            tables, records, keys, format, magazine, out,
+            [&put](std::string& text) {
+                put(text);
+                text.clear();
+            },
+            details);
     });
 }
 
@@ -31,19 +35,20 @@ std::string IssueReferencesName(const PublishedIssue& issue) {
 }
 
 void WriteReferenceFiles(const ArticleTables& tables, const std::vector<PublishedIssue>& issues,
-                         const std::string& magazine, const fs::path& folder) {
+                         const std::string& magazine, const CatalogueDetails* details,
+                         const fs::path& folder) {
     const std::vector<std::string> keys = ReferenceKeys(tables);
     std::vector<std::int32_t> all;
     for (const PublishedIssue& issue : issues) {
-        WriteReferencesFile(tables, issue.records, keys, ReferenceFormat::Ris, magazine,
+        WriteReferencesFile(tables, issue.records, keys, ReferenceFormat::Ris, magazine, details,
                             folder / IssueReferencesName(issue));
         all.insert(all.end(), issue.records.begin(), issue.records.end());
     }
-    WriteReferencesFile(tables, all, keys, ReferenceFormat::Ris, magazine,
+    WriteReferencesFile(tables, all, keys, ReferenceFormat::Ris, magazine, details,
                         folder / "references.ris");
-    WriteReferencesFile(tables, all, keys, ReferenceFormat::BibTex, magazine,
+    WriteReferencesFile(tables, all, keys, ReferenceFormat::BibTex, magazine, details,
                         folder / "references.bib");
-    WriteReferencesFile(tables, all, keys, ReferenceFormat::CslJson, magazine,
+    WriteReferencesFile(tables, all, keys, ReferenceFormat::CslJson, magazine, details,
                         folder / "references.json");
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/details/CatalogueDetails.h"
 #include "catalogue/file/ArticleTables.h"
 #include "web/PublishedIssues.h"
 
@@ -14,8 +15,10 @@ std::string IssueReferencesName(const PublishedIssue& issue);
 
 // Each issue's references as RIS beside its page, and the whole index's as references.ris,
 // references.bib and references.json (RIS, BibTeX, CSL-JSON) in `folder`: every article in the
-// order of the issues' pages, with the keys `kwoindex citations` gives them.
+// order of the issues' pages, with the keys `kwoindex citations` gives them; of the whole
+// articles where `details` are given.
 void WriteReferenceFiles(const ArticleTables& tables, const std::vector<PublishedIssue>& issues,
-                         const std::string& magazine, const std::filesystem::path& folder);
+                         const std::string& magazine, const CatalogueDetails* details,
+                         const std::filesystem::path& folder);
 
 }  // namespace kwo::web

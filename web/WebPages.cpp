@@ -88,7 +88,60 @@ bool ShownNamePartsAsStored(const ArticleTables& tables, std::size_t n) {
            forename.size() + 1 + surname.size() <= ShownNameWidth;
 }
 
-std::string IssuePage(const ArticleTables& tables, const Site& site, const PublishedIssue& issue) {
+// The authors' names as a reader says them: "Ann Lee, Bo Kim and ESA".
+std::string AuthorsShown(const std::vector<DetailsAuthor>& authors) {
+    std::string shown;
+    for (std::size_t k = 0; k < authors.size(); ++k) {
+        shown += k == 0 ? "" : k + 1 == authors.size() ? " and " : ", ";
+        const DetailsAuthor& author = authors[k];
+        shown += author.given.empty() ? author.family : author.given + " " + author.family;
+    }
+    return shown;
+}
+
+// The row of an article with details: its whole title (a link to its DOI, else to its web
+// address), its subjects under it, every author, its page range.
+void AppendWholeArticleRow(std::string& page, const WholeArticle& article) {
+    page += "><td>";
+    const std::string link = !article.doi.empty() ? "https://doi.org/" + article.doi : article.url;
+    if (!link.empty()) {
+        page += "<a href=\"";
+        AppendHtml(page, link);
+        page += "\">";
+    }
+    AppendHtml(page, article.title);
+    if (!link.empty()) {
+        page += "</a>";
+    }
+    if (!article.subjects.empty()) {
+        page += "<br><small>";
+        for (std::size_t k = 0; k < article.subjects.size(); ++k) {
+            page += k == 0 ? "" : "; ";
+            AppendHtml(page, article.subjects[k]);
+        }
+        page += "</small>";
+    }
+    page += "<td";
+    if (!article.authors.empty()) {
+        page += " data-given=\"";
+        AppendHtml(page, article.authors.front().given);
+        page += "\" data-family=\"";
+        AppendHtml(page, article.authors.front().family);
+        page += '"';
+    }
+    page += '>';
+    AppendHtml(page, AuthorsShown(article.authors));
+    page += "<td>";
+    AppendHtml(page, article.firstPage);
+    if (!article.lastPage.empty()) {
+        page += "\u2013";
+        AppendHtml(page, article.lastPage);
+    }
+    page += '\n';
+}
+
+std::string IssuePage(const ArticleTables& tables, const Site& site, const PublishedIssue& issue,
+                      const CatalogueDetails* details) {
     const std::string heading = IssueHeadingOf(issue);
     const std::string name = IssuePageName(issue);
     std::string page = PageStart(
@@ -120,6 +173,11 @@ std::string IssuePage(const ArticleTables& tables, const Site& site, const Publi
             AppendCatalogueText(page, tables.Years(n));
             page += '"';
         }
+        if (details != nullptr && details->Has(static_cast<std::int32_t>(n))) {
+            AppendWholeArticleRow(page,
+                                  WholeArticleOf(tables, static_cast<std::int32_t>(n), details));
+            continue;
+        }
         page += "><td>";
         AppendCatalogueText(page, tables.Titles(n));
         page += "<td";
@@ -145,7 +203,8 @@ std::string IssuePage(const ArticleTables& tables, const Site& site, const Publi
 
 bool WritePages(const ArticleTables& tables, const std::vector<PublishedIssue>& issues,
                 const Site& site, const fs::path& folder,
-                const std::function<bool(std::size_t done, std::size_t total)>& written) {
+                const std::function<bool(std::size_t done, std::size_t total)>& written,
+                const CatalogueDetails* details) {
     fs::create_directory(folder / "i");
     WriteWholeFile(folder / "style.css", StyleSheet);
     std::size_t articles = 0;
@@ -155,7 +214,8 @@ bool WritePages(const ArticleTables& tables, const std::vector<PublishedIssue>& 
     WriteWholeFile(folder / "index.html", HomePage(site, articles, issues.size()));
     WriteWholeFile(folder / "issues.html", IssueListPage(site, issues));
     for (std::size_t done = 0; done < issues.size(); ++done) {
-        WriteWholeFile(folder / IssuePageName(issues[done]), IssuePage(tables, site, issues[done]));
+        WriteWholeFile(folder / IssuePageName(issues[done]),
+                       IssuePage(tables, site, issues[done], details));
         if (!written(done + 1, issues.size())) {
             return false;
         }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/details/CatalogueDetails.h"
 #include "catalogue/file/ArticleTables.h"
 #include "web/PublishedIssues.h"
 #include "web/Site.h"
@@ -19,8 +20,10 @@ namespace kwo::web {
 // search, and with the site's address, its own address for search engines.
 // `written(done, total)` is told of every issue page and may answer false to stop: the pages
 // are then left unfinished and the call returns false.
+// Where `details` are given, an article's row shows the whole article.
 bool WritePages(const ArticleTables& tables, const std::vector<PublishedIssue>& issues,
                 const Site& site, const std::filesystem::path& folder,
-                const std::function<bool(std::size_t done, std::size_t total)>& written);
+                const std::function<bool(std::size_t done, std::size_t total)>& written,
+                const CatalogueDetails* details = nullptr);
 
 }  // namespace kwo::web

@@ -1,9 +1,11 @@
 // publish: the index as a web catalogue in a folder of its own.
 #include "app/kwoindex/Commands.h"
 
+#include <memory>
 #include <optional>
 
 #include "app/kwoindex/CommandSupport.h"
+#include "catalogue/details/CatalogueDetails.h"
 #include "unicode/QueryFolding.h"
 #include "web/PublishWebCatalogue.h"
 
@@ -25,9 +27,13 @@ int Publish(const Invocation& invocation) {
         site.address = *address;
     }
     Catalogue catalogue = ReadCatalogueNamed(invocation.catalogue);
-    web::PublishWebCatalogue(catalogue.Articles(), invocation.operands[0], site,
-                             HoldableFoldsBeyondTheCodePage(),
-                             [](std::size_t, std::size_t) { return true; });
+    // The pages show the whole articles, their details too.
+    const std::unique_ptr<CatalogueDetails> details = About(invocation.catalogue, [&] {
+        return CatalogueDetails::Of(catalogue.File().Path(), catalogue.Articles());
+    });
+    web::PublishWebCatalogue(
+        catalogue.Articles(), invocation.operands[0], site, HoldableFoldsBeyondTheCodePage(),
+        [](std::size_t, std::size_t) { return true; }, details.get());
     return 0;
 }
 

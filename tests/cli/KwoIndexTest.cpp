@@ -441,6 +441,18 @@ TEST_F(KwoIndexTest, ReferencesImportedGiveBackTheSameArticles) {
         }
         return byTitle;
     };
+    // The web catalogue shows the whole article: its title linked to its DOI, the subjects,
+    // every author, the page range.
+    ASSERT_EQ(Kwoindex({"publish", "web"}).exitCode, 0);
+    const Bytes issuePage = test::ReadFileBytes(folder.path() / "web" / "i" / "8.html");
+    const std::string html(issuePage.begin(), issuePage.end());
+    EXPECT_NE(html.find("<td><a href=\"https://doi.org/10.1000/r1\">Dvo\u0159\u00e1k and the "
+                        "glaciers of Bohemia, seen from the mountains above Prague</a><br><small>"
+                        "Glaciers; Music</small><td data-given=\"Anton\u00edn\" "
+                        "data-family=\"Dvo\u0159\u00e1k\">Anton\u00edn Dvo\u0159\u00e1k, Ann Lee "
+                        "and European Space Agency<td>20\u201321\n"),
+              std::string::npos)
+        << html;
     const auto original = detailsIn(File());
     for (const char* format : {"--ris", "--bibtex", "--csl-json"}) {
         const fs::path again = folder.path() / (std::string("again") + format);
