@@ -91,9 +91,30 @@ class IndexBlocks {
         return Block{Block::Kind::Letter, QString::fromStdString(letter), entry};
     }
 
+    // The article as it is printed: its whole title and every author where it has details.
+    std::optional<WholeArticle> WholeOf(std::int32_t record) const {
+        if (index_.details == nullptr || !index_.details->Has(record)) {
+            return std::nullopt;
+        }
+        return WholeArticleOf(tables_, record, index_.details);
+    }
+
+    // ", p. 3" or, for a range, ", pp. 3–5".
+    static QString PagesOf(const std::string& first, const std::string& last) {
+        if (last.empty()) {
+            return QStringLiteral(", p.\u00A0") + QString::fromStdString(first);
+        }
+        return QStringLiteral(", pp.\u00A0") + QString::fromStdString(first) +
+               QStringLiteral("\u2013") + QString::fromStdString(last);
+    }
+
     // Title, issue label, page: what an article is known by under its author.
     QString Article(std::int32_t record) const {
         const auto n = static_cast<std::size_t>(record);
+        if (const std::optional<WholeArticle> whole = WholeOf(record)) {
+            return QString::fromStdString(whole->title) + QStringLiteral(", ") +
+                   Text(IssueLabel(tables_, record)) + PagesOf(whole->firstPage, whole->lastPage);
+        }
         return Text(tables_.Titles(n)) + QStringLiteral(", ") + Text(IssueLabel(tables_, record)) +
                QStringLiteral(", p.\u00A0") + Text(tables_.Pages(n));
     }
@@ -101,11 +122,10 @@ class IndexBlocks {
     std::optional<Block> NextOfAuthors() {
         while (author_ < index_.AuthorCount()) {
             const std::span<const std::int32_t> articles = index_.ArticlesOf(author_);
-            const auto n = static_cast<std::size_t>(articles.front());
-            const QString name = Text(InvertedName(tables_.Forenames(n), tables_.Surnames(n)));
+            const PrintedIndex::Name& author = index_.authorNames[author_];
+            const QString name = QString::fromStdString(author.shown);
             if (article_ == 0 && !namePut_) {
-                if (std::optional<Block> letter =
-                        LetterFor(NameFilingKey(tables_.Forenames(n), tables_.Surnames(n)), name)) {
+                if (std::optional<Block> letter = LetterFor(author.key, name)) {
                     return letter;
                 }
                 namePut_ = true;
@@ -128,13 +148,33 @@ class IndexBlocks {
         }
         const std::int32_t record = index_.titles[title_];
         const auto n = static_cast<std::size_t>(record);
-        const QString title = Text(tables_.Titles(n));
-        if (std::optional<Block> letter = LetterFor(TitleFilingKey(tables_.Titles(n)), title)) {
+        const std::optional<WholeArticle> whole = WholeOf(record);
+        const QString title =
+            whole ? QString::fromStdString(whole->title) : Text(tables_.Titles(n));
+        const std::string key = whole ? TitleFilingKey(CatalogueFromUtf8(whole->title))
+                                      : TitleFilingKey(tables_.Titles(n));
+        if (std::optional<Block> letter = LetterFor(key, title)) {
             return letter;
         }
         ++title_;
         ++done_;
         QString text = title + QStringLiteral(" \u2014 ");
+        if (whole) {
+            // Every author, as a reader says them: "Ann Lee, Bo Kim and ESA".
+            for (std::size_t k = 0; k < whole->authors.size(); ++k) {
+                const DetailsAuthor& author = whole->authors[k];
+                text += k == 0                           ? QString()
+                        : k + 1 == whole->authors.size() ? QStringLiteral(" and ")
+                                                         : QStringLiteral(", ");
+                text += QString::fromStdString(
+                    author.given.empty() ? author.family : author.given + " " + author.family);
+            }
+            if (!whole->authors.empty()) {
+                text += QStringLiteral(", ");
+            }
+            text += Text(IssueLabel(tables_, record)) + PagesOf(whole->firstPage, whole->lastPage);
+            return Block{Block::Kind::Entry, text, title};
+        }
         if (!tables_.Surnames(n).empty() || !tables_.Forenames(n).empty()) {
             text += Text(tables_.AuthorNames(n).view()) + QStringLiteral(", ");
         }

@@ -709,6 +709,9 @@ void MainWindow::PrintIndex() {
     // Opened on the latest year that holds articles: the index most often asked for.
     PrintIndexDialog choice(this, held ? held->second : QDate::currentDate().year(), held);
     IndexYears years;
+    // Every author is filed, co-authors too, and whole titles and page ranges printed.
+    const std::unique_ptr<CatalogueDetails> details =
+        CatalogueDetails::Of(catalogue_.File().Path(), catalogue_.Articles());
     PrintedIndex index;
     // Years that hold no article are told, and asked for again: a preview of nothing would pass
     // for an index.
@@ -717,7 +720,7 @@ void MainWindow::PrintIndex() {
             return;
         }
         years = choice.Years();
-        index = BuildPrintedIndex(catalogue_.Articles(), years);
+        index = BuildPrintedIndex(catalogue_.Articles(), years, details.get());
         if (!IsEmpty(index)) {
             break;
         }

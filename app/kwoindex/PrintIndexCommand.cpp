@@ -4,12 +4,14 @@
 
 #include <QGuiApplication>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <vector>
 
 #include "app/kwoindex/Arguments.h"
 #include "app/kwoindex/CommandSupport.h"
+#include "catalogue/details/CatalogueDetails.h"
 #include "catalogue/file/CatalogueError.h"
 #include "catalogue/output/IssueExport.h"
 #include "catalogue/output/PrintedIndex.h"
@@ -46,7 +48,11 @@ int PrintIndex(const Invocation& invocation) {
     if (OutputRefusedAsReadOnly(invocation)) {
         return 1;
     }
-    const PrintedIndex index = BuildPrintedIndex(catalogue.Articles(), years);
+    // Every author is filed, co-authors too, and whole titles and page ranges printed.
+    const std::unique_ptr<CatalogueDetails> details = About(invocation.catalogue, [&] {
+        return CatalogueDetails::Of(catalogue.File().Path(), catalogue.Articles());
+    });
+    const PrintedIndex index = BuildPrintedIndex(catalogue.Articles(), years, details.get());
     if (IsEmpty(index)) {
         throw std::runtime_error(NoArticlesIn(years) + ": no index was written");
     }

@@ -5,6 +5,7 @@
 
 #include "catalogue/file/WholeNumbers.h"
 #include "catalogue/output/Filing.h"
+#include "catalogue/text/Windows1252.h"
 
 namespace kwo {
 namespace {
@@ -30,50 +31,84 @@ bool IndexYears::Covers(std::optional<std::int32_t> year) const {
     return year && (!from || *year >= *from) && (!to || *year <= *to);
 }
 
-PrintedIndex BuildPrintedIndex(const ArticleTables& tables, const IndexYears& years) {
+PrintedIndex BuildPrintedIndex(const ArticleTables& tables, const IndexYears& years,
+                               const CatalogueDetails* details) {
     PrintedIndex index;
-    // Filed by key; then the name as it stands, so that each author's articles lie together;
-    // then oldest first. The keys are made once and let go once the articles are in order.
-    std::vector<std::pair<std::string, std::int32_t>> filed;
+    index.details = details;
+    // Filed by key; then the name as the record holds it and as it is printed, so that each
+    // author's articles lie together; then oldest first. The keys are made once and let go once
+    // the articles are in order.
+    struct Filed {
+        std::string key;
+        std::string family;  // catalogue bytes
+        std::string given;
+        std::string shown;  // UTF-8, inverted
+        std::int32_t record;
+    };
+    std::vector<Filed> filed;
+    const auto hasDetails = [details](std::int32_t record) {
+        return details != nullptr && details->Has(record);
+    };
     for (std::int32_t record = 1; record <= tables.ArticleCount; ++record) {
         const auto n = static_cast<std::size_t>(record);
-        if (years.Covers(YearOf(tables, record)) &&
-            !(tables.Surnames(n).empty() && tables.Forenames(n).empty())) {
-            filed.emplace_back(NameFilingKey(tables.Forenames(n), tables.Surnames(n)), record);
+        if (!years.Covers(YearOf(tables, record))) {
+            continue;
+        }
+        if (hasDetails(record)) {
+            for (const DetailsAuthor& author : WholeArticleOf(tables, record, details).authors) {
+                std::string given = CatalogueFromUtf8(author.given);
+                std::string family = CatalogueFromUtf8(author.family);
+                std::string key = NameFilingKey(given, family);
+                filed.push_back({std::move(key), std::move(family), std::move(given),
+                                 InvertedName(author.given, author.family), record});
+            }
+        } else if (!(tables.Surnames(n).empty() && tables.Forenames(n).empty())) {
+            filed.push_back(
+                {NameFilingKey(tables.Forenames(n), tables.Surnames(n)),
+                 std::string(tables.Surnames(n)), std::string(tables.Forenames(n)),
+                 ShownUtf8FromCatalogue(InvertedName(tables.Forenames(n), tables.Surnames(n))),
+                 record});
         }
     }
-    const auto name = [&tables](std::int32_t record) {
-        const auto n = static_cast<std::size_t>(record);
-        return std::pair(tables.Surnames(n), tables.Forenames(n));
+    const auto sameAuthor = [](const Filed& a, const Filed& b) {
+        return a.key == b.key && a.family == b.family && a.given == b.given && a.shown == b.shown;
     };
-    std::sort(filed.begin(), filed.end(), [&](const auto& a, const auto& b) {
-        if (a.first != b.first) {
-            return a.first < b.first;
+    std::sort(filed.begin(), filed.end(), [&](const Filed& a, const Filed& b) {
+        if (a.key != b.key) {
+            return a.key < b.key;
         }
-        if (name(a.second) != name(b.second)) {
-            return name(a.second) < name(b.second);
+        if (std::pair(a.family, a.given) != std::pair(b.family, b.given)) {
+            return std::pair(a.family, a.given) < std::pair(b.family, b.given);
         }
-        return AgeOf(tables, a.second) < AgeOf(tables, b.second);
+        if (a.shown != b.shown) {
+            return a.shown < b.shown;
+        }
+        return AgeOf(tables, a.record) < AgeOf(tables, b.record);
     });
     index.authorArticles.reserve(filed.size());
     for (std::size_t at = 0; at < filed.size(); ++at) {
-        if (at == 0 || filed[at].first != filed[at - 1].first ||
-            name(filed[at].second) != name(filed[at - 1].second)) {
+        if (at == 0 || !sameAuthor(filed[at], filed[at - 1])) {
             index.authorStarts.push_back(static_cast<std::uint32_t>(at));
+            index.authorNames.push_back({filed[at].shown, filed[at].key});
         }
-        index.authorArticles.push_back(filed[at].second);
+        index.authorArticles.push_back(filed[at].record);
     }
     index.authorStarts.push_back(static_cast<std::uint32_t>(filed.size()));
     filed.clear();
+    std::vector<std::pair<std::string, std::int32_t>> titles;
     for (std::int32_t record = 1; record <= tables.ArticleCount; ++record) {
         if (years.Covers(YearOf(tables, record))) {
-            filed.emplace_back(TitleFilingKey(tables.Titles(static_cast<std::size_t>(record))),
-                               record);
+            const std::string key =
+                hasDetails(record)
+                    ? TitleFilingKey(
+                          CatalogueFromUtf8(WholeArticleOf(tables, record, details).title))
+                    : TitleFilingKey(tables.Titles(static_cast<std::size_t>(record)));
+            titles.emplace_back(key, record);
         }
     }
-    std::sort(filed.begin(), filed.end());
-    index.titles.reserve(filed.size());
-    for (const auto& [key, record] : filed) {
+    std::sort(titles.begin(), titles.end());
+    index.titles.reserve(titles.size());
+    for (const auto& [key, record] : titles) {
         index.titles.push_back(record);
     }
     return index;

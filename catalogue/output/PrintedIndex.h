@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "catalogue/details/CatalogueDetails.h"
 #include "catalogue/file/ArticleTables.h"
 
 namespace kwo {
@@ -23,12 +24,21 @@ struct IndexYears {
 // with their articles oldest first, and the titles, each filed by the filing rule. Records only:
 // the texts are read from the tables as they are printed.
 struct PrintedIndex {
+    // An author as the index files and prints the name: inverted, in UTF-8, and its filing key.
+    struct Name {
+        std::string shown;
+        std::string key;
+    };
+    std::vector<Name> authorNames;  // one an author, in the order of authorStarts
     // The authors' articles, author after author by the filing key of the name (names that file
     // alike but are written otherwise are authors of their own), each author's oldest first.
     std::vector<std::int32_t> authorArticles;
     std::vector<std::uint32_t> authorStarts;  // where each author's articles begin; one more at
                                               // the end
     std::vector<std::int32_t> titles;         // by the filing key of the title
+    // The details the index was built with, read as it is printed: every author of an article,
+    // co-authors too, is filed, and whole titles and page ranges printed. None: the records'.
+    const CatalogueDetails* details = nullptr;
 
     std::size_t AuthorCount() const { return authorStarts.empty() ? 0 : authorStarts.size() - 1; }
     std::span<const std::int32_t> ArticlesOf(std::size_t author) const {
@@ -38,8 +48,10 @@ struct PrintedIndex {
 };
 
 // The index of the articles whose year the years cover. An article with no author is filed by its
-// title alone.
-PrintedIndex BuildPrintedIndex(const ArticleTables& tables, const IndexYears& years);
+// title alone. With `details`, which must outlive the index, each article is filed under every
+// one of its authors and by its whole title.
+PrintedIndex BuildPrintedIndex(const ArticleTables& tables, const IndexYears& years,
+                               const CatalogueDetails* details = nullptr);
 
 // The year a year field holds as an index counts years: four digits, 1000 to 9999. A blank or a
 // typo ("224") holds none.

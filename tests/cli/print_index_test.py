@@ -184,6 +184,36 @@ class PrintIndexTest(CatalogueFolderTest):
                                        "not a year of four digits\n")
 
 
+class DetailedPrintIndexTest(CatalogueFolderTest):
+    """Articles with details: every author is filed, co-authors too, under the whole title."""
+    ARTICLES = [("Ice Cores", "Anne", "M\u00fcller", "2", "2015", "45")]
+
+    def test_co_authors_whole_titles_and_page_ranges(self):
+        (self.path / "sheet.tsv").write_text(
+            "title\tforename\tsurname\tpage\tyear\tissue\tauthors\tlast page\n"
+            "Dvo\u0159\u00e1k and the Glaciers of Bohemia Seen From the Mountains Above "
+            "Prague\t\t\t20\t2015\t46\tDvo\u0159\u00e1k, Anton\u00edn; M\u00fcller, Anne; "
+            "European Space Agency\t21\n", encoding="utf-8")
+        subprocess.run([KWOINDEX, "import", "sheet.tsv"], cwd=self.path, check=True,
+                       capture_output=True)
+        environment = dict(os.environ, LC_ALL="C.UTF-8")
+        environment.pop("DISPLAY", None)
+        subprocess.run([KWOINDEX, "print-index", "-o", "index.pdf"], cwd=self.path,
+                       env=environment, check=True, capture_output=True)
+        text = subprocess.run(["pdftotext", str(self.path / "index.pdf"), "-"], check=True,
+                              capture_output=True).stdout.decode("utf-8")
+        words = " ".join(text.replace("\u00a0", " ").split())
+        authors, titles = words.split(" Titles ", 1)
+        whole = ("Dvo\u0159\u00e1k and the Glaciers of Bohemia Seen From the Mountains Above "
+                 "Prague")
+        # Each of the three authors has the article under the name, with its page range.
+        for name in ("Dvo\u0159\u00e1k, Anton\u00edn", "European Space Agency"):
+            self.assertIn(f"{name} {whole}, KWOQ46, 2015, pp. 20\u201321", authors)
+        self.assertIn("M\u00fcller, Anne Ice Cores, KWOQ45, 2015, p. 2 " + whole, authors)
+        self.assertIn(f"{whole} \u2014 Anton\u00edn Dvo\u0159\u00e1k, Anne M\u00fcller and European "
+                      "Space Agency, KWOQ46, 2015, pp. 20\u201321", titles)
+
+
 if __name__ == "__main__":
     KWOINDEX = sys.argv.pop(1)
     unittest.main()
