@@ -171,7 +171,43 @@ void AddOrganisations(std::string_view text, ImportFormat format, param& paramet
     }
 }
 
-std::vector<ImportCandidate> ReadWithBibutils(std::string_view text, ImportFormat format) {
+// The text in pieces of about `references` references each, cut where one ends: bibutils compares
+// every reference's key with every other's, and a library of a hundred thousand would take it a
+// minute whole. Only formats whose references stand alone are cut (RIS at "ER  -", PubMed's
+// text and refer at a blank line); BibTeX may define strings once for all its entries, and XML is
+// one document.
+std::vector<std::string_view> Pieces(std::string_view text, ImportFormat format,
+                                     std::size_t references) {
+    const auto endsReference = [format](std::string_view line) {
+        if (format == ImportFormat::Ris) {
+            return line.starts_with("ER  -");
+        }
+        if (format == ImportFormat::PubMedText || format == ImportFormat::EndNote) {
+            return line.find_first_not_of(" \t\r") == std::string_view::npos;
+        }
+        return false;
+    };
+    std::vector<std::string_view> pieces;
+    std::size_t pieceStart = 0;
+    std::size_t ended = 0;
+    for (std::size_t start = 0; start < text.size();) {
+        std::size_t end = text.find('\n', start);
+        end = end == std::string_view::npos ? text.size() : end + 1;
+        if (endsReference(text.substr(start, end - start)) && ++ended == references) {
+            pieces.push_back(text.substr(pieceStart, end - pieceStart));
+            pieceStart = end;
+            ended = 0;
+        }
+        start = end;
+    }
+    if (pieceStart < text.size()) {
+        pieces.push_back(text.substr(pieceStart));
+    }
+    return pieces;
+}
+
+void ReadPieceWithBibutils(std::string_view text, ImportFormat format,
+                           std::vector<ImportCandidate>& candidates) {
     Bibliography bibliography(BibutilsMode(format));
     AddOrganisations(text, format, bibliography.parameters);
     std::string bytes(text);
@@ -185,7 +221,6 @@ std::vector<ImportCandidate> ReadWithBibutils(std::string_view text, ImportForma
     if (status != BIBL_OK) {
         throw CatalogueError("not readable as " + std::string(FormatName(format)));
     }
-    std::vector<ImportCandidate> candidates;
     for (long r = 0; r < bibliography.references.n; ++r) {
         fields* reference = bibliography.references.ref[r];
         ArticleDetails details;
@@ -231,6 +266,14 @@ std::vector<ImportCandidate> ReadWithBibutils(std::string_view text, ImportForma
             details.lastPage.clear();  // a range of one page is that page
         }
         candidates.push_back(CandidateOf(std::move(details), page, year, issue));
+    }
+}
+
+std::vector<ImportCandidate> ReadWithBibutils(std::string_view text, ImportFormat format) {
+    constexpr std::size_t ReferencesPerPiece = 1000;
+    std::vector<ImportCandidate> candidates;
+    for (const std::string_view piece : Pieces(text, format, ReferencesPerPiece)) {
+        ReadPieceWithBibutils(piece, format, candidates);
     }
     return candidates;
 }

@@ -128,8 +128,14 @@ int Import(const Invocation& invocation) {
     std::stable_sort(told.begin(), told.end(), [](const ImportProblem& a, const ImportProblem& b) {
         return a.line < b.line;
     });
-    for (const ImportProblem& problem : told) {
-        std::cerr << place << problem.line << ": " << problem.reason << "\n";
+    // A file that is not what it was taken for is wrong on every line: the first few are told.
+    constexpr std::size_t MostTold = 50;
+    for (std::size_t k = 0; k < std::min(told.size(), MostTold); ++k) {
+        std::cerr << place << told[k].line << ": " << told[k].reason << "\n";
+    }
+    if (told.size() > MostTold) {
+        std::cerr << "kwoindex: " << file << ": " << told.size() - MostTold
+                  << " more problems not shown\n";
     }
     if (!imported.problems.empty()) {
         std::cerr << "kwoindex: nothing was imported\n";

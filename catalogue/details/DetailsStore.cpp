@@ -146,6 +146,16 @@ DetailsStore::DetailsStore(std::string path, std::unique_ptr<sqlite::Database> d
 
 DetailsStore::~DetailsStore() = default;
 
+sqlite::Statement& DetailsStore::Prepared(const char* sql) const {
+    std::unique_ptr<sqlite::Statement>& statement = prepared_[sql];
+    if (!statement) {
+        statement = std::make_unique<sqlite::Statement>(*db_, sql);
+    } else {
+        statement->Reset();
+    }
+    return *statement;
+}
+
 std::unique_ptr<DetailsStore> DetailsStore::Open(const std::string& cataloguePath, Access access) {
     std::string path = DetailsPathFor(cataloguePath);
     if (!Exists(path)) {
@@ -198,13 +208,15 @@ void DetailsStore::Rollback() {
 }
 
 std::optional<PendingChange> DetailsStore::Pending() const {
-    Statement changes(*db_, "SELECT id, record_count, written FROM changes ORDER BY id LIMIT 1");
+    Statement& changes =
+        Prepared("SELECT id, record_count, written FROM changes ORDER BY id LIMIT 1");
     if (!changes.Step()) {
         return std::nullopt;
     }
     PendingChange change;
     change.id = changes.Integer(0);
     change.recordCount = changes.Integer(1);
+    // Read before the statement is let go: a statement left on a row keeps the read lock.
     const std::span<const char> written = changes.Blob(2);
     constexpr std::size_t Entry = sizeof(std::int64_t) + RecordSize;
     for (std::size_t at = 0; at + Entry <= written.size(); at += Entry) {
@@ -213,6 +225,7 @@ std::optional<PendingChange> DetailsStore::Pending() const {
         change.written.emplace_back(
             position, RecordOfBytes(written.subspan(at + sizeof position, RecordSize)));
     }
+    changes.Reset();
     return change;
 }
 
@@ -243,15 +256,18 @@ std::vector<DetailsRow> DetailsStore::AllRows(bool reached) const {
 }
 
 bool DetailsStore::HoldsAny(const ArticleRecord& value) const {
-    Statement rows(*db_, "SELECT 1 FROM articles WHERE record = ?1 OR pending_record = ?1 LIMIT 1");
+    Statement& rows =
+        Prepared("SELECT 1 FROM articles WHERE record = ?1 OR pending_record = ?1 LIMIT 1");
     rows.BindBlob(1, BytesOf(value));
-    return rows.Step();
+    const bool holds = rows.Step();
+    rows.Reset();  // a statement left on a row would keep the file's read lock
+    return holds;
 }
 
 ArticleDetails DetailsStore::DetailsOf(std::int64_t id) const {
     ArticleDetails details;
-    Statement article(*db_,
-                      "SELECT title, last_page, doi, url, abstract FROM articles WHERE id = ?1");
+    Statement& article =
+        Prepared("SELECT title, last_page, doi, url, abstract FROM articles WHERE id = ?1");
     article.Bind(1, id);
     if (!article.Step()) {
         return details;
@@ -261,14 +277,16 @@ ArticleDetails DetailsStore::DetailsOf(std::int64_t id) const {
     details.doi = article.Text(2);
     details.url = article.Text(3);
     details.abstract = article.Text(4);
-    Statement authors(*db_,
-                      "SELECT given, family, organisation FROM authors WHERE article = ?1 "
-                      "ORDER BY position");
+    article.Reset();  // a statement left on a row would keep the file's read lock
+    Statement& authors = Prepared(
+        "SELECT given, family, organisation FROM authors WHERE article = ?1 "
+        "ORDER BY position");
     authors.Bind(1, id);
     while (authors.Step()) {
         details.authors.push_back({authors.Text(0), authors.Text(1), authors.Integer(2) != 0});
     }
-    Statement subjects(*db_, "SELECT term FROM subjects WHERE article = ?1 ORDER BY position");
+    Statement& subjects =
+        Prepared("SELECT term FROM subjects WHERE article = ?1 ORDER BY position");
     subjects.Bind(1, id);
     while (subjects.Step()) {
         details.subjects.push_back(subjects.Text(0));
@@ -277,9 +295,9 @@ ArticleDetails DetailsStore::DetailsOf(std::int64_t id) const {
 }
 
 void DetailsStore::WriteDetails(std::int64_t id, const ArticleDetails& details) {
-    Statement article(*db_,
-                      "UPDATE articles SET title = ?2, last_page = ?3, doi = ?4, url = ?5, "
-                      "abstract = ?6 WHERE id = ?1");
+    Statement& article = Prepared(
+        "UPDATE articles SET title = ?2, last_page = ?3, doi = ?4, url = ?5, "
+        "abstract = ?6 WHERE id = ?1");
     article.Bind(1, id)
         .Bind(2, details.title)
         .Bind(3, details.lastPage)
@@ -287,11 +305,11 @@ void DetailsStore::WriteDetails(std::int64_t id, const ArticleDetails& details) 
         .Bind(5, details.url)
         .Bind(6, details.abstract)
         .Run();
-    Statement clearAuthors(*db_, "DELETE FROM authors WHERE article = ?1");
+    Statement& clearAuthors = Prepared("DELETE FROM authors WHERE article = ?1");
     clearAuthors.Bind(1, id).Run();
-    Statement author(*db_,
-                     "INSERT INTO authors(article, position, given, family, organisation) "
-                     "VALUES (?1, ?2, ?3, ?4, ?5)");
+    Statement& author = Prepared(
+        "INSERT INTO authors(article, position, given, family, organisation) "
+        "VALUES (?1, ?2, ?3, ?4, ?5)");
     for (std::size_t k = 0; k < details.authors.size(); ++k) {
         const DetailsAuthor& a = details.authors[k];
         author.Bind(1, id)
@@ -301,9 +319,10 @@ void DetailsStore::WriteDetails(std::int64_t id, const ArticleDetails& details) 
             .Bind(5, std::int64_t{a.organisation ? 1 : 0})
             .Run();
     }
-    Statement clearSubjects(*db_, "DELETE FROM subjects WHERE article = ?1");
+    Statement& clearSubjects = Prepared("DELETE FROM subjects WHERE article = ?1");
     clearSubjects.Bind(1, id).Run();
-    Statement subject(*db_, "INSERT INTO subjects(article, position, term) VALUES (?1, ?2, ?3)");
+    Statement& subject =
+        Prepared("INSERT INTO subjects(article, position, term) VALUES (?1, ?2, ?3)");
     for (std::size_t k = 0; k < details.subjects.size(); ++k) {
         subject.Bind(1, id)
             .Bind(2, static_cast<std::int64_t>(k))
@@ -313,7 +332,7 @@ void DetailsStore::WriteDetails(std::int64_t id, const ArticleDetails& details) 
 }
 
 std::int64_t DetailsStore::BeginChange(const PendingChange& change) {
-    Statement add(*db_, "INSERT INTO changes(record_count, written) VALUES (?1, ?2)");
+    Statement& add = Prepared("INSERT INTO changes(record_count, written) VALUES (?1, ?2)");
     const std::string written = WrittenBytes(change);
     add.Bind(1, change.recordCount).BindBlob(2, written).Run();
     return sqlite3_last_insert_rowid(db_->Handle());
@@ -321,9 +340,9 @@ std::int64_t DetailsStore::BeginChange(const PendingChange& change) {
 
 void DetailsStore::AddPending(std::int64_t change, const RecordKey& key,
                               const ArticleDetails& details) {
-    Statement add(*db_,
-                  "INSERT INTO articles(record, occurrence, copies, pending_change, pending_new) "
-                  "VALUES (?1, ?2, ?3, ?4, 1)");
+    Statement& add = Prepared(
+        "INSERT INTO articles(record, occurrence, copies, pending_change, pending_new) "
+        "VALUES (?1, ?2, ?3, ?4, 1)");
     add.BindBlob(1, BytesOf(key.record))
         .Bind(2, key.occurrence)
         .Bind(3, key.copies)
@@ -333,14 +352,15 @@ void DetailsStore::AddPending(std::int64_t change, const RecordKey& key,
 }
 
 void DetailsStore::DropPending(std::int64_t change, std::int64_t id) {
-    Statement drop(*db_, "UPDATE articles SET pending_change = ?2, pending_drop = 1 WHERE id = ?1");
+    Statement& drop =
+        Prepared("UPDATE articles SET pending_change = ?2, pending_drop = 1 WHERE id = ?1");
     drop.Bind(1, id).Bind(2, change).Run();
 }
 
 void DetailsStore::MovePending(std::int64_t change, std::int64_t id, const RecordKey& key) {
-    Statement move(*db_,
-                   "UPDATE articles SET pending_change = ?2, pending_record = ?3, "
-                   "pending_occurrence = ?4, pending_copies = ?5 WHERE id = ?1");
+    Statement& move = Prepared(
+        "UPDATE articles SET pending_change = ?2, pending_record = ?3, "
+        "pending_occurrence = ?4, pending_copies = ?5 WHERE id = ?1");
     move.Bind(1, id)
         .Bind(2, change)
         .BindBlob(3, BytesOf(key.record))
@@ -351,34 +371,35 @@ void DetailsStore::MovePending(std::int64_t change, std::int64_t id, const Recor
 
 void DetailsStore::CommitChange(std::int64_t change) {
     InTransaction([&] {
-        Statement dropped(*db_,
-                          "DELETE FROM articles WHERE pending_change = ?1 AND pending_drop = 1");
+        Statement& dropped =
+            Prepared("DELETE FROM articles WHERE pending_change = ?1 AND pending_drop = 1");
         dropped.Bind(1, change).Run();
-        Statement moved(*db_,
-                        "UPDATE articles SET record = pending_record, occurrence = "
-                        "pending_occurrence, copies = pending_copies, set_aside = 0 "
-                        "WHERE pending_change = ?1 AND pending_record IS NOT NULL");
+        Statement& moved = Prepared(
+            "UPDATE articles SET record = pending_record, occurrence = "
+            "pending_occurrence, copies = pending_copies, set_aside = 0 "
+            "WHERE pending_change = ?1 AND pending_record IS NOT NULL");
         moved.Bind(1, change).Run();
-        Statement settled(*db_,
-                          "UPDATE articles SET pending_change = NULL, pending_new = 0, "
-                          "pending_record = NULL, pending_occurrence = NULL, pending_copies = "
-                          "NULL WHERE pending_change = ?1");
+        Statement& settled = Prepared(
+            "UPDATE articles SET pending_change = NULL, pending_new = 0, "
+            "pending_record = NULL, pending_occurrence = NULL, pending_copies = "
+            "NULL WHERE pending_change = ?1");
         settled.Bind(1, change).Run();
-        Statement done(*db_, "DELETE FROM changes WHERE id = ?1");
+        Statement& done = Prepared("DELETE FROM changes WHERE id = ?1");
         done.Bind(1, change).Run();
     });
 }
 
 void DetailsStore::AbandonChange(std::int64_t change) {
     InTransaction([&] {
-        Statement added(*db_, "DELETE FROM articles WHERE pending_change = ?1 AND pending_new = 1");
+        Statement& added =
+            Prepared("DELETE FROM articles WHERE pending_change = ?1 AND pending_new = 1");
         added.Bind(1, change).Run();
-        Statement kept(*db_,
-                       "UPDATE articles SET pending_change = NULL, pending_drop = 0, "
-                       "pending_record = NULL, pending_occurrence = NULL, pending_copies = NULL "
-                       "WHERE pending_change = ?1");
+        Statement& kept = Prepared(
+            "UPDATE articles SET pending_change = NULL, pending_drop = 0, "
+            "pending_record = NULL, pending_occurrence = NULL, pending_copies = NULL "
+            "WHERE pending_change = ?1");
         kept.Bind(1, change).Run();
-        Statement done(*db_, "DELETE FROM changes WHERE id = ?1");
+        Statement& done = Prepared("DELETE FROM changes WHERE id = ?1");
         done.Bind(1, change).Run();
     });
 }
@@ -386,7 +407,8 @@ void DetailsStore::AbandonChange(std::int64_t change) {
 std::int64_t DetailsStore::Add(const RecordKey& key, const ArticleDetails& details) {
     std::int64_t id = 0;
     InTransaction([&] {
-        Statement add(*db_, "INSERT INTO articles(record, occurrence, copies) VALUES (?1, ?2, ?3)");
+        Statement& add =
+            Prepared("INSERT INTO articles(record, occurrence, copies) VALUES (?1, ?2, ?3)");
         add.BindBlob(1, BytesOf(key.record)).Bind(2, key.occurrence).Bind(3, key.copies).Run();
         id = sqlite3_last_insert_rowid(db_->Handle());
         WriteDetails(id, details);
@@ -400,23 +422,23 @@ void DetailsStore::Replace(std::int64_t id, const ArticleDetails& details) {
 
 void DetailsStore::Remove(std::int64_t id) {
     InTransaction([&] {
-        Statement remove(*db_, "DELETE FROM articles WHERE id = ?1");
+        Statement& remove = Prepared("DELETE FROM articles WHERE id = ?1");
         remove.Bind(1, id).Run();
     });
 }
 
 void DetailsStore::SetAside(std::int64_t id) {
     InTransaction([&] {
-        Statement aside(*db_, "UPDATE articles SET set_aside = 1 WHERE id = ?1");
+        Statement& aside = Prepared("UPDATE articles SET set_aside = 1 WHERE id = ?1");
         aside.Bind(1, id).Run();
     });
 }
 
 void DetailsStore::Attach(std::int64_t id, const RecordKey& key) {
     InTransaction([&] {
-        Statement attach(*db_,
-                         "UPDATE articles SET set_aside = 0, record = ?2, occurrence = ?3, "
-                         "copies = ?4 WHERE id = ?1");
+        Statement& attach = Prepared(
+            "UPDATE articles SET set_aside = 0, record = ?2, occurrence = ?3, "
+            "copies = ?4 WHERE id = ?1");
         attach.Bind(1, id)
             .BindBlob(2, BytesOf(key.record))
             .Bind(3, key.occurrence)

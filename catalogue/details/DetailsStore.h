@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "catalogue/details/ArticleDetails.h"
@@ -21,7 +22,8 @@ namespace kwo {
 
 namespace sqlite {
 class Database;
-}
+class Statement;
+}  // namespace sqlite
 
 // The details file of the catalogue at that path.
 std::string DetailsPathFor(const std::string& cataloguePath);
@@ -99,10 +101,14 @@ class DetailsStore {
     void Commit();
     void Rollback();
     void WriteDetails(std::int64_t id, const ArticleDetails& details);
+    // The statement of that text, prepared once for the store's life and ready to run: an
+    // import writes a hundred thousand rows with the same few.
+    sqlite::Statement& Prepared(const char* sql) const;
 
     std::string path_;
     std::unique_ptr<sqlite::Database> db_;
     bool writable_;
+    mutable std::unordered_map<const char*, std::unique_ptr<sqlite::Statement>> prepared_;
 };
 
 template <typename Work>
