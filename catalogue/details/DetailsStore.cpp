@@ -50,6 +50,7 @@ CREATE TABLE IF NOT EXISTS authors(
     family TEXT NOT NULL,
     organisation INTEGER NOT NULL,
     PRIMARY KEY(article, position)) WITHOUT ROWID;
+CREATE INDEX IF NOT EXISTS authors_by_name ON authors(family, given);
 CREATE TABLE IF NOT EXISTS subjects(
     article INTEGER NOT NULL REFERENCES articles(id) ON DELETE CASCADE,
     position INTEGER NOT NULL,
@@ -401,6 +402,36 @@ void DetailsStore::AbandonChange(std::int64_t change) {
         kept.Bind(1, change).Run();
         Statement& done = Prepared("DELETE FROM changes WHERE id = ?1");
         done.Bind(1, change).Run();
+    });
+}
+
+std::vector<AuthorPlace> DetailsStore::PlacesOfAuthor(const std::string& given,
+                                                      const std::string& family) const {
+    Statement& places = Prepared(
+        "SELECT authors.article, authors.position FROM authors JOIN articles ON articles.id = "
+        "authors.article WHERE authors.family = ?1 AND authors.given = ?2 AND "
+        "articles.pending_change IS NULL AND articles.set_aside = 0 ORDER BY 1, 2");
+    places.Bind(1, family).Bind(2, given);
+    std::vector<AuthorPlace> found;
+    while (places.Step()) {
+        found.push_back({places.Integer(0), places.Integer(1)});
+    }
+    return found;
+}
+
+void DetailsStore::NameAuthors(std::span<const std::pair<AuthorPlace, DetailsAuthor>> names) {
+    InTransaction([&] {
+        Statement& name = Prepared(
+            "UPDATE authors SET given = ?3, family = ?4, organisation = ?5 WHERE article = ?1 "
+            "AND position = ?2");
+        for (const auto& [place, author] : names) {
+            name.Bind(1, place.article)
+                .Bind(2, place.position)
+                .Bind(3, author.given)
+                .Bind(4, author.family)
+                .Bind(5, std::int64_t{author.organisation ? 1 : 0})
+                .Run();
+        }
     });
 }
 

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -35,6 +36,13 @@ struct PendingChange {
     std::int64_t recordCount = 0;  // the catalogue's records once it came
     // Records it wrote and where: the catalogue came when each holds its record.
     std::vector<std::pair<std::int64_t, ArticleRecord>> written;
+};
+
+// Where an author stands: the article's row and the author's place in its list, from 0.
+struct AuthorPlace {
+    std::int64_t article = 0;
+    std::int64_t position = 0;
+    bool operator==(const AuthorPlace&) const = default;
 };
 
 // A row of the store as a reader sees it.
@@ -88,6 +96,12 @@ class DetailsStore {
     void SetAside(std::int64_t id);
     // Binds a row set aside to the article of that key.
     void Attach(std::int64_t id, const RecordKey& key);
+
+    // Where an author of exactly these names (UTF-8) stands, in every article.
+    std::vector<AuthorPlace> PlacesOfAuthor(const std::string& given,
+                                            const std::string& family) const;
+    // Gives the authors at those places these names, in one transaction.
+    void NameAuthors(std::span<const std::pair<AuthorPlace, DetailsAuthor>> names);
 
     // Runs work inside one transaction, committed when it returns.
     template <typename Work>

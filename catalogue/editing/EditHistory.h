@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "catalogue/details/ArticleDetails.h"
+#include "catalogue/details/DetailsStore.h"
 #include "catalogue/file/ArticleRecord.h"
 
 namespace kwo {
@@ -29,6 +30,9 @@ struct EditStep {
     std::vector<std::int64_t> positions;
     std::vector<ArticleRecord> befores;
     std::vector<ArticleRecord> afters;
+    // Renamed: the authors of the articles' details it renamed, co-authors too, each with the
+    // name it had.
+    std::vector<std::pair<AuthorPlace, DetailsAuthor>> detailsAuthorsBefore;
 };
 
 // This session's changes of the catalogue file, in order: what Undo takes back. The window keeps

@@ -3,11 +3,13 @@
 #include <algorithm>
 
 #include "catalogue/details/DetailsChange.h"
+#include "catalogue/details/DetailsStore.h"
 #include "catalogue/editing/EditEntry.h"
 #include "catalogue/file/ArticleTables.h"
 #include "catalogue/file/CatalogueError.h"
 #include "catalogue/file/RecordFile.h"
 #include "catalogue/file/ReplaceFile.h"
+#include "catalogue/text/Windows1252.h"
 
 namespace kwo {
 
@@ -36,6 +38,38 @@ std::string AuthorNameRefusal(const AuthorName& name) {
     }
     return {};
 }
+
+namespace {
+
+// Renames the authors of the details named as one of `from` (the record's bytes, read as UTF-8),
+// noting each with its old name in the step. Returns how many articles have the author other
+// than as their first, whose record the rename of the file changed already.
+std::int64_t RenameInDetails(const Catalogue& catalogue, const std::vector<AuthorName>& from,
+                             const AuthorName& to, EditStep& step) {
+    const auto store = DetailsStore::Open(catalogue.File().Path(), DetailsStore::Access::Write);
+    if (!store) {
+        return 0;
+    }
+    const DetailsAuthor renamed{Utf8FromCatalogue(to.forename), Utf8FromCatalogue(to.surname),
+                                to.forename.empty()};
+    std::vector<std::pair<AuthorPlace, DetailsAuthor>> names;
+    std::int64_t coAuthored = 0;
+    for (const AuthorName& name : from) {
+        const DetailsAuthor was{Utf8FromCatalogue(name.forename), Utf8FromCatalogue(name.surname),
+                                name.forename.empty()};
+        for (const AuthorPlace& place : store->PlacesOfAuthor(was.given, was.family)) {
+            step.detailsAuthorsBefore.emplace_back(place, was);
+            names.emplace_back(place, renamed);
+            coAuthored += place.position > 0 ? 1 : 0;
+        }
+    }
+    if (!names.empty()) {
+        store->NameAuthors(names);
+    }
+    return coAuthored;
+}
+
+}  // namespace
 
 std::int64_t RenameAuthors(Catalogue& catalogue, EditHistory& history,
                            const std::vector<AuthorName>& from, const AuthorName& newName) {
@@ -74,23 +108,39 @@ std::int64_t RenameAuthors(Catalogue& catalogue, EditHistory& history,
         }
         at += static_cast<std::int64_t>(chunk);
     }
-    const auto changed = static_cast<std::int64_t>(step.positions.size());
+    std::int64_t changed = static_cast<std::int64_t>(step.positions.size());
+    if (changed > 0) {
+        // Each renamed article keeps its details.
+        DetailsChange detailsChange(catalogue.File().Path());
+        for (std::size_t k = 0; k < step.positions.size(); ++k) {
+            detailsChange.Overwrite(step.positions[k], step.befores[k], step.afters[k],
+                                    std::nullopt);
+        }
+        detailsChange.Prepare(source, count);
+        ReplaceFile(catalogue.File().Io(), catalogue.File().Path(), [&](RecordFile& target) {
+            CopyRecordsReplacing(source, count, target, step.positions, step.afters);
+        });
+        detailsChange.Commit();
+    }
+    source.Close();
+    // The same person among the authors of the articles' details, co-authors too, gets the new
+    // name; so does the first author of each renamed article, which is its record's.
+    changed += RenameInDetails(catalogue, from, to, step);
     if (changed == 0) {
         return 0;
     }
-    // Each renamed article keeps its details.
-    DetailsChange detailsChange(catalogue.File().Path());
-    for (std::size_t k = 0; k < step.positions.size(); ++k) {
-        detailsChange.Overwrite(step.positions[k], step.befores[k], step.afters[k], std::nullopt);
-    }
-    detailsChange.Prepare(source, count);
-    ReplaceFile(catalogue.File().Io(), catalogue.File().Path(), [&](RecordFile& target) {
-        CopyRecordsReplacing(source, count, target, step.positions, step.afters);
-    });
-    source.Close();
-    detailsChange.Commit();
     history.Add(std::move(step));
     return changed;
+}
+
+void UndoRenameInDetails(const Catalogue& catalogue, const EditStep& step) {
+    if (step.detailsAuthorsBefore.empty()) {
+        return;
+    }
+    if (const auto store =
+            DetailsStore::Open(catalogue.File().Path(), DetailsStore::Access::Write)) {
+        store->NameAuthors(step.detailsAuthorsBefore);
+    }
 }
 
 }  // namespace kwo

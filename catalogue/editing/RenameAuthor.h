@@ -26,7 +26,12 @@ std::string AuthorNameRefusal(const AuthorName& name);
 // Undo takes back whole. Returns the number of articles changed; with none, nothing is written.
 // The new name is stored as StoredAuthorName gives it; one AuthorNameRefusal refuses is refused
 // before anything is read.
+// The authors of the articles' details of one of those names are renamed too, co-authors as well,
+// and count among the articles changed.
 std::int64_t RenameAuthors(Catalogue& catalogue, EditHistory& history,
                            const std::vector<AuthorName>& from, const AuthorName& newName);
+
+// Gives the authors of the details a rename renamed their names back: a part of its undo.
+void UndoRenameInDetails(const Catalogue& catalogue, const EditStep& step);
 
 }  // namespace kwo

@@ -3,6 +3,7 @@
 #include "catalogue/details/DetailsChange.h"
 #include "catalogue/editing/ArticleDetailsEdit.h"
 #include "catalogue/editing/EditEntry.h"
+#include "catalogue/editing/RenameAuthor.h"
 #include "catalogue/file/Catalogue.h"
 #include "catalogue/file/CatalogueError.h"
 #include "catalogue/file/RecordFile.h"
@@ -78,16 +79,20 @@ void UndoLastEdit(Catalogue& catalogue, EditHistory& history) {
     }
     detailsChange.Prepare(source, count);
     if (step.kind == EditStep::Kind::Renamed) {
-        try {
-            ReplaceFile(catalogue.File().Io(), catalogue.File().Path(), [&](RecordFile& target) {
-                CopyRecordsReplacing(source, count, target, step.positions, step.befores,
-                                     step.afters);
-            });
-        } catch (const CatalogueChanged&) {
-            throw changedElsewhere();
+        if (!step.positions.empty()) {
+            try {
+                ReplaceFile(catalogue.File().Io(), catalogue.File().Path(),
+                            [&](RecordFile& target) {
+                                CopyRecordsReplacing(source, count, target, step.positions,
+                                                     step.befores, step.afters);
+                            });
+            } catch (const CatalogueChanged&) {
+                throw changedElsewhere();
+            }
         }
         source.Close();
         detailsChange.Commit();
+        UndoRenameInDetails(catalogue, step);
         history.DropLast();
         return;
     }

@@ -385,6 +385,45 @@ TEST_F(DetailsTest, ADetailsEditIsAStepUndoTakesBack) {
     EXPECT_TRUE(history.Empty());
 }
 
+// A rename reaches the author wherever the details name them, co-authors too, and its undo gives
+// every name back; a name found only among co-authors is renamed without touching the file.
+TEST_F(DetailsTest, ARenameReachesCoAuthorsAndItsUndoGivesThemBack) {
+    Write({});
+    ArticleDetails first;
+    first.authors = {{"Cy", "Oh", false}, {"Bo", "Ek", false}};
+    first.abstract = "first";
+    ArticleDetails second;
+    second.authors = {{"Ann", "Lee", false}, {"Cy", "Oh", false}, {"Di", "Ng", false}};
+    second.abstract = "second";
+    Add({"Ice", "Cy", "Oh", "1", "2020", "1"}, first);
+    Add({"Fire", "Ann", "Lee", "2", "2020", "1"}, second);
+    const auto authorsOf = [this](std::int32_t n) {
+        Load();
+        return DetailsOfRecord(catalogue, n).value_or(ArticleDetails{}).authors;
+    };
+    EXPECT_EQ(RenameAuthors(catalogue, history, {{"Cy", "Oh"}}, {"Cyd", "Oh"}), 2);
+    Load();
+    EXPECT_EQ(catalogue.Articles().Forenames(1), "Cyd");
+    EXPECT_EQ(authorsOf(1),
+              (std::vector<DetailsAuthor>{{"Cyd", "Oh", false}, {"Bo", "Ek", false}}));
+    EXPECT_EQ(authorsOf(2), (std::vector<DetailsAuthor>{
+                                {"Ann", "Lee", false}, {"Cyd", "Oh", false}, {"Di", "Ng", false}}));
+    EXPECT_EQ(Abstracts(), (std::vector<std::string>{"first", "second"}));
+
+    const std::vector<unsigned char> file = test::ReadFileBytes(File());
+    EXPECT_EQ(RenameAuthors(catalogue, history, {{"Di", "Ng"}}, {"Dee", "Ng"}), 1);
+    EXPECT_EQ(test::ReadFileBytes(File()), file);
+    EXPECT_EQ(authorsOf(2)[2], (DetailsAuthor{"Dee", "Ng", false}));
+
+    UndoLastEdit(catalogue, history);
+    EXPECT_EQ(authorsOf(2)[2], (DetailsAuthor{"Di", "Ng", false}));
+    UndoLastEdit(catalogue, history);
+    Load();
+    EXPECT_EQ(catalogue.Articles().Forenames(1), "Cy");
+    EXPECT_EQ(authorsOf(1), first.authors);
+    EXPECT_EQ(authorsOf(2), second.authors);
+}
+
 // Details the store can hold and those it refuses, in the user's words.
 TEST(ArticleDetails, RefusalsNameWhatCannotBeKept) {
     const auto refusal = [](const auto& change) {
