@@ -39,6 +39,7 @@
 #include "ui/ArticleGrid.h"
 #include "ui/ArticleGridAccessible.h"
 #include "ui/AuthorsPanel.h"
+#include "ui/DetailsAsidePanel.h"
 #include "ui/Dialogs.h"
 #include "ui/EditorPanel.h"
 #include "ui/EntryDraft.h"
@@ -85,6 +86,7 @@ struct MainWindowParts {
     QAction* deleteEntryAction = nullptr;
     QAction* authorsAction = nullptr;
     QAction* articleDetailsAction = nullptr;
+    QAction* detailsAsideAction = nullptr;
     QAction* undoAction = nullptr;
     QMenu* exportMenu = nullptr;
     QAction* exportMenuItem = nullptr;
@@ -105,6 +107,7 @@ struct MainWindowParts {
     FindPanel* findPanel = nullptr;
     AuthorsPanel* authorsPanel = nullptr;
     ArticleDetailsPanel* articleDetailsPanel = nullptr;
+    DetailsAsidePanel* detailsAsidePanel = nullptr;
 };
 
 namespace {
@@ -241,6 +244,11 @@ MainWindow::MainWindow(Catalogue& catalogue, Dialogs& dialogs, SaveDialog& saveD
                                               [this] { ReloadByAuthorName(); });
     widgets_->articleDetailsPanel =
         new ArticleDetailsPanel(clientArea_, catalogue_, history_, run, [] {});
+    widgets_->detailsAsidePanel =
+        new DetailsAsidePanel(clientArea_, catalogue_, dialogs_, run, [this] {
+            const ArticleGrid& grid = *widgets_->articleGrid;
+            return grid.RowCount() > 1 ? grid.RecordAt(grid.CurrentRow()) : 0;
+        });
 
     shortcuts_ = new MenuShortcuts(this);
     shortcuts_->Serve(this);
@@ -270,6 +278,7 @@ MainWindow::MainWindow(Catalogue& catalogue, Dialogs& dialogs, SaveDialog& saveD
                   {widgets_->deleteEntryAction, "deleteEntryAction"},
                   {widgets_->authorsAction, "authorsAction"},
                   {widgets_->articleDetailsAction, "articleDetailsAction"},
+                  {widgets_->detailsAsideAction, "detailsAsideAction"},
                   {widgets_->undoAction, "undoAction"},
                   {widgets_->exportMenu, "exportMenu"},
                   {widgets_->exportMenuItem, "exportMenuItem"},
@@ -347,6 +356,8 @@ void MainWindow::BuildMenu() {
         item(widgets_->editMenu, QStringLiteral("A&uthors..."), &MainWindow::OpenAuthors);
     widgets_->articleDetailsAction = item(widgets_->editMenu, QStringLiteral("Article D&etails..."),
                                           &MainWindow::OpenArticleDetails);
+    widgets_->detailsAsideAction = item(widgets_->editMenu, QStringLiteral("Details Set A&side..."),
+                                        &MainWindow::OpenDetailsAside);
     widgets_->editMenu->addSeparator();
     widgets_->undoAction =
         item(widgets_->editMenu, QStringLiteral("&Undo"), &MainWindow::UndoLastChange);
@@ -653,6 +664,10 @@ void MainWindow::OpenArticleDetails() {
         return;
     }
     widgets_->articleDetailsPanel->Open(record);
+}
+
+void MainWindow::OpenDetailsAside() {
+    widgets_->detailsAsidePanel->Open();
 }
 
 // Takes back the session's last add, change or delete, and shows the list as that command did.

@@ -93,6 +93,7 @@ class MainWindow : public QMainWindow {
     void DeleteEntry();
     void OpenAuthors();
     void OpenArticleDetails();
+    void OpenDetailsAside();
     void UndoLastChange();
     void OpenExportPanel();
     void MakeBackup();

@@ -152,4 +152,46 @@ void UndoDetailsStep(Catalogue& catalogue, const EditStep& step) {
     WriteDetailsOf(catalogue, n, step.detailsBefore.value_or(ArticleDetails{}));
 }
 
+std::vector<DetailsSetAside> DetailsSetAsideOf(const Catalogue& catalogue) {
+    std::vector<DetailsSetAside> aside;
+    if (!catalogue.File().IsNamed()) {
+        return aside;
+    }
+    const auto store = DetailsStore::Open(catalogue.File().Path(), DetailsStore::Access::Read);
+    if (!store) {
+        return aside;
+    }
+    for (const DetailsRow& row : UnboundRows(*store, catalogue.Articles())) {
+        aside.push_back({row.id, row.key.record, store->DetailsOf(row.id)});
+    }
+    return aside;
+}
+
+void AttachDetails(Catalogue& catalogue, std::int64_t id, std::int32_t n) {
+    catalogue.File().CheckMayWrite();
+    CheckStillThere(catalogue, n);
+    const auto store = DetailsStore::Open(catalogue.File().Path(), DetailsStore::Access::Write);
+    if (!store) {
+        return;
+    }
+    const ArticleTables& tables = catalogue.Articles();
+    if (DetailsRowOf(*store, tables, n)) {
+        throw CatalogueError(
+            "The article has details of its own: drop the details set aside, or change the "
+            "article's in the Article Details panel.");
+    }
+    const ArticleRecord& record = tables.Records[static_cast<std::size_t>(n)];
+    ValuePositions positions({&record, 1});
+    positions.Find(tables);
+    store->Attach(id, positions.KeyAt(record, n - 1));
+}
+
+void DropDetails(Catalogue& catalogue, std::int64_t id) {
+    catalogue.File().CheckMayWrite();
+    if (const auto store =
+            DetailsStore::Open(catalogue.File().Path(), DetailsStore::Access::Write)) {
+        store->Remove(id);
+    }
+}
+
 }  // namespace kwo

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "catalogue/details/ArticleDetails.h"
 #include "catalogue/editing/EditHistory.h"
@@ -41,5 +42,21 @@ void SaveDetails(Catalogue& catalogue, EditHistory& history, std::int32_t n,
 
 // Puts back the details a step of SaveDetails replaced; the file must still hold its record.
 void UndoDetailsStep(Catalogue& catalogue, const EditStep& step);
+
+// Details no article of the catalogue as loaded claims: set aside, or their article changed or
+// vanished. Each with the record it was bound to.
+struct DetailsSetAside {
+    std::int64_t id = 0;
+    ArticleRecord record{};  // as it was when the details were bound to it
+    ArticleDetails details;
+};
+std::vector<DetailsSetAside> DetailsSetAsideOf(const Catalogue& catalogue);
+
+// Gives the details set aside to record n of the catalogue as loaded, which must have none of
+// its own (else refused in the user's words) and which the file must still hold there.
+void AttachDetails(Catalogue& catalogue, std::int64_t id, std::int32_t n);
+
+// Removes details set aside for good.
+void DropDetails(Catalogue& catalogue, std::int64_t id);
 
 }  // namespace kwo

@@ -424,6 +424,35 @@ TEST_F(DetailsTest, ARenameReachesCoAuthorsAndItsUndoGivesThemBack) {
     EXPECT_EQ(authorsOf(2), second.authors);
 }
 
+// Details set aside are offered with the record they were bound to; attached to an article that
+// has none they are its own, dropped they are gone.
+TEST_F(DetailsTest, DetailsSetAsideAreAttachedOrDropped) {
+    Write({});
+    Add(One, Whole("one"));
+    Add(Two, Whole("two"));
+    const Article changedOne{"One!", "Ann", "Lee", "1", "2020", "1"};
+    WriteForeign({changedOne, Two, Same});
+    Load();
+    std::vector<DetailsSetAside> aside = DetailsSetAsideOf(catalogue);
+    ASSERT_EQ(aside.size(), 1U);
+    EXPECT_EQ(aside[0].details.abstract, "one");
+    EXPECT_EQ(Trimmed(aside[0].record.title.view()), "One");
+    EXPECT_EQ(test::FailureOf([&] { AttachDetails(catalogue, aside[0].id, 2); }),
+              "The article has details of its own: drop the details set aside, or change the "
+              "article's in the Article Details panel.");
+    AttachDetails(catalogue, aside[0].id, 1);
+    EXPECT_EQ(Abstracts(), (std::vector<std::string>{"one", "two", ""}));
+    EXPECT_TRUE(DetailsSetAsideOf(catalogue).empty());
+
+    WriteForeign({changedOne, Same});
+    Load();
+    aside = DetailsSetAsideOf(catalogue);
+    ASSERT_EQ(aside.size(), 1U);
+    DropDetails(catalogue, aside[0].id);
+    EXPECT_TRUE(DetailsSetAsideOf(catalogue).empty());
+    EXPECT_EQ(Abstracts(), (std::vector<std::string>{"one", ""}));
+}
+
 // Details the store can hold and those it refuses, in the user's words.
 TEST(ArticleDetails, RefusalsNameWhatCannotBeKept) {
     const auto refusal = [](const auto& change) {

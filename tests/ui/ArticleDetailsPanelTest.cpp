@@ -3,6 +3,7 @@
 // whole what the record cannot hold.
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -11,6 +12,7 @@
 #include "tests/ui/Controls.h"
 #include "tests/ui/MainWindowFixture.h"
 #include "ui/ArticleDetailsPanel.h"
+#include "ui/DetailsAsidePanel.h"
 #include "ui/EditorPanel.h"
 
 namespace kwo::test {
@@ -21,6 +23,7 @@ class ArticleDetailsPanelTest : public MainWindowTest {
     ArticleDetailsPanel* Panel() const { return PanelOf<ArticleDetailsPanel>(form.get()); }
     // The record of the list's first row, which is current when the window opens.
     std::int32_t FirstRecord() const { return PanelOf<ArticleGrid>(form.get())->RecordAt(1); }
+    EditHistory history_;
 };
 
 TEST_F(ArticleDetailsPanelTest, CtrlEShowsTheCurrentArticleAndSaveIsAStepCtrlZTakesBack) {
@@ -97,6 +100,53 @@ TEST_F(ArticleDetailsPanelTest, TheEditorsSaveKeepsWholeWhatTheRecordCannotHold)
     EXPECT_EQ(details->title, title.toStdString());
     EXPECT_EQ(details->authors,
               (std::vector<DetailsAuthor>{{"Anton\u00edn", "Dvo\u0159\u00e1k", false}}));
+}
+
+// Details whose article another program changed are offered: attached to the article chosen in
+// the list, they are its own; dropped after a Yes, they are gone.
+TEST_F(ArticleDetailsPanelTest, DetailsSetAsideAreAttachedToTheChosenArticleOrDropped) {
+    Open();
+    const std::int32_t record = FirstRecord();  // "apple"
+    SaveDetails(catalogue, history_, record, [] {
+        ArticleDetails details;
+        details.abstract = "About apples.";
+        return details;
+    }());
+    // Another program writes the article's title otherwise.
+    WriteCatalogueFile(folder.path() / "catalog.kwc",
+                       {
+                           {"Ice", "Zoe", "Adams", "3", "2016", "8"},
+                           {"Apples", "Adam", "Zola", "12", "2020", "12"},
+                           {"ICE", "", "ESA", "1", "2001", "5"},
+                           {"Zebra", "Bea", "Moss", "7", "2016", "8"},
+                       });
+    form.reset();
+    Open();
+    Control<QAction>(form.get(), "detailsAsideAction")->trigger();
+    DetailsAsidePanel* aside = PanelOf<DetailsAsidePanel>(form.get());
+    ASSERT_TRUE(aside->isVisible());
+    QListWidget* list = Control<QListWidget>(aside, "asideList");
+    ASSERT_EQ(list->count(), 1);
+    EXPECT_EQ(list->item(0)->text(), "apple - Adam Zola, KWOQ12, 2020, page 12");
+    EXPECT_EQ(Control<QLabel>(aside, "currentLabel")->text(), "Chosen in the list: Apples");
+    Control<QPushButton>(aside, "attachButton")->click();
+    EXPECT_FALSE(aside->isVisible());
+    EXPECT_EQ(DetailsOfRecord(catalogue, FirstRecord())->abstract, "About apples.");
+
+    // Changed again, and dropped.
+    WriteCatalogueFile(folder.path() / "catalog.kwc",
+                       {{"Pears", "Adam", "Zola", "12", "2020", "12"}});
+    form.reset();
+    Open();
+    dialogs.answers = {true};
+    Control<QAction>(form.get(), "detailsAsideAction")->trigger();
+    aside = PanelOf<DetailsAsidePanel>(form.get());
+    Control<QPushButton>(aside, "dropButton")->click();
+    ASSERT_FALSE(dialogs.shown.empty());
+    EXPECT_EQ(dialogs.shown.back().kind, "warning");
+    EXPECT_TRUE(DetailsSetAsideOf(catalogue).empty());
+    Control<QAction>(form.get(), "detailsAsideAction")->trigger();
+    EXPECT_EQ(dialogs.shown.back().text, "No details are set aside: every article has its own.");
 }
 
 }  // namespace
