@@ -3,10 +3,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <optional>
 
 #include "catalogue/details/DetailsCopy.h"
+#include "catalogue/details/DetailsStore.h"
 #include "catalogue/editing/AuthorsApart.h"
 #include "catalogue/file/CatalogueError.h"
 #include "catalogue/file/CatalogueLock.h"
@@ -38,6 +40,12 @@ void CopyCatalogue(Catalogue& catalogue, const std::string& target) {
     source.Close();
     if (details) {
         details->PutInPlace();
+    } else if (toAFile) {
+        // The details of the copy replaced are not of this one.
+        const std::string stale = DetailsPathFor(target);
+        if (::unlink(stale.c_str()) != 0 && errno != ENOENT) {
+            ThrowForErrno(errno);
+        }
     }
     // The editor's decisions on authors go with the catalogue, beside a copy that is a file.
     const std::string decisions = AuthorsApartPathFor(catalogue.File().Path());

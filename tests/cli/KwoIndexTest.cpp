@@ -599,6 +599,12 @@ TEST_F(KwoIndexTest, CheckNamesDetailsSetAsideAndBackupTakesTheDetails) {
                   details[static_cast<std::size_t>(n - 1)]);
     }
 
+    // A backup of a catalogue without details leaves no details of an earlier copy beside it.
+    fs::create_directory(folder.path() / "plain");
+    test::WriteCatalogueFile(folder.path() / "plain" / "catalog.kwc", {{"Ice"}});
+    ASSERT_EQ(Kwoindex({"backup", "--force", "copy.kwc", "plain/catalog.kwc"}).exitCode, 0);
+    EXPECT_FALSE(fs::exists(folder.path() / "copy.kwd"));
+
     test::WriteCatalogueFile(File(), {{"Ice", "Ann", "Lee", "3", "2020", "1"},
                                       {"Comet", "Ann", "Lee", "3", "2020", "1"}});
     const ProgramResult checked = Kwoindex({"check"});
