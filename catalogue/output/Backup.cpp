@@ -41,9 +41,10 @@ void CopyCatalogue(Catalogue& catalogue, const std::string& target) {
     if (details) {
         details->PutInPlace();
     } else if (toAFile) {
-        // The details of the copy replaced are not of this one.
+        // The details of the copy replaced are not of this one. A copy whose name leaves no room
+        // for the details' ending has none beside it.
         const std::string stale = DetailsPathFor(target);
-        if (::unlink(stale.c_str()) != 0 && errno != ENOENT) {
+        if (::unlink(stale.c_str()) != 0 && errno != ENOENT && errno != ENAMETOOLONG) {
             ThrowForErrno(errno);
         }
     }
