@@ -56,16 +56,9 @@ void ValuePositions::Note(const ArticleRecord& record, std::int64_t position) {
 }
 
 void ValuePositions::Find(const RecordFile& file, std::int64_t count) {
-    std::vector<ArticleRecord> block(RecordsPerBlock);
-    for (std::int64_t first = 0; first < count;) {
-        const auto taken = static_cast<std::size_t>(
-            std::min<std::int64_t>(count - first, static_cast<std::int64_t>(RecordsPerBlock)));
-        file.ReadManyAt(first, {block.data(), taken});
-        for (std::size_t k = 0; k < taken; ++k) {
-            Note(block[k], first + static_cast<std::int64_t>(k));
-        }
-        first += static_cast<std::int64_t>(taken);
-    }
+    ForEachRecord(file, count, [this](const ArticleRecord& record, std::int64_t position) {
+        Note(record, position);
+    });
 }
 
 void ValuePositions::Find(const ArticleTables& tables) {

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "catalogue/file/ArticleRecord.h"
 #include "catalogue/file/FileIo.h"
@@ -80,5 +82,21 @@ void CopyRecordsReplacing(const RecordFile& source, std::int64_t count, RecordFi
                           std::span<const std::int64_t> positions,
                           std::span<const ArticleRecord> replacements,
                           std::span<const ArticleRecord> expected = {});
+
+// Calls seen(record, position) for the records 0 to count - 1 of `file` in file order, read in
+// large blocks.
+template <typename Seen>
+void ForEachRecord(const RecordFile& file, std::int64_t count, Seen&& seen) {
+    std::vector<ArticleRecord> block(RecordsPerBlock);
+    for (std::int64_t first = 0; first < count;) {
+        const auto taken = static_cast<std::size_t>(
+            std::min<std::int64_t>(count - first, static_cast<std::int64_t>(RecordsPerBlock)));
+        file.ReadManyAt(first, {block.data(), taken});
+        for (std::size_t k = 0; k < taken; ++k) {
+            seen(block[k], first + static_cast<std::int64_t>(k));
+        }
+        first += static_cast<std::int64_t>(taken);
+    }
+}
 
 }  // namespace kwo
