@@ -33,12 +33,17 @@ DetailsChange::DetailsChange(std::string cataloguePath)
     : cataloguePath_(std::move(cataloguePath)) {}
 
 DetailsChange::~DetailsChange() {
-    if (change_ != 0) {
-        try {
-            store_->AbandonChange(change_);
-        } catch (const CatalogueError&) {
-            // The next writer abandons it: the catalogue does not hold the change.
-        }
+    if (change_ == 0) {
+        return;
+    }
+    // Left without Commit: the write failed, or failed after the catalogue took the change (a
+    // flush of its folder). The file says which, as it says after a kill.
+    try {
+        RecordFile file = RecordFile::OpenForReading(SystemFileIo(), cataloguePath_);
+        const std::int64_t count = file.SizeInRecords();
+        SettleDetails(*store_, file, count);
+    } catch (const CatalogueError&) {
+        // The next writer settles it by the same rule.
     }
 }
 

@@ -6,7 +6,8 @@
 //      new keys, and the details it brings their rows, all pending, in one transaction;
 //   2. the catalogue is written as it always is;
 //   3. Commit, once the catalogue holds the change: the pending keys become the keys.
-// Left without Commit (the write failed), it abandons what it made pending. A process killed
+// Left without Commit, it settles the change by what the catalogue holds: abandoned where the
+// write failed, committed where the catalogue took it before a later step failed. A process killed
 // anywhere in between leaves the pending change, which the next writer settles (SettleDetails):
 // committed where the catalogue holds it, abandoned where it does not. Every article thus keeps
 // its own details, and none is lost. A change that touches no article with details and brings

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstring>
@@ -21,6 +22,7 @@
 #include "catalogue/file/LoadCatalogue.h"
 #include "catalogue/file/RecordFile.h"
 #include "tests/support/CatalogueFixtures.h"
+#include "tests/support/FaultyIo.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TestFolder.h"
 
@@ -220,6 +222,21 @@ TEST_F(DetailsTest, ForeignEditsKeepOrSetAside) {
         EXPECT_EQ(Abstracts(), c.abstracts) << c.what;
         EXPECT_EQ(Unbound(), c.unbound) << c.what;
     }
+}
+
+// A fault after the catalogue took the change (its folder cannot be flushed) leaves the change
+// done, and the details moved with it.
+TEST_F(DetailsTest, AFaultAfterTheCatalogueTookTheChangeLeavesTheDetailsMovedWithIt) {
+    Write({});
+    Add(Same, Whole("same 1"));
+    Add(Same, Whole("same 2"));
+    test::FaultyIo faulty(test::FaultyIo::Call::FolderOpen, 1, EACCES);
+    catalogue.SetFile(CatalogueFile::InFolder(folder.str(), faulty));
+    EXPECT_EQ(
+        test::FailureOf([&] { DeleteRecord(catalogue, history, 0, PickRecord(catalogue, 1)); }),
+        "");
+    EXPECT_EQ(Abstracts(), (std::vector<std::string>{"same 2"}));
+    EXPECT_TRUE(Unbound().empty());
 }
 
 // A process killed at any moment of our changes leaves every article with its own details once
