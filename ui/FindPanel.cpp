@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "catalogue/details/CatalogueDetails.h"
+#include "catalogue/details/DetailsStore.h"
 #include "catalogue/file/Catalogue.h"
 #include "catalogue/order/ListOrder.h"
 #include "catalogue/search/FindArticles.h"
@@ -80,9 +81,14 @@ void FindPanel::Open() {
     run_([this] { CurrentIndex(); });
 }
 
-// The index is made once a load (about a second for a million articles).
+// The index is made once a load and state of the details (about a second for a million
+// articles).
 const WordIndex& FindPanel::CurrentIndex() {
-    if (!index_ || indexedTables_ != catalogue_.TablesVersion()) {
+    // A details edit changes no load: the details file's state tells it.
+    const std::string detailsState =
+        catalogue_.File().IsNamed() ? DetailsStateOf(catalogue_.File().Path()) : std::string();
+    if (!index_ || indexedTables_ != catalogue_.TablesVersion() ||
+        indexedDetails_ != detailsState) {
         const BusyCursor busy;
         index_.reset();
         // Whole titles, every author, subjects and abstracts are found too.
@@ -92,6 +98,7 @@ const WordIndex& FindPanel::CurrentIndex() {
                 : nullptr;
         index_.emplace(catalogue_.Articles(), WordsOfDetails(details.get()));
         indexedTables_ = catalogue_.TablesVersion();
+        indexedDetails_ = detailsState;
     }
     return *index_;
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "catalogue/search/FindArticles.h"
 #include "catalogue/search/WordIndex.h"
@@ -49,6 +50,7 @@ class FindPanel : public BevelPanel {
     std::optional<WordIndex> index_;
     ListPositions positions_;
     std::uint64_t indexedTables_ = 0;  // the load the index was made from
+    std::string indexedDetails_;       // and the state of the details file
 };
 
 }  // namespace kwo

@@ -142,6 +142,16 @@ std::string DetailsPathFor(const std::string& cataloguePath) {
     return path + ".kwd";
 }
 
+std::string DetailsStateOf(const std::string& cataloguePath) {
+    struct stat info {};
+    if (::stat(DetailsPathFor(cataloguePath).c_str(), &info) != 0) {
+        return {};
+    }
+    return std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino) + ":" +
+           std::to_string(info.st_size) + ":" + std::to_string(info.st_mtim.tv_sec) + "." +
+           std::to_string(info.st_mtim.tv_nsec);
+}
+
 DetailsStore::DetailsStore(std::string path, std::unique_ptr<sqlite::Database> db, bool writable)
     : path_(std::move(path)), db_(std::move(db)), writable_(writable) {}
 

@@ -29,6 +29,10 @@ class Statement;
 // The details file of the catalogue at that path.
 std::string DetailsPathFor(const std::string& cataloguePath);
 
+// What tells one state of a catalogue's details file from another (its identity, size and time
+// of change), so that what was made from it can tell it changed; empty where there is none.
+std::string DetailsStateOf(const std::string& cataloguePath);
+
 // A change of ours whose rows are pending: what the catalogue holds once it came, so that it
 // can be told whether it did.
 struct PendingChange {

@@ -14,6 +14,7 @@
 #include "ui/ArticleDetailsPanel.h"
 #include "ui/DetailsAsidePanel.h"
 #include "ui/EditorPanel.h"
+#include "ui/FindPanel.h"
 
 namespace kwo::test {
 namespace {
@@ -28,6 +29,9 @@ class ArticleDetailsPanelTest : public MainWindowTest {
 
 TEST_F(ArticleDetailsPanelTest, CtrlEShowsTheCurrentArticleAndSaveIsAStepCtrlZTakesBack) {
     Open();
+    // Find's index is made before the details are saved.
+    Control<QAction>(form.get(), "findEverywhereAction")->trigger();
+    PanelOf<FindPanel>(form.get())->hide();
     QTest::keyClick(form.get(), Qt::Key_E, Qt::ControlModifier);
     ASSERT_TRUE(Panel()->isVisible());
     const std::int32_t record = FirstRecord();
@@ -56,6 +60,11 @@ TEST_F(ArticleDetailsPanelTest, CtrlEShowsTheCurrentArticleAndSaveIsAStepCtrlZTa
     EXPECT_EQ(saved->subjects, (std::vector<std::string>{"Fruit", "Orchards"}));
     EXPECT_EQ(saved->doi, "10.1000/a1");
     EXPECT_EQ(saved->abstract, "About apples.");
+    // Find looks in the details as saved, without a load in between.
+    Control<QAction>(form.get(), "findEverywhereAction")->trigger();
+    QTest::keyClicks(Control<QLineEdit>(PanelOf<FindPanel>(form.get()), "words"), "orchards");
+    EXPECT_EQ(Control<QLabel>(PanelOf<FindPanel>(form.get()), "matchCount")->text(), "1 match");
+    PanelOf<FindPanel>(form.get())->hide();
 
     // What the details cannot hold is refused in the user's words, and nothing is written.
     Control<QLineEdit>(Panel(), "doiEdit")->setText("not a doi");
