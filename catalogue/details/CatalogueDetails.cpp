@@ -1,7 +1,6 @@
 #include "catalogue/details/CatalogueDetails.h"
 
 #include "catalogue/details/DetailsChange.h"
-#include "catalogue/details/RecordKeys.h"
 #include "catalogue/text/Windows1252.h"
 
 namespace kwo {
@@ -13,36 +12,21 @@ std::unique_ptr<CatalogueDetails> CatalogueDetails::Of(const std::string& catalo
     if (!store) {
         return nullptr;
     }
-    const std::optional<PendingChange> pending = store->Pending();
-    const std::vector<DetailsRow> rows = store->AllRows(pending && ChangeReached(*pending, tables));
-    std::vector<ArticleRecord> values;
-    values.reserve(rows.size());
-    for (const DetailsRow& row : rows) {
-        values.push_back(row.key.record);
-    }
-    ValuePositions positions(values);
-    positions.Find(tables);
-    std::vector<std::int64_t> bound(static_cast<std::size_t>(tables.ArticleCount) + 1, 0);
-    for (const DetailsRow& row : rows) {
-        const std::int64_t position = row.setAside ? -1 : positions.PositionOf(row.key);
-        if (position >= 0 && bound[static_cast<std::size_t>(position + 1)] == 0) {
-            bound[static_cast<std::size_t>(position + 1)] = row.id;
-        }
-    }
+    std::vector<std::int64_t> rows = BindRows(*store, tables).rowAt;
     return std::unique_ptr<CatalogueDetails>(
-        new CatalogueDetails(std::move(store), std::move(bound)));
+        new CatalogueDetails(std::move(store), std::move(rows)));
 }
 
 bool CatalogueDetails::Has(std::int32_t n) const {
-    return n >= 0 && static_cast<std::size_t>(n) < rows_.size() &&
-           rows_[static_cast<std::size_t>(n)] != 0;
+    return n >= 1 && static_cast<std::size_t>(n) <= rows_.size() &&
+           rows_[static_cast<std::size_t>(n - 1)] != 0;
 }
 
 std::optional<ArticleDetails> CatalogueDetails::Of(std::int32_t n) const {
     if (!Has(n)) {
         return std::nullopt;
     }
-    return store_->DetailsOf(rows_[static_cast<std::size_t>(n)]);
+    return store_->DetailsOf(rows_[static_cast<std::size_t>(n - 1)]);
 }
 
 WholeArticle WholeArticleOf(const ArticleTables& tables, std::int32_t n,

@@ -31,7 +31,7 @@ class CatalogueDetails {
     CatalogueDetails(std::unique_ptr<DetailsStore> store, std::vector<std::int64_t> rows)
         : store_(std::move(store)), rows_(std::move(rows)) {}
     std::unique_ptr<DetailsStore> store_;
-    std::vector<std::int64_t> rows_;  // rows_[n]: the row of record n, 0 for none
+    std::vector<std::int64_t> rows_;  // rows_[n - 1]: the row of record n, 0 for none
 };
 
 // An article as every output beyond the list's own uses it, in UTF-8: the whole title, every

@@ -248,10 +248,12 @@ bool ChangeReached(const PendingChange& change, const ArticleTables& tables) {
 
 namespace {
 
-// The rows bound to no record: findPositions(positions) finds the records of their bytes.
+// The rows bound to the records: findPositions(positions) finds the records of their bytes.
+// A row set aside, or whose record is not there or is no longer one of as many, binds to none;
+// two rows that name one record, the first only.
 template <typename FindPositions>
-std::vector<DetailsRow> Unbound(const std::vector<DetailsRow>& rows, std::int64_t count,
-                                const FindPositions& findPositions) {
+BoundRows Bind(const std::vector<DetailsRow>& rows, std::int64_t count,
+               const FindPositions& findPositions) {
     std::vector<ArticleRecord> values;
     values.reserve(rows.size());
     for (const DetailsRow& row : rows) {
@@ -259,32 +261,40 @@ std::vector<DetailsRow> Unbound(const std::vector<DetailsRow>& rows, std::int64_
     }
     ValuePositions positions(values);
     findPositions(positions);
-    std::vector<DetailsRow> unbound;
-    std::vector<bool> bound(static_cast<std::size_t>(count), false);
+    BoundRows bound;
+    bound.rowAt.assign(static_cast<std::size_t>(count), 0);
     for (const DetailsRow& row : rows) {
         const std::int64_t position = row.setAside ? -1 : positions.PositionOf(row.key);
-        if (position < 0 || bound[static_cast<std::size_t>(position)]) {
-            unbound.push_back(row);
+        if (position < 0 || bound.rowAt[static_cast<std::size_t>(position)] != 0) {
+            bound.unbound.push_back(row);
         } else {
-            bound[static_cast<std::size_t>(position)] = true;
+            bound.rowAt[static_cast<std::size_t>(position)] = row.id;
         }
     }
-    return unbound;
+    return bound;
 }
 
 }  // namespace
 
-std::vector<DetailsRow> UnboundRows(const DetailsStore& store, const ArticleTables& tables) {
+BoundRows BindRows(const DetailsStore& store, const ArticleTables& tables) {
     const std::optional<PendingChange> pending = store.Pending();
-    return Unbound(store.AllRows(pending && ChangeReached(*pending, tables)), tables.ArticleCount,
-                   [&](ValuePositions& positions) { positions.Find(tables); });
+    return Bind(store.AllRows(pending && ChangeReached(*pending, tables)), tables.ArticleCount,
+                [&](ValuePositions& positions) { positions.Find(tables); });
+}
+
+BoundRows BindRows(const DetailsStore& store, const RecordFile& file, std::int64_t count) {
+    const std::optional<PendingChange> pending = store.Pending();
+    return Bind(store.AllRows(pending && Reached(*pending, file, count)), count,
+                [&](ValuePositions& positions) { positions.Find(file, count); });
+}
+
+std::vector<DetailsRow> UnboundRows(const DetailsStore& store, const ArticleTables& tables) {
+    return BindRows(store, tables).unbound;
 }
 
 std::vector<DetailsRow> UnboundRows(const DetailsStore& store, const RecordFile& file,
                                     std::int64_t count) {
-    const std::optional<PendingChange> pending = store.Pending();
-    return Unbound(store.AllRows(pending && Reached(*pending, file, count)), count,
-                   [&](ValuePositions& positions) { positions.Find(file, count); });
+    return BindRows(store, file, count).unbound;
 }
 
 std::optional<std::int64_t> DetailsRowOf(const DetailsStore& store, const ArticleTables& tables,

@@ -85,6 +85,17 @@ bool ChangeReached(const PendingChange& change, const ArticleTables& tables);
 std::optional<ArticleDetails> DetailsOfArticle(const DetailsStore& store,
                                                const ArticleTables& tables, std::int32_t n);
 
+// The rows of the store bound to the records of the loaded tables: rowAt[p] the row of the
+// record at position p (from 0; 0 where it has none), and the rows bound to none, in the order
+// they were made. The one rule of binding for every reader of all the rows.
+struct BoundRows {
+    std::vector<std::int64_t> rowAt;
+    std::vector<DetailsRow> unbound;
+};
+BoundRows BindRows(const DetailsStore& store, const ArticleTables& tables);
+// The same of the catalogue's file, of `count` records, read a block at a time.
+BoundRows BindRows(const DetailsStore& store, const RecordFile& file, std::int64_t count);
+
 // The rows bound to no record of the tables, in the order they were made: set aside, or their
 // article changed or vanished, or the count of records of their bytes changed so that which is
 // theirs is not known. They are kept for the user to attach or drop.
