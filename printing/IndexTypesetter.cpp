@@ -160,15 +160,8 @@ class IndexBlocks {
         ++done_;
         QString text = title + QStringLiteral(" \u2014 ");
         if (whole) {
-            // Every author, as a reader says them: "Ann Lee, Bo Kim and ESA".
-            for (std::size_t k = 0; k < whole->authors.size(); ++k) {
-                const DetailsAuthor& author = whole->authors[k];
-                text += k == 0                           ? QString()
-                        : k + 1 == whole->authors.size() ? QStringLiteral(" and ")
-                                                         : QStringLiteral(", ");
-                text += QString::fromStdString(
-                    author.given.empty() ? author.family : author.given + " " + author.family);
-            }
+            // Every author, as a reader says them.
+            text += QString::fromStdString(SpokenAuthors(whole->authors));
             if (!whole->authors.empty()) {
                 text += QStringLiteral(", ");
             }

@@ -88,17 +88,6 @@ bool ShownNamePartsAsStored(const ArticleTables& tables, std::size_t n) {
            forename.size() + 1 + surname.size() <= ShownNameWidth;
 }
 
-// The authors' names as a reader says them: "Ann Lee, Bo Kim and ESA".
-std::string AuthorsShown(const std::vector<DetailsAuthor>& authors) {
-    std::string shown;
-    for (std::size_t k = 0; k < authors.size(); ++k) {
-        shown += k == 0 ? "" : k + 1 == authors.size() ? " and " : ", ";
-        const DetailsAuthor& author = authors[k];
-        shown += author.given.empty() ? author.family : author.given + " " + author.family;
-    }
-    return shown;
-}
-
 // The row of an article with details: its whole title (a link to its DOI, else to its web
 // address), its subjects under it, every author, its page range.
 void AppendWholeArticleRow(std::string& page, const WholeArticle& article) {
@@ -130,7 +119,7 @@ void AppendWholeArticleRow(std::string& page, const WholeArticle& article) {
         page += '"';
     }
     page += '>';
-    AppendHtml(page, AuthorsShown(article.authors));
+    AppendHtml(page, SpokenAuthors(article.authors));
     page += "<td>";
     AppendHtml(page, article.firstPage);
     if (!article.lastPage.empty()) {

@@ -29,6 +29,16 @@ std::optional<ArticleDetails> CatalogueDetails::Of(std::int32_t n) const {
     return store_->DetailsOf(rows_[static_cast<std::size_t>(n - 1)]);
 }
 
+std::string SpokenAuthors(const std::vector<DetailsAuthor>& authors) {
+    std::string spoken;
+    for (std::size_t k = 0; k < authors.size(); ++k) {
+        spoken += k == 0 ? "" : k + 1 == authors.size() ? " and " : ", ";
+        const DetailsAuthor& author = authors[k];
+        spoken += author.given.empty() ? author.family : author.given + " " + author.family;
+    }
+    return spoken;
+}
+
 WholeArticle WholeArticleOf(const ArticleTables& tables, std::int32_t n,
                             const CatalogueDetails* details) {
     const auto i = static_cast<std::size_t>(n);

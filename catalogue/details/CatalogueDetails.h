@@ -50,6 +50,9 @@ struct WholeArticle {
     std::string abstract;
 };
 
+// The authors as a reader says them, in UTF-8: "Ann Lee, Bo Kim and ESA".
+std::string SpokenAuthors(const std::vector<DetailsAuthor>& authors);
+
 // Record n as a whole article, with its details where `details` has them.
 WholeArticle WholeArticleOf(const ArticleTables& tables, std::int32_t n,
                             const CatalogueDetails* details);
