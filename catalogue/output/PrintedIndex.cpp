@@ -49,13 +49,19 @@ PrintedIndex BuildPrintedIndex(const ArticleTables& tables, const IndexYears& ye
     const auto hasDetails = [details](std::int32_t record) {
         return details != nullptr && details->Has(record);
     };
+    // The filing keys of the whole titles, made while each article's details are read for its
+    // authors, so that they are read once.
+    std::vector<std::string> wholeTitleKeys(
+        details != nullptr ? static_cast<std::size_t>(tables.ArticleCount) + 1 : 0);
     for (std::int32_t record = 1; record <= tables.ArticleCount; ++record) {
         const auto n = static_cast<std::size_t>(record);
         if (!years.Covers(YearOf(tables, record))) {
             continue;
         }
         if (hasDetails(record)) {
-            for (const DetailsAuthor& author : WholeArticleOf(tables, record, details).authors) {
+            const WholeArticle whole = WholeArticleOf(tables, record, details);
+            wholeTitleKeys[n] = TitleFilingKey(CatalogueFromUtf8(whole.title));
+            for (const DetailsAuthor& author : whole.authors) {
                 std::string given = CatalogueFromUtf8(author.given);
                 std::string family = CatalogueFromUtf8(author.family);
                 std::string key = NameFilingKey(given, family);
@@ -98,12 +104,10 @@ PrintedIndex BuildPrintedIndex(const ArticleTables& tables, const IndexYears& ye
     std::vector<std::pair<std::string, std::int32_t>> titles;
     for (std::int32_t record = 1; record <= tables.ArticleCount; ++record) {
         if (years.Covers(YearOf(tables, record))) {
-            const std::string key =
-                hasDetails(record)
-                    ? TitleFilingKey(
-                          CatalogueFromUtf8(WholeArticleOf(tables, record, details).title))
-                    : TitleFilingKey(tables.Titles(static_cast<std::size_t>(record)));
-            titles.emplace_back(key, record);
+            const auto n = static_cast<std::size_t>(record);
+            titles.emplace_back(hasDetails(record) ? std::move(wholeTitleKeys[n])
+                                                   : TitleFilingKey(tables.Titles(n)),
+                                record);
         }
     }
     std::sort(titles.begin(), titles.end());
