@@ -84,30 +84,22 @@ std::int64_t RenameAuthors(Catalogue& catalogue, EditHistory& history,
     step.kind = EditStep::Kind::Renamed;
     step.countAfter = count;
     // The file's own records are read, not the tables: what they name is what is changed.
-    std::vector<ArticleRecord> block(RecordsPerBlock);
-    for (std::int64_t at = 0; at < count;) {
-        const auto chunk = static_cast<std::size_t>(
-            std::min<std::int64_t>(static_cast<std::int64_t>(block.size()), count - at));
-        source.ReadManyAt(at, {block.data(), chunk});
-        for (std::size_t n = 0; n < chunk; ++n) {
-            const ArticleRecord& record = block[n];
-            const AuthorName name{std::string(Trimmed(record.forename.view())),
-                                  std::string(Trimmed(record.surname.view()))};
-            if (std::find(from.begin(), from.end(), name) == from.end()) {
-                continue;
-            }
-            // Blanks behind the new names, as a Save writes them.
-            ArticleRecord renamed = record;
-            std::fill(std::begin(renamed.forename.chars), std::end(renamed.forename.chars), ' ');
-            std::fill(std::begin(renamed.surname.chars), std::end(renamed.surname.chars), ' ');
-            renamed.forename.assign(to.forename);
-            renamed.surname.assign(to.surname);
-            step.positions.push_back(at + static_cast<std::int64_t>(n));
-            step.befores.push_back(record);
-            step.afters.push_back(renamed);
+    ForEachRecord(source, count, [&](const ArticleRecord& record, std::int64_t position) {
+        const AuthorName name{std::string(Trimmed(record.forename.view())),
+                              std::string(Trimmed(record.surname.view()))};
+        if (std::find(from.begin(), from.end(), name) == from.end()) {
+            return;
         }
-        at += static_cast<std::int64_t>(chunk);
-    }
+        // Blanks behind the new names, as a Save writes them.
+        ArticleRecord renamed = record;
+        std::fill(std::begin(renamed.forename.chars), std::end(renamed.forename.chars), ' ');
+        std::fill(std::begin(renamed.surname.chars), std::end(renamed.surname.chars), ' ');
+        renamed.forename.assign(to.forename);
+        renamed.surname.assign(to.surname);
+        step.positions.push_back(position);
+        step.befores.push_back(record);
+        step.afters.push_back(renamed);
+    });
     std::int64_t changed = static_cast<std::int64_t>(step.positions.size());
     if (changed > 0) {
         // Each renamed article keeps its details.
