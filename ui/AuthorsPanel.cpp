@@ -10,6 +10,7 @@
 #include <QTableView>
 #include <algorithm>
 
+#include "catalogue/details/CatalogueDetails.h"
 #include "catalogue/editing/AuthorsApart.h"
 #include "catalogue/editing/RenameAuthor.h"
 #include "catalogue/file/Catalogue.h"
@@ -36,10 +37,10 @@ class AuthorListModel : public QAbstractTableModel {
         int group;  // from 1; 0 outside the variants
     };
 
-    void Show(const ArticleTables* tables, const std::vector<AuthorEntry>* authors,
+    void Show(const AuthorNames* names, const std::vector<AuthorEntry>* authors,
               std::vector<Row> rows) {
         beginResetModel();
-        tables_ = tables;
+        names_ = names;
         authors_ = authors;
         rows_ = std::move(rows);
         endResetModel();
@@ -63,8 +64,7 @@ class AuthorListModel : public QAbstractTableModel {
         const AuthorEntry& author = (*authors_)[row.author];
         switch (index.column()) {
             case Name:
-                return ToDisplayText(
-                    tables_->AuthorNames(static_cast<std::size_t>(author.record)).view());
+                return ToDisplayText(names_->Shown(author.name).view());
             case Articles:
                 return author.articles;
             case Group:
@@ -91,7 +91,7 @@ class AuthorListModel : public QAbstractTableModel {
     }
 
   private:
-    const ArticleTables* tables_ = nullptr;
+    const AuthorNames* names_ = nullptr;
     const std::vector<AuthorEntry>* authors_ = nullptr;
     std::vector<Row> rows_;
 };
@@ -196,17 +196,22 @@ void AuthorsPanel::FollowTables() {
 void AuthorsPanel::ReadAuthors() {
     const ArticleTables& tables = catalogue_.Articles();
     readTables_ = catalogue_.TablesVersion();
-    model_->Show(&tables, &authors_, {});  // nothing shown reads the authors while they change
-    authors_ = ListAuthors(tables);
-    variants_ = FindAuthorVariants(tables, authors_,
+    model_->Show(nullptr, &authors_, {});  // nothing shown reads the authors while they change
+    {
+        const std::unique_ptr<CatalogueDetails> details =
+            CatalogueDetails::Of(catalogue_.File().Path(), tables);
+        names_.emplace(tables, details.get());
+    }
+    authors_ = ListAuthors(*names_);
+    variants_ = FindAuthorVariants(*names_, authors_,
                                    ReadAuthorsApart(AuthorsApartPathFor(catalogue_.File().Path())));
     // Each name's folded words, each behind a blank, so that a word of the filter is found where
     // a name's word begins.
     foldedNames_.clear();
     foldedAt_.assign(1, 0);
     for (const AuthorEntry& author : authors_) {
-        const auto record = static_cast<std::size_t>(author.record);
-        for (const std::string_view part : {tables.Forenames(record), tables.Surnames(record)}) {
+        for (const std::string_view part :
+             {names_->Forename(author.name), names_->Surname(author.name)}) {
             ForEachFoldedWord(part, [this](std::string_view word) {
                 foldedNames_ += ' ';
                 foldedNames_ += word;
@@ -248,7 +253,7 @@ void AuthorsPanel::ShowAuthors() {
         }
     }
     const std::size_t shown = rows.size();
-    model_->Show(&catalogue_.Articles(), &authors_, std::move(rows));
+    model_->Show(&*names_, &authors_, std::move(rows));
     authorList->setColumnHidden(AuthorListModel::Group, !onlyVariants->isChecked());
     shownCount->setText(onlyVariants->isChecked()
                             ? QStringLiteral("%1 names in groups of likely variants").arg(shown)
@@ -273,13 +278,12 @@ void AuthorsPanel::MergeClick() {
         dialogs_.PlainMessage("Select two or more names of one author to merge them.");
         return;
     }
-    const ArticleTables& tables = catalogue_.Articles();
     std::vector<std::string> choices;
     for (const std::size_t author : selected) {
         const AuthorEntry& entry = authors_[author];
-        choices.push_back(
-            std::string(tables.AuthorNames(static_cast<std::size_t>(entry.record)).view()) + " (" +
-            std::to_string(entry.articles) + (entry.articles == 1 ? " article)" : " articles)"));
+        choices.push_back(std::string(names_->Shown(entry.name).view()) + " (" +
+                          std::to_string(entry.articles) +
+                          (entry.articles == 1 ? " article)" : " articles)"));
     }
     const std::optional<std::size_t> kept = dialogs_.ChooseOne(
         "Merge Authors",
@@ -290,10 +294,10 @@ void AuthorsPanel::MergeClick() {
     std::vector<AuthorName> others;
     for (std::size_t n = 0; n < selected.size(); ++n) {
         if (n != *kept) {
-            others.push_back(NameOf(tables, authors_[selected[n]]));
+            others.push_back(NameOf(*names_, authors_[selected[n]]));
         }
     }
-    const AuthorName keep = NameOf(tables, authors_[selected[*kept]]);
+    const AuthorName keep = NameOf(*names_, authors_[selected[*kept]]);
     RenameAuthors(catalogue_, history_, others, keep);
     reload_();
     ReadAuthors();
@@ -309,7 +313,7 @@ void AuthorsPanel::NotTheSameClick() {
     std::vector<AuthorName> names;
     names.reserve(selected.size());
     for (const std::size_t author : selected) {
-        names.push_back(NameOf(catalogue_.Articles(), authors_[author]));
+        names.push_back(NameOf(*names_, authors_[author]));
     }
     MarkAuthorsApart(catalogue_.File().Io(), AuthorsApartPathFor(catalogue_.File().Path()), names);
     ReadAuthors();

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,8 @@ class AuthorsPanel : public BevelPanel {
     CommandRunner run_;
     Reload reload_;
     AuthorListModel* model_;
+    // Every author's names, co-authors too, and the distinct authors among them.
+    std::optional<AuthorNames> names_;
     std::vector<AuthorEntry> authors_;
     AuthorVariants variants_;
     std::string foldedNames_;  // each name's folded words, " word word" one after another

@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "app/kwoindex/CommandSupport.h"
+#include "catalogue/details/CatalogueDetails.h"
 #include "catalogue/editing/AuthorVariants.h"
 #include "catalogue/editing/AuthorsApart.h"
 #include "catalogue/editing/RenameAuthor.h"
@@ -19,9 +20,8 @@ namespace kwo::cli {
 namespace {
 
 // The author's name as the list shows it, in UTF-8.
-std::string ShownAuthor(const ArticleTables& tables, const AuthorEntry& author) {
-    return ShownUtf8FromCatalogue(
-        tables.AuthorNames(static_cast<std::size_t>(author.record)).view());
+std::string ShownAuthor(const AuthorNames& names, const AuthorEntry& author) {
+    return ShownUtf8FromCatalogue(names.Shown(author.name).view());
 }
 
 // Every author with the number of articles and the first and last issue, in the author order;
@@ -61,7 +61,8 @@ AuthorName NameFromArguments(const std::string& forename, const std::string& sur
 int Authors(const Invocation& invocation) {
     Catalogue catalogue = ReadCatalogueNamed(invocation.catalogue);
     const ArticleTables& tables = catalogue.Articles();
-    const std::vector<AuthorEntry> authors = ListAuthors(tables);
+    const AuthorNames names(tables, CatalogueDetails::Of(catalogue.File().Path(), tables).get());
+    const std::vector<AuthorEntry> authors = ListAuthors(names);
     std::string out;
     const auto flush = [&out] {
         if (out.size() >= PrintBlockBytes) {
@@ -70,7 +71,7 @@ int Authors(const Invocation& invocation) {
     };
     if (!invocation.variants && !invocation.unsure) {
         for (const AuthorEntry& author : authors) {
-            out += std::to_string(author.articles) + "\t" + ShownAuthor(tables, author) + "\t" +
+            out += std::to_string(author.articles) + "\t" + ShownAuthor(names, author) + "\t" +
                    ShownUtf8FromCatalogue(IssueLabel(tables, author.firstRecord)) + "\t" +
                    ShownUtf8FromCatalogue(IssueLabel(tables, author.lastRecord)) + "\n";
             flush();
@@ -79,24 +80,24 @@ int Authors(const Invocation& invocation) {
         return 0;
     }
     const AuthorVariants variants = FindAuthorVariants(
-        tables, authors, ReadAuthorsApart(AuthorsApartPathFor(catalogue.File().Path())));
+        names, authors, ReadAuthorsApart(AuthorsApartPathFor(catalogue.File().Path())));
     if (invocation.variants) {
         for (std::size_t g = 0; g < variants.groups.size(); ++g) {
             if (g > 0) {
                 out += "\n";
             }
             for (const std::size_t n : variants.groups[g]) {
-                out += std::to_string(authors[n].articles) + "\t" +
-                       ShownAuthor(tables, authors[n]) + "\n";
+                out += std::to_string(authors[n].articles) + "\t" + ShownAuthor(names, authors[n]) +
+                       "\n";
             }
             flush();
         }
     } else {
         for (const UnsureAuthor& unsure : variants.unsure) {
-            out += ShownAuthor(tables, authors[unsure.author]);
+            out += ShownAuthor(names, authors[unsure.author]);
             for (const std::size_t n : unsure.mightBe) {
                 out += '\t';
-                out += ShownAuthor(tables, authors[n]);
+                out += ShownAuthor(names, authors[n]);
             }
             out += "\n";
             flush();

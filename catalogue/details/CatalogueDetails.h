@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "catalogue/details/ArticleDetails.h"
@@ -26,6 +27,9 @@ class CatalogueDetails {
     // The details of record n, where it has any.
     std::optional<ArticleDetails> Of(std::int32_t n) const;
     bool Has(std::int32_t n) const;
+    // Every author after the first of each article with details, as (record, author), by record
+    // and place: one pass over the store, not one read an article.
+    std::vector<std::pair<std::int32_t, DetailsAuthor>> CoAuthors() const;
 
   private:
     CatalogueDetails(std::unique_ptr<DetailsStore> store, std::vector<std::int64_t> rows)

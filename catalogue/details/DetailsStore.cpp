@@ -305,6 +305,20 @@ ArticleDetails DetailsStore::DetailsOf(std::int64_t id) const {
     return details;
 }
 
+void DetailsStore::ForEachAuthorFrom(
+    std::int64_t position, const std::function<void(AuthorPlace, DetailsAuthor)>& each) const {
+    Statement& authors = Prepared(
+        "SELECT authors.article, authors.position, given, family, organisation FROM authors "
+        "JOIN articles ON articles.id = authors.article WHERE authors.position >= ?1 AND "
+        "articles.pending_change IS NULL AND articles.set_aside = 0 ORDER BY 1, 2");
+    authors.Bind(1, position);
+    while (authors.Step()) {
+        each({authors.Integer(0), authors.Integer(1)},
+             {authors.Text(2), authors.Text(3), authors.Integer(4) != 0});
+    }
+    authors.Reset();
+}
+
 void DetailsStore::WriteDetails(std::int64_t id, const ArticleDetails& details) {
     Statement& article = Prepared(
         "UPDATE articles SET title = ?2, last_page = ?3, doi = ?4, url = ?5, "

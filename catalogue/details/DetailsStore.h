@@ -9,6 +9,7 @@
 // prepared statements with bound values.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -100,6 +101,11 @@ class DetailsStore {
     void SetAside(std::int64_t id);
     // Binds a row set aside to the article of that key.
     void Attach(std::int64_t id, const RecordKey& key);
+
+    // Every author of every article from that place in its list on (0: all of them), by row and
+    // place.
+    void ForEachAuthorFrom(std::int64_t position,
+                           const std::function<void(AuthorPlace, DetailsAuthor)>& each) const;
 
     // Where an author of exactly these names (UTF-8) stands, in every article.
     std::vector<AuthorPlace> PlacesOfAuthor(const std::string& given,

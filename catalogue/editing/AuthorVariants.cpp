@@ -249,7 +249,7 @@ class AuthorSets {
 
 // The names of `authors` that the decisions mark apart, as pairs of their indices.
 std::vector<std::pair<std::size_t, std::size_t>> ApartIndices(
-    const ArticleTables& tables, const std::vector<AuthorEntry>& authors,
+    const AuthorNames& authorNames, const std::vector<AuthorEntry>& authors,
     const std::vector<AuthorsApart>& apart) {
     std::vector<std::pair<std::string_view, std::string_view>> named;
     for (const auto& [a, b] : apart) {
@@ -260,9 +260,8 @@ std::vector<std::pair<std::size_t, std::size_t>> ApartIndices(
     named.erase(std::unique(named.begin(), named.end()), named.end());
     std::vector<std::size_t> indexOf(named.size(), authors.size());
     for (std::size_t n = 0; n < authors.size() && !named.empty(); ++n) {
-        const auto record = static_cast<std::size_t>(authors[n].record);
-        const std::pair<std::string_view, std::string_view> name(tables.Forenames(record),
-                                                                 tables.Surnames(record));
+        const std::pair<std::string_view, std::string_view> name(
+            authorNames.Forename(authors[n].name), authorNames.Surname(authors[n].name));
         const auto found = std::lower_bound(named.begin(), named.end(), name);
         if (found != named.end() && *found == name) {
             indexOf[static_cast<std::size_t>(found - named.begin())] = n;
@@ -396,12 +395,11 @@ void JoinInitials(const FoldedNames& names, const std::vector<AuthorEntry>& auth
     }
 }
 
-FoldedNames Fold(const ArticleTables& tables, const std::vector<AuthorEntry>& authors) {
+FoldedNames Fold(const AuthorNames& authorNames, const std::vector<AuthorEntry>& authors) {
     FoldedNames names;
     names.Reserve(authors.size());
     for (const AuthorEntry& author : authors) {
-        const auto record = static_cast<std::size_t>(author.record);
-        names.Add(tables.Forenames(record), tables.Surnames(record));
+        names.Add(authorNames.Forename(author.name), authorNames.Surname(author.name));
     }
     return names;
 }
@@ -419,7 +417,7 @@ struct ShownNamePrefix {
     }
 };
 
-ShownNamePrefix ShownNamePrefixOf(const ArticleTables& tables, std::size_t record) {
+ShownNamePrefix ShownNamePrefixOf(const AuthorNames& authorNames, std::int32_t name) {
     std::array<unsigned char, 16> bytes{};
     std::size_t taken = 0;
     const auto take = [&](std::string_view text) {
@@ -427,12 +425,12 @@ ShownNamePrefix ShownNamePrefixOf(const ArticleTables& tables, std::size_t recor
             bytes[taken++] = static_cast<unsigned char>(AsciiUpper(text[n]));
         }
     };
-    const std::string_view forename = tables.Forenames(record);
+    const std::string_view forename = authorNames.Forename(name);
     if (!forename.empty()) {
         take(forename);
         take(" ");
     }
-    take(tables.Surnames(record));
+    take(authorNames.Surname(name));
     ShownNamePrefix prefix;
     for (std::size_t n = 0; n < 8; ++n) {
         prefix.first = (prefix.first << 8) | bytes[n];
@@ -443,24 +441,28 @@ ShownNamePrefix ShownNamePrefixOf(const ArticleTables& tables, std::size_t recor
 
 }  // namespace
 
-std::vector<AuthorEntry> ListAuthors(const ArticleTables& tables) {
-    const auto count = static_cast<std::size_t>(tables.ArticleCount);
+std::vector<AuthorEntry> ListAuthors(const AuthorNames& authorNames) {
+    const ArticleTables& tables = authorNames.Tables();
+    const std::int32_t count = authorNames.Count();
     std::vector<AuthorEntry> authors;
-    authors.reserve(count);  // at most one author an article, and no copy as the list grows
+    // At most one author a name, and no copy as the list grows.
+    authors.reserve(static_cast<std::size_t>(count));
     {
-        NameTable distinct(count);  // the distinct names, found by their forename and surname
-        for (std::size_t record = 1; record <= count; ++record) {
-            const std::string_view forename = tables.Forenames(record);
-            const std::string_view surname = tables.Surnames(record);
-            const auto r = static_cast<std::int32_t>(record);
+        // The distinct names, found by their forename and surname.
+        NameTable distinct(static_cast<std::size_t>(count));
+        for (std::int32_t name = 1; name <= count; ++name) {
+            const std::string_view forename = authorNames.Forename(name);
+            const std::string_view surname = authorNames.Surname(name);
+            const std::int32_t r = authorNames.ArticleOf(name);
             const auto next = static_cast<std::uint32_t>(authors.size());
             const std::uint32_t at =
                 distinct.FindOrAdd(PairHash(forename, surname), next, [&](std::uint32_t seen) {
-                    const auto other = static_cast<std::size_t>(authors[seen].record);
-                    return tables.Forenames(other) == forename && tables.Surnames(other) == surname;
+                    const std::int32_t other = authors[seen].name;
+                    return authorNames.Forename(other) == forename &&
+                           authorNames.Surname(other) == surname;
                 });
             if (at == next) {
-                authors.push_back({r, 0, r, r});
+                authors.push_back({name, 0, r, r});
             }
             AuthorEntry& author = authors[at];
             ++author.articles;
@@ -481,22 +483,21 @@ std::vector<AuthorEntry> ListAuthors(const ArticleTables& tables) {
     std::vector<std::pair<ShownNamePrefix, std::uint32_t>> order;
     order.reserve(authors.size());
     for (std::uint32_t n = 0; n < authors.size(); ++n) {
-        order.emplace_back(ShownNamePrefixOf(tables, static_cast<std::size_t>(authors[n].record)),
-                           n);
+        order.emplace_back(ShownNamePrefixOf(authorNames, authors[n].name), n);
     }
     std::sort(order.begin(), order.end(), [&](const auto& a, const auto& b) {
         if (a.first != b.first) {
             return a.first < b.first;
         }
-        const auto ra = static_cast<std::size_t>(authors[a.second].record);
-        const auto rb = static_cast<std::size_t>(authors[b.second].record);
+        const std::int32_t na = authors[a.second].name;
+        const std::int32_t nb = authors[b.second].name;
         if (const int compared =
-                CompareUpperCased(tables.AuthorNames(ra).view(), tables.AuthorNames(rb).view());
+                CompareUpperCased(authorNames.Shown(na).view(), authorNames.Shown(nb).view());
             compared != 0) {
             return compared < 0;
         }
-        return std::pair(tables.Forenames(ra), tables.Surnames(ra)) <
-               std::pair(tables.Forenames(rb), tables.Surnames(rb));
+        return std::pair(authorNames.Forename(na), authorNames.Surname(na)) <
+               std::pair(authorNames.Forename(nb), authorNames.Surname(nb));
     });
     // The list put in that order where it lies, cycle by cycle of the permutation.
     std::vector<std::uint32_t> from(order.size());
@@ -522,18 +523,17 @@ std::vector<AuthorEntry> ListAuthors(const ArticleTables& tables) {
     return authors;
 }
 
-AuthorName NameOf(const ArticleTables& tables, const AuthorEntry& author) {
-    const auto record = static_cast<std::size_t>(author.record);
-    return {std::string(tables.Forenames(record)), std::string(tables.Surnames(record))};
+AuthorName NameOf(const AuthorNames& names, const AuthorEntry& author) {
+    return {std::string(names.Forename(author.name)), std::string(names.Surname(author.name))};
 }
 
-AuthorVariants FindAuthorVariants(const ArticleTables& tables,
+AuthorVariants FindAuthorVariants(const AuthorNames& authorNames,
                                   const std::vector<AuthorEntry>& authors,
                                   const std::vector<AuthorsApart>& apart) {
-    AuthorSets sets(authors.size(), ApartIndices(tables, authors, apart));
+    AuthorSets sets(authors.size(), ApartIndices(authorNames, authors, apart));
     AuthorVariants found;
     {
-        const FoldedNames names = Fold(tables, authors);
+        const FoldedNames names = Fold(authorNames, authors);
         JoinEqualAndSwapped(names, sets);
         JoinInitials(names, authors, sets, found.unsure);
     }

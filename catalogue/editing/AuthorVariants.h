@@ -5,23 +5,16 @@
 #include <utility>
 #include <vector>
 
+#include "catalogue/editing/AuthorNames.h"
 #include "catalogue/file/ArticleTables.h"
 
 namespace kwo {
 
-// An author as the catalogue names them: the trimmed forename and surname, catalogue bytes. An
-// organisation has an empty forename.
-struct AuthorName {
-    std::string forename;
-    std::string surname;
-    bool operator==(const AuthorName&) const = default;
-};
-
-// One distinct author of the catalogue and their articles. The name is read from the tables, as
-// the forename and surname of `record`, so that a million articles' authors take no copy of
+// One distinct author of the catalogue and their articles. The name is read from the names the
+// list was drawn from, as `name` of them, so that a million articles' authors take no copy of
 // their names.
 struct AuthorEntry {
-    std::int32_t record = 0;  // one article of the author's
+    std::int32_t name = 0;  // one of the author's names (AuthorNames)
     std::int32_t articles = 0;
     // Records of the article of the lowest and of the highest issue number (an issue that is no
     // number counts only where the author has no other).
@@ -29,12 +22,12 @@ struct AuthorEntry {
     std::int32_t lastRecord = 0;
 };
 
-// Every distinct author of the loaded catalogue, in the author order of the list: by the name
-// as the list shows it, upper-cased.
-std::vector<AuthorEntry> ListAuthors(const ArticleTables& tables);
+// Every distinct author of those names, in the author order of the list: by the name as the
+// list shows it, upper-cased. An article counts once for each of its authors.
+std::vector<AuthorEntry> ListAuthors(const AuthorNames& names);
 
 // The author's name, as the catalogue holds it.
-AuthorName NameOf(const ArticleTables& tables, const AuthorEntry& author);
+AuthorName NameOf(const AuthorNames& names, const AuthorEntry& author);
 
 // Two authors the editor has said are not the same, whatever the rule finds.
 using AuthorsApart = std::pair<AuthorName, AuthorName>;
@@ -63,8 +56,7 @@ struct AuthorVariants {
 //   that fit two or more are unsure.
 // Two full forenames that differ are never one author. Two names marked apart are never in one
 // group. Found through sorted keys (blocking), never by comparing every pair.
-AuthorVariants FindAuthorVariants(const ArticleTables& tables,
-                                  const std::vector<AuthorEntry>& authors,
+AuthorVariants FindAuthorVariants(const AuthorNames& names, const std::vector<AuthorEntry>& authors,
                                   const std::vector<AuthorsApart>& apart = {});
 
 // The plain rule for one pair of names, without the question of fitting one full forename

@@ -4,6 +4,7 @@
 
 #include "catalogue/details/DetailsChange.h"
 #include "catalogue/details/DetailsStore.h"
+#include "catalogue/editing/AuthorNames.h"
 #include "catalogue/editing/EditEntry.h"
 #include "catalogue/file/ArticleTables.h"
 #include "catalogue/file/CatalogueError.h"
@@ -41,9 +42,18 @@ std::string AuthorNameRefusal(const AuthorName& name) {
 
 namespace {
 
-// Renames the authors of the details named as one of `from` (the record's bytes, read as UTF-8),
-// noting each with its old name in the step. Returns how many articles have the author other
-// than as their first, whose record the rename of the file changed already.
+// Whether a name of the catalogue may stand in for a longer or other name of the details: a
+// character it could not hold became "?", or a part was cut to its field.
+bool MayBeStandIn(const AuthorName& name) {
+    return name.forename.find('?') != std::string::npos ||
+           name.surname.find('?') != std::string::npos || name.forename.size() == NameWidth ||
+           name.surname.size() == NameWidth;
+}
+
+// Renames the authors of the details named as one of `from` (the record's bytes, matched as a
+// record would hold the details' names), noting each with its old name in the step. Returns how
+// many articles have the author other than as their first, whose record the rename of the file
+// changed already.
 std::int64_t RenameInDetails(const Catalogue& catalogue, const std::vector<AuthorName>& from,
                              const AuthorName& to, EditStep& step) {
     const auto store = DetailsStore::Open(catalogue.File().Path(), DetailsStore::Access::Write);
@@ -53,20 +63,37 @@ std::int64_t RenameInDetails(const Catalogue& catalogue, const std::vector<Autho
     const DetailsAuthor renamed{Utf8FromCatalogue(to.forename), Utf8FromCatalogue(to.surname),
                                 to.forename.empty()};
     std::vector<std::pair<AuthorPlace, DetailsAuthor>> names;
-    std::int64_t coAuthored = 0;
+    const auto rename = [&](const AuthorPlace& place, const DetailsAuthor& was) {
+        step.detailsAuthorsBefore.emplace_back(place, was);
+        names.emplace_back(place, renamed);
+    };
+    // A name the record holds whole is found by the store's index of names; one that may stand
+    // in for a whole name ("Dvo?ák" for "Dvořák") by every author's name as a record holds it.
+    std::vector<AuthorName> standIns;
     for (const AuthorName& name : from) {
+        if (MayBeStandIn(name)) {
+            standIns.push_back(name);
+            continue;
+        }
         const DetailsAuthor was{Utf8FromCatalogue(name.forename), Utf8FromCatalogue(name.surname),
                                 name.forename.empty()};
         for (const AuthorPlace& place : store->PlacesOfAuthor(was.given, was.family)) {
-            step.detailsAuthorsBefore.emplace_back(place, was);
-            names.emplace_back(place, renamed);
-            coAuthored += place.position > 0 ? 1 : 0;
+            rename(place, was);
         }
+    }
+    if (!standIns.empty()) {
+        store->ForEachAuthorFrom(0, [&](AuthorPlace place, DetailsAuthor author) {
+            if (std::find(standIns.begin(), standIns.end(), RecordFormOf(author)) !=
+                standIns.end()) {
+                rename(place, author);
+            }
+        });
     }
     if (!names.empty()) {
         store->NameAuthors(names);
     }
-    return coAuthored;
+    return std::count_if(names.begin(), names.end(),
+                         [](const auto& named) { return named.first.position > 0; });
 }
 
 }  // namespace

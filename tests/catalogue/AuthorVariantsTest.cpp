@@ -42,7 +42,7 @@ Found Variants(const std::vector<AuthorName>& names, const std::vector<AuthorsAp
     const AuthorVariants variants = FindAuthorVariants(catalogue.Articles(), authors, apart);
     const auto shown = [&](std::size_t n) {
         return std::string(
-            catalogue.Articles().AuthorNames(static_cast<std::size_t>(authors[n].record)).view());
+            catalogue.Articles().AuthorNames(static_cast<std::size_t>(authors[n].name)).view());
     };
     Found found;
     for (const auto& group : variants.groups) {
@@ -218,7 +218,7 @@ TEST(AuthorVariants, AuthorsComeInTheAuthorOrderOfTheList) {
     const ArticleTables& tables = catalogue.Articles();
     const std::vector<AuthorEntry> authors = ListAuthors(tables);
     const auto shown = [&](const AuthorEntry& a) {
-        return UpperCased(tables.AuthorNames(static_cast<std::size_t>(a.record)).view());
+        return UpperCased(tables.AuthorNames(static_cast<std::size_t>(a.name)).view());
     };
     for (std::size_t n = 1; n < authors.size(); ++n) {
         const auto before =

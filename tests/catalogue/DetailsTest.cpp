@@ -13,9 +13,11 @@
 #include <thread>
 
 #include "catalogue/details/ArticleDetails.h"
+#include "catalogue/details/CatalogueDetails.h"
 #include "catalogue/details/DetailsChange.h"
 #include "catalogue/details/DetailsStore.h"
 #include "catalogue/editing/ArticleDetailsEdit.h"
+#include "catalogue/editing/AuthorVariants.h"
 #include "catalogue/editing/EditEntry.h"
 #include "catalogue/editing/RenameAuthor.h"
 #include "catalogue/editing/Undo.h"
@@ -439,6 +441,43 @@ TEST_F(DetailsTest, ARenameReachesCoAuthorsAndItsUndoGivesThemBack) {
     EXPECT_EQ(catalogue.Articles().Forenames(1), "Cy");
     EXPECT_EQ(authorsOf(1), first.authors);
     EXPECT_EQ(authorsOf(2), second.authors);
+}
+
+// Co-authors are authors of the list and of its variants as first authors are, named as a record
+// would hold them; a rename of a name that stands in for a whole one renames the whole one too.
+TEST_F(DetailsTest, CoAuthorsAreListedAndAStandInRenamesTheWholeName) {
+    Write({});
+    ArticleDetails ice;
+    ice.authors = {{"Cy", "Oh", false}, {"Bo", "Ek", false}};
+    ArticleDetails fire;
+    fire.authors = {{"Anton", "Dvořák", false}, {"C.", "Oh", false}, {"", "ESA", true}};
+    Add({"Ice", "Cy", "Oh", "1", "2020", "1"}, ice);
+    Add({"Fire", "Anton", "Dvo?\xE1k", "2", "2020", "2"}, fire);
+    Add({"Sea", "Bo", "Ek", "3", "2020", "3"}, std::nullopt);
+
+    const auto details = CatalogueDetails::Of(File().string(), catalogue.Articles());
+    const AuthorNames names(catalogue.Articles(), details.get());
+    const std::vector<AuthorEntry> authors = ListAuthors(names);
+    std::vector<std::pair<std::string, std::int32_t>> listed;
+    for (const AuthorEntry& author : authors) {
+        listed.emplace_back(names.Shown(author.name).view(), author.articles);
+    }
+    EXPECT_EQ(listed,
+              (std::vector<std::pair<std::string, std::int32_t>>{
+                  {"Anton Dvo?\xE1k", 1}, {"Bo Ek", 2}, {"C. Oh", 1}, {"Cy Oh", 1}, {"ESA", 1}}));
+    EXPECT_EQ(authors[1].firstRecord, 1);  // a co-author of issue 1 before the author of issue 3
+    EXPECT_EQ(authors[1].lastRecord, 3);
+    EXPECT_EQ(FindAuthorVariants(names, authors).groups,
+              (std::vector<std::vector<std::size_t>>{{2, 3}}));
+
+    EXPECT_EQ(RenameAuthors(catalogue, history, {{"Anton", "Dvo?\xE1k"}}, {"Anton", "Dvorak"}), 1);
+    Load();
+    EXPECT_EQ(DetailsOfRecord(catalogue, 2).value().authors[0],
+              (DetailsAuthor{"Anton", "Dvorak", false}));
+    EXPECT_FALSE(
+        DetailsRefusalFor(*DetailsOfRecord(catalogue, 2), catalogue.Articles().Records[2]));
+    EXPECT_EQ(RenameAuthors(catalogue, history, {{"C.", "Oh"}}, {"Cy", "Oh"}), 1);
+    EXPECT_EQ(DetailsOfRecord(catalogue, 2).value().authors[1], (DetailsAuthor{"Cy", "Oh", false}));
 }
 
 // Details set aside are offered with the record they were bound to; attached to an article that

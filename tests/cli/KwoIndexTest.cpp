@@ -320,6 +320,13 @@ TEST_F(KwoIndexTest, ImportReadsTheColumnsOnlyTheDetailsHold) {
     for (const char* word : {"kim", "glaciers", "about", "esa"}) {
         EXPECT_EQ(Kwoindex({"find", word}).out, "1\tIce\tAnn Lee\t3\tKWOQ9, 2025\n") << word;
     }
+    // The co-authors are authors of the list, and a rename reaches them.
+    EXPECT_EQ(Kwoindex({"authors"}).out,
+              "1\tAnn Lee\tKWOQ9, 2025\tKWOQ9, 2025\n"
+              "1\tBo Kim\tKWOQ9, 2025\tKWOQ9, 2025\n"
+              "1\tESA\tKWOQ9, 2025\tKWOQ9, 2025\n");
+    EXPECT_EQ(Kwoindex({"rename-author", "Bo", "Kim", "Bo", "Kimm"}).out, "1 article changed\n");
+    EXPECT_NE(Kwoindex({"authors"}).out.find("1\tBo Kimm\t"), std::string::npos);
 
     const std::string unknown = "title\tforename\tsurname\tpage\tyear\tissue\tpublisher\n";
     test::WriteFileBytes(folder.path() / "in.tsv", Bytes(unknown.begin(), unknown.end()));
