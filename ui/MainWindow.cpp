@@ -55,6 +55,7 @@
 #include "ui/SearchBox.h"
 #include "ui/TextCodec.h"
 #include "ui/Widgets.h"
+#include "unicode/DetailsWords.h"
 #include "unicode/QueryFolding.h"
 #include "web/PublishFolder.h"
 #include "web/PublishWebCatalogue.h"
@@ -802,7 +803,7 @@ void MainWindow::PublishToWeb() {
                 progress.setValue(static_cast<int>(done));
                 return !progress.wasCanceled();
             },
-            details.get());
+            details.get(), WordsOfDetails(details.get(), Abstracts::Left));
     } catch (const web::PublishError& failure) {
         dialogs_.ErrorBox(CatalogueFromUtf8(failure.what()));
         return;

@@ -4,11 +4,12 @@
 
 namespace kwo {
 
-WordIndex::MoreWords WordsOfDetails(const CatalogueDetails* details) {
+WordIndex::MoreWords WordsOfDetails(const CatalogueDetails* details, Abstracts abstracts) {
     if (details == nullptr) {
         return {};
     }
-    return [details](std::int32_t record, const std::function<void(std::string_view)>& word) {
+    return [details, abstracts](std::int32_t record,
+                                const std::function<void(std::string_view)>& word) {
         if (!details->Has(record)) {
             return;
         }
@@ -26,7 +27,9 @@ WordIndex::MoreWords WordsOfDetails(const CatalogueDetails* details) {
         for (const std::string& subject : more->subjects) {
             fold(subject);
         }
-        fold(more->abstract);
+        if (abstracts == Abstracts::Searched) {
+            fold(more->abstract);
+        }
     };
 }
 

@@ -5,8 +5,12 @@
 
 namespace kwo {
 
+// Whether the abstracts are searched: the web catalogue's search finds what its pages show.
+enum class Abstracts { Searched, Left };
+
 // The words the details add to each entry for find, folded as a query is: the whole title,
 // every author's names, the subjects and the abstract. Nothing where there are no details.
-WordIndex::MoreWords WordsOfDetails(const CatalogueDetails* details);
+WordIndex::MoreWords WordsOfDetails(const CatalogueDetails* details,
+                                    Abstracts abstracts = Abstracts::Searched);
 
 }  // namespace kwo

@@ -12,7 +12,8 @@ namespace kwo::web {
 
 bool PublishWebCatalogue(const ArticleTables& tables, const std::filesystem::path& target,
                          const Site& site, const QueryFolds& folds, const PublishProgress& progress,
-                         const CatalogueDetails* details) {
+                         const CatalogueDetails* details,
+                         const WordIndex::MoreWords& detailsWords) {
     PublishFolder folder(target);
     const std::vector<PublishedIssue> issues = IssuesOf(tables);
     const PublishedArticles articles = NumberArticles(tables, issues);
@@ -33,8 +34,8 @@ bool PublishWebCatalogue(const ArticleTables& tables, const std::filesystem::pat
     if (!progress(++done, total)) {
         return false;
     }
-    if (!WriteSearchIndex(tables, articles, folds, folder.Building() / "search",
-                          [&] { return progress(++done, total); })) {
+    if (!WriteSearchIndex(tables, articles, folds, details, detailsWords,
+                          folder.Building() / "search", [&] { return progress(++done, total); })) {
         return false;
     }
     WriteSearchScript(folder.Building() / "search" / "search.js");

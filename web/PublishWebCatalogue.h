@@ -22,9 +22,11 @@ using PublishProgress = std::function<bool(std::size_t done, std::size_t total)>
 // and with the site's address the sitemap for search engines. A failure throws
 // PublishError, a stop asked for by `progress` returns false, and either leaves the target as
 // it was. Where `details` are given, the pages and references show the whole articles: every
-// author, page ranges, subjects, DOI links and whole titles.
+// author, page ranges, subjects, DOI links and whole titles; and the search finds them by the
+// `detailsWords` too.
 bool PublishWebCatalogue(const ArticleTables& tables, const std::filesystem::path& target,
                          const Site& site, const QueryFolds& folds, const PublishProgress& progress,
-                         const CatalogueDetails* details = nullptr);
+                         const CatalogueDetails* details = nullptr,
+                         const WordIndex::MoreWords& detailsWords = {});
 
 }  // namespace kwo::web

@@ -38,6 +38,14 @@ std::string FieldText(std::string_view bytes) {
     return ShownUtf8FromCatalogue(bytes);
 }
 
+std::string ShownUtf8Text(std::string_view utf8) {
+    std::string shown(utf8);
+    for (char& c : shown) {
+        c = static_cast<unsigned char>(c) < 0x20 || c == FieldSeparator ? ' ' : c;
+    }
+    return shown;
+}
+
 std::string HexOf(std::string_view bytes) {
     constexpr std::string_view Digits = "0123456789abcdef";
     std::string hex;

@@ -20,6 +20,8 @@ std::string HexOf(std::string_view bytes);
 // A field's text on one line of the data, in UTF-8: control characters (line breaks, which
 // part the lines, among them) and DEL, which parts the fields, become blanks.
 std::string FieldText(std::string_view bytes);
+// The same of a UTF-8 text.
+std::string ShownUtf8Text(std::string_view utf8);
 
 // Parts the fields of a line of data (FieldText keeps it out of every field).
 inline constexpr char FieldSeparator = '\x7F';

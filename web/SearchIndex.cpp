@@ -41,27 +41,31 @@ struct WordHash {
     }
 };
 
-std::vector<Word> Vocabulary(const ArticleTables& tables, const std::vector<std::int32_t>& order) {
+std::vector<Word> Vocabulary(const ArticleTables& tables, const std::vector<std::int32_t>& order,
+                             const WordIndex::MoreWords& more) {
     std::unordered_map<std::string, std::uint32_t, WordHash, std::equal_to<>> numbers;
     std::vector<Word> words;
     std::vector<std::uint32_t> ofArticle;
     for (std::uint32_t id = 0; id < order.size(); ++id) {
         const auto n = static_cast<std::size_t>(order[id]);
         ofArticle.clear();
+        const auto add = [&](std::string_view folded) {
+            auto entry = numbers.find(folded);
+            if (entry == numbers.end()) {
+                entry =
+                    numbers.emplace(std::string(folded), static_cast<std::uint32_t>(words.size()))
+                        .first;
+                words.push_back({Utf8FromCatalogue(folded), {}});
+            }
+            ofArticle.push_back(entry->second);
+        };
         for (const std::string_view field :
              {tables.Titles(n), tables.Forenames(n), tables.Surnames(n), tables.Pages(n),
               tables.Years(n), tables.Issues(n)}) {
-            ForEachFoldedWord(field, [&](std::string_view folded) {
-                auto entry = numbers.find(folded);
-                if (entry == numbers.end()) {
-                    entry =
-                        numbers
-                            .emplace(std::string(folded), static_cast<std::uint32_t>(words.size()))
-                            .first;
-                    words.push_back({Utf8FromCatalogue(folded), {}});
-                }
-                ofArticle.push_back(entry->second);
-            });
+            ForEachFoldedWord(field, add);
+        }
+        if (more) {
+            more(static_cast<std::int32_t>(n), add);
         }
         std::sort(ofArticle.begin(), ofArticle.end());
         ofArticle.erase(std::unique(ofArticle.begin(), ofArticle.end()), ofArticle.end());
@@ -133,8 +137,10 @@ struct Summary {
 
 class SearchWriter {
   public:
-    SearchWriter(const ArticleTables& tables, const PublishedArticles& articles, fs::path folder)
+    SearchWriter(const ArticleTables& tables, const PublishedArticles& articles,
+                 const CatalogueDetails* details, fs::path folder)
         : tables_(tables),
+          details_(details),
           order_(articles.records),
           issueOf_(articles.issueOf),
           issueShownAs_(articles.issueShownAs),
@@ -142,12 +148,13 @@ class SearchWriter {
           placeOf_(articles.placeOf),
           folder_(std::move(folder)) {}
 
-    bool Write(const QueryFolds& folds, const std::function<bool()>& stepDone) {
+    bool Write(const QueryFolds& folds, const WordIndex::MoreWords& more,
+               const std::function<bool()>& stepDone) {
         fs::create_directory(folder_);
         if (!WriteTexts(stepDone)) {
             return false;
         }
-        const std::vector<Word> words = Vocabulary(tables_, order_);
+        const std::vector<Word> words = Vocabulary(tables_, order_, more);
         std::vector<std::string> parts;
         WriteWordParts(words, parts);
         if (!stepDone()) {
@@ -167,9 +174,13 @@ class SearchWriter {
     // issue's year): nearly always, and a tenth of the texts' room.
     void AppendTextLine(std::string& out, std::uint32_t id) const {
         const auto n = static_cast<std::size_t>(order_[id]);
-        out += FieldText(tables_.Titles(n));
+        const bool whole = details_ != nullptr && details_->Has(order_[id]);
+        const WholeArticle article =
+            whole ? WholeArticleOf(tables_, order_[id], details_) : WholeArticle{};
+        out += whole ? ShownUtf8Text(article.title) : FieldText(tables_.Titles(n));
         out += FieldSeparator;
-        out += FieldText(tables_.AuthorNames(n).view());
+        out += whole ? ShownUtf8Text(SpokenAuthors(article.authors))
+                     : FieldText(tables_.AuthorNames(n).view());
         out += FieldSeparator;
         const auto issue = static_cast<std::size_t>(issueOf_[n]);
         out += issueShownAs_[issue];
@@ -177,6 +188,9 @@ class SearchWriter {
         out += std::to_string(placeOf_[n]);
         out += FieldSeparator;
         out += FieldText(tables_.Pages(n));
+        if (!article.lastPage.empty()) {
+            out += "\u2013" + ShownUtf8Text(article.lastPage);
+        }
         out += FieldSeparator;
         if (tables_.Years(n) != issueYear_[issue]) {
             out += FieldText(Trimmed(tables_.Years(n)));
@@ -387,6 +401,7 @@ class SearchWriter {
     }
 
     const ArticleTables& tables_;
+    const CatalogueDetails* details_;
     const std::vector<std::int32_t>& order_;  // article number -> record
     const std::vector<std::int32_t>& issueOf_;
     const std::vector<std::string>& issueShownAs_;
@@ -398,12 +413,13 @@ class SearchWriter {
 }  // namespace
 
 bool WriteSearchIndex(const ArticleTables& tables, const PublishedArticles& articles,
-                      const QueryFolds& folds, const fs::path& folder,
+                      const QueryFolds& folds, const CatalogueDetails* details,
+                      const WordIndex::MoreWords& more, const fs::path& folder,
                       const std::function<bool()>& stepDone) {
-    SearchWriter writer(tables, articles, folder);
+    SearchWriter writer(tables, articles, details, folder);
     fs::create_directories(folder / "w");
     fs::create_directories(folder / "s");
-    return writer.Write(folds, stepDone);
+    return writer.Write(folds, more, stepDone);
 }
 
 std::size_t SearchIndexSteps(std::size_t articles) {

@@ -7,7 +7,9 @@
 #include <utility>
 #include <vector>
 
+#include "catalogue/details/CatalogueDetails.h"
 #include "catalogue/file/ArticleTables.h"
+#include "catalogue/search/WordIndex.h"
 #include "web/PublishedArticles.h"
 
 namespace kwo::web {
@@ -23,12 +25,14 @@ using QueryFolds = std::vector<std::pair<char32_t, std::string>>;
 // letters, for every beginning of up to three characters the count and the first matches with
 // their texts, the folding tables, and the manifest that names the parts. A match is an article in
 // which every query word begins a folded word of its title, forename, surname, page, year or
-// issue; matches come in the order of the articles' numbers.
+// issue, or one of the `more` words of its details; matches come in the order of the articles'
+// numbers. An article with `details` shows its whole title, every author and its page range.
 //
 // The writing goes in SearchIndexSteps steps; `stepDone()` is called after each and may answer
 // false to stop, which leaves the files unfinished and returns false.
 bool WriteSearchIndex(const ArticleTables& tables, const PublishedArticles& articles,
-                      const QueryFolds& folds, const std::filesystem::path& folder,
+                      const QueryFolds& folds, const CatalogueDetails* details,
+                      const WordIndex::MoreWords& more, const std::filesystem::path& folder,
                       const std::function<bool()>& stepDone);
 std::size_t SearchIndexSteps(std::size_t articles);
 

@@ -88,11 +88,32 @@ bool ShownNamePartsAsStored(const ArticleTables& tables, std::size_t n) {
            forename.size() + 1 + surname.size() <= ShownNameWidth;
 }
 
+// A DOI as the path of its address at doi.org: the characters an address reads otherwise
+// ("#", "?", "%", a blank) percent-encoded, as the DOI handbook asks.
+std::string DoiLink(std::string_view doi) {
+    std::string link = "https://doi.org/";
+    for (const char c : doi) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte <= 0x20 || byte == 0x7F ||
+            std::string_view("\"#%<>?[\\]^`{|}").find(c) != std::string_view::npos) {
+            static const char* const Hex = "0123456789ABCDEF";
+            link += '%';
+            link += Hex[byte >> 4];
+            link += Hex[byte & 15];
+        } else {
+            link += c;
+        }
+    }
+    return link;
+}
+
 // The row of an article with details: its whole title (a link to its DOI, else to its web
-// address), its subjects under it, every author, its page range.
+// address), its subjects under it, every author, its page range. The author cell names the
+// authors for reference managers (cite.js) where its text alone would not part them: each as
+// [given, family], an organisation as [name].
 void AppendWholeArticleRow(std::string& page, const WholeArticle& article) {
     page += "><td>";
-    const std::string link = !article.doi.empty() ? "https://doi.org/" + article.doi : article.url;
+    const std::string link = !article.doi.empty() ? DoiLink(article.doi) : article.url;
     if (!link.empty()) {
         page += "<a href=\"";
         AppendHtml(page, link);
@@ -105,17 +126,27 @@ void AppendWholeArticleRow(std::string& page, const WholeArticle& article) {
     if (!article.subjects.empty()) {
         page += "<br><small>";
         for (std::size_t k = 0; k < article.subjects.size(); ++k) {
-            page += k == 0 ? "" : "; ";
+            page += k == 0 ? "<span>" : "; <span>";
             AppendHtml(page, article.subjects[k]);
+            page += "</span>";
         }
         page += "</small>";
     }
     page += "<td";
     if (!article.authors.empty()) {
-        page += " data-given=\"";
-        AppendHtml(page, article.authors.front().given);
-        page += "\" data-family=\"";
-        AppendHtml(page, article.authors.front().family);
+        std::string named = "[";
+        for (const DetailsAuthor& author : article.authors) {
+            named += named.size() == 1 ? "[" : ",[";
+            if (!author.organisation) {
+                AppendJsString(named, author.given);
+                named += ',';
+            }
+            AppendJsString(named, author.family);
+            named += ']';
+        }
+        named += ']';
+        page += " data-authors=\"";
+        AppendHtml(page, named);
         page += '"';
     }
     page += '>';

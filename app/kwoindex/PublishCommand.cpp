@@ -6,6 +6,7 @@
 
 #include "app/kwoindex/CommandSupport.h"
 #include "catalogue/details/CatalogueDetails.h"
+#include "unicode/DetailsWords.h"
 #include "unicode/QueryFolding.h"
 #include "web/PublishWebCatalogue.h"
 
@@ -33,7 +34,8 @@ int Publish(const Invocation& invocation) {
     });
     web::PublishWebCatalogue(
         catalogue.Articles(), invocation.operands[0], site, HoldableFoldsBeyondTheCodePage(),
-        [](std::size_t, std::size_t) { return true; }, details.get());
+        [](std::size_t, std::size_t) { return true; }, details.get(),
+        WordsOfDetails(details.get(), Abstracts::Left));
     return 0;
 }
 

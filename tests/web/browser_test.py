@@ -427,6 +427,82 @@ class WebCatalogueTest(unittest.TestCase):
                 driver.quit()
 
 
+DETAILED_SHEET = (
+    "title\tforename\tsurname\tpage\tyear\tissue\tauthors\tlast page\tsubjects\tdoi\turl\n"
+    "Dvo\u0159\u00e1k and the Glaciers\t\t\t20\t2024\t8\tDvo\u0159\u00e1k, Anton\u00edn; Lee, "
+    "Ann; European Space Agency\t21\tGlaciers; Ice ages\t10.1000/r#1?\t\n"
+    "Moss\tBo\tKim\t30\t2024\t8\t\t\tMosses\t\thttps://example.org/moss?a=1&b=2\n"
+    "Rain\tCy\tOh\t40\t2024\t8\t\t\t\t\t\n")
+
+
+class DetailedIssuePageTest(unittest.TestCase):
+    """An issue page of articles with details tells reference managers the whole article, and
+    the search finds an article by a co-author and a subject."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.work = tempfile.TemporaryDirectory()
+        folder = Path(cls.work.name)
+        (folder / "sheet.tsv").write_text(DETAILED_SHEET, encoding="utf-8")
+        subprocess.run([KWOINDEX, "import", "sheet.tsv"], cwd=folder, check=True,
+                       capture_output=True)
+        subprocess.run([KWOINDEX, "publish", "web", "--title", "Star"], cwd=folder, check=True)
+        cls.base = (folder / "web").as_uri() + "/"
+        cls.driver = browser()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.driver.quit()
+        cls.work.cleanup()
+
+    def test_coins_and_json_ld_carry_the_whole_article(self):
+        self.driver.get(self.base + "i/8.html")
+        spans = self.driver.find_elements(By.CSS_SELECTOR, "span.Z3988")
+        coins = {fields["rft.atitle"][0]: fields for fields in
+                 (urllib.parse.parse_qs(span.get_attribute("title")) for span in spans)}
+        self.assertEqual(sorted(coins), ["Dvo\u0159\u00e1k and the Glaciers", "Moss", "Rain"])
+        whole = coins["Dvo\u0159\u00e1k and the Glaciers"]
+        self.assertEqual((whole["rft.aulast"], whole["rft.aufirst"], whole["rft.au"],
+                          whole["rft.aucorp"]),
+                         (["Dvo\u0159\u00e1k"], ["Anton\u00edn"], ["Ann Lee"],
+                          ["European Space Agency"]))
+        self.assertEqual((whole["rft.spage"], whole["rft.epage"]), (["20"], ["21"]))
+        self.assertEqual(whole["rft.subject"], ["Glaciers", "Ice ages"])
+        self.assertEqual(whole["rft_id"], ["info:doi/10.1000/r#1?"])
+        self.assertEqual(coins["Moss"]["rft_id"], ["https://example.org/moss?a=1&b=2"])
+        self.assertNotIn("rft.epage", coins["Rain"])
+
+        (block,) = self.driver.find_elements(By.CSS_SELECTOR,
+                                             "script[type='application/ld+json']")
+        parts = {p["name"]: p for p in json.loads(block.get_attribute("textContent"))["hasPart"]}
+        article = parts["Dvo\u0159\u00e1k and the Glaciers"]
+        self.assertEqual([a["name"] for a in article["author"]],
+                         ["Anton\u00edn Dvo\u0159\u00e1k", "Ann Lee", "European Space Agency"])
+        self.assertEqual(article["author"][2]["@type"], "Organization")
+        self.assertEqual((article["pageStart"], article["pageEnd"]), ("20", "21"))
+        self.assertEqual(article["keywords"], ["Glaciers", "Ice ages"])
+        self.assertEqual(article["identifier"]["value"], "10.1000/r#1?")
+        self.assertEqual(parts["Moss"]["url"], "https://example.org/moss?a=1&b=2")
+        self.assertEqual(parts["Rain"]["author"]["familyName"], "Oh")
+        # The title's link leads to the DOI's own address.
+        link = self.driver.find_element(By.LINK_TEXT, "Dvo\u0159\u00e1k and the Glaciers")
+        self.assertEqual(link.get_attribute("href"), "https://doi.org/10.1000/r%231%3F")
+
+    def test_the_search_finds_co_authors_and_subjects(self):
+        for query, title in (("lee", "Dvo\u0159\u00e1k and the Glaciers"),
+                             ("ice ages", "Dvo\u0159\u00e1k and the Glaciers"),
+                             ("dvorak", "Dvo\u0159\u00e1k and the Glaciers"),
+                             ("mosses", "Moss")):
+            self.driver.get(self.base + "index.html")
+            box = self.driver.find_element(By.ID, "kwo-q")
+            box.send_keys(query)
+            WebDriverWait(self.driver, 10).until(
+                lambda d: d.find_elements(By.CSS_SELECTOR, "#kwo-results li"))
+            results = self.driver.find_elements(By.CSS_SELECTOR, "#kwo-results li")
+            self.assertEqual(len(results), 1, query)
+            self.assertIn(title, results[0].text)
+
+
 if __name__ == "__main__":
     KWOINDEX = sys.argv[1]
     rest = sys.argv[2:]
