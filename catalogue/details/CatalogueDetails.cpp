@@ -31,7 +31,8 @@ std::optional<ArticleDetails> CatalogueDetails::Of(std::int32_t n) const {
     return store_->DetailsOf(rows_[static_cast<std::size_t>(n - 1)]);
 }
 
-std::vector<std::pair<std::int32_t, DetailsAuthor>> CatalogueDetails::CoAuthors() const {
+void CatalogueDetails::ForEachCoAuthor(
+    const std::function<void(std::int32_t record, const DetailsAuthor& author)>& each) const {
     // The store names each author's article by its row; the rows in order, with their records.
     std::vector<std::pair<std::int64_t, std::int32_t>> recordOfRow;
     for (std::size_t k = 0; k < rows_.size(); ++k) {
@@ -40,17 +41,13 @@ std::vector<std::pair<std::int32_t, DetailsAuthor>> CatalogueDetails::CoAuthors(
         }
     }
     std::sort(recordOfRow.begin(), recordOfRow.end());
-    std::vector<std::pair<std::int32_t, DetailsAuthor>> coAuthors;
     store_->ForEachAuthorFrom(1, [&](AuthorPlace place, DetailsAuthor author) {
         const auto bound = std::lower_bound(recordOfRow.begin(), recordOfRow.end(),
                                             std::pair(place.article, std::int32_t{0}));
         if (bound != recordOfRow.end() && bound->first == place.article) {  // not set aside
-            coAuthors.emplace_back(bound->second, std::move(author));
+            each(bound->second, author);
         }
     });
-    std::stable_sort(coAuthors.begin(), coAuthors.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    return coAuthors;
 }
 
 std::string SpokenAuthors(const std::vector<DetailsAuthor>& authors) {

@@ -5,6 +5,7 @@
 // in one pass, each article's details read when asked for.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,9 +28,10 @@ class CatalogueDetails {
     // The details of record n, where it has any.
     std::optional<ArticleDetails> Of(std::int32_t n) const;
     bool Has(std::int32_t n) const;
-    // Every author after the first of each article with details, as (record, author), by record
-    // and place: one pass over the store, not one read an article.
-    std::vector<std::pair<std::int32_t, DetailsAuthor>> CoAuthors() const;
+    // Every author after the first of each article with details, with its record, in the
+    // store's order: one pass over the store, not one read an article.
+    void ForEachCoAuthor(
+        const std::function<void(std::int32_t record, const DetailsAuthor& author)>& each) const;
 
   private:
     CatalogueDetails(std::unique_ptr<DetailsStore> store, std::vector<std::int64_t> rows)

@@ -251,6 +251,16 @@ namespace {
 // The rows bound to the records: findPositions(positions) finds the records of their bytes.
 // A row set aside, or whose record is not there or is no longer one of as many, binds to none;
 // two rows that name one record, the first only.
+// Binds the row to the record at that position, -1 for none; a row whose record is gone, or
+// is another row's already, stays unbound.
+void BindRow(BoundRows& bound, const DetailsRow& row, std::int64_t position) {
+    if (position < 0 || row.setAside || bound.rowAt[static_cast<std::size_t>(position)] != 0) {
+        bound.unbound.push_back(row);
+    } else {
+        bound.rowAt[static_cast<std::size_t>(position)] = row.id;
+    }
+}
+
 template <typename FindPositions>
 BoundRows Bind(const std::vector<DetailsRow>& rows, std::int64_t count,
                const FindPositions& findPositions) {
@@ -264,12 +274,7 @@ BoundRows Bind(const std::vector<DetailsRow>& rows, std::int64_t count,
     BoundRows bound;
     bound.rowAt.assign(static_cast<std::size_t>(count), 0);
     for (const DetailsRow& row : rows) {
-        const std::int64_t position = row.setAside ? -1 : positions.PositionOf(row.key);
-        if (position < 0 || bound.rowAt[static_cast<std::size_t>(position)] != 0) {
-            bound.unbound.push_back(row);
-        } else {
-            bound.rowAt[static_cast<std::size_t>(position)] = row.id;
-        }
+        BindRow(bound, row, row.setAside ? -1 : positions.PositionOf(row.key));
     }
     return bound;
 }
@@ -278,8 +283,14 @@ BoundRows Bind(const std::vector<DetailsRow>& rows, std::int64_t count,
 
 BoundRows BindRows(const DetailsStore& store, const ArticleTables& tables) {
     const std::optional<PendingChange> pending = store.Pending();
-    return Bind(store.AllRows(pending && ChangeReached(*pending, tables)), tables.ArticleCount,
-                [&](ValuePositions& positions) { positions.Find(tables); });
+    // Every row is looked at once as it is read: a million rows are not held, nor their keys.
+    const RecordPositions positions(tables);
+    BoundRows bound;
+    bound.rowAt.assign(static_cast<std::size_t>(tables.ArticleCount), 0);
+    store.ForEachRow(pending && ChangeReached(*pending, tables), [&](const DetailsRow& row) {
+        BindRow(bound, row, row.setAside ? -1 : positions.PositionOf(row.key));
+    });
+    return bound;
 }
 
 BoundRows BindRows(const DetailsStore& store, const RecordFile& file, std::int64_t count) {

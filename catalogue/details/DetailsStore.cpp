@@ -256,14 +256,20 @@ std::vector<DetailsRow> DetailsStore::RowsOf(const ArticleRecord& value, bool re
 }
 
 std::vector<DetailsRow> DetailsStore::AllRows(bool reached) const {
-    Statement rows(*db_, (std::string("SELECT ") + RowColumns + " FROM articles").c_str());
     std::vector<DetailsRow> seen;
+    ForEachRow(reached, [&seen](const DetailsRow& row) { seen.push_back(row); });
+    return seen;
+}
+
+void DetailsStore::ForEachRow(bool reached,
+                              const std::function<void(const DetailsRow&)>& each) const {
+    Statement rows(*db_,
+                   (std::string("SELECT ") + RowColumns + " FROM articles ORDER BY id").c_str());
     while (rows.Step()) {
-        if (std::optional<DetailsRow> row = SeenRow(rows, reached)) {
-            seen.push_back(*row);
+        if (const std::optional<DetailsRow> row = SeenRow(rows, reached)) {
+            each(*row);
         }
     }
-    return seen;
 }
 
 bool DetailsStore::HoldsAny(const ArticleRecord& value) const {

@@ -80,8 +80,10 @@ class DetailsStore {
     // The rows of articles whose record holds these bytes, as a catalogue sees them that the
     // pending change reached (`reached`) or did not.
     std::vector<DetailsRow> RowsOf(const ArticleRecord& value, bool reached) const;
-    // Every row, as such a catalogue sees it.
+    // Every row, as such a catalogue sees it, in the order they were made.
     std::vector<DetailsRow> AllRows(bool reached) const;
+    // The same one at a time, none of them kept.
+    void ForEachRow(bool reached, const std::function<void(const DetailsRow&)>& each) const;
     // Whether any row belongs to records of these bytes, pending or not.
     bool HoldsAny(const ArticleRecord& value) const;
     ArticleDetails DetailsOf(std::int64_t id) const;

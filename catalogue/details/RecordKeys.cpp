@@ -78,6 +78,38 @@ const std::vector<std::int64_t>& ValuePositions::Of(const ArticleRecord& value) 
     return v != NotAsked ? positions_[v] : None;
 }
 
+namespace {
+
+std::uint64_t HashOf(const ArticleRecord& record) {
+    return std::hash<std::string_view>{}(BytesOf(record));
+}
+
+}  // namespace
+
+RecordPositions::RecordPositions(const ArticleTables& tables) : tables_(tables) {
+    byHash_.reserve(static_cast<std::size_t>(tables.ArticleCount));
+    for (std::int32_t n = 1; n <= tables.ArticleCount; ++n) {
+        byHash_.emplace_back(HashOf(tables.Records[static_cast<std::size_t>(n)]),
+                             static_cast<std::uint32_t>(n - 1));
+    }
+    std::sort(byHash_.begin(), byHash_.end());
+}
+
+std::int64_t RecordPositions::PositionOf(const RecordKey& key) const {
+    const std::uint64_t hash = HashOf(key.record);
+    const auto first = std::lower_bound(byHash_.begin(), byHash_.end(), std::pair(hash, 0U));
+    // The records of these bytes, in file order: those of the same hash whose bytes are equal.
+    std::int64_t copies = 0;
+    std::int64_t found = -1;
+    for (auto at = first; at != byHash_.end() && at->first == hash; ++at) {
+        const ArticleRecord& record = tables_.Records[at->second + std::size_t{1}];
+        if (std::memcmp(&record, &key.record, RecordSize) == 0 && ++copies == key.occurrence) {
+            found = at->second;
+        }
+    }
+    return copies == key.copies ? found : -1;
+}
+
 RecordKey ValuePositions::KeyAt(const ArticleRecord& value, std::int64_t position) const {
     const std::vector<std::int64_t>& at = Of(value);
     const auto place = std::lower_bound(at.begin(), at.end(), position);

@@ -61,4 +61,18 @@ class ValuePositions {
     std::unordered_map<std::string_view, std::size_t> byValue_;
 };
 
+// Every record of the loaded tables found by its bytes, for binding every row of a store at
+// once: a hash of each record with its position, in order, so that a million records cost 16
+// bytes each and no copy of their bytes.
+class RecordPositions {
+  public:
+    explicit RecordPositions(const ArticleTables& tables);
+    // As ValuePositions::PositionOf.
+    std::int64_t PositionOf(const RecordKey& key) const;
+
+  private:
+    const ArticleTables& tables_;
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> byHash_;  // (hash, position)
+};
+
 }  // namespace kwo

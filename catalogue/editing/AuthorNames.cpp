@@ -1,5 +1,7 @@
 #include "catalogue/editing/AuthorNames.h"
 
+#include <algorithm>
+
 #include "catalogue/details/CatalogueDetails.h"
 #include "catalogue/text/Windows1252.h"
 
@@ -25,13 +27,16 @@ AuthorNames::AuthorNames(const ArticleTables& tables, const CatalogueDetails* de
     if (details == nullptr) {
         return;
     }
-    for (const auto& [record, author] : details->CoAuthors()) {
+    details->ForEachCoAuthor([this](std::int32_t record, const DetailsAuthor& author) {
         const AuthorName name = RecordFormOf(author);
         NamedCoAuthor& added = coAuthors_.emplace_back(NamedCoAuthor{record, {}, {}});
         added.forename.assign(name.forename);
         added.surname.assign(name.surname);
-    }
+    });
     coAuthors_.shrink_to_fit();
+    std::stable_sort(
+        coAuthors_.begin(), coAuthors_.end(),
+        [](const NamedCoAuthor& a, const NamedCoAuthor& b) { return a.article < b.article; });
 }
 
 ShortText<ShownNameWidth> AuthorNames::Shown(std::int32_t name) const {
