@@ -21,8 +21,11 @@ std::optional<DetailsCopy> DetailsCopy::Make(const std::string& cataloguePath,
     }
     const std::string target = DetailsPathFor(targetCataloguePath);
     const std::filesystem::path place(target);
-    std::string written =
-        (place.parent_path() / ("." + place.filename().string() + ".new")).string();
+    // Appended, not concatenated: GCC 12 warns of an overlap that "." + name cannot have.
+    std::string hidden(".");
+    hidden += place.filename().string();
+    hidden += ".new";
+    std::string written = (place.parent_path() / hidden).string();
     ::unlink(written.c_str());
     DetailsCopy copy(written, target);
     sqlite::Database destination(written, sqlite::Database::Access::Create);

@@ -161,9 +161,12 @@ std::string IndexHeading(std::string_view magazine, const IndexYears& years,
                                            : present ? std::optional(present->second)
                                                      : std::nullopt;
     if (from && to) {
-        heading += " " + std::to_string(*from);
+        // Appended piece by piece: GCC 12 warns of an overlap that " " + a number cannot have.
+        heading += ' ';
+        heading += std::to_string(*from);
         if (*to != *from) {
-            heading += "\u2013" + std::to_string(*to);
+            heading += "\u2013";
+            heading += std::to_string(*to);
         }
     }
     return heading;
