@@ -1,8 +1,8 @@
 // The cost of the details beside a catalogue: the same catalogue without details (PLAIN) and with
 // details for every article (DETAILED), each folder's catalog.kwc the same records. Prints the
-// median of REPETITIONS runs of load and title sort, of a Save that adds an article and of a
-// delete of the middle article (each put back untimed), for both, and "ratio NAME: X"
-// (detailed / plain) for each, and the details file's size.
+// medians of REPETITIONS paired runs of load and title sort, of a Save that adds an article and
+// of a delete of the middle article (each put back untimed), for both, "ratio NAME: X" (the
+// median of the pairs' detailed / plain) for each, and the details file's size.
 //   details_bench PLAIN DETAILED [REPETITIONS]
 #include <algorithm>
 #include <chrono>
@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,70 +30,79 @@ double Median(std::vector<double> times) {
     return times[times.size() / 2];
 }
 
-// The median milliseconds of `timed`, run `repetitions` times, each after `before` and followed
-// by `after`, which are not timed.
-double Time(int repetitions, const std::function<void()>& before,
-            const std::function<void()>& timed, const std::function<void()>& after) {
-    std::vector<double> times;
-    for (int run = 0; run < repetitions; ++run) {
-        before();
-        const auto start = Clock::now();
-        timed();
-        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-        after();
+// A catalogue as the window holds it, loaded from one folder.
+struct Side {
+    explicit Side(const std::string& folder) {
+        catalogue.SetFile(kwo::CatalogueFile::InFolder(folder));
+        kwo::LoadCatalogue(catalogue, prompts);
     }
-    return Median(times);
-}
-
-struct Figures {
-    double loadSort;
-    double save;
-    double saveWithDetails;  // a Save whose title the record cannot hold whole
-    double remove;
-};
-
-Figures Measure(const std::string& folder, int repetitions) {
     kwo::test::SilentPrompts prompts;
     kwo::test::RowKeepingList list;
     kwo::Catalogue catalogue;
     kwo::ListOrder order;
     kwo::EditHistory history;
-    catalogue.SetFile(kwo::CatalogueFile::InFolder(folder));
-    Figures figures{};
-    figures.loadSort = Time(
-        repetitions, [] {},
-        [&] {
-            kwo::LoadCatalogue(catalogue, prompts);
-            kwo::ShowArticleList(catalogue, order, list, kwo::SortMode::ByTitle, false);
-        },
-        [] {});
-    kwo::LoadCatalogue(catalogue, prompts);
-    const kwo::EntryTexts entry{"A new article", "Ann", "Lee", "3", "2026", "999"};
-    figures.save = Time(
-        repetitions, [] {},
-        [&] {
-            kwo::EditTarget target;
-            kwo::SaveEntry(catalogue, history, prompts, entry, target);
-        },
-        [&] { kwo::UndoLastEdit(catalogue, history); });
-    kwo::ArticleDetails whole;
-    whole.title =
-        "A new article whose title runs on beyond the fifty-eight characters a record holds";
-    figures.saveWithDetails = Time(
-        repetitions, [] {},
-        [&] {
-            kwo::EditTarget target;
-            kwo::SaveEntry(catalogue, history, prompts, entry, target, whole);
-        },
-        [&] { kwo::UndoLastEdit(catalogue, history); });
-    const std::int32_t middle = catalogue.Articles().ArticleCount / 2;
-    figures.remove = Time(
-        repetitions, [] {},
-        [&] {
-            kwo::DeleteRecord(catalogue, history, middle - 1, kwo::PickRecord(catalogue, middle));
-        },
-        [&] { kwo::UndoLastEdit(catalogue, history); });
-    return figures;
+};
+
+// One figure measured in pairs: each run times `timed` on both sides one after the other, the
+// side that goes first taking turns, each run put back by `after` untimed. The medians of each
+// side's times and of the runs' ratios (detailed / plain): a Save takes a fraction of a
+// millisecond, and the disk's moods between one side's runs and the other's would outweigh it.
+struct Paired {
+    double plain;
+    double detailed;
+    double ratio;
+};
+
+Paired TimePaired(int repetitions, Side& plain, Side& detailed,
+                  const std::function<void(Side&)>& timed,
+                  const std::function<void(Side&)>& after) {
+    std::vector<double> plainTimes;
+    std::vector<double> detailedTimes;
+    std::vector<double> ratios;
+    const auto time = [&](Side& side) {
+        const auto start = Clock::now();
+        timed(side);
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        after(side);
+        return ms;
+    };
+    for (int run = 0; run < repetitions; ++run) {
+        double a = 0;
+        double b = 0;
+        if (run % 2 == 0) {
+            a = time(plain);
+            b = time(detailed);
+        } else {
+            b = time(detailed);
+            a = time(plain);
+        }
+        plainTimes.push_back(a);
+        detailedTimes.push_back(b);
+        ratios.push_back(b / a);
+    }
+    return {Median(plainTimes), Median(detailedTimes), Median(ratios)};
+}
+
+const kwo::EntryTexts NewEntry{"A new article", "Ann", "Lee", "3", "2026", "999"};
+
+void LoadAndSort(Side& side) {
+    kwo::LoadCatalogue(side.catalogue, side.prompts);
+    kwo::ShowArticleList(side.catalogue, side.order, side.list, kwo::SortMode::ByTitle, false);
+}
+
+void Save(Side& side, const std::optional<kwo::ArticleDetails>& details) {
+    kwo::EditTarget target;
+    kwo::SaveEntry(side.catalogue, side.history, side.prompts, NewEntry, target, details);
+}
+
+void Delete(Side& side) {
+    const std::int32_t middle = side.catalogue.Articles().ArticleCount / 2;
+    kwo::DeleteRecord(side.catalogue, side.history, middle - 1,
+                      kwo::PickRecord(side.catalogue, middle));
+}
+
+void Undo(Side& side) {
+    kwo::UndoLastEdit(side.catalogue, side.history);
 }
 
 }  // namespace
@@ -103,18 +113,29 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     const int repetitions = argc > 3 ? std::atoi(argv[3]) : 5;
-    const Figures plain = Measure(argv[1], repetitions);
-    const Figures detailed = Measure(argv[2], repetitions);
-    const auto line = [](const char* name, double without, double with) {
-        std::printf("%-28s without details: median %.1f ms, with: %.1f ms (%.2f x)\n", name,
-                    without, with, with / without);
+    Side plain(argv[1]);
+    Side detailed(argv[2]);
+    const auto line = [](const char* name, const Paired& figure) {
+        std::printf("%-28s without details: median %.1f ms, with: %.1f ms (paired ratio %.2f x)\n",
+                    name, figure.plain, figure.detailed, figure.ratio);
     };
-    line("load and title sort", plain.loadSort, detailed.loadSort);
-    line("Save of a new article", plain.save, detailed.save);
-    line("delete of the middle one", plain.remove, detailed.remove);
-    std::printf("%-28s with details: median %.1f ms (%.2f x the plain Save)\n",
-                "Save that brings details", detailed.saveWithDetails,
-                detailed.saveWithDetails / plain.save);
+    const Paired loadSort = TimePaired(repetitions, plain, detailed, LoadAndSort, [](Side&) {});
+    line("load and title sort", loadSort);
+    const Paired save = TimePaired(
+        repetitions, plain, detailed, [](Side& side) { Save(side, std::nullopt); }, Undo);
+    line("Save of a new article", save);
+    const Paired remove = TimePaired(repetitions, plain, detailed, Delete, Undo);
+    line("delete of the middle one", remove);
+    // A Save whose title the record cannot hold whole, beside the plain Save without details.
+    kwo::ArticleDetails whole;
+    whole.title =
+        "A new article whose title runs on beyond the fifty-eight characters a record holds";
+    const Paired bringing = TimePaired(
+        repetitions, plain, detailed,
+        [&](Side& side) { Save(side, &side == &plain ? std::nullopt : std::optional(whole)); },
+        Undo);
+    std::printf("%-28s with details: median %.1f ms (paired ratio %.2f x the plain Save)\n",
+                "Save that brings details", bringing.detailed, bringing.ratio);
     std::printf("catalog.kwd: %.1f MB for %.1f MB of catalogue\n",
                 static_cast<double>(
                     std::filesystem::file_size(std::filesystem::path(argv[2]) / "catalog.kwd")) /
@@ -122,9 +143,9 @@ int main(int argc, char* argv[]) {
                 static_cast<double>(
                     std::filesystem::file_size(std::filesystem::path(argv[2]) / "catalog.kwc")) /
                     1e6);
-    std::printf("ratio details-load-sort: %.3f\n", detailed.loadSort / plain.loadSort);
-    std::printf("ratio details-save: %.3f\n", detailed.save / plain.save);
-    std::printf("ratio details-delete: %.3f\n", detailed.remove / plain.remove);
-    std::printf("ratio details-save-bringing: %.3f\n", detailed.saveWithDetails / plain.save);
+    std::printf("ratio details-load-sort: %.3f\n", loadSort.ratio);
+    std::printf("ratio details-save: %.3f\n", save.ratio);
+    std::printf("ratio details-delete: %.3f\n", remove.ratio);
+    std::printf("ratio details-save-bringing: %.3f\n", bringing.ratio);
     return 0;
 }
