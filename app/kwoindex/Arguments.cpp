@@ -25,6 +25,7 @@ const option LongOptions[] = {
     {"title", required_argument, nullptr, static_cast<int>(Option::Title)},
     {"variants", no_argument, nullptr, static_cast<int>(Option::Variants)},
     {"unsure", no_argument, nullptr, static_cast<int>(Option::Unsure)},
+    {"remove", no_argument, nullptr, static_cast<int>(Option::Remove)},
     {"ris", no_argument, nullptr, static_cast<int>(Option::Ris)},
     {"bibtex", no_argument, nullptr, static_cast<int>(Option::BibTex)},
     {"csl-json", no_argument, nullptr, static_cast<int>(Option::CslJson)},
@@ -101,6 +102,9 @@ void Take(Invocation& invocation, Option option, const char* value) {
             break;
         case Option::Unsure:
             invocation.unsure = true;
+            break;
+        case Option::Remove:
+            invocation.remove = true;
             break;
         case Option::Ris:
         case Option::BibTex:

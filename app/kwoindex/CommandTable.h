@@ -30,6 +30,7 @@ enum class Option : int {
     FromYear,
     ToYear,
     BaseUrl,
+    Remove,
 };
 
 // One command of kwoindex: everything the parser, the usage text and the dispatcher know of it.

@@ -15,8 +15,12 @@ int Import(const Invocation& invocation);
 int Backup(const Invocation& invocation);
 int Check(const Invocation& invocation);
 int Publish(const Invocation& invocation);
-int Authors(const Invocation& invocation);       // AuthorCommands.cpp
-int RenameAuthor(const Invocation& invocation);  // AuthorCommands.cpp
+int Authors(const Invocation& invocation);         // AuthorCommands.cpp
+int RenameAuthor(const Invocation& invocation);    // AuthorCommands.cpp
+int Subjects(const Invocation& invocation);        // SubjectCommands.cpp
+int RenameSubject(const Invocation& invocation);   // SubjectCommands.cpp
+int SubjectSee(const Invocation& invocation);      // SubjectCommands.cpp
+int SubjectSeeAlso(const Invocation& invocation);  // SubjectCommands.cpp
 int Citations(const Invocation& invocation);
 int PrintIndex(const Invocation& invocation);  // Qt's painting, on its offscreen platform
 

@@ -13,7 +13,8 @@ namespace kwo::cli {
 struct Invocation {
     std::vector<std::string> words;  // after the program's name, as given
     std::string command;  // list, search, find, export, import, backup, check, publish, authors,
-                          // rename-author, citations, print-index
+                          // rename-author, subjects, rename-subject, subject-see,
+                          // subject-see-also, citations, print-index
     std::vector<std::string> operands;          // the command's own, without the catalogue
     std::string catalogue;                      // named last (find: --catalogue), or ./catalog.kwc
     SortMode sort = SortMode::ByTitle;          // list, find
@@ -27,6 +28,7 @@ struct Invocation {
     std::string baseUrl;                        // publish: the address it will be read at
     bool variants = false;                      // authors: only the groups of likely variants
     bool unsure = false;                        // authors: only the names that fit more than one
+    bool remove = false;                        // subject-see, subject-see-also: take it away
     std::optional<ReferenceFormat> references;  // citations
     std::string chosenIssue;                    // citations: --issue N, else every issue
     std::string chosenYear;                     // citations, print-index: --year Y, else every year

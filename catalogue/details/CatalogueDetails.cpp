@@ -1,6 +1,7 @@
 #include "catalogue/details/CatalogueDetails.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "catalogue/details/DetailsChange.h"
 #include "catalogue/text/Windows1252.h"
@@ -41,13 +42,34 @@ void CatalogueDetails::ForEachCoAuthor(
         }
     }
     std::sort(recordOfRow.begin(), recordOfRow.end());
-    store_->ForEachAuthorFrom(1, [&](AuthorPlace place, DetailsAuthor author) {
+    store_->ForEachAuthorFrom(1, [&](AuthorPlace place, const DetailsAuthor& author) {
         const auto bound = std::lower_bound(recordOfRow.begin(), recordOfRow.end(),
                                             std::pair(place.article, std::int32_t{0}));
         if (bound != recordOfRow.end() && bound->first == place.article) {  // not set aside
             each(bound->second, author);
         }
     });
+}
+
+std::vector<std::pair<std::string, std::int64_t>> CatalogueDetails::SubjectCounts() const {
+    // The rows bound to an article: details set aside give their articles no subjects.
+    std::vector<bool> bound;
+    for (const std::int64_t row : rows_) {
+        if (row > 0) {
+            const auto at = static_cast<std::size_t>(row);
+            bound.resize(std::max(bound.size(), at + 1), false);
+            bound[at] = true;
+        }
+    }
+    std::unordered_map<std::string, std::int64_t> counts;
+    store_->ForEachSubject([&](std::int64_t row, std::string term) {
+        if (static_cast<std::size_t>(row) < bound.size() && bound[static_cast<std::size_t>(row)]) {
+            ++counts[std::move(term)];
+        }
+    });
+    std::vector<std::pair<std::string, std::int64_t>> terms(counts.begin(), counts.end());
+    std::sort(terms.begin(), terms.end());
+    return terms;
 }
 
 std::string SpokenAuthors(const std::vector<DetailsAuthor>& authors) {

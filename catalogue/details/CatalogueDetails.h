@@ -33,6 +33,11 @@ class CatalogueDetails {
     void ForEachCoAuthor(
         const std::function<void(std::int32_t record, const DetailsAuthor& author)>& each) const;
 
+    // Every subject the articles are given, with the number of articles given it, by the term's
+    // bytes; and the references between terms.
+    std::vector<std::pair<std::string, std::int64_t>> SubjectCounts() const;
+    SubjectReferences References() const { return store_->References(); }
+
   private:
     CatalogueDetails(std::unique_ptr<DetailsStore> store, std::vector<std::int64_t> rows)
         : store_(std::move(store)), rows_(std::move(rows)) {}

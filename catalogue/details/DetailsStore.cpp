@@ -62,6 +62,20 @@ CREATE TABLE IF NOT EXISTS changes(
     written BLOB NOT NULL);
 )sql";
 
+// The vocabulary's part, added to a file made before it by the first writer that opens it: an
+// older copy of the program reads and writes such a file as before. "see" holds a term no
+// article is given and the term used instead; "see_also" a used term and one near it.
+constexpr const char* VocabularySchema = R"sql(
+CREATE INDEX IF NOT EXISTS subjects_by_term ON subjects(term);
+CREATE TABLE IF NOT EXISTS see(
+    term TEXT PRIMARY KEY COLLATE NOCASE,
+    used TEXT NOT NULL) WITHOUT ROWID;
+CREATE TABLE IF NOT EXISTS see_also(
+    term TEXT NOT NULL,
+    other TEXT NOT NULL,
+    PRIMARY KEY(term, other)) WITHOUT ROWID;
+)sql";
+
 // Both files of one catalogue in the same place: a rollback journal, written through to the
 // disk before a transaction counts as done.
 void SetUp(sqlite::Database& db) {
@@ -181,6 +195,12 @@ std::unique_ptr<DetailsStore> DetailsStore::Open(const std::string& cataloguePat
         throw CatalogueError("The details file " + path +
                              " is of a newer copy of the program: nothing was changed.");
     }
+    version.Reset();
+    if (writable && !db->HasTable("see")) {
+        sqlite::Transaction added(*db);
+        db->Execute(VocabularySchema);
+        added.Commit();
+    }
     return std::unique_ptr<DetailsStore>(
         new DetailsStore(std::move(path), std::move(db), writable));
 }
@@ -196,6 +216,7 @@ std::unique_ptr<DetailsStore> DetailsStore::OpenOrCreate(const std::string& cata
     {
         sqlite::Transaction made(*db);
         db->Execute(Schema);
+        db->Execute(VocabularySchema);
         Statement format(*db, "INSERT OR IGNORE INTO store(name, value) VALUES ('format', ?1)");
         format.Bind(1, FormatVersion).Run();
         made.Commit();
@@ -312,7 +333,8 @@ ArticleDetails DetailsStore::DetailsOf(std::int64_t id) const {
 }
 
 void DetailsStore::ForEachAuthorFrom(
-    std::int64_t position, const std::function<void(AuthorPlace, DetailsAuthor)>& each) const {
+    std::int64_t position,
+    const std::function<void(AuthorPlace, const DetailsAuthor&)>& each) const {
     Statement& authors = Prepared(
         "SELECT authors.article, authors.position, given, family, organisation FROM authors "
         "JOIN articles ON articles.id = authors.article WHERE authors.position >= ?1 AND "
@@ -354,11 +376,9 @@ void DetailsStore::WriteDetails(std::int64_t id, const ArticleDetails& details) 
     clearSubjects.Bind(1, id).Run();
     Statement& subject =
         Prepared("INSERT INTO subjects(article, position, term) VALUES (?1, ?2, ?3)");
-    for (std::size_t k = 0; k < details.subjects.size(); ++k) {
-        subject.Bind(1, id)
-            .Bind(2, static_cast<std::int64_t>(k))
-            .Bind(3, details.subjects[k])
-            .Run();
+    const std::vector<std::string> subjects = StoredSubjects(details.subjects);
+    for (std::size_t k = 0; k < subjects.size(); ++k) {
+        subject.Bind(1, id).Bind(2, static_cast<std::int64_t>(k)).Bind(3, subjects[k]).Run();
     }
 }
 

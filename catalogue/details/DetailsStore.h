@@ -50,6 +50,15 @@ struct AuthorPlace {
     bool operator==(const AuthorPlace&) const = default;
 };
 
+// The references of the vocabulary of subjects: a term no article is given points to the one
+// used in its place ("Ice sheets" see "Glaciers"); a used term to others near it ("Glaciers" see
+// also "Ice ages").
+struct SubjectReferences {
+    std::vector<std::pair<std::string, std::string>> see;      // (term, used), by term
+    std::vector<std::pair<std::string, std::string>> seeAlso;  // (term, other), by term
+    bool operator==(const SubjectReferences&) const = default;
+};
+
 // A row of the store as a reader sees it.
 struct DetailsRow {
     std::int64_t id = 0;
@@ -106,14 +115,26 @@ class DetailsStore {
 
     // Every author of every article from that place in its list on (0: all of them), by row and
     // place.
-    void ForEachAuthorFrom(std::int64_t position,
-                           const std::function<void(AuthorPlace, DetailsAuthor)>& each) const;
+    void ForEachAuthorFrom(
+        std::int64_t position,
+        const std::function<void(AuthorPlace, const DetailsAuthor&)>& each) const;
 
     // Where an author of exactly these names (UTF-8) stands, in every article.
     std::vector<AuthorPlace> PlacesOfAuthor(const std::string& given,
                                             const std::string& family) const;
     // Gives the authors at those places these names, in one transaction.
     void NameAuthors(std::span<const std::pair<AuthorPlace, DetailsAuthor>> names);
+
+    // The vocabulary (SubjectsInStore.cpp). Every subject of every row, by row and place.
+    void ForEachSubject(const std::function<void(std::int64_t row, std::string term)>& each) const;
+    // The rows that have the term among their subjects, in order.
+    std::vector<std::int64_t> RowsWithSubject(const std::string& term) const;
+    std::vector<std::string> SubjectsOf(std::int64_t row) const;
+    // Gives the row these subjects as they stand, inside the caller's transaction.
+    void SetSubjects(std::int64_t row, const std::vector<std::string>& terms);
+    SubjectReferences References() const;
+    // Replaces every reference, inside the caller's transaction.
+    void SetReferences(const SubjectReferences& references);
 
     // Runs work inside one transaction, committed when it returns.
     template <typename Work>
@@ -127,6 +148,9 @@ class DetailsStore {
     void Commit();
     void Rollback();
     void WriteDetails(std::int64_t id, const ArticleDetails& details);
+    // The subjects as they are stored: a term the vocabulary points away from ("see") as the
+    // term it points to, each term once.
+    std::vector<std::string> StoredSubjects(const std::vector<std::string>& typed) const;
     // The statement of that text, prepared once for the store's life and ready to run: an
     // import writes a hundred thousand rows with the same few.
     sqlite::Statement& Prepared(const char* sql) const;
@@ -135,6 +159,9 @@ class DetailsStore {
     std::unique_ptr<sqlite::Database> db_;
     bool writable_;
     mutable std::unordered_map<const char*, std::unique_ptr<sqlite::Statement>> prepared_;
+    // The "see" references by their term, ASCII letters lower-cased as SQLite's NOCASE compares
+    // them; read when first needed.
+    mutable std::optional<std::unordered_map<std::string, std::string>> usedInstead_;
 };
 
 template <typename Work>

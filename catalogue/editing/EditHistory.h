@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -15,7 +16,8 @@ namespace kwo {
 // file back as it was before it.
 struct EditStep {
     // DetailsChanged: the details of the record at `position` (its bytes `before`), alone.
-    enum class Kind { Added, Changed, Deleted, Renamed, DetailsChanged };
+    // SubjectsRenamed: a term of the vocabulary, in the details alone.
+    enum class Kind { Added, Changed, Deleted, Renamed, DetailsChanged, SubjectsRenamed };
     Kind kind = Kind::Added;
     std::int64_t position = 0;    // the record it wrote or removed, from 0
     std::int64_t countAfter = 0;  // the file's records once it was done
@@ -33,6 +35,10 @@ struct EditStep {
     // Renamed: the authors of the articles' details it renamed, co-authors too, each with the
     // name it had.
     std::vector<std::pair<AuthorPlace, DetailsAuthor>> detailsAuthorsBefore;
+    // SubjectsRenamed: the subjects of each row of the details it changed as they were, and the
+    // vocabulary's references.
+    std::vector<std::pair<std::int64_t, std::vector<std::string>>> subjectsBefore;
+    SubjectReferences referencesBefore;
 };
 
 // This session's changes of the catalogue file, in order: what Undo takes back. The window keeps

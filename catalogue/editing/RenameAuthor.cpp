@@ -82,7 +82,7 @@ std::int64_t RenameInDetails(const Catalogue& catalogue, const std::vector<Autho
         }
     }
     if (!standIns.empty()) {
-        store->ForEachAuthorFrom(0, [&](AuthorPlace place, DetailsAuthor author) {
+        store->ForEachAuthorFrom(0, [&](AuthorPlace place, const DetailsAuthor& author) {
             if (std::find(standIns.begin(), standIns.end(), RecordFormOf(author)) !=
                 standIns.end()) {
                 rename(place, author);

@@ -4,6 +4,7 @@
 #include "catalogue/editing/ArticleDetailsEdit.h"
 #include "catalogue/editing/EditEntry.h"
 #include "catalogue/editing/RenameAuthor.h"
+#include "catalogue/editing/SubjectEdits.h"
 #include "catalogue/file/Catalogue.h"
 #include "catalogue/file/CatalogueError.h"
 #include "catalogue/file/RecordFile.h"
@@ -25,6 +26,8 @@ bool ShowsStep(const RecordFile& file, std::int64_t count, const EditStep& step)
             return count == step.countAfter;  // the records themselves are checked as copied
         case EditStep::Kind::DetailsChanged:
             return count == step.countAfter && HoldsRecord(file, count, step.position, step.after);
+        case EditStep::Kind::SubjectsRenamed:
+            return count == step.countAfter;
     }
     return false;
 }
@@ -55,6 +58,12 @@ void UndoLastEdit(Catalogue& catalogue, EditHistory& history) {
         history.DropLast();
         return;
     }
+    if (step.kind == EditStep::Kind::SubjectsRenamed) {
+        source.Close();
+        UndoSubjectsStep(catalogue, step);
+        history.DropLast();
+        return;
+    }
     // The details go back with the records: those the step replaced or removed come back, and
     // the others follow their records.
     DetailsChange detailsChange(catalogue.File().Path());
@@ -75,6 +84,7 @@ void UndoLastEdit(Catalogue& catalogue, EditHistory& history) {
             }
             break;
         case EditStep::Kind::DetailsChanged:
+        case EditStep::Kind::SubjectsRenamed:
             break;
     }
     detailsChange.Prepare(source, count);
@@ -114,6 +124,7 @@ void UndoLastEdit(Catalogue& catalogue, EditHistory& history) {
                 break;
             case EditStep::Kind::Renamed:
             case EditStep::Kind::DetailsChanged:
+            case EditStep::Kind::SubjectsRenamed:
                 break;
         }
     });

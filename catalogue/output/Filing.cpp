@@ -52,6 +52,12 @@ std::string TitleFilingKey(std::string_view title) {
     return key;
 }
 
+std::string TermFilingKey(std::string_view term) {
+    std::string key;
+    AppendWords(key, term, false);
+    return key;
+}
+
 std::string FilingLetter(std::string_view key) {
     if (key.empty() || key.front() == '\x01') {
         return "#";

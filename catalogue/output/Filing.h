@@ -20,6 +20,9 @@ std::string NameFilingKey(std::string_view forename, std::string_view surname);
 // The filing key of a title: its folded words, a leading The, A or An passed over.
 std::string TitleFilingKey(std::string_view title);
 
+// The filing key of a subject: its folded words, every one of them ("The Arctic" under T).
+std::string TermFilingKey(std::string_view term);
+
 // The heading an entry files under, from its key: its first letter, upper-cased; "0-9" for a
 // digit; "#" for a key with no letter or digit.
 std::string FilingLetter(std::string_view key);

@@ -459,6 +459,7 @@ TEST_F(DetailsTest, CoAuthorsAreListedAndAStandInRenamesTheWholeName) {
     const AuthorNames names(catalogue.Articles(), details.get());
     const std::vector<AuthorEntry> authors = ListAuthors(names);
     std::vector<std::pair<std::string, std::int32_t>> listed;
+    listed.reserve(authors.size());
     for (const AuthorEntry& author : authors) {
         listed.emplace_back(names.Shown(author.name).view(), author.articles);
     }

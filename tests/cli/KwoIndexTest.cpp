@@ -906,6 +906,64 @@ TEST_F(KwoIndexTest, AuthorsListsEveryAuthorAndTheLikelyVariants) {
     EXPECT_EQ(Kwoindex({"authors", "--variants"}).out, "2\tAnne M\xC3\xBCller\n1\tAnne Muller\n");
 }
 
+// The vocabulary from the command line: every subject with its articles, the variants, a merge,
+// "see" applied to an import, "see also", and what each refuses.
+TEST_F(KwoIndexTest, SubjectsAreListedMergedAndReferred) {
+    test::WriteCatalogueFile(File(), {});
+    const auto import = [&](const std::string& lines) {
+        const std::string text = "title\tforename\tsurname\tpage\tyear\tissue\tsubjects\n" + lines;
+        test::WriteFileBytes(folder.path() / "in.tsv", Bytes(text.begin(), text.end()));
+        return Kwoindex({"import", "in.tsv"});
+    };
+    ASSERT_EQ(import("Ice\tAnn\tLee\t1\t2024\t1\tGlaciers; Ice ages\n"
+                     "Moss\tBo\tKim\t2\t2024\t1\tglacier; Mosses\n"
+                     "Rain\tCy\tOh\t3\t2024\t2\tGLACIERS\n"
+                     "Snow\tDi\tNg\t4\t2024\t2\t\xC3\x89t\xC3\xA9\n")
+                  .exitCode,
+              0);
+    EXPECT_EQ(Kwoindex({"subjects"}).out,
+              "1\t\xC3\x89t\xC3\xA9\n1\tglacier\n1\tGLACIERS\n1\tGlaciers\n1\tIce ages\n"
+              "1\tMosses\n");
+    EXPECT_EQ(Kwoindex({"subjects", "--variants"}).out, "1\tglacier\n1\tGLACIERS\n1\tGlaciers\n");
+    // Articles are found by their subjects.
+    EXPECT_EQ(Kwoindex({"find", "mosses"}).out, "1\tMoss\tBo Kim\t2\tKWOQ1, 2024\n");
+
+    const Bytes catalogueBefore = test::ReadFileBytes(File());
+    EXPECT_EQ(Kwoindex({"rename-subject", "glacier", "Glaciers"}).out, "1 article changed\n");
+    EXPECT_EQ(Kwoindex({"rename-subject", "GLACIERS", "Glaciers"}).out, "1 article changed\n");
+    EXPECT_EQ(test::ReadFileBytes(File()), catalogueBefore);
+    EXPECT_EQ(Kwoindex({"subjects", "--variants"}).out, "");
+    EXPECT_EQ(Kwoindex({"subject-see", "Ice sheets", "Glaciers"}).exitCode, 0);
+    EXPECT_EQ(Kwoindex({"subject-see-also", "Glaciers", "Ice ages"}).exitCode, 0);
+    ASSERT_EQ(import("Floe\tEd\tFo\t5\t2024\t3\tice sheets\n").exitCode, 0);
+    EXPECT_EQ(Kwoindex({"subjects"}).out,
+              "1\t\xC3\x89t\xC3\xA9\n4\tGlaciers\n1\tIce ages\n1\tMosses\n");
+
+    const std::pair<std::vector<std::string>, std::string> refused[] = {
+        {{"rename-subject", "Nothing", "Glaciers"},
+         "kwoindex: no article's subject is \"Nothing\": nothing was changed\n"},
+        {{"rename-subject", "Mosses", "Ice sheets"},
+         "kwoindex: \"Ice sheets\" is not given to articles: it leads to \"Glaciers\". Nothing "
+         "was changed.\n"},
+        {{"subject-see", "Mosses", "Glaciers"},
+         "kwoindex: \"Mosses\" is a subject of 1 article: rename it to \"Glaciers\" first. "
+         "Nothing was changed.\n"},
+        {{"subject-see", "Ice sheets", "Mosses", "--remove"},
+         "kwoindex: \"Ice sheets\" does not lead to \"Mosses\": nothing was changed\n"},
+        {{"subject-see-also", "Glaciers", "Mosses", "--remove"},
+         "kwoindex: \"Glaciers\" has no see also \"Mosses\": nothing was changed\n"},
+    };
+    for (const auto& [arguments, message] : refused) {
+        const ProgramResult result = Kwoindex(arguments);
+        EXPECT_EQ(result.exitCode, 1) << arguments[0];
+        EXPECT_EQ(result.err, message);
+    }
+    EXPECT_EQ(Kwoindex({"subject-see", "Ice sheets", "Glaciers", "--remove"}).exitCode, 0);
+    EXPECT_EQ(Kwoindex({"subject-see-also", "Glaciers", "Ice ages", "--remove"}).exitCode, 0);
+    const auto store = DetailsStore::Open(File().string(), DetailsStore::Access::Read);
+    EXPECT_EQ(store->References(), SubjectReferences{});
+}
+
 // A rename changes every article of that author, says how many, and takes the lock as an import
 // does; a new name that does not fit its field or the code page is refused.
 TEST_F(KwoIndexTest, RenameAuthorChangesEveryArticleOfTheAuthorOrNothing) {
@@ -1048,7 +1106,7 @@ TEST_F(KwoIndexTest, TheManualsSynopsisIsTheUsageOfEveryCommand) {
     const std::string usage = Kwoindex({"--help"}).out;
     auto fromUsage = OptionsNamed(usage.substr(0, usage.find("kwoindex --help")),
                                   std::regex(R"(kwoindex ([a-z-]+))"));
-    EXPECT_EQ(fromUsage.size(), 12U);
+    EXPECT_EQ(fromUsage.size(), 16U);
     EXPECT_EQ(fromManual, fromUsage);
     // Every option a command takes is in its synopsis, --output and -c aside, which the usage
     // and the manual name once for all.

@@ -38,6 +38,12 @@ void Database::Execute(const char* sql) {
     }
 }
 
+bool Database::HasTable(const char* name) const {
+    Statement table(*this, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1");
+    table.Bind(1, name);
+    return table.Step();
+}
+
 void Database::Fail(int code) const {
     const int error = sqlite3_system_errno(db_);
     const int primary = code & 0xFF;

@@ -25,6 +25,8 @@ class Database {
 
     // Runs statements that take no values (the schema, a pragma).
     void Execute(const char* sql);
+    // Whether the database holds a table of that name.
+    bool HasTable(const char* name) const;
     sqlite3* Handle() const { return db_; }
     // Throws for `code` (a result of SQLite's that is not OK) with the database's message.
     [[noreturn]] void Fail(int code) const;

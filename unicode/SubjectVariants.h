@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace kwo {
+
+// A term of the vocabulary with the number of articles given it, in UTF-8.
+using SubjectCount = std::pair<std::string, std::int64_t>;
+
+// Which subjects are likely one term: equal once folded as find folds them (case and accents
+// aside, "Café" as "cafe"), or once a plural "s" or "es" ending the last word is set aside:
+// "Glacier", "glaciers" and "GLACIERS" are one, and so are "Ice age" and "Ice ages". Found by
+// looking each folded term up in a table of them, never by comparing every pair. Groups of two
+// or more indices into `terms`, each with the most articles first, in the order of their first
+// terms' places in `terms`.
+std::vector<std::vector<std::size_t>> FindSubjectVariants(const std::vector<SubjectCount>& terms);
+
+// The rule for one pair: what the grouping finds of it.
+bool LikelyOneSubject(const std::string& a, const std::string& b);
+
+}  // namespace kwo
