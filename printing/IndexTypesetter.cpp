@@ -59,29 +59,68 @@ class IndexBlocks {
     IndexBlocks(const ArticleTables& tables, const PrintedIndex& index)
         : tables_(tables), index_(index) {}
 
-    std::size_t Total() const { return index_.titles.size() + index_.authorArticles.size(); }
+    std::size_t Total() const {
+        const IndexSections& chosen = index_.sections;
+        return (chosen.titles ? index_.titles.size() : 0) +
+               (chosen.authors ? index_.authorArticles.size() : 0) +
+               (chosen.subjects ? index_.subjectArticles.size() + index_.subjects.size() : 0);
+    }
 
     // The next block; none at the end. A new section begins on a new page.
     std::optional<Block> Next(bool& newPage) {
         newPage = false;
-        if (section_ == 0) {
-            section_ = 1;
-            return Block{Block::Kind::Section, QStringLiteral("Authors"), {}};
-        }
-        if (section_ == 1) {
-            if (std::optional<Block> block = NextOfAuthors()) {
+        for (;;) {
+            if (section_ == Section::Done) {
+                return std::nullopt;
+            }
+            if (!started_) {
+                started_ = true;
+                if (!Chosen(section_)) {
+                    NextSection();
+                    continue;
+                }
+                newPage = sectionsPut_++ > 0;
+                letter_.clear();
+                return Block{Block::Kind::Section, NameOf(section_), {}};
+            }
+            std::optional<Block> block = section_ == Section::Authors  ? NextOfAuthors()
+                                         : section_ == Section::Titles ? NextOfTitles()
+                                                                       : NextOfSubjects();
+            if (block) {
                 return block;
             }
-            section_ = 2;
-            newPage = true;
-            letter_.clear();
-            return Block{Block::Kind::Section, QStringLiteral("Titles"), {}};
+            NextSection();
         }
-        return NextOfTitles();
     }
     std::size_t EntriesDone() const { return done_; }
 
   private:
+    enum class Section { Authors, Titles, Subjects, Done };
+
+    bool Chosen(Section section) const {
+        const IndexSections& chosen = index_.sections;
+        switch (section) {
+            case Section::Authors:
+                return chosen.authors;
+            case Section::Titles:
+                return chosen.titles;
+            case Section::Subjects:
+                return chosen.subjects && !index_.subjects.empty();
+            case Section::Done:
+                break;
+        }
+        return false;
+    }
+    static QString NameOf(Section section) {
+        return section == Section::Authors  ? QStringLiteral("Authors")
+               : section == Section::Titles ? QStringLiteral("Titles")
+                                            : QStringLiteral("Subjects");
+    }
+    void NextSection() {
+        section_ = static_cast<Section>(static_cast<int>(section_) + 1);
+        started_ = false;
+    }
+
     std::optional<Block> LetterFor(const std::string& key, const QString& entry) {
         const std::string letter = FilingLetter(key);
         if (letter == letter_) {
@@ -158,27 +197,80 @@ class IndexBlocks {
         }
         ++title_;
         ++done_;
-        QString text = title + QStringLiteral(" \u2014 ");
+        return Block{Block::Kind::Entry, TitledArticle(record, whole), title};
+    }
+
+    // Title, authors, issue label, pages: an article as the titles and the subjects print it.
+    QString TitledArticle(std::int32_t record, const std::optional<WholeArticle>& whole) const {
+        const auto n = static_cast<std::size_t>(record);
         if (whole) {
             // Every author, as a reader says them.
-            text += QString::fromStdString(SpokenAuthors(whole->authors));
+            QString text = QString::fromStdString(whole->title) + QStringLiteral(" \u2014 ") +
+                           QString::fromStdString(SpokenAuthors(whole->authors));
             if (!whole->authors.empty()) {
                 text += QStringLiteral(", ");
             }
-            text += Text(IssueLabel(tables_, record)) + PagesOf(whole->firstPage, whole->lastPage);
-            return Block{Block::Kind::Entry, text, title};
+            return text + Text(IssueLabel(tables_, record)) +
+                   PagesOf(whole->firstPage, whole->lastPage);
         }
+        QString text = Text(tables_.Titles(n)) + QStringLiteral(" \u2014 ");
         if (!tables_.Surnames(n).empty() || !tables_.Forenames(n).empty()) {
             text += Text(tables_.AuthorNames(n).view()) + QStringLiteral(", ");
         }
-        text += Text(IssueLabel(tables_, record)) + QStringLiteral(", p.\u00A0") +
-                Text(tables_.Pages(n));
-        return Block{Block::Kind::Entry, text, title};
+        return text + Text(IssueLabel(tables_, record)) + QStringLiteral(", p.\u00A0") +
+               Text(tables_.Pages(n));
+    }
+
+    // A term, its articles indented under it (title, authors, issue label, pages), then the
+    // terms near it; or a term that leads to another, on one line.
+    std::optional<Block> NextOfSubjects() {
+        while (subject_ < index_.subjects.size()) {
+            const PrintedIndex::Subject& subject = index_.subjects[subject_];
+            const QString term = QString::fromStdString(subject.term);
+            const std::span<const std::int32_t> articles = index_.ArticlesOfSubject(subject_);
+            if (article_ == 0 && !namePut_) {
+                if (std::optional<Block> letter = LetterFor(subject.key, term)) {
+                    return letter;
+                }
+                namePut_ = true;
+                if (!subject.see.empty()) {
+                    ++done_;
+                    ++subject_;
+                    namePut_ = false;
+                    return Block{
+                        Block::Kind::Entry,
+                        term + QStringLiteral(". See ") + QString::fromStdString(subject.see),
+                        term};
+                }
+                return Block{Block::Kind::Name, term, term};
+            }
+            if (article_ < articles.size()) {
+                ++done_;
+                const std::int32_t record = articles[article_++];
+                return Block{Block::Kind::SubEntry, TitledArticle(record, WholeOf(record)), term};
+            }
+            ++subject_;
+            article_ = 0;
+            namePut_ = false;
+            ++done_;
+            if (!subject.seeAlso.empty()) {
+                QString also = QStringLiteral("See also ");
+                for (std::size_t k = 0; k < subject.seeAlso.size(); ++k) {
+                    also += (k == 0 ? QString() : QStringLiteral("; ")) +
+                            QString::fromStdString(subject.seeAlso[k]);
+                }
+                return Block{Block::Kind::SubEntry, also, term};
+            }
+        }
+        return std::nullopt;
     }
 
     const ArticleTables& tables_;
     const PrintedIndex& index_;
-    int section_ = 0;
+    Section section_ = Section::Authors;
+    bool started_ = false;
+    int sectionsPut_ = 0;
+    std::size_t subject_ = 0;
     std::size_t author_ = 0;
     std::size_t article_ = 0;
     bool namePut_ = false;

@@ -23,7 +23,10 @@ QPageSize PaperForLocale();
 // Typesets the printed index onto the device (a PDF writer, a printer, a print preview), page
 // after page, in two columns: a heading over the first page; the section "Authors", each author
 // inverted with their articles (title, issue label, page) indented under the name; the section
-// "Titles", each title with its author, issue label and page; letter headings in both, never
+// "Titles", each title with its author, issue label and page; the section "Subjects", each term
+// with its articles (as the titles print them) indented under it and its "See also" line, and
+// "Ice sheets. See Glaciers" where a term leads to another; of those the index's sections
+// choose, each beginning a page; letter headings in all, never
 // left alone at the foot of a column, nor is an author's name; an entry that runs over a line is
 // indented under its first; a running head that names the first and last entry of each page and
 // the page's number at its foot. The texts are set in the program's fonts (Liberation Sans).

@@ -26,6 +26,7 @@ const option LongOptions[] = {
     {"variants", no_argument, nullptr, static_cast<int>(Option::Variants)},
     {"unsure", no_argument, nullptr, static_cast<int>(Option::Unsure)},
     {"remove", no_argument, nullptr, static_cast<int>(Option::Remove)},
+    {"sections", required_argument, nullptr, static_cast<int>(Option::Sections)},
     {"ris", no_argument, nullptr, static_cast<int>(Option::Ris)},
     {"bibtex", no_argument, nullptr, static_cast<int>(Option::BibTex)},
     {"csl-json", no_argument, nullptr, static_cast<int>(Option::CslJson)},
@@ -105,6 +106,9 @@ void Take(Invocation& invocation, Option option, const char* value) {
             break;
         case Option::Remove:
             invocation.remove = true;
+            break;
+        case Option::Sections:
+            invocation.sections = value;
             break;
         case Option::Ris:
         case Option::BibTex:

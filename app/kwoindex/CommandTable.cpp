@@ -77,11 +77,11 @@ const std::vector<CommandSpec>& CommandTable() {
          .usage = {"citations (--ris|--bibtex|--csl-json) [--issue N | --year Y]",
                    "[--title TEXT] [-o FILE [--force]] [CATALOGUE]"}},
         {.name = "print-index",
-         .options = {Option::Year, Option::FromYear, Option::ToYear, Option::Title, Option::Output,
-                     Option::Force},
+         .options = {Option::Year, Option::FromYear, Option::ToYear, Option::Title,
+                     Option::Sections, Option::Output, Option::Force},
          .run = PrintIndex,
          .usage = {"print-index [--year Y | --from-year Y --to-year Y] [--title TEXT]",
-                   "-o FILE.pdf [--force] [CATALOGUE]"}},
+                   "[--sections LIST] -o FILE.pdf [--force] [CATALOGUE]"}},
     };
     return table;
 }

@@ -31,6 +31,7 @@ enum class Option : int {
     ToYear,
     BaseUrl,
     Remove,
+    Sections,
 };
 
 // One command of kwoindex: everything the parser, the usage text and the dispatcher know of it.

@@ -34,6 +34,7 @@ struct Invocation {
     std::string chosenYear;                     // citations, print-index: --year Y, else every year
     std::string fromYear;                       // print-index: --from-year Y
     std::string toYear;                         // print-index: --to-year Y
+    std::string sections;                       // print-index: --sections LIST, else all
     bool help = false;
     bool version = false;
 };

@@ -29,9 +29,35 @@ void TellOnlyErrors(QtMsgType type, const QMessageLogContext& /*where*/, const Q
     }
 }
 
+// The sections --sections names: "authors,titles,subjects" or some of them; all where not given.
+IndexSections SectionsNamed(const std::string& list) {
+    if (list.empty()) {
+        return {};
+    }
+    IndexSections sections{false, false, false};
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = list.find(',', start);
+        const std::string name = list.substr(start, end == std::string::npos ? end : end - start);
+        bool* chosen = name == "authors"    ? &sections.authors
+                       : name == "titles"   ? &sections.titles
+                       : name == "subjects" ? &sections.subjects
+                                            : nullptr;
+        if (chosen == nullptr) {
+            throw UsageError{"--sections takes authors, titles and subjects, separated by commas"};
+        }
+        *chosen = true;
+        if (end == std::string::npos) {
+            return sections;
+        }
+        start = end + 1;
+    }
+}
+
 }  // namespace
 
 int PrintIndex(const Invocation& invocation) {
+    const IndexSections sections = SectionsNamed(invocation.sections);
     const std::string magazine = MagazineName(invocation);
     IndexYears years;
     if (const std::optional<std::int32_t> year = NumberOption(invocation.chosenYear, "--year")) {
@@ -52,7 +78,8 @@ int PrintIndex(const Invocation& invocation) {
     const std::unique_ptr<CatalogueDetails> details = About(invocation.catalogue, [&] {
         return CatalogueDetails::Of(catalogue.File().Path(), catalogue.Articles());
     });
-    const PrintedIndex index = BuildPrintedIndex(catalogue.Articles(), years, details.get());
+    const PrintedIndex index =
+        BuildPrintedIndex(catalogue.Articles(), years, details.get(), sections);
     if (IsEmpty(index)) {
         throw std::runtime_error(NoArticlesIn(years) + ": no index was written");
     }

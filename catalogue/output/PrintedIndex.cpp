@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <tuple>
+#include <unordered_map>
 
 #include "catalogue/file/WholeNumbers.h"
 #include "catalogue/output/Filing.h"
@@ -22,6 +23,62 @@ auto AgeOf(const ArticleTables& tables, std::int32_t record) {
                       WholeNumberOf(tables.Pages(n)).value_or(INT32_MAX), record);
 }
 
+// The subjects of the articles of the years, filed, each term's articles oldest first; the see
+// and see-also references of the vocabulary that lead to terms among them.
+void FileSubjects(const ArticleTables& tables, const CatalogueDetails& details,
+                  std::vector<std::pair<std::string, std::int32_t>> given, PrintedIndex& index) {
+    std::sort(given.begin(), given.end(), [&](const auto& a, const auto& b) {
+        return std::tie(a.first, a.second) < std::tie(b.first, b.second);
+    });
+    given.erase(std::unique(given.begin(), given.end()), given.end());
+    // Each term's articles, oldest first, term after term.
+    std::vector<PrintedIndex::Subject> used;
+    std::vector<std::vector<std::int32_t>> articles;
+    for (std::size_t at = 0; at < given.size(); ++at) {
+        if (at == 0 || given[at].first != given[at - 1].first) {
+            used.push_back(
+                {given[at].first, TermFilingKey(CatalogueFromUtf8(given[at].first)), {}, {}});
+            articles.emplace_back();
+        }
+        articles.back().push_back(given[at].second);
+    }
+    std::unordered_map<std::string, std::size_t> usedAt;
+    for (std::size_t n = 0; n < used.size(); ++n) {
+        usedAt.emplace(used[n].term, n);
+    }
+    const auto isUsed = [&](const std::string& term) { return usedAt.contains(term); };
+    const SubjectReferences references = details.References();
+    for (const auto& [term, other] : references.seeAlso) {  // by term, then other
+        if (const auto at = usedAt.find(term); at != usedAt.end() && isUsed(other)) {
+            used[at->second].seeAlso.push_back(other);
+        }
+    }
+    std::vector<std::size_t> order(used.size());
+    for (std::size_t n = 0; n < order.size(); ++n) {
+        order[n] = n;
+    }
+    for (const auto& [term, leadsTo] : references.see) {
+        if (isUsed(leadsTo) && !isUsed(term)) {
+            used.push_back({term, TermFilingKey(CatalogueFromUtf8(term)), leadsTo, {}});
+            articles.emplace_back();
+            order.push_back(used.size() - 1);
+        }
+    }
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return std::tie(used[a].key, used[a].term) < std::tie(used[b].key, used[b].term);
+    });
+    for (const std::size_t n : order) {
+        std::sort(articles[n].begin(), articles[n].end(), [&](std::int32_t a, std::int32_t b) {
+            return AgeOf(tables, a) < AgeOf(tables, b);
+        });
+        index.subjectStarts.push_back(static_cast<std::uint32_t>(index.subjectArticles.size()));
+        index.subjectArticles.insert(index.subjectArticles.end(), articles[n].begin(),
+                                     articles[n].end());
+        index.subjects.push_back(std::move(used[n]));
+    }
+    index.subjectStarts.push_back(static_cast<std::uint32_t>(index.subjectArticles.size()));
+}
+
 }  // namespace
 
 bool IndexYears::Covers(std::optional<std::int32_t> year) const {
@@ -32,9 +89,11 @@ bool IndexYears::Covers(std::optional<std::int32_t> year) const {
 }
 
 PrintedIndex BuildPrintedIndex(const ArticleTables& tables, const IndexYears& years,
-                               const CatalogueDetails* details) {
+                               const CatalogueDetails* details, const IndexSections& sections) {
     PrintedIndex index;
     index.details = details;
+    index.sections = sections;
+    std::vector<std::pair<std::string, std::int32_t>> subjectsGiven;  // (term, record)
     // Filed by key; then the name as the record holds it and as it is printed, so that each
     // author's articles lie together; then oldest first. The keys are made once and let go once
     // the articles are in order.
@@ -59,8 +118,13 @@ PrintedIndex BuildPrintedIndex(const ArticleTables& tables, const IndexYears& ye
             continue;
         }
         if (hasDetails(record)) {
-            const WholeArticle whole = WholeArticleOf(tables, record, details);
+            WholeArticle whole = WholeArticleOf(tables, record, details);
             wholeTitleKeys[n] = TitleFilingKey(CatalogueFromUtf8(whole.title));
+            if (sections.subjects) {
+                for (std::string& term : whole.subjects) {
+                    subjectsGiven.emplace_back(std::move(term), record);
+                }
+            }
             for (const DetailsAuthor& author : whole.authors) {
                 std::string given = CatalogueFromUtf8(author.given);
                 std::string family = CatalogueFromUtf8(author.family);
@@ -114,6 +178,9 @@ PrintedIndex BuildPrintedIndex(const ArticleTables& tables, const IndexYears& ye
     index.titles.reserve(titles.size());
     for (const auto& [key, record] : titles) {
         index.titles.push_back(record);
+    }
+    if (details != nullptr && sections.subjects) {
+        FileSubjects(tables, *details, std::move(subjectsGiven), index);
     }
     return index;
 }

@@ -214,6 +214,63 @@ class DetailedPrintIndexTest(CatalogueFolderTest):
                       "Space Agency, KWOQ46, 2015, pp. 20\u201321", titles)
 
 
+class SubjectsPrintIndexTest(CatalogueFolderTest):
+    """The Subjects section: every term filed, every article under each of its terms, the see
+    and see-also lines; --sections chooses."""
+    ARTICLES = []
+
+    def print_index(self, *arguments):
+        environment = dict(os.environ, LC_ALL="C.UTF-8")
+        environment.pop("DISPLAY", None)
+        subprocess.run([KWOINDEX, "print-index", "-o", "index.pdf", *arguments], cwd=self.path,
+                       env=environment, check=True, capture_output=True)
+        text = subprocess.run(["pdftotext", str(self.path / "index.pdf"), "-"], check=True,
+                              capture_output=True).stdout.decode("utf-8")
+        return " ".join(text.replace("\u00a0", " ").split())
+
+    def setUp(self):
+        super().setUp()
+        (self.path / "sheet.tsv").write_text(
+            "title\tforename\tsurname\tpage\tyear\tissue\tsubjects\tlast page\n"
+            "Ice Cores\tAnne\tM\u00fcller\t2\t2016\t50\tGlaciers; \u00c9t\u00e9\t\n"
+            "Moss Banks\tBo\tKim\t9\t2015\t46\tMosses; Glaciers\t12\n"
+            "The Ice Ages\tCy\tOh\t4\t2015\t45\tIce ages\t\n"
+            "Rain\tDi\tNg\t5\t2015\t45\t\t\n", encoding="utf-8")
+        for command in (["import", "sheet.tsv"], ["subject-see", "Ice sheets", "Glaciers"],
+                        ["subject-see-also", "Glaciers", "Ice ages"],
+                        ["subject-see", "Floes", "Unused"]):
+            subprocess.run([KWOINDEX, *command], cwd=self.path, check=True, capture_output=True)
+
+    def test_every_term_with_its_articles_and_references(self):
+        words = self.print_index()
+        subjects = words.split(" Subjects ", 1)[1]
+        # Filed case and accents aside; the articles of a term oldest first; the see lines where
+        # their term files; a see to a term no article has is left out.
+        self.assertIn(
+            "E \u00c9t\u00e9 Ice Cores \u2014 Anne M\u00fcller, KWOQ50, 2016, p. 2 "
+            "G Glaciers Moss Banks \u2014 Bo Kim, KWOQ46, 2015, pp. 9\u201312 "
+            "Ice Cores \u2014 Anne M\u00fcller, KWOQ50, 2016, p. 2 See also Ice ages "
+            "I Ice ages The Ice Ages \u2014 Cy Oh, KWOQ45, 2015, p. 4 "
+            "Ice sheets. See Glaciers "
+            "M Mosses Moss Banks \u2014 Bo Kim, KWOQ46, 2015, pp. 9\u201312", subjects)
+        self.assertNotIn("Floes", words)
+        self.assertNotIn("Rain", subjects)
+
+    def test_sections_choose_what_is_printed(self):
+        words = self.print_index("--sections", "subjects")
+        self.assertIn("KWO Quarterly: Index 2015\u20132016 Subjects E \u00c9t\u00e9", words)
+        self.assertNotIn(" Authors ", words)
+        self.assertNotIn(" Titles ", words)
+        words = self.print_index("--sections", "titles,authors")
+        self.assertIn(" Authors ", words)
+        self.assertIn(" Titles ", words)
+        self.assertNotIn(" Subjects ", words)
+        refused = subprocess.run([KWOINDEX, "print-index", "-o", "x.pdf", "--sections", "topics"],
+                                 cwd=self.path, capture_output=True, text=True)
+        self.assertEqual(refused.returncode, 2)
+        self.assertIn("--sections takes authors, titles and subjects", refused.stderr)
+
+
 if __name__ == "__main__":
     KWOINDEX = sys.argv.pop(1)
     unittest.main()
