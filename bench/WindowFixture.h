@@ -28,6 +28,13 @@ class SilentDialogs : public Dialogs {
                                          const std::vector<std::string>&) override {
         return std::nullopt;
     }
+    std::optional<std::size_t> ChooseOneText(std::string_view, std::string_view,
+                                             const std::vector<std::string>&) override {
+        return std::nullopt;
+    }
+    std::optional<std::string> AskText(std::string_view, std::string_view) override {
+        return std::nullopt;
+    }
 };
 
 class NoSaveDialog : public SaveDialog {

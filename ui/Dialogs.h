@@ -22,6 +22,13 @@ class Dialogs : public Prompts {
     virtual std::optional<std::size_t> ChooseOne(std::string_view caption,
                                                  std::string_view question,
                                                  const std::vector<std::string>& choices) = 0;
+    // The same of choices in UTF-8 (subjects, which hold any character).
+    virtual std::optional<std::size_t> ChooseOneText(std::string_view caption,
+                                                     std::string_view question,
+                                                     const std::vector<std::string>& choices) = 0;
+    // A line the user types, in UTF-8; none when they cancel.
+    virtual std::optional<std::string> AskText(std::string_view caption,
+                                               std::string_view question) = 0;
 };
 
 }  // namespace kwo

@@ -53,6 +53,7 @@
 #include "ui/SaveDialog.h"
 #include "ui/ScreenPlacement.h"
 #include "ui/SearchBox.h"
+#include "ui/SubjectsPanel.h"
 #include "ui/TextCodec.h"
 #include "ui/Widgets.h"
 #include "unicode/DetailsWords.h"
@@ -86,6 +87,7 @@ struct MainWindowParts {
     QAction* changeEntryAction = nullptr;
     QAction* deleteEntryAction = nullptr;
     QAction* authorsAction = nullptr;
+    QAction* subjectsAction = nullptr;
     QAction* articleDetailsAction = nullptr;
     QAction* detailsAsideAction = nullptr;
     QAction* undoAction = nullptr;
@@ -107,6 +109,7 @@ struct MainWindowParts {
     ExportPanel* exportPanel = nullptr;
     FindPanel* findPanel = nullptr;
     AuthorsPanel* authorsPanel = nullptr;
+    SubjectsPanel* subjectsPanel = nullptr;
     ArticleDetailsPanel* articleDetailsPanel = nullptr;
     DetailsAsidePanel* detailsAsidePanel = nullptr;
 };
@@ -243,6 +246,7 @@ MainWindow::MainWindow(Catalogue& catalogue, Dialogs& dialogs, SaveDialog& saveD
         new FindPanel(clientArea_, catalogue_, order_, *widgets_->articleGrid, run);
     widgets_->authorsPanel = new AuthorsPanel(clientArea_, catalogue_, history_, dialogs_, run,
                                               [this] { ReloadByAuthorName(); });
+    widgets_->subjectsPanel = new SubjectsPanel(clientArea_, catalogue_, history_, dialogs_, run);
     widgets_->articleDetailsPanel =
         new ArticleDetailsPanel(clientArea_, catalogue_, history_, run, [] {});
     widgets_->detailsAsidePanel =
@@ -278,6 +282,7 @@ MainWindow::MainWindow(Catalogue& catalogue, Dialogs& dialogs, SaveDialog& saveD
                   {widgets_->changeEntryAction, "changeEntryAction"},
                   {widgets_->deleteEntryAction, "deleteEntryAction"},
                   {widgets_->authorsAction, "authorsAction"},
+                  {widgets_->subjectsAction, "subjectsAction"},
                   {widgets_->articleDetailsAction, "articleDetailsAction"},
                   {widgets_->detailsAsideAction, "detailsAsideAction"},
                   {widgets_->undoAction, "undoAction"},
@@ -355,6 +360,8 @@ void MainWindow::BuildMenu() {
         item(widgets_->editMenu, QStringLiteral("&Delete an Entry"), &MainWindow::DeleteEntry);
     widgets_->authorsAction =
         item(widgets_->editMenu, QStringLiteral("A&uthors..."), &MainWindow::OpenAuthors);
+    widgets_->subjectsAction =
+        item(widgets_->editMenu, QStringLiteral("Su&bjects..."), &MainWindow::OpenSubjects);
     widgets_->articleDetailsAction = item(widgets_->editMenu, QStringLiteral("Article D&etails..."),
                                           &MainWindow::OpenArticleDetails);
     widgets_->detailsAsideAction = item(widgets_->editMenu, QStringLiteral("Details Set A&side..."),
@@ -417,6 +424,9 @@ void MainWindow::Run(const std::function<void()>& command) {
             }
             if (form.widgets_->authorsPanel != nullptr) {
                 form.widgets_->authorsPanel->FollowTables();
+            }
+            if (form.widgets_->subjectsPanel != nullptr) {
+                form.widgets_->subjectsPanel->FollowTables();
             }
         }
     } afterCommand{*this};
@@ -507,8 +517,9 @@ void MainWindow::FitOuterSize() {
 void MainWindow::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape && event->modifiers() == 0) {
         for (BevelPanel* panel : std::initializer_list<BevelPanel*>{
-                 widgets_->authorsPanel, widgets_->findPanel, widgets_->exportPanel,
-                 widgets_->editor, widgets_->pickList, widgets_->searchBox}) {
+                 widgets_->subjectsPanel, widgets_->authorsPanel, widgets_->findPanel,
+                 widgets_->exportPanel, widgets_->editor, widgets_->pickList,
+                 widgets_->searchBox}) {
             if (panel->isVisible() && panel->PressCloseButton()) {
                 event->accept();
                 return;
@@ -649,6 +660,10 @@ void MainWindow::DeleteEntry() {
 
 void MainWindow::OpenAuthors() {
     widgets_->authorsPanel->Open();
+}
+
+void MainWindow::OpenSubjects() {
+    widgets_->subjectsPanel->Open();
 }
 
 // The details of the article open in the editor for change, else of the list's current row.

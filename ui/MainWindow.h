@@ -92,6 +92,7 @@ class MainWindow : public QMainWindow {
     void ChangeEntry();
     void DeleteEntry();
     void OpenAuthors();
+    void OpenSubjects();
     void OpenArticleDetails();
     void OpenDetailsAside();
     void UndoLastChange();

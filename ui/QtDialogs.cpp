@@ -30,6 +30,22 @@ bool AskYesNo(QWidget* parent, QMessageBox::Icon icon, const QString& caption,
     return box.clickedButton() == yes;
 }
 
+// The item the user picks from a list offered in a combo box, the first proposed.
+std::optional<std::size_t> ChooseItem(QWidget* parent, std::string_view caption,
+                                      std::string_view question, const QStringList& items) {
+    QInputDialog dialog(parent);
+    dialog.setWindowTitle(ToDisplayText(caption));
+    dialog.setLabelText(ToDisplayText(question));
+    dialog.setComboBoxItems(items);
+    dialog.setComboBoxEditable(false);
+    dialog.setTextValue(items.value(0));
+    if (dialog.exec() != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    const qsizetype chosen = items.indexOf(dialog.textValue());
+    return chosen < 0 ? std::nullopt : std::optional<std::size_t>(chosen);
+}
+
 }  // namespace
 
 void QtDialogs::PlainMessage(std::string_view text) {
@@ -64,17 +80,28 @@ std::optional<std::size_t> QtDialogs::ChooseOne(std::string_view caption, std::s
     for (const std::string& choice : choices) {
         items << ToDisplayText(choice);
     }
+    return ChooseItem(parent_, caption, question, items);
+}
+
+std::optional<std::size_t> QtDialogs::ChooseOneText(std::string_view caption,
+                                                    std::string_view question,
+                                                    const std::vector<std::string>& choices) {
+    QStringList items;
+    for (const std::string& choice : choices) {
+        items << QString::fromStdString(choice);
+    }
+    return ChooseItem(parent_, caption, question, items);
+}
+
+std::optional<std::string> QtDialogs::AskText(std::string_view caption, std::string_view question) {
     QInputDialog dialog(parent_);
     dialog.setWindowTitle(ToDisplayText(caption));
     dialog.setLabelText(ToDisplayText(question));
-    dialog.setComboBoxItems(items);
-    dialog.setComboBoxEditable(false);
-    dialog.setTextValue(items.value(0));
+    dialog.setInputMode(QInputDialog::TextInput);
     if (dialog.exec() != QDialog::Accepted) {
         return std::nullopt;
     }
-    const qsizetype chosen = items.indexOf(dialog.textValue());
-    return chosen < 0 ? std::nullopt : std::optional<std::size_t>(chosen);
+    return dialog.textValue().toStdString();
 }
 
 }  // namespace kwo

@@ -22,6 +22,10 @@ class QtDialogs : public Dialogs {
     void ShortcutList(std::string_view text) override;
     std::optional<std::size_t> ChooseOne(std::string_view caption, std::string_view question,
                                          const std::vector<std::string>& choices) override;
+    std::optional<std::size_t> ChooseOneText(std::string_view caption, std::string_view question,
+                                             const std::vector<std::string>& choices) override;
+    std::optional<std::string> AskText(std::string_view caption,
+                                       std::string_view question) override;
 
   private:
     QPointer<QWidget> parent_;

@@ -1,15 +1,12 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <string>
-#include <utility>
 #include <vector>
 
-namespace kwo {
+#include "catalogue/output/SubjectList.h"
 
-// A term of the vocabulary with the number of articles given it, in UTF-8.
-using SubjectCount = std::pair<std::string, std::int64_t>;
+namespace kwo {
 
 // Which subjects are likely one term: equal once folded as find folds them (case and accents
 // aside, "Café" as "cafe"), or once a plural "s" or "es" ending the last word is set aside:

@@ -7,7 +7,7 @@
 #include "catalogue/details/CatalogueDetails.h"
 #include "catalogue/editing/SubjectEdits.h"
 #include "catalogue/file/ReplaceFile.h"
-#include "catalogue/output/Filing.h"
+#include "catalogue/output/SubjectList.h"
 #include "catalogue/text/Windows1252.h"
 #include "unicode/Nfc.h"
 #include "unicode/SubjectVariants.h"
@@ -21,21 +21,6 @@ std::string TermFromArguments(const std::string& given) {
         throw UsageError{"subjects must be UTF-8 text"};
     }
     return NfcFromUtf8(given);
-}
-
-// Every term given to articles with their number, filed as the printed index files them.
-std::vector<SubjectCount> FiledSubjects(const CatalogueDetails& details) {
-    std::vector<std::pair<std::string, SubjectCount>> keyed;
-    for (SubjectCount& term : details.SubjectCounts()) {
-        keyed.emplace_back(TermFilingKey(CatalogueFromUtf8(term.first)), std::move(term));
-    }
-    std::sort(keyed.begin(), keyed.end());
-    std::vector<SubjectCount> filed;
-    filed.reserve(keyed.size());
-    for (auto& [key, term] : keyed) {
-        filed.push_back(std::move(term));
-    }
-    return filed;
 }
 
 std::string Line(const SubjectCount& term) {

@@ -72,6 +72,17 @@ std::vector<std::pair<std::string, std::int64_t>> CatalogueDetails::SubjectCount
     return terms;
 }
 
+std::vector<std::int32_t> CatalogueDetails::RecordsWithSubject(const std::string& term) const {
+    const std::vector<std::int64_t> rows = store_->RowsWithSubject(term);  // in order
+    std::vector<std::int32_t> records;
+    for (std::size_t k = 0; k < rows_.size(); ++k) {
+        if (rows_[k] != 0 && std::binary_search(rows.begin(), rows.end(), rows_[k])) {
+            records.push_back(static_cast<std::int32_t>(k + 1));
+        }
+    }
+    return records;
+}
+
 std::string SpokenAuthors(const std::vector<DetailsAuthor>& authors) {
     std::string spoken;
     for (std::size_t k = 0; k < authors.size(); ++k) {

@@ -37,6 +37,8 @@ class CatalogueDetails {
     // bytes; and the references between terms.
     std::vector<std::pair<std::string, std::int64_t>> SubjectCounts() const;
     SubjectReferences References() const { return store_->References(); }
+    // The records given the term, in record order.
+    std::vector<std::int32_t> RecordsWithSubject(const std::string& term) const;
 
   private:
     CatalogueDetails(std::unique_ptr<DetailsStore> store, std::vector<std::int64_t> rows)

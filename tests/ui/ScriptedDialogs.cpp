@@ -37,4 +37,10 @@ std::optional<std::size_t> ScriptedDialogs::ChooseOne(std::string_view /*caption
     return nextChoice_ < chosen.size() ? chosen[nextChoice_++] : std::nullopt;
 }
 
+std::optional<std::string> ScriptedDialogs::AskText(std::string_view /*caption*/,
+                                                    std::string_view question) {
+    Record("ask", question);
+    return nextTyped_ < typed.size() ? typed[nextTyped_++] : std::nullopt;
+}
+
 }  // namespace kwo::test

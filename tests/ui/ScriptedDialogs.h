@@ -21,6 +21,13 @@ class ScriptedDialogs : public Dialogs {
     // Kept as "choose", the question and then each choice on a line of its own.
     std::optional<std::size_t> ChooseOne(std::string_view caption, std::string_view question,
                                          const std::vector<std::string>& choices) override;
+    std::optional<std::size_t> ChooseOneText(std::string_view caption, std::string_view question,
+                                             const std::vector<std::string>& choices) override {
+        return ChooseOne(caption, question, choices);
+    }
+    // Kept as "ask" and the question; answered from `typed` in order, none: cancel.
+    std::optional<std::string> AskText(std::string_view caption,
+                                       std::string_view question) override;
 
     struct Shown {
         std::string kind;
@@ -29,6 +36,7 @@ class ScriptedDialogs : public Dialogs {
     };
     std::vector<bool> answers;
     std::vector<std::optional<std::size_t>> chosen;  // given to ChooseOne in order; none: cancel
+    std::vector<std::optional<std::string>> typed;   // given to AskText in order
     std::vector<Shown> shown;
     // Runs as each box is shown, to look at the program while the box is open.
     std::function<void()> whileShown;
@@ -37,6 +45,7 @@ class ScriptedDialogs : public Dialogs {
     void Record(const char* kind, std::string_view text);
     std::size_t nextAnswer_ = 0;
     std::size_t nextChoice_ = 0;
+    std::size_t nextTyped_ = 0;
 };
 
 // The backup's save dialog and the web catalogue's folder dialog, answered from a script.

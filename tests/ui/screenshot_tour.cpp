@@ -25,6 +25,8 @@
 #include <functional>
 #include <string>
 
+#include "catalogue/editing/ArticleDetailsEdit.h"
+#include "catalogue/editing/SubjectEdits.h"
 #include "catalogue/file/Catalogue.h"
 #include "catalogue/output/PrintedIndex.h"
 #include "printing/IndexPdf.h"
@@ -45,6 +47,7 @@
 #include "ui/QtDialogs.h"
 #include "ui/SaveDialog.h"
 #include "ui/SearchBox.h"
+#include "ui/SubjectsPanel.h"
 
 namespace {
 
@@ -313,6 +316,38 @@ int Tour(int argc, char* argv[]) {
     ShootMessage(QStringLiteral("authors-merge"),
                  [&] { kwo::test::PanelOf<kwo::AuthorsPanel>(&mainForm)->MergeClick(); });
     kwo::test::PanelOf<kwo::AuthorsPanel>(&mainForm)->hide();
+
+    // Subjects given to the first articles, as an office would give them, variants among them.
+    {
+        kwo::EditHistory given;
+        const std::vector<std::vector<std::string>> subjects = {
+            {"Glaciers", "Ice ages"}, {"glacier", "Climate"},
+            {"Climate", "Oceans"},    {"Glaciers"},
+            {"Moons", "Comets"},      {"Comet", "Dvo\u0159\u00e1k"},
+            {"Oceans", "Climate"},    {"Ice age"}};
+        for (std::size_t n = 0; n < subjects.size(); ++n) {
+            kwo::ArticleDetails details;
+            details.subjects = subjects[n];
+            kwo::SaveDetails(catalogue, given, static_cast<std::int32_t>(n + 1), details);
+        }
+        kwo::AddSee(catalogue, "Ice sheets", "Glaciers");
+        kwo::AddSeeAlso(catalogue, "Glaciers", "Ice ages");
+    }
+    kwo::test::Control<QAction>(&mainForm, "subjectsAction")->trigger();
+    {
+        auto* subjects = kwo::test::PanelOf<kwo::SubjectsPanel>(&mainForm);
+        auto* list = kwo::test::Control<QTableView>(subjects, "subjectList");
+        for (int row = 0; row < list->model()->rowCount(); ++row) {
+            if (list->model()->index(row, 0).data().toString() == QStringLiteral("Glaciers")) {
+                list->setCurrentIndex(list->model()->index(row, 0));
+            }
+        }
+    }
+    Shoot(QStringLiteral("subjects-panel"));
+    kwo::test::Control<QCheckBox>(kwo::test::PanelOf<kwo::SubjectsPanel>(&mainForm), "onlyVariants")
+        ->click();
+    Shoot(QStringLiteral("subjects-variants"));
+    kwo::test::PanelOf<kwo::SubjectsPanel>(&mainForm)->hide();
 
     // The details of the list's current article, filled as an office would fill them.
     kwo::test::Control<QAction>(&mainForm, "articleDetailsAction")->trigger();
