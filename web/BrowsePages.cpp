@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "catalogue/order/TextRanks.h"
+#include "catalogue/output/Filing.h"
 #include "catalogue/text/AsciiCase.h"
 #include "catalogue/text/Folding.h"
 #include "catalogue/text/Windows1252.h"
@@ -135,6 +136,7 @@ struct ListKind {
 
 constexpr ListKind TitleKind{"titles", "Titles", "title", "titles"};
 constexpr ListKind AuthorKind{"authors", "Authors", "author", "authors"};
+constexpr ListKind SubjectKind{"subjects", "Subjects", "subject", "subjects"};
 
 void WriteLetterPages(const std::array<LetterList, LetterCount>& lists, const ListKind& kind,
                       const Site& site, const fs::path& folder) {
@@ -203,6 +205,59 @@ void WriteTitlePages(const ArticleTables& tables, const PublishedArticles& artic
     }
     WriteLetterPages(lists, TitleKind, site, folder);
 }
+
+// Writes lines of named lists ("name DEL numbers ...") into parts of `folder`/search/`part`, each
+// of about ArticlesPerAuthorPart articles, never splitting a list nor a letter: what a browse
+// page draws by name (the authors, the subjects).
+class NamedListParts {
+  public:
+    NamedListParts(fs::path folder, const char* callback)
+        : folder_(std::move(folder)), callback_(callback) {
+        fs::create_directories(folder_);
+    }
+    // Begins an entry of the letter, in a new part where the letter is new or the part full.
+    void Begin(std::size_t letter, LetterList& list) {
+        if (list.entries == 0 || articlesInPart_ >= ArticlesPerAuthorPart) {
+            End();
+            if (list.entries == 0) {
+                firstPart_[letter] = part_;
+            }
+            starts_[letter] += Concat(list.entries == 0 ? "" : " ", std::to_string(list.entries));
+        }
+    }
+    void Add(const std::string& line, std::size_t articles) {
+        lines_ += line;
+        lines_ += '\n';
+        articlesInPart_ += articles;
+    }
+    void End() {
+        if (lines_.empty()) {
+            return;
+        }
+        WriteWholeFile(folder_ / Concat(std::to_string(part_), ".js"),
+                       Concat("KWO.", callback_, "(", std::to_string(part_), ",\"",
+                              DeflatedBase85(lines_), "\");\n"));
+        lines_.clear();
+        articlesInPart_ = 0;
+        ++part_;
+    }
+    // What the letter's page says of its list.
+    std::string Data(const char* kind, std::size_t letter, const LetterList& list) const {
+        return Concat("<div id=\"kwo-browse\" data-kind=\"", kind, "\" data-first=\"",
+                      std::to_string(firstPart_[letter]), "\" data-starts=\"", starts_[letter],
+                      "\" data-count=\"", std::to_string(list.entries), "\" data-shown=\"",
+                      std::to_string(RowsShown), "\" tabindex=\"-1\"></div>\n");
+    }
+
+  private:
+    fs::path folder_;
+    const char* callback_;
+    std::array<std::string, LetterCount> starts_;
+    std::array<std::size_t, LetterCount> firstPart_{};
+    std::size_t part_ = 0;
+    std::string lines_;
+    std::size_t articlesInPart_ = 0;
+};
 
 // An article's place in the list of authors: by letter, surname and forename, author, newest
 // issue first, then by place on the issue's page.
@@ -278,24 +333,8 @@ void WriteAuthorPages(const ArticleTables& tables, const PublishedArticles& arti
         return entries[a].author == entries[b].author;
     };
 
-    fs::create_directories(folder / "search" / "a");
     std::array<LetterList, LetterCount> lists;
-    std::array<std::string, LetterCount> partStarts;
-    std::array<std::size_t, LetterCount> firstPart{};
-    std::size_t part = 0;
-    std::string lines;
-    std::size_t articlesInPart = 0;
-    const auto endPart = [&] {
-        if (lines.empty()) {
-            return;
-        }
-        WriteWholeFile(
-            folder / "search" / "a" / Concat(std::to_string(part), ".js"),
-            Concat("KWO.authors(", std::to_string(part), ",\"", DeflatedBase85(lines), "\");\n"));
-        lines.clear();
-        articlesInPart = 0;
-        ++part;
-    };
+    NamedListParts parts(folder / "search" / "a", "authors");
     for (std::size_t at = 0; at < order.size();) {
         std::size_t end = at + 1;
         while (end < order.size() && sameAuthor(at, end)) {
@@ -303,37 +342,132 @@ void WriteAuthorPages(const ArticleTables& tables, const PublishedArticles& arti
         }
         const std::size_t letter = entries[at].letter;
         LetterList& list = lists[letter];
-        if (list.entries == 0 || articlesInPart >= ArticlesPerAuthorPart) {
-            endPart();
-            if (list.entries == 0) {
-                firstPart[letter] = part;
-            }
-            partStarts[letter] +=
-                Concat(list.entries == 0 ? "" : " ", std::to_string(list.entries));
-        }
-        lines += IndexName(tables, static_cast<std::size_t>(articles.records[order[at]]));
-        lines += FieldSeparator;
+        parts.Begin(letter, list);
+        std::string line = IndexName(tables, static_cast<std::size_t>(articles.records[order[at]]));
+        line += FieldSeparator;
         for (std::size_t a = at; a < end; ++a) {
-            AppendNumber(lines, order[a]);
+            AppendNumber(line, order[a]);
         }
-        lines += '\n';
-        articlesInPart += end - at;
+        parts.Add(line, end - at);
         list.articles += end - at;
         list.Enter(FirstFoldedBytes(nameOf(articles.records[order[at]])));
         at = end;
     }
-    endPart();
+    parts.End();
     for (std::size_t letter = 0; letter < LetterCount; ++letter) {
-        lists[letter].data =
-            Concat("<div id=\"kwo-browse\" data-kind=\"authors\" data-first=\"",
-                   std::to_string(firstPart[letter]), "\" data-starts=\"", partStarts[letter],
-                   "\" data-count=\"", std::to_string(lists[letter].entries), "\" data-shown=\"",
-                   std::to_string(RowsShown), "\" tabindex=\"-1\"></div>\n");
+        lists[letter].data = parts.Data("authors", letter, lists[letter]);
     }
     WriteLetterPages(lists, AuthorKind, site, folder);
 }
 
+// The letter of a filing key and the beginning its page's sections name.
+std::string KeyBeginning(const std::string& key) {
+    const std::size_t word = key.find(' ');
+    return key.substr(0, std::min<std::size_t>(2, word));
+}
+
 }  // namespace
+
+PublishedSubjects SubjectsOf(const PublishedArticles& articles, const CatalogueDetails* details) {
+    PublishedSubjects subjects;
+    if (details == nullptr) {
+        return subjects;
+    }
+    // The published number of each record; the newest issue first, then the place on its page.
+    std::unordered_map<std::int32_t, std::uint32_t> idOf;
+    for (std::uint32_t id = 0; id < articles.records.size(); ++id) {
+        idOf.emplace(articles.records[id], id);
+    }
+    const auto newestFirst = [&](std::uint32_t a, std::uint32_t b) {
+        const auto ra = static_cast<std::size_t>(articles.records[a]);
+        const auto rb = static_cast<std::size_t>(articles.records[b]);
+        return std::tie(articles.issueOf[ra], articles.placeOf[ra], a) <
+               std::tie(articles.issueOf[rb], articles.placeOf[rb], b);
+    };
+    std::unordered_map<std::string, std::size_t> termAt;
+    for (auto& [term, record] : details->SubjectsGiven()) {
+        const auto id = idOf.find(record);
+        if (id == idOf.end()) {
+            continue;  // an article no issue page shows
+        }
+        const auto [at, added] = termAt.try_emplace(term, subjects.terms.size());
+        if (added) {
+            subjects.terms.push_back({term, TermFilingKey(CatalogueFromUtf8(term)), {}, {}, {}});
+        }
+        subjects.terms[at->second].ids.push_back(id->second);
+    }
+    const SubjectReferences references = details->References();
+    for (const auto& [term, other] : references.seeAlso) {
+        if (const auto at = termAt.find(term); at != termAt.end() && termAt.contains(other)) {
+            subjects.terms[at->second].seeAlso.push_back(other);
+        }
+    }
+    for (const auto& [term, used] : references.see) {
+        if (termAt.contains(used) && !termAt.contains(term)) {
+            subjects.terms.push_back({term, TermFilingKey(CatalogueFromUtf8(term)), {}, used, {}});
+        }
+    }
+    for (PublishedSubjects::Term& term : subjects.terms) {
+        std::sort(term.ids.begin(), term.ids.end(), newestFirst);
+        term.ids.erase(std::unique(term.ids.begin(), term.ids.end()), term.ids.end());
+    }
+    std::sort(subjects.terms.begin(), subjects.terms.end(),
+              [](const PublishedSubjects::Term& a, const PublishedSubjects::Term& b) {
+                  return std::tie(a.key, a.term) < std::tie(b.key, b.term);
+              });
+    std::array<std::size_t, LetterCount> placed{};
+    for (const PublishedSubjects::Term& term : subjects.terms) {
+        const std::size_t letter = LetterOf(KeyBeginning(term.key));
+        subjects.addressOf.emplace(term.term, Concat("subjects/", LetterPageName(letter), ".html#p",
+                                                     std::to_string(placed[letter]++)));
+    }
+    return subjects;
+}
+
+void WriteSubjectPages(const PublishedSubjects& subjects, const Site& site,
+                       const fs::path& folder) {
+    if (subjects.Empty()) {
+        return;
+    }
+    std::array<LetterList, LetterCount> lists;
+    NamedListParts parts(folder / "search" / "v", "subjects");
+    // A reference: "S" and the term it leads to, or "A" and the terms near it, each with the
+    // address of its list.
+    const auto referenceOf = [&](const PublishedSubjects::Term& term) {
+        std::string reference;
+        if (!term.see.empty()) {
+            reference = "S";
+            reference += Concat(ShownUtf8Text(term.see), "\t", subjects.addressOf.at(term.see));
+        } else if (!term.seeAlso.empty()) {
+            reference = "A";
+            for (std::size_t k = 0; k < term.seeAlso.size(); ++k) {
+                reference += Concat(k == 0 ? "" : "\t", ShownUtf8Text(term.seeAlso[k]), "\t",
+                                    subjects.addressOf.at(term.seeAlso[k]));
+            }
+        }
+        return reference;
+    };
+    for (const PublishedSubjects::Term& term : subjects.terms) {
+        const std::size_t letter = LetterOf(KeyBeginning(term.key));
+        LetterList& list = lists[letter];
+        parts.Begin(letter, list);
+        std::string line = ShownUtf8Text(term.term);
+        line += FieldSeparator;
+        for (const std::uint32_t id : term.ids) {
+            AppendNumber(line, id);
+        }
+        line += FieldSeparator;
+        line += referenceOf(term);
+        parts.Add(line, term.ids.size());
+        list.articles += term.ids.size();
+        list.Enter(KeyBeginning(term.key));
+    }
+    parts.End();
+    for (std::size_t letter = 0; letter < LetterCount; ++letter) {
+        lists[letter].data = parts.Data("subjects", letter, lists[letter]);
+    }
+    WriteLetterPages(lists, SubjectKind, site, folder);
+}
 
 void WriteBrowsePages(const ArticleTables& tables, const PublishedArticles& articles,
                       const Site& site, const fs::path& folder) {

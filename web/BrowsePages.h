@@ -1,9 +1,13 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
+#include "catalogue/details/CatalogueDetails.h"
 #include "catalogue/file/ArticleTables.h"
 #include "web/PublishedArticles.h"
 #include "web/Site.h"
@@ -19,6 +23,30 @@ namespace kwo::web {
 // lists would take twice the room of all the issues' pages.
 void WriteBrowsePages(const ArticleTables& tables, const PublishedArticles& articles,
                       const Site& site, const std::filesystem::path& folder);
+
+// The subjects of a web catalogue: each term given to articles it shows, filed as the printed
+// index files terms, with its articles newest issue first; the terms that lead to one of them
+// ("See"), and each term's terms near it that are among them ("See also").
+struct PublishedSubjects {
+    struct Term {
+        std::string term;  // UTF-8
+        std::string key;   // TermFilingKey
+        std::vector<std::uint32_t> ids;
+        std::string see;  // the term it leads to, for a term given to no article
+        std::vector<std::string> seeAlso;
+    };
+    std::vector<Term> terms;
+    // Where each term's list is shown, from the catalogue's folder: "subjects/g.html#p3".
+    std::unordered_map<std::string, std::string> addressOf;
+    bool Empty() const { return terms.empty(); }
+};
+PublishedSubjects SubjectsOf(const PublishedArticles& articles, const CatalogueDetails* details);
+
+// subjects.html, which names the letters, and for each letter a page of its terms, each with
+// its articles and references (subjects/a.html and so on), drawn as the authors' are from their
+// lists in search/v. Nothing where no article has a subject.
+void WriteSubjectPages(const PublishedSubjects& subjects, const Site& site,
+                       const std::filesystem::path& folder);
 
 // Articles at least in a part of the authors' lists (an author is never split).
 inline constexpr std::size_t ArticlesPerAuthorPart = 2048;

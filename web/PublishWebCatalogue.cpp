@@ -17,16 +17,18 @@ bool PublishWebCatalogue(const ArticleTables& tables, const std::filesystem::pat
     PublishFolder folder(target);
     const std::vector<PublishedIssue> issues = IssuesOf(tables);
     const PublishedArticles articles = NumberArticles(tables, issues);
+    const PublishedSubjects subjects = SubjectsOf(articles, details);
     // Every issue's page is a step, the browse pages one, the references one, and so is each
     // step of the search's index.
     const std::size_t total = issues.size() + 2 + SearchIndexSteps(articles.records.size());
     std::size_t done = 0;
     const auto pageWritten = [&](std::size_t, std::size_t) { return progress(++done, total); };
-    if (!WritePages(tables, issues, site, folder.Building(), pageWritten, details)) {
+    if (!WritePages(tables, issues, site, folder.Building(), pageWritten, details, subjects)) {
         return false;
     }
     WriteCiteScript(folder.Building() / "cite.js");
     WriteBrowsePages(tables, articles, site, folder.Building());
+    WriteSubjectPages(subjects, site, folder.Building());
     if (!progress(++done, total)) {
         return false;
     }

@@ -43,7 +43,8 @@ std::string IssueHeadingOf(const PublishedIssue& issue) {
     return Concat("KWO Quarterly No ", IssueShownAs(issue));
 }
 
-std::string HomePage(const Site& site, std::size_t articles, std::size_t issues) {
+std::string HomePage(const Site& site, std::size_t articles, std::size_t issues,
+                     bool withSubjects) {
     std::string page = PageStart(site.magazine, "", CanonicalLink(site, "index.html"));
     page += "<h1>";
     AppendHtml(page, site.magazine);
@@ -53,7 +54,12 @@ std::string HomePage(const Site& site, std::size_t articles, std::size_t issues)
     page +=
         ".</p>\n<ul class=\"browse\">\n<li><a href=\"issues.html\">Browse the issues</a></li>\n"
         "<li><a href=\"authors.html\">Browse the authors</a></li>\n"
-        "<li><a href=\"titles.html\">Browse the titles</a></li>\n</ul>\n"
+        "<li><a href=\"titles.html\">Browse the titles</a></li>\n";
+    if (withSubjects) {
+        page += "<li><a href=\"subjects.html\">Browse the subjects</a></li>\n";
+    }
+    page +=
+        "</ul>\n"
         "<p>References of the whole index for reference managers: <a href=\"references.ris\" "
         "download type=\"application/x-research-info-systems\">RIS</a>, <a "
         "href=\"references.bib\" download type=\"application/x-bibtex\">BibTeX</a>, <a "
@@ -111,7 +117,8 @@ std::string DoiLink(std::string_view doi) {
 // address), its subjects under it, every author, its page range. The author cell names the
 // authors for reference managers (cite.js) where its text alone would not part them: each as
 // [given, family], an organisation as [name].
-void AppendWholeArticleRow(std::string& page, const WholeArticle& article) {
+void AppendWholeArticleRow(std::string& page, const WholeArticle& article,
+                           const PublishedSubjects& subjects) {
     page += "><td>";
     const std::string link = !article.doi.empty() ? DoiLink(article.doi) : article.url;
     if (!link.empty()) {
@@ -126,9 +133,19 @@ void AppendWholeArticleRow(std::string& page, const WholeArticle& article) {
     if (!article.subjects.empty()) {
         page += "<br><small>";
         for (std::size_t k = 0; k < article.subjects.size(); ++k) {
-            page += k == 0 ? "<span>" : "; <span>";
-            AppendHtml(page, article.subjects[k]);
-            page += "</span>";
+            page += k == 0 ? "" : "; ";
+            const auto address = subjects.addressOf.find(article.subjects[k]);
+            if (address != subjects.addressOf.end()) {
+                page += "<a href=\"../";
+                AppendHtml(page, address->second);
+                page += "\">";
+                AppendHtml(page, article.subjects[k]);
+                page += "</a>";
+            } else {
+                page += "<span>";
+                AppendHtml(page, article.subjects[k]);
+                page += "</span>";
+            }
         }
         page += "</small>";
     }
@@ -161,7 +178,7 @@ void AppendWholeArticleRow(std::string& page, const WholeArticle& article) {
 }
 
 std::string IssuePage(const ArticleTables& tables, const Site& site, const PublishedIssue& issue,
-                      const CatalogueDetails* details) {
+                      const CatalogueDetails* details, const PublishedSubjects& subjects) {
     const std::string heading = IssueHeadingOf(issue);
     const std::string name = IssuePageName(issue);
     std::string page = PageStart(
@@ -194,8 +211,8 @@ std::string IssuePage(const ArticleTables& tables, const Site& site, const Publi
             page += '"';
         }
         if (details != nullptr && details->Has(static_cast<std::int32_t>(n))) {
-            AppendWholeArticleRow(page,
-                                  WholeArticleOf(tables, static_cast<std::int32_t>(n), details));
+            AppendWholeArticleRow(
+                page, WholeArticleOf(tables, static_cast<std::int32_t>(n), details), subjects);
             continue;
         }
         page += "><td>";
@@ -224,18 +241,19 @@ std::string IssuePage(const ArticleTables& tables, const Site& site, const Publi
 bool WritePages(const ArticleTables& tables, const std::vector<PublishedIssue>& issues,
                 const Site& site, const fs::path& folder,
                 const std::function<bool(std::size_t done, std::size_t total)>& written,
-                const CatalogueDetails* details) {
+                const CatalogueDetails* details, const PublishedSubjects& subjects) {
     fs::create_directory(folder / "i");
     WriteWholeFile(folder / "style.css", StyleSheet);
     std::size_t articles = 0;
     for (const PublishedIssue& issue : issues) {
         articles += issue.records.size();
     }
-    WriteWholeFile(folder / "index.html", HomePage(site, articles, issues.size()));
+    WriteWholeFile(folder / "index.html",
+                   HomePage(site, articles, issues.size(), !subjects.Empty()));
     WriteWholeFile(folder / "issues.html", IssueListPage(site, issues));
     for (std::size_t done = 0; done < issues.size(); ++done) {
         WriteWholeFile(folder / IssuePageName(issues[done]),
-                       IssuePage(tables, site, issues[done], details));
+                       IssuePage(tables, site, issues[done], details, subjects));
         if (!written(done + 1, issues.size())) {
             return false;
         }

@@ -9,6 +9,7 @@
 
 #include "catalogue/details/CatalogueDetails.h"
 #include "catalogue/file/ArticleTables.h"
+#include "web/BrowsePages.h"
 #include "web/PublishedIssues.h"
 #include "web/Site.h"
 
@@ -20,10 +21,11 @@ namespace kwo::web {
 // search, and with the site's address, its own address for search engines.
 // `written(done, total)` is told of every issue page and may answer false to stop: the pages
 // are then left unfinished and the call returns false.
-// Where `details` are given, an article's row shows the whole article.
+// Where `details` are given, an article's row shows the whole article, each of its subjects a
+// link to the subject's list (`subjects`), which the home page offers to browse.
 bool WritePages(const ArticleTables& tables, const std::vector<PublishedIssue>& issues,
                 const Site& site, const std::filesystem::path& folder,
                 const std::function<bool(std::size_t done, std::size_t total)>& written,
-                const CatalogueDetails* details = nullptr);
+                const CatalogueDetails* details = nullptr, const PublishedSubjects& subjects = {});
 
 }  // namespace kwo::web

@@ -58,7 +58,7 @@
       title: title.trim(),
       doi: isDoi ? decodeURIComponent(href.slice(DoiAddress.length)) : "",
       url: isDoi ? "" : href,
-      subjects: Array.from(cell.querySelectorAll("small span"), function (subject) {
+      subjects: Array.from(cell.querySelectorAll("small > a, small > span"), function (subject) {
         return subject.textContent;
       })
     };

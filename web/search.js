@@ -10,7 +10,7 @@
   var loaded = {};      // url -> Promise
   var waiting = {};     // url -> resolve, until the script hands over its data
   var data = {
-    texts: {}, authors: {}, words: {}, summaries: {}, summaryFiles: {}, manifest: null,
+    texts: {}, authors: {}, subjects: {}, words: {}, summaries: {}, summaryFiles: {}, manifest: null,
     codePage: null, beyond: null
   };
 
@@ -46,6 +46,17 @@
         });
       });
       handOver("a" + part);
+    },
+    // A part of the subjects' lists: each term, its articles and its references ("S" and the
+    // term it leads to, or "A" and the terms near it, each followed by its list's address).
+    subjects: function (part, packed) {
+      data.subjects[part] = inflate(packed).then(function (lines) {
+        return lines.split("\n").filter(Boolean).map(function (line) {
+          var fields = line.split("\u007f");
+          return { name: fields[0], ids: numbers(fields[1]), refs: fields[2] || "" };
+        });
+      });
+      handOver("v" + part);
     },
     words: function (key, lines) {
       data.words[key] = lines.split("\n").filter(Boolean).map(function (line) {
@@ -485,10 +496,27 @@
     };
   }
 
-  // A browse page's list of authors: their parts of the authors' lists, the first of them and
-  // the place in the page's list where each begins. Its place is the number of authors before
-  // it; within an author, the number of the author's articles already drawn.
-  function authorList(view) {
+  // The references of a subject under its articles: "See Glaciers" or "See also Ice ages; Moons",
+  // each term a link to its list.
+  function referencesOf(refs) {
+    var line = document.createElement("p");
+    var fields = refs.slice(1).split("\t");
+    line.appendChild(document.createTextNode(refs[0] === "S" ? "See " : "See also "));
+    for (var k = 0; k + 1 < fields.length; k += 2) {
+      if (k > 0) { line.appendChild(document.createTextNode("; ")); }
+      var link = document.createElement("a");
+      link.href = "../" + fields[k + 1];
+      link.textContent = fields[k];
+      line.appendChild(link);
+    }
+    return line;
+  }
+
+  // A browse page's list of named lists (the authors; the subjects, from `folder` "v", with
+  // their references): their parts, the first of them and the place in the page's list where
+  // each begins. Its place is the number of entries before it; within an entry, the number of
+  // its articles already drawn.
+  function namedList(view, folder, store) {
     var first = Number(view.dataset.first);
     var starts = view.dataset.starts.split(" ").map(Number);
     var total = Number(view.dataset.count);
@@ -499,9 +527,9 @@
       var k = 0;
       while (k + 1 < starts.length && starts[k + 1] <= at) { ++k; }
       var part = first + k;
-      return load("a/" + part + ".js", "a" + part).then(function () {
-        return data.authors[part];
-      }).then(function (authors) { return authors[at - starts[k]]; });
+      return load(folder + "/" + part + ".js", folder + part).then(function () {
+        return data[store][part];
+      }).then(function (entries) { return entries[at - starts[k]]; });
     }
     return {
       start: function (place) {
@@ -538,7 +566,7 @@
                 heading.textContent = t[0].name;
                 view.appendChild(heading);
                 items = document.createElement("ul");
-                view.appendChild(items);
+                if (t[0].ids.length > 0) { view.appendChild(items); }
               }
               for (var a = t[1]; a < t[2]; ++a) {
                 var f = fieldsOf(lines[line++]);
@@ -551,6 +579,7 @@
               if (t[2] < t[0].ids.length) {
                 nextArticle = t[2];
               } else {
+                if (t[0].refs) { view.appendChild(referencesOf(t[0].refs)); }
                 ++nextAuthor;
                 nextArticle = 0;
               }
@@ -566,7 +595,9 @@
   // from the 121st entry) or from the start, and on with "Show more".
   function startBrowse(view, ready) {
     var more = document.getElementById("kwo-browse-more");
-    var list = view.dataset.kind === "titles" ? titleList(view) : authorList(view);
+    var kind = view.dataset.kind;
+    var list = kind === "titles" ? titleList(view)
+      : kind === "subjects" ? namedList(view, "v", "subjects") : namedList(view, "a", "authors");
     var shown = Number(view.dataset.shown);
     var drawing = 0;  // the latest drawing's number: an older one is not shown
     window.kwoBrowsing = 0;

@@ -32,21 +32,25 @@ std::optional<ArticleDetails> CatalogueDetails::Of(std::int32_t n) const {
     return store_->DetailsOf(rows_[static_cast<std::size_t>(n - 1)]);
 }
 
+std::int32_t CatalogueDetails::RecordOfRow(std::int64_t row) const {
+    if (recordOfRow_.empty()) {
+        for (std::size_t k = 0; k < rows_.size(); ++k) {
+            if (rows_[k] != 0) {
+                recordOfRow_.emplace_back(rows_[k], static_cast<std::int32_t>(k + 1));
+            }
+        }
+        std::sort(recordOfRow_.begin(), recordOfRow_.end());
+    }
+    const auto bound =
+        std::lower_bound(recordOfRow_.begin(), recordOfRow_.end(), std::pair(row, std::int32_t{0}));
+    return bound != recordOfRow_.end() && bound->first == row ? bound->second : 0;
+}
+
 void CatalogueDetails::ForEachCoAuthor(
     const std::function<void(std::int32_t record, const DetailsAuthor& author)>& each) const {
-    // The store names each author's article by its row; the rows in order, with their records.
-    std::vector<std::pair<std::int64_t, std::int32_t>> recordOfRow;
-    for (std::size_t k = 0; k < rows_.size(); ++k) {
-        if (rows_[k] != 0) {
-            recordOfRow.emplace_back(rows_[k], static_cast<std::int32_t>(k + 1));
-        }
-    }
-    std::sort(recordOfRow.begin(), recordOfRow.end());
     store_->ForEachAuthorFrom(1, [&](AuthorPlace place, const DetailsAuthor& author) {
-        const auto bound = std::lower_bound(recordOfRow.begin(), recordOfRow.end(),
-                                            std::pair(place.article, std::int32_t{0}));
-        if (bound != recordOfRow.end() && bound->first == place.article) {  // not set aside
-            each(bound->second, author);
+        if (const std::int32_t record = RecordOfRow(place.article); record != 0) {
+            each(record, author);  // a row set aside names no record
         }
     });
 }
@@ -70,6 +74,16 @@ std::vector<std::pair<std::string, std::int64_t>> CatalogueDetails::SubjectCount
     std::vector<std::pair<std::string, std::int64_t>> terms(counts.begin(), counts.end());
     std::sort(terms.begin(), terms.end());
     return terms;
+}
+
+std::vector<std::pair<std::string, std::int32_t>> CatalogueDetails::SubjectsGiven() const {
+    std::vector<std::pair<std::string, std::int32_t>> given;
+    store_->ForEachSubject([&](std::int64_t row, std::string term) {
+        if (const std::int32_t record = RecordOfRow(row); record != 0) {
+            given.emplace_back(std::move(term), record);
+        }
+    });
+    return given;
 }
 
 std::vector<std::int32_t> CatalogueDetails::RecordsWithSubject(const std::string& term) const {

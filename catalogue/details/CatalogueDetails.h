@@ -37,14 +37,21 @@ class CatalogueDetails {
     // bytes; and the references between terms.
     std::vector<std::pair<std::string, std::int64_t>> SubjectCounts() const;
     SubjectReferences References() const { return store_->References(); }
+    // Every subject given to a record, as (term, record), by the store's rows.
+    std::vector<std::pair<std::string, std::int32_t>> SubjectsGiven() const;
     // The records given the term, in record order.
     std::vector<std::int32_t> RecordsWithSubject(const std::string& term) const;
 
   private:
     CatalogueDetails(std::unique_ptr<DetailsStore> store, std::vector<std::int64_t> rows)
         : store_(std::move(store)), rows_(std::move(rows)) {}
+    // The record a row is bound to, 0 for none.
+    std::int32_t RecordOfRow(std::int64_t row) const;
+
     std::unique_ptr<DetailsStore> store_;
     std::vector<std::int64_t> rows_;  // rows_[n - 1]: the row of record n, 0 for none
+    // (row, record) of every bound row, by row; made when first asked for.
+    mutable std::vector<std::pair<std::int64_t, std::int32_t>> recordOfRow_;
 };
 
 // An article as every output beyond the list's own uses it, in UTF-8: the whole title, every

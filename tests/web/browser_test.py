@@ -444,8 +444,9 @@ class DetailedIssuePageTest(unittest.TestCase):
         cls.work = tempfile.TemporaryDirectory()
         folder = Path(cls.work.name)
         (folder / "sheet.tsv").write_text(DETAILED_SHEET, encoding="utf-8")
-        subprocess.run([KWOINDEX, "import", "sheet.tsv"], cwd=folder, check=True,
-                       capture_output=True)
+        for command in (["import", "sheet.tsv"], ["subject-see", "Ice sheets", "Glaciers"],
+                        ["subject-see-also", "Glaciers", "Ice ages"]):
+            subprocess.run([KWOINDEX, *command], cwd=folder, check=True, capture_output=True)
         subprocess.run([KWOINDEX, "publish", "web", "--title", "Star"], cwd=folder, check=True)
         cls.base = (folder / "web").as_uri() + "/"
         cls.driver = browser()
@@ -487,6 +488,35 @@ class DetailedIssuePageTest(unittest.TestCase):
         # The title's link leads to the DOI's own address.
         link = self.driver.find_element(By.LINK_TEXT, "Dvo\u0159\u00e1k and the Glaciers")
         self.assertEqual(link.get_attribute("href"), "https://doi.org/10.1000/r%231%3F")
+
+    def wait_for_the_list(self):
+        WebDriverWait(self.driver, 10).until(
+            lambda d: d.execute_script("return window.kwoBrowsing === 0"))
+
+    def test_subject_pages_list_each_terms_articles_and_references(self):
+        self.driver.get(self.base + "index.html")
+        self.driver.find_element(By.LINK_TEXT, "Browse the subjects").click()
+        self.assertEqual([a.text for a in self.driver.find_elements(By.CSS_SELECTOR,
+                                                                     "ul.letters a")],
+                         ["G", "I", "M"])
+        self.driver.find_element(By.LINK_TEXT, "G").click()
+        self.wait_for_the_list()
+        browse = self.driver.find_element(By.ID, "kwo-browse")
+        self.assertEqual([h.text for h in browse.find_elements(By.TAG_NAME, "h2")], ["Glaciers"])
+        self.assertEqual([li.text for li in browse.find_elements(By.TAG_NAME, "li")],
+                         ["Dvo\u0159\u00e1k and the Glaciers \u2014 No 8, page 20\u201321"])
+        self.assertIn("See also Ice ages", browse.text)
+        browse.find_element(By.LINK_TEXT, "Ice ages").click()
+        WebDriverWait(self.driver, 10).until(lambda d: d.current_url.endswith("/i.html#p0"))
+        self.wait_for_the_list()
+        browse = self.driver.find_element(By.ID, "kwo-browse")
+        self.assertEqual([h.text for h in browse.find_elements(By.TAG_NAME, "h2")],
+                         ["Ice ages", "Ice sheets"])
+        self.assertIn("Ice sheets\nSee Glaciers", browse.text)
+        # An issue page links each subject to its list.
+        self.driver.get(self.base + "i/8.html")
+        link = self.driver.find_element(By.LINK_TEXT, "Mosses")
+        self.assertTrue(link.get_attribute("href").endswith("/subjects/m.html#p0"))
 
     def test_the_search_finds_co_authors_and_subjects(self):
         for query, title in (("lee", "Dvo\u0159\u00e1k and the Glaciers"),
