@@ -1,18 +1,28 @@
 #include "ui/ArticleDetailsPanel.h"
 
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStringList>
+#include <QStringListModel>
+#include <algorithm>
+#include <unordered_set>
 
 #include "catalogue/details/ArticleDetails.h"
+#include "catalogue/details/DetailsStore.h"
 #include "catalogue/editing/ArticleDetailsEdit.h"
 #include "catalogue/file/Catalogue.h"
 #include "catalogue/order/ArticleOrder.h"
+#include "catalogue/output/SubjectList.h"
+#include "catalogue/text/Windows1252.h"
+#include "ui/Dialogs.h"
 #include "ui/Fonts.h"
 #include "ui/TextCodec.h"
 #include "ui/Widgets.h"
+#include "unicode/QueryFolding.h"
 
 namespace kwo {
 namespace {
@@ -43,10 +53,13 @@ DetailsAuthor AuthorOfLine(const QString& line) {
 }  // namespace
 
 ArticleDetailsPanel::ArticleDetailsPanel(QWidget* parent, Catalogue& catalogue,
-                                         EditHistory& history, CommandRunner run, Saved saved)
+                                         EditHistory& history, Dialogs& dialogs, CommandRunner run,
+                                         Saved saved)
     : BevelPanel(parent, {.outer = Bevel::Raised, .bevelWidth = 3, .singleBorder = true}),
       catalogue_(catalogue),
       history_(history),
+      dialogs_(dialogs),
+      completer_(new QCompleter(this)),
       run_(std::move(run)),
       saved_(std::move(saved)) {
     setObjectName(QStringLiteral("articledetailspanel"));
@@ -80,19 +93,37 @@ ArticleDetailsPanel::ArticleDetailsPanel(QWidget* parent, Catalogue& catalogue,
     lastPageEdit->setFixedWidth(80);
     subjectsEdit = new QLineEdit(this);
     labelled(QStringLiteral("&Subjects:"), 262, subjectsEdit, 26);
+    suggestedLabel = new QLabel(this);
+    suggestedLabel->setGeometry(114, 291, 290, 24);
+    suggestedLabel->setFont(PixelFont(11));
+    suggestedLabel->setWordWrap(true);
+    addSuggestedButton = new QPushButton(QStringLiteral("Add Su&ggested"), this);
+    addSuggestedButton->setGeometry(408, 291, 96, 24);
+    addSuggestedButton->setEnabled(false);
     doiEdit = new QLineEdit(this);
-    labelled(QStringLiteral("&DOI:"), 296, doiEdit, 26);
+    labelled(QStringLiteral("&DOI:"), 322, doiEdit, 26);
     urlEdit = new QLineEdit(this);
-    labelled(QStringLiteral("&Web address:"), 330, urlEdit, 26);
+    labelled(QStringLiteral("&Web address:"), 356, urlEdit, 26);
     abstractEdit = new QPlainTextEdit(this);
     abstractEdit->setTabChangesFocus(true);
-    labelled(QStringLiteral("A&bstract:"), 364, abstractEdit, 190);
+    labelled(QStringLiteral("A&bstract:"), 390, abstractEdit, 166);
+    completer_->setWidget(subjectsEdit);
+    completer_->setModel(new QStringListModel(completer_));
+    completer_->setCaseSensitivity(Qt::CaseInsensitive);
+    completer_->setFilterMode(Qt::MatchContains);
+    completer_->setCompletionMode(QCompleter::PopupCompletion);
     saveButton = new QPushButton(QStringLiteral("Sa&ve"), this);
     saveButton->setGeometry(314, 570, 90, 30);
     closeButton = new QPushButton(QStringLiteral("Close"), this);
     closeButton->setGeometry(414, 570, 90, 30);
 
     connect(saveButton, &QPushButton::clicked, this, [this] { run_([this] { SaveClick(); }); });
+    connect(addSuggestedButton, &QPushButton::clicked, this, [this] { AddSuggestedClick(); });
+    connect(subjectsEdit, &QLineEdit::textEdited, this, [this] { CompleteSubject(); });
+    connect(subjectsEdit, &QLineEdit::textChanged, this, [this] { ShowSuggestions(); });
+    connect(wholeTitleEdit, &QLineEdit::textChanged, this, [this] { ShowSuggestions(); });
+    connect(completer_, qOverload<const QString&>(&QCompleter::activated), this,
+            [this](const QString& term) { TakeCompletion(term); });
     connect(closeButton, &QPushButton::clicked, this, [this] { hide(); });
     HoldKeyboard(closeButton);
 
@@ -106,7 +137,12 @@ ArticleDetailsPanel::ArticleDetailsPanel(QWidget* parent, Catalogue& catalogue,
                        "comma. The first is the entry's author."));
     lastPageEdit->setAccessibleName(QStringLiteral("Last page"));
     subjectsEdit->setAccessibleName(QStringLiteral("Subjects"));
-    subjectsEdit->setAccessibleDescription(QStringLiteral("Separated by semicolons"));
+    subjectsEdit->setAccessibleDescription(
+        QStringLiteral("Separated by semicolons; the subjects of the catalogue are offered as you "
+                       "type"));
+    suggestedLabel->setAccessibleName(QStringLiteral("Subjects suggested by the title"));
+    addSuggestedButton->setAccessibleDescription(
+        QStringLiteral("Adds the subjects suggested by the title"));
     doiEdit->setAccessibleName(QStringLiteral("DOI"));
     urlEdit->setAccessibleName(QStringLiteral("Web address"));
     abstractEdit->setAccessibleName(QStringLiteral("Abstract"));
@@ -118,6 +154,8 @@ ArticleDetailsPanel::ArticleDetailsPanel(QWidget* parent, Catalogue& catalogue,
                   {authorsEdit, "authorsEdit"},
                   {lastPageEdit, "lastPageEdit"},
                   {subjectsEdit, "subjectsEdit"},
+                  {suggestedLabel, "suggestedLabel"},
+                  {addSuggestedButton, "addSuggestedButton"},
                   {doiEdit, "doiEdit"},
                   {urlEdit, "urlEdit"},
                   {abstractEdit, "abstractEdit"},
@@ -148,6 +186,7 @@ void ArticleDetailsPanel::Open(std::int32_t record) {
              ToDisplayText(tables.Surnames(static_cast<std::size_t>(record))).toStdString(),
              forename.empty()});
     }
+    ReadVocabulary();
     Fill(shown);
     move(150, 30);
     show();
@@ -193,11 +232,131 @@ ArticleDetails ArticleDetailsPanel::Typed() const {
     return details;
 }
 
+std::string ArticleDetailsPanel::VocabularyState() const {
+    return catalogue_.File().IsNamed() ? std::to_string(catalogue_.TablesVersion()) + " " +
+                                             DetailsStateOf(catalogue_.File().Path())
+                                       : std::string();
+}
+
+void ArticleDetailsPanel::ReadVocabulary() {
+    if (!vocabularyRead_.empty() && vocabularyRead_ == VocabularyState()) {
+        return;
+    }
+    vocabularyRead_ = VocabularyState();
+    vocabulary_.clear();
+    vocabularyWords_.clear();
+    leadingTerms_.clear();
+    const std::unique_ptr<CatalogueDetails> details =
+        catalogue_.File().IsNamed()
+            ? CatalogueDetails::Of(catalogue_.File().Path(), catalogue_.Articles())
+            : nullptr;
+    QStringList terms;
+    if (details) {
+        for (SubjectCount& term : FiledSubjects(*details)) {
+            terms << Shown(term.first);
+            vocabularyWords_.push_back(FoldedQueryWords(term.first));
+            vocabulary_.push_back(std::move(term.first));
+        }
+        for (const auto& [term, used] : details->References().see) {
+            leadingTerms_.push_back(term);
+        }
+    }
+    static_cast<QStringListModel*>(completer_->model())->setStringList(terms);
+}
+
+// The subject being typed, after the last ";", offered from the vocabulary.
+void ArticleDetailsPanel::CompleteSubject() {
+    const QString text = subjectsEdit->text();
+    const QString typing = text.mid(text.lastIndexOf(QLatin1Char(';')) + 1).trimmed();
+    if (typing.isEmpty()) {
+        completer_->popup()->hide();
+        return;
+    }
+    completer_->setCompletionPrefix(typing);
+    if (completer_->completionCount() == 0) {
+        completer_->popup()->hide();
+        return;
+    }
+    completer_->complete();
+}
+
+void ArticleDetailsPanel::TakeCompletion(const QString& term) {
+    const QString text = subjectsEdit->text();
+    const qsizetype separator = text.lastIndexOf(QLatin1Char(';'));
+    subjectsEdit->setText(
+        (separator < 0 ? QString() : text.left(separator + 1) + QLatin1Char(' ')) + term +
+        QStringLiteral("; "));
+}
+
+// The terms of the vocabulary whose every word stands in the title, not given yet.
+void ArticleDetailsPanel::ShowSuggestions() {
+    suggested_.clear();
+    const std::vector<std::string> words = FoldedQueryWords(kwo::Typed(wholeTitleEdit->text()));
+    const std::unordered_set<std::string> inTitle(words.begin(), words.end());
+    const std::vector<std::string> given = Typed().subjects;
+    for (std::size_t n = 0; n < vocabulary_.size(); ++n) {
+        const std::vector<std::string>& termWords = vocabularyWords_[n];
+        if (!termWords.empty() &&
+            std::all_of(termWords.begin(), termWords.end(),
+                        [&](const std::string& word) { return inTitle.contains(word); }) &&
+            std::find(given.begin(), given.end(), vocabulary_[n]) == given.end()) {
+            suggested_.push_back(vocabulary_[n]);
+        }
+    }
+    QStringList shown;
+    for (const std::string& term : suggested_) {
+        shown << Shown(term);
+    }
+    suggestedLabel->setText(shown.isEmpty()
+                                ? QString()
+                                : QStringLiteral("Suggested: ") + shown.join(QStringLiteral("; ")));
+    addSuggestedButton->setEnabled(!suggested_.empty());
+}
+
+void ArticleDetailsPanel::AddSuggestedClick() {
+    QString text = subjectsEdit->text().trimmed();
+    for (const std::string& term : suggested_) {
+        if (!text.isEmpty() && !text.endsWith(QLatin1Char(';'))) {
+            text += QLatin1Char(';');
+        }
+        text += (text.isEmpty() ? QString() : QStringLiteral(" ")) + Shown(term);
+    }
+    subjectsEdit->setText(text);
+    subjectsEdit->setFocus(Qt::OtherFocusReason);
+}
+
+bool ArticleDetailsPanel::NewTermsMeant(const std::vector<std::string>& subjects) {
+    const auto known = [this](const std::string& term) {
+        const auto same = [&term](const std::string& other) {
+            return QString::fromStdString(other).compare(QString::fromStdString(term),
+                                                         Qt::CaseInsensitive) == 0;
+        };
+        return std::find(vocabulary_.begin(), vocabulary_.end(), term) != vocabulary_.end() ||
+               std::any_of(leadingTerms_.begin(), leadingTerms_.end(), same) ||
+               newTermsMeant_.contains(term);
+    };
+    for (const std::string& term : subjects) {
+        if (known(term)) {
+            continue;
+        }
+        if (!dialogs_.ConfirmQuestion(CatalogueFromUtf8(
+                "\"" + term + "\" is not a subject of any article yet. Add it to the subjects?"))) {
+            subjectsEdit->setFocus(Qt::OtherFocusReason);
+            return false;
+        }
+        newTermsMeant_.insert(term);
+    }
+    return true;
+}
+
 void ArticleDetailsPanel::SaveClick() {
     if (record_ == 0) {
         return;
     }
     ArticleDetails details = Typed();
+    if (!NewTermsMeant(details.subjects)) {
+        return;
+    }
     const ArticleRecord& record = catalogue_.Articles().Records[static_cast<std::size_t>(record_)];
     // What the record holds whole, the details need not hold again.
     const std::optional<ArticleDetails> kept = DetailsAfterSave(
@@ -208,6 +367,19 @@ void ArticleDetailsPanel::SaveClick() {
         details = *kept;
     }
     SaveDetails(catalogue_, history_, record_, details);
+    // The terms it brought join the vocabulary without a read of it all.
+    QStringList terms = static_cast<QStringListModel*>(completer_->model())->stringList();
+    for (const std::string& term : details.subjects) {
+        if (std::find(vocabulary_.begin(), vocabulary_.end(), term) == vocabulary_.end() &&
+            std::find(leadingTerms_.begin(), leadingTerms_.end(), term) == leadingTerms_.end()) {
+            vocabulary_.push_back(term);
+            vocabularyWords_.push_back(FoldedQueryWords(term));
+            terms << Shown(term);
+        }
+    }
+    static_cast<QStringListModel*>(completer_->model())->setStringList(terms);
+    vocabularyRead_ = VocabularyState();
+    ShowSuggestions();
     saved_();
 }
 

@@ -248,7 +248,7 @@ MainWindow::MainWindow(Catalogue& catalogue, Dialogs& dialogs, SaveDialog& saveD
                                               [this] { ReloadByAuthorName(); });
     widgets_->subjectsPanel = new SubjectsPanel(clientArea_, catalogue_, history_, dialogs_, run);
     widgets_->articleDetailsPanel =
-        new ArticleDetailsPanel(clientArea_, catalogue_, history_, run, [] {});
+        new ArticleDetailsPanel(clientArea_, catalogue_, history_, dialogs_, run, [] {});
     widgets_->detailsAsidePanel =
         new DetailsAsidePanel(clientArea_, catalogue_, dialogs_, run, [this] {
             const ArticleGrid& grid = *widgets_->articleGrid;

@@ -206,18 +206,18 @@ void WriteTitlePages(const ArticleTables& tables, const PublishedArticles& artic
     WriteLetterPages(lists, TitleKind, site, folder);
 }
 
-// Writes lines of named lists ("name DEL numbers ...") into parts of `folder`/search/`part`, each
-// of about ArticlesPerAuthorPart articles, never splitting a list nor a letter: what a browse
-// page draws by name (the authors, the subjects).
+// Writes lines of named lists ("name DEL numbers ...") into parts in `folder`, each of about
+// `articlesPerPart` articles, never splitting a list nor a letter: what a browse page draws by
+// name (the authors, the subjects).
 class NamedListParts {
   public:
-    NamedListParts(fs::path folder, const char* callback)
-        : folder_(std::move(folder)), callback_(callback) {
+    NamedListParts(fs::path folder, const char* callback, std::size_t articlesPerPart)
+        : folder_(std::move(folder)), callback_(callback), articlesPerPart_(articlesPerPart) {
         fs::create_directories(folder_);
     }
     // Begins an entry of the letter, in a new part where the letter is new or the part full.
     void Begin(std::size_t letter, LetterList& list) {
-        if (list.entries == 0 || articlesInPart_ >= ArticlesPerAuthorPart) {
+        if (list.entries == 0 || articlesInPart_ >= articlesPerPart_) {
             End();
             if (list.entries == 0) {
                 firstPart_[letter] = part_;
@@ -252,6 +252,7 @@ class NamedListParts {
   private:
     fs::path folder_;
     const char* callback_;
+    std::size_t articlesPerPart_;
     std::array<std::string, LetterCount> starts_;
     std::array<std::size_t, LetterCount> firstPart_{};
     std::size_t part_ = 0;
@@ -334,7 +335,7 @@ void WriteAuthorPages(const ArticleTables& tables, const PublishedArticles& arti
     };
 
     std::array<LetterList, LetterCount> lists;
-    NamedListParts parts(folder / "search" / "a", "authors");
+    NamedListParts parts(folder / "search" / "a", "authors", ArticlesPerAuthorPart);
     for (std::size_t at = 0; at < order.size();) {
         std::size_t end = at + 1;
         while (end < order.size() && sameAuthor(at, end)) {
@@ -430,7 +431,7 @@ void WriteSubjectPages(const PublishedSubjects& subjects, const Site& site,
         return;
     }
     std::array<LetterList, LetterCount> lists;
-    NamedListParts parts(folder / "search" / "v", "subjects");
+    NamedListParts parts(folder / "search" / "v", "subjects", ArticlesPerSubjectPart);
     // A reference: "S" and the term it leads to, or "A" and the terms near it, each with the
     // address of its list.
     const auto referenceOf = [&](const PublishedSubjects::Term& term) {

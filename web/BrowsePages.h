@@ -48,7 +48,10 @@ PublishedSubjects SubjectsOf(const PublishedArticles& articles, const CatalogueD
 void WriteSubjectPages(const PublishedSubjects& subjects, const Site& site,
                        const std::filesystem::path& folder);
 
-// Articles at least in a part of the authors' lists (an author is never split).
+// Articles at least in a part of the authors' lists (an author is never split), and of the
+// subjects' (three or so an article: larger parts keep a million articles' within the files a
+// web catalogue may have).
 inline constexpr std::size_t ArticlesPerAuthorPart = 2048;
+inline constexpr std::size_t ArticlesPerSubjectPart = 8192;
 
 }  // namespace kwo::web

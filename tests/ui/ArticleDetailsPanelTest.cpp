@@ -1,6 +1,7 @@
 // The Article Details panel through its real widgets: opened on the list's current article with
 // Ctrl+E, its details changed and saved, Ctrl+Z taking them back; and the editor's Save keeping
 // whole what the record cannot hold.
+#include <QCompleter>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -47,8 +48,12 @@ TEST_F(ArticleDetailsPanelTest, CtrlEShowsTheCurrentArticleAndSaveIsAStepCtrlZTa
     QTest::keyClicks(Control<QLineEdit>(Panel(), "subjectsEdit"), "Fruit; Orchards");
     QTest::keyClicks(Control<QLineEdit>(Panel(), "doiEdit"), "10.1000/a1");
     QTest::keyClicks(Control<QPlainTextEdit>(Panel(), "abstractEdit"), "About apples.");
+    dialogs.answers = {true, true};  // both terms are new to the vocabulary, and meant
     Control<QPushButton>(Panel(), "saveButton")->click();
-    ASSERT_TRUE(dialogs.shown.empty()) << dialogs.shown[0].text;
+    ASSERT_EQ(dialogs.shown.size(), 2U);
+    EXPECT_EQ(dialogs.shown[0].text,
+              "\"Fruit\" is not a subject of any article yet. Add it to the subjects?");
+    dialogs.shown.clear();
     const std::optional<ArticleDetails> saved = DetailsOfRecord(catalogue, record);
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->title, "");  // the record holds it whole
@@ -79,6 +84,56 @@ TEST_F(ArticleDetailsPanelTest, CtrlEShowsTheCurrentArticleAndSaveIsAStepCtrlZTa
 
 // Typing the record cannot hold is no longer lost: the record gets what it always got, the
 // details the text as typed.
+// Subjects come from the vocabulary as they are typed, the terms whose words stand in the title
+// are offered and added with one key, and a new term is asked about once: No saves nothing.
+TEST_F(ArticleDetailsPanelTest, SubjectsAreCompletedSuggestedAndANewTermIsAskedAboutOnce) {
+    Open();
+    {
+        ArticleDetails given;
+        given.subjects = {"Glaciers", "Ice ages", "Moss"};
+        SaveDetails(catalogue, history_, PanelOf<ArticleGrid>(form.get())->RecordAt(2), given);
+    }
+    QTest::keyClick(form.get(), Qt::Key_E, Qt::ControlModifier);
+    QLineEdit* subjects = Control<QLineEdit>(Panel(), "subjectsEdit");
+    QLineEdit* title = Control<QLineEdit>(Panel(), "wholeTitleEdit");
+    const QString entryTitle = title->text();
+    title->setText(QStringLiteral("Glaciers of the ice ages"));
+    EXPECT_EQ(Control<QLabel>(Panel(), "suggestedLabel")->text(), "Suggested: Glaciers; Ice ages");
+    QPushButton* addSuggested = Control<QPushButton>(Panel(), "addSuggestedButton");
+    EXPECT_EQ(addSuggested->shortcut(), QKeySequence(QStringLiteral("Alt+G")));  // one key
+    addSuggested->click();
+    EXPECT_EQ(subjects->text(), "Glaciers; Ice ages");
+    EXPECT_EQ(Control<QLabel>(Panel(), "suggestedLabel")->text(), "");
+    EXPECT_FALSE(addSuggested->isEnabled());
+
+    subjects->setFocus(Qt::OtherFocusReason);
+    subjects->end(false);
+    QTest::keyClicks(subjects, "; mo");
+    auto* offered = Panel()->findChild<QCompleter*>();
+    ASSERT_NE(offered, nullptr);
+    EXPECT_EQ(offered->completionCount(), 1);
+    EXPECT_EQ(offered->currentCompletion(), "Moss");
+    emit offered->activated(QStringLiteral("Moss"));
+    EXPECT_EQ(subjects->text(), "Glaciers; Ice ages; Moss; ");
+
+    QTest::keyClicks(subjects, "Tundra");
+    title->setText(entryTitle);       // a whole title is changed with its entry, in the editor
+    dialogs.answers = {false, true};  // not meant the first time, meant the second
+    Control<QPushButton>(Panel(), "saveButton")->click();
+    ASSERT_EQ(dialogs.shown.size(), 1U);
+    EXPECT_EQ(dialogs.shown[0].text,
+              "\"Tundra\" is not a subject of any article yet. Add it to the subjects?");
+    const std::int32_t record = Panel()->Record();
+    EXPECT_FALSE(DetailsOfRecord(catalogue, record).has_value());
+    Control<QPushButton>(Panel(), "saveButton")->click();
+    ASSERT_TRUE(DetailsOfRecord(catalogue, record).has_value());
+    EXPECT_EQ(DetailsOfRecord(catalogue, record)->subjects,
+              (std::vector<std::string>{"Glaciers", "Ice ages", "Moss", "Tundra"}));
+    dialogs.shown.clear();
+    Control<QPushButton>(Panel(), "saveButton")->click();
+    EXPECT_TRUE(dialogs.shown.empty()) << "asked once";
+}
+
 TEST_F(ArticleDetailsPanelTest, TheEditorsSaveKeepsWholeWhatTheRecordCannotHold) {
     Open();
     Control<QAction>(form.get(), "addEntryAction")->trigger();
