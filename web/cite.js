@@ -89,7 +89,10 @@
     if (article.firstPage) { part.pageStart = article.firstPage; }
     if (article.lastPage) { part.pageEnd = article.lastPage; }
     if (article.date !== year) { part.datePublished = article.date; }
-    if (article.subjects.length > 0) { part.keywords = article.subjects; }
+    if (article.subjects.length > 0) {
+      part.keywords = article.subjects;
+      part.about = article.subjects.map(function (term) { return { "@type": "Thing", name: term }; });
+    }
     if (article.doi) {
       part.identifier = { "@type": "PropertyValue", propertyID: "DOI", value: article.doi };
       part.sameAs = DoiAddress + article.doi;

@@ -482,6 +482,8 @@ class DetailedIssuePageTest(unittest.TestCase):
         self.assertEqual(article["author"][2]["@type"], "Organization")
         self.assertEqual((article["pageStart"], article["pageEnd"]), ("20", "21"))
         self.assertEqual(article["keywords"], ["Glaciers", "Ice ages"])
+        self.assertEqual(article["about"], [{"@type": "Thing", "name": "Glaciers"},
+                                            {"@type": "Thing", "name": "Ice ages"}])
         self.assertEqual(article["identifier"]["value"], "10.1000/r#1?")
         self.assertEqual(parts["Moss"]["url"], "https://example.org/moss?a=1&b=2")
         self.assertEqual(parts["Rain"]["author"]["familyName"], "Oh")
