@@ -2,7 +2,6 @@
 
 #include <QAbstractTableModel>
 #include <QCheckBox>
-#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -117,19 +116,7 @@ AuthorsPanel::AuthorsPanel(QWidget* parent, Catalogue& catalogue, EditHistory& h
     filterLabel->setBuddy(filter);
     onlyVariants = new QCheckBox(QStringLiteral("&Only likely variants"), this);
     onlyVariants->setGeometry(324, 40, 144, 22);
-    authorList = new QTableView(this);
-    authorList->setGeometry(16, 74, 448, 318);
-    authorList->setModel(model_);
-    authorList->setSelectionBehavior(QAbstractItemView::SelectRows);
-    authorList->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    authorList->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    authorList->verticalHeader()->hide();
-    authorList->verticalHeader()->setDefaultSectionSize(18);
-    authorList->horizontalHeader()->setSectionResizeMode(AuthorListModel::Name,
-                                                         QHeaderView::Stretch);
-    authorList->setColumnWidth(AuthorListModel::Articles, 64);
-    authorList->setColumnWidth(AuthorListModel::Group, 52);
-    authorList->setWordWrap(false);
+    authorList = CountedList(this, {16, 74, 448, 318}, model_);
     shownCount = new QLabel(this);
     shownCount->setGeometry(16, 398, 448, 18);
     mergeButton = new QPushButton(QStringLiteral("&Merge..."), this);

@@ -2,7 +2,6 @@
 
 #include <QAbstractTableModel>
 #include <QCheckBox>
-#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -129,19 +128,7 @@ SubjectsPanel::SubjectsPanel(QWidget* parent, Catalogue& catalogue, EditHistory&
     filterLabel->setBuddy(filter);
     onlyVariants = new QCheckBox(QStringLiteral("&Only likely variants"), this);
     onlyVariants->setGeometry(324, 40, 144, 22);
-    subjectList = new QTableView(this);
-    subjectList->setGeometry(16, 74, 448, 200);
-    subjectList->setModel(model_);
-    subjectList->setSelectionBehavior(QAbstractItemView::SelectRows);
-    subjectList->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    subjectList->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    subjectList->verticalHeader()->hide();
-    subjectList->verticalHeader()->setDefaultSectionSize(18);
-    subjectList->horizontalHeader()->setSectionResizeMode(SubjectListModel::Term,
-                                                          QHeaderView::Stretch);
-    subjectList->setColumnWidth(SubjectListModel::Articles, 64);
-    subjectList->setColumnWidth(SubjectListModel::Group, 52);
-    subjectList->setWordWrap(false);
+    subjectList = CountedList(this, {16, 74, 448, 200}, model_);
     shownCount = new QLabel(this);
     shownCount->setGeometry(16, 278, 448, 18);
     auto* articlesLabel = new QLabel(QStringLiteral("&Articles of the subject:"), this);

@@ -1,5 +1,8 @@
 #include "ui/Widgets.h"
 
+#include <QHeaderView>
+#include <QTableView>
+
 #include <QKeyEvent>
 #include <QLabel>
 
@@ -19,6 +22,22 @@ QLabel* CentredLabel(QWidget* parent, QRect place, const QString& text) {
     label->setGeometry(place);
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     return label;
+}
+
+QTableView* CountedList(QWidget* parent, QRect place, QAbstractItemModel* model) {
+    auto* list = new QTableView(parent);
+    list->setGeometry(place);
+    list->setModel(model);
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->verticalHeader()->hide();
+    list->verticalHeader()->setDefaultSectionSize(18);
+    list->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    list->setColumnWidth(1, 64);
+    list->setColumnWidth(2, 52);
+    list->setWordWrap(false);
+    return list;
 }
 
 void NameControls(std::initializer_list<std::pair<QObject*, const char*>> controls) {

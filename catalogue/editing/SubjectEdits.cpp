@@ -40,6 +40,15 @@ void Refuse(const std::string& term) {
     }
 }
 
+// Refuses a reference between terms that cannot be subjects, or from a term to itself.
+void RefusePair(const std::string& term, const std::string& other, const char* toItself) {
+    Refuse(term);
+    Refuse(other);
+    if (term == other) {
+        throw Refused(toItself);
+    }
+}
+
 // Where the term leads instead, if it is a term of a "see".
 std::optional<std::string> UsedInsteadOf(const SubjectReferences& references,
                                          const std::string& term) {
@@ -142,11 +151,7 @@ void UndoSubjectsStep(Catalogue& catalogue, const EditStep& step) {
 }
 
 void AddSee(Catalogue& catalogue, const std::string& term, const std::string& used) {
-    Refuse(term);
-    Refuse(used);
-    if (term == used) {
-        throw Refused("A term cannot lead to itself. Nothing was changed.");
-    }
+    RefusePair(term, used, "A term cannot lead to itself. Nothing was changed.");
     const std::unique_ptr<DetailsStore> store = StoreToChange(catalogue);
     SubjectReferences references = store->References();
     if (const std::size_t given = store->RowsWithSubject(term).size(); given > 0) {
@@ -171,11 +176,7 @@ void AddSee(Catalogue& catalogue, const std::string& term, const std::string& us
 }
 
 void AddSeeAlso(Catalogue& catalogue, const std::string& term, const std::string& other) {
-    Refuse(term);
-    Refuse(other);
-    if (term == other) {
-        throw Refused("A term cannot refer to itself. Nothing was changed.");
-    }
+    RefusePair(term, other, "A term cannot refer to itself. Nothing was changed.");
     const std::unique_ptr<DetailsStore> store = StoreToChange(catalogue);
     SubjectReferences references = store->References();
     for (const std::string& named : {term, other}) {
