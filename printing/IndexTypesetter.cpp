@@ -502,6 +502,7 @@ QPageSize PaperForLocale() {
 int TypesetIndex(const ArticleTables& tables, const PrintedIndex& index, const QString& heading,
                  QPagedPaintDevice& device, const PrintProgress& progress,
                  std::vector<OutlineEntry>* outline) {
+    const CatalogueDetails::BatchedReads batched(index.details);
     IndexBlocks blocks(tables, index);
     Typesetter typesetter(device, heading, outline);
     return typesetter.Run(blocks, progress) ? typesetter.Pages() : 0;

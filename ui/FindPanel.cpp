@@ -96,6 +96,7 @@ const WordIndex& FindPanel::CurrentIndex() {
             catalogue_.File().IsNamed()
                 ? CatalogueDetails::Of(catalogue_.File().Path(), catalogue_.Articles())
                 : nullptr;
+        const CatalogueDetails::BatchedReads batched(details.get());
         index_.emplace(catalogue_.Articles(), WordsOfDetails(details.get()));
         indexedTables_ = catalogue_.TablesVersion();
         indexedDetails_ = detailsState;

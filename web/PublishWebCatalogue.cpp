@@ -14,6 +14,7 @@ bool PublishWebCatalogue(const ArticleTables& tables, const std::filesystem::pat
                          const Site& site, const QueryFolds& folds, const PublishProgress& progress,
                          const CatalogueDetails* details,
                          const WordIndex::MoreWords& detailsWords) {
+    const CatalogueDetails::BatchedReads batched(details);
     PublishFolder folder(target);
     const std::vector<PublishedIssue> issues = IssuesOf(tables);
     const PublishedArticles articles = NumberArticles(tables, issues);

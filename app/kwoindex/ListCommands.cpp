@@ -58,7 +58,10 @@ int Find(const Invocation& invocation) {
     const std::unique_ptr<CatalogueDetails> details = About(invocation.catalogue, [&] {
         return CatalogueDetails::Of(catalogue.File().Path(), catalogue.Articles());
     });
-    const WordIndex index(catalogue.Articles(), WordsOfDetails(details.get()));
+    const WordIndex index = [&] {
+        const CatalogueDetails::BatchedReads batched(details.get());
+        return WordIndex(catalogue.Articles(), WordsOfDetails(details.get()));
+    }();
     ListPositions positions;
     if (FindArticles(catalogue, order.Seen(), index, positions, rows, words) == 0) {
         std::cerr << "kwoindex: No matches found\n";

@@ -27,6 +27,27 @@ class CatalogueDetails {
 
     // The details of record n, where it has any.
     std::optional<ArticleDetails> Of(std::int32_t n) const;
+
+    // While one is held, the reads of Of go in batches (DetailsStore::ReadInBatches): for an
+    // output that reads every article's details, never for a reader that stays open.
+    class BatchedReads {
+      public:
+        explicit BatchedReads(const CatalogueDetails* details) : details_(details) {
+            if (details_ != nullptr) {
+                details_->store_->ReadInBatches(true);
+            }
+        }
+        ~BatchedReads() {
+            if (details_ != nullptr) {
+                details_->store_->ReadInBatches(false);
+            }
+        }
+        BatchedReads(const BatchedReads&) = delete;
+        BatchedReads& operator=(const BatchedReads&) = delete;
+
+      private:
+        const CatalogueDetails* details_;
+    };
     bool Has(std::int32_t n) const;
     // Every author after the first of each article with details, with its record, in the
     // store's order: one pass over the store, not one read an article.

@@ -169,7 +169,18 @@ std::string DetailsStateOf(const std::string& cataloguePath) {
 DetailsStore::DetailsStore(std::string path, std::unique_ptr<sqlite::Database> db, bool writable)
     : path_(std::move(path)), db_(std::move(db)), writable_(writable) {}
 
-DetailsStore::~DetailsStore() = default;
+DetailsStore::~DetailsStore() {
+    ReadInBatches(false);
+}
+
+void DetailsStore::ReadInBatches(bool on) const {
+    batched_ = on;
+    if (!on && readsInBatch_ >= 0) {
+        readsInBatch_ = -1;
+        // Only read, so nothing is lost where the end fails; the connection then ends it.
+        sqlite3_exec(db_->Handle(), "COMMIT", nullptr, nullptr, nullptr);
+    }
+}
 
 sqlite::Statement& DetailsStore::Prepared(const char* sql) const {
     std::unique_ptr<sqlite::Statement>& statement = prepared_[sql];
@@ -303,6 +314,15 @@ bool DetailsStore::HoldsAny(const ArticleRecord& value) const {
 }
 
 ArticleDetails DetailsStore::DetailsOf(std::int64_t id) const {
+    constexpr int ReadsInABatch = 256;
+    if (batched_ && readsInBatch_ < 0 && sqlite3_get_autocommit(db_->Handle()) != 0) {
+        db_->Execute("BEGIN");
+        readsInBatch_ = 0;
+    }
+    if (readsInBatch_ >= 0 && ++readsInBatch_ >= ReadsInABatch) {
+        ReadInBatches(false);
+        ReadInBatches(true);
+    }
     ArticleDetails details;
     Statement& article =
         Prepared("SELECT title, last_page, doi, url, abstract FROM articles WHERE id = ?1");

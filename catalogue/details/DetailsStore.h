@@ -96,6 +96,10 @@ class DetailsStore {
     // Whether any row belongs to records of these bytes, pending or not.
     bool HoldsAny(const ArticleRecord& value) const;
     ArticleDetails DetailsOf(std::int64_t id) const;
+    // While on, a reader's reads of DetailsOf go in read transactions of many, each let go
+    // after a few hundred so that a writer never waits long: one lock and one look for a hot
+    // journal for each, not for every statement. Off, the last is let go.
+    void ReadInBatches(bool on) const;
 
     // A change's steps (DetailsChange): each call inside the change's transaction.
     std::int64_t BeginChange(const PendingChange& change);
@@ -162,6 +166,8 @@ class DetailsStore {
     // The "see" references by their term, ASCII letters lower-cased as SQLite's NOCASE compares
     // them; read when first needed.
     mutable std::optional<std::unordered_map<std::string, std::string>> usedInstead_;
+    mutable bool batched_ = false;
+    mutable int readsInBatch_ = -1;  // -1: no read transaction open
 };
 
 template <typename Work>

@@ -90,6 +90,7 @@ bool IndexYears::Covers(std::optional<std::int32_t> year) const {
 
 PrintedIndex BuildPrintedIndex(const ArticleTables& tables, const IndexYears& years,
                                const CatalogueDetails* details, const IndexSections& sections) {
+    const CatalogueDetails::BatchedReads batched(details);
     PrintedIndex index;
     index.details = details;
     index.sections = sections;
