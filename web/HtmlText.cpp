@@ -37,6 +37,16 @@ void AppendHtml(std::string& page, std::string_view text) {
     }
 }
 
+void AppendSingleQuotedValue(std::string& page, std::string_view text) {
+    for (const char c : text) {
+        if (c == '"') {
+            page += c;
+        } else {
+            AppendHtml(page, std::string_view(&c, 1));
+        }
+    }
+}
+
 void AppendCatalogueText(std::string& page, std::string_view bytes) {
     // A page may hold no control character, the code page's five unassigned bytes included.
     AppendHtml(page, ShownUtf8FromCatalogue(bytes));

@@ -24,6 +24,10 @@ inline std::string Counted(std::size_t count, const char* one, const char* many)
 // (The issue export's HTML fragment keeps its own three escapes: its bytes are fixed.)
 void AppendHtml(std::string& page, std::string_view text);
 
+// The same for the value of an attribute in single quotes, where a double quote is itself: a
+// JSON value there takes a sixth of the room.
+void AppendSingleQuotedValue(std::string& page, std::string_view text);
+
 // Catalogue bytes (Windows-1252) added the same way, as UTF-8.
 void AppendCatalogueText(std::string& page, std::string_view bytes);
 

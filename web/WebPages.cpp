@@ -162,9 +162,9 @@ void AppendWholeArticleRow(std::string& page, const WholeArticle& article,
             named += ']';
         }
         named += ']';
-        page += " data-authors=\"";
-        AppendHtml(page, named);
-        page += '"';
+        page += " data-authors='";
+        AppendSingleQuotedValue(page, named);
+        page += '\'';
     }
     page += '>';
     AppendHtml(page, SpokenAuthors(article.authors));

@@ -456,9 +456,9 @@ TEST_F(KwoIndexTest, ReferencesImportedGiveBackTheSameArticles) {
     EXPECT_NE(html.find("<td><a href=\"https://doi.org/10.1000/r1\">Dvo\u0159\u00e1k and the "
                         "glaciers of Bohemia, seen from the mountains above Prague</a><br><small>"
                         "<a href=\"../subjects/g.html#p0\">Glaciers</a>; <a "
-                        "href=\"../subjects/m.html#p0\">Music</a></small><td data-authors=\""
-                        "[[&quot;Anton\u00edn&quot;,&quot;Dvo\u0159\u00e1k&quot;],[&quot;Ann&quot;,"
-                        "&quot;Lee&quot;],[&quot;European Space Agency&quot;]]\">Anton\u00edn "
+                        "href=\"../subjects/m.html#p0\">Music</a></small><td data-authors='"
+                        "[[\"Anton\u00edn\",\"Dvo\u0159\u00e1k\"],[\"Ann\",\"Lee\"],"
+                        "[\"European Space Agency\"]]'>Anton\u00edn "
                         "Dvo\u0159\u00e1k, Ann Lee and European Space Agency<td>20\u201321\n"),
               std::string::npos)
         << html;
