@@ -6,6 +6,7 @@
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QTextCharFormat>
 #include <QTextLayout>
 #include <memory>
 #include <optional>
@@ -50,6 +51,10 @@ struct Block {
     Kind kind;
     QString text;
     QString entry;  // the entry it belongs to, for the running heads
+    // The characters set in italics, as an indexer sets "See" and "See also": where they begin
+    // and how many.
+    int italicFrom = 0;
+    int italicLength = 0;
     bool keepWithNext() const { return kind != Kind::Entry && kind != Kind::SubEntry; }
 };
 
@@ -239,8 +244,8 @@ class IndexBlocks {
                     namePut_ = false;
                     return Block{
                         Block::Kind::Entry,
-                        term + QStringLiteral(". See ") + QString::fromStdString(subject.see),
-                        term};
+                        term + QStringLiteral(". See ") + QString::fromStdString(subject.see), term,
+                        static_cast<int>(term.size()) + 2, 3};
                 }
                 return Block{Block::Kind::Name, term, term};
             }
@@ -259,7 +264,7 @@ class IndexBlocks {
                     also += (k == 0 ? QString() : QStringLiteral("; ")) +
                             QString::fromStdString(subject.seeAlso[k]);
                 }
-                return Block{Block::Kind::SubEntry, also, term};
+                return Block{Block::Kind::SubEntry, also, term, 0, 8};
             }
         }
         return std::nullopt;
@@ -313,6 +318,11 @@ class Typesetter {
         QTextOption option;
         option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         set.layout->setTextOption(option);
+        if (block.italicLength > 0) {
+            QTextCharFormat italic;
+            italic.setFontItalic(true);
+            set.layout->setFormats({{block.italicFrom, block.italicLength, italic}});
+        }
         const double indent = block.kind == Block::Kind::SubEntry ? Points(SubEntryPoints) : 0;
         const double before = block.kind == Block::Kind::Section  ? Points(10)
                               : block.kind == Block::Kind::Letter ? Points(6)
