@@ -1,6 +1,5 @@
 #include "ui/AuthorsPanel.h"
 
-#include <QAbstractTableModel>
 #include <QCheckBox>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -15,6 +14,7 @@
 #include "catalogue/file/Catalogue.h"
 #include "catalogue/file/CatalogueError.h"
 #include "catalogue/text/Folding.h"
+#include "ui/CountedListModel.h"
 #include "ui/Dialogs.h"
 #include "ui/Fonts.h"
 #include "ui/TextCodec.h"
@@ -22,78 +22,6 @@
 #include "unicode/QueryFolding.h"
 
 namespace kwo {
-
-// The authors shown: a row each, the name and the number of articles; with the variants, the
-// number of the group of each name as well.
-class AuthorListModel : public QAbstractTableModel {
-  public:
-    enum Column { Name, Articles, Group };
-
-    explicit AuthorListModel(QObject* parent) : QAbstractTableModel(parent) {}
-
-    struct Row {
-        std::size_t author;
-        int group;  // from 1; 0 outside the variants
-    };
-
-    void Show(const AuthorNames* names, const std::vector<AuthorEntry>* authors,
-              std::vector<Row> rows) {
-        beginResetModel();
-        names_ = names;
-        authors_ = authors;
-        rows_ = std::move(rows);
-        endResetModel();
-    }
-    std::size_t AuthorAt(int row) const { return rows_[static_cast<std::size_t>(row)].author; }
-
-    int rowCount(const QModelIndex& parent) const override {
-        return parent.isValid() ? 0 : static_cast<int>(rows_.size());
-    }
-    int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : 3; }
-
-    QVariant data(const QModelIndex& index, int role) const override {
-        if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::TextAlignmentRole)) {
-            return {};
-        }
-        const Row& row = rows_[static_cast<std::size_t>(index.row())];
-        if (role == Qt::TextAlignmentRole) {
-            return index.column() == Name ? QVariant()
-                                          : QVariant(Qt::AlignRight | Qt::AlignVCenter);
-        }
-        const AuthorEntry& author = (*authors_)[row.author];
-        switch (index.column()) {
-            case Name:
-                return ToDisplayText(names_->Shown(author.name).view());
-            case Articles:
-                return author.articles;
-            case Group:
-                return row.group;
-            default:
-                return {};
-        }
-    }
-
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
-        if (orientation != Qt::Horizontal || role != Qt::DisplayRole) {
-            return {};
-        }
-        switch (section) {
-            case Name:
-                return QStringLiteral("Author");
-            case Articles:
-                return QStringLiteral("Articles");
-            case Group:
-                return QStringLiteral("Group");
-            default:
-                return {};
-        }
-    }
-
-  private:
-    const AuthorNames* names_ = nullptr;
-    const std::vector<AuthorEntry>* authors_ = nullptr;
-    std::vector<Row> rows_;
-};
 
 AuthorsPanel::AuthorsPanel(QWidget* parent, Catalogue& catalogue, EditHistory& history,
                            Dialogs& dialogs, CommandRunner run, Reload reload)
@@ -103,7 +31,7 @@ AuthorsPanel::AuthorsPanel(QWidget* parent, Catalogue& catalogue, EditHistory& h
       dialogs_(dialogs),
       run_(std::move(run)),
       reload_(std::move(reload)),
-      model_(new AuthorListModel(this)) {
+      model_(new CountedListModel(this, QStringLiteral("Author"))) {
     setObjectName(QStringLiteral("authorspanel"));
     setGeometry(170, 60, 480, 480);
 
@@ -183,7 +111,7 @@ void AuthorsPanel::FollowTables() {
 void AuthorsPanel::ReadAuthors() {
     const ArticleTables& tables = catalogue_.Articles();
     readTables_ = catalogue_.TablesVersion();
-    model_->Show(nullptr, &authors_, {});  // nothing shown reads the authors while they change
+    model_->Show({}, {}, {});  // nothing shown reads the authors while they change
     {
         const std::unique_ptr<CatalogueDetails> details =
             CatalogueDetails::Of(catalogue_.File().Path(), tables);
@@ -221,42 +149,23 @@ void AuthorsPanel::ShowAuthors() {
             return name.find(word) != std::string_view::npos;
         });
     };
-    std::vector<AuthorListModel::Row> rows;
-    if (onlyVariants->isChecked()) {
-        // A group is shown whole when any name of it passes the filter.
-        for (std::size_t g = 0; g < variants_.groups.size(); ++g) {
-            const std::vector<std::size_t>& group = variants_.groups[g];
-            if (std::any_of(group.begin(), group.end(), passes)) {
-                for (const std::size_t author : group) {
-                    rows.push_back({author, static_cast<int>(g + 1)});
-                }
-            }
-        }
-    } else {
-        for (std::size_t author = 0; author < authors_.size(); ++author) {
-            if (passes(author)) {
-                rows.push_back({author, 0});
-            }
-        }
-    }
+    std::vector<CountedListModel::Row> rows =
+        RowsShown(authors_.size(), variants_.groups, onlyVariants->isChecked(), passes);
     const std::size_t shown = rows.size();
-    model_->Show(&*names_, &authors_, std::move(rows));
-    authorList->setColumnHidden(AuthorListModel::Group, !onlyVariants->isChecked());
+    model_->Show(
+        std::move(rows),
+        [this](std::size_t author) {
+            return ToDisplayText(names_->Shown(authors_[author].name).view());
+        },
+        [this](std::size_t author) { return qlonglong{authors_[author].articles}; });
+    authorList->setColumnHidden(CountedListModel::Group, !onlyVariants->isChecked());
     shownCount->setText(onlyVariants->isChecked()
                             ? QStringLiteral("%1 names in groups of likely variants").arg(shown)
                             : QStringLiteral("%1 of %2 authors").arg(shown).arg(authors_.size()));
 }
 
 std::vector<std::size_t> AuthorsPanel::SelectedAuthors() const {
-    std::vector<std::size_t> selected;
-    for (const QModelIndex& row : authorList->selectionModel()->selectedRows()) {
-        selected.push_back(model_->AuthorAt(row.row()));
-    }
-    std::sort(selected.begin(), selected.end(), [this](std::size_t a, std::size_t b) {
-        return std::pair(-authors_[a].articles, a) < std::pair(-authors_[b].articles, b);
-    });
-    selected.erase(std::unique(selected.begin(), selected.end()), selected.end());
-    return selected;
+    return model_->SelectedEntries(*authorList->selectionModel());
 }
 
 void AuthorsPanel::MergeClick() {

@@ -20,7 +20,7 @@ namespace kwo {
 
 class Catalogue;
 class Dialogs;
-class AuthorListModel;
+class CountedListModel;
 
 // Every author of the catalogue with the number of articles, a box that filters them as one
 // types (folded as find folds), the likely variants of a name alone on request, and the two
@@ -65,7 +65,7 @@ class AuthorsPanel : public BevelPanel {
     Dialogs& dialogs_;
     CommandRunner run_;
     Reload reload_;
-    AuthorListModel* model_;
+    CountedListModel* model_;
     // Every author's names, co-authors too, and the distinct authors among them.
     std::optional<AuthorNames> names_;
     std::vector<AuthorEntry> authors_;

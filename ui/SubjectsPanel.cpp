@@ -1,6 +1,5 @@
 #include "ui/SubjectsPanel.h"
 
-#include <QAbstractTableModel>
 #include <QCheckBox>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -15,6 +14,7 @@
 #include "catalogue/file/Catalogue.h"
 #include "catalogue/order/ArticleOrder.h"
 #include "catalogue/text/Windows1252.h"
+#include "ui/CountedListModel.h"
 #include "ui/Dialogs.h"
 #include "ui/Fonts.h"
 #include "ui/TextCodec.h"
@@ -23,75 +23,6 @@
 #include "unicode/SubjectVariants.h"
 
 namespace kwo {
-
-// The terms shown: a row each, the term and the number of articles; with the variants, the
-// number of the group of each term as well.
-class SubjectListModel : public QAbstractTableModel {
-  public:
-    enum Column { Term, Articles, Group };
-
-    explicit SubjectListModel(QObject* parent) : QAbstractTableModel(parent) {}
-
-    struct Row {
-        std::size_t term;
-        int group;  // from 1; 0 outside the variants
-    };
-
-    void Show(const std::vector<SubjectCount>* terms, std::vector<Row> rows) {
-        beginResetModel();
-        terms_ = terms;
-        rows_ = std::move(rows);
-        endResetModel();
-    }
-    std::size_t TermAt(int row) const { return rows_[static_cast<std::size_t>(row)].term; }
-
-    int rowCount(const QModelIndex& parent) const override {
-        return parent.isValid() ? 0 : static_cast<int>(rows_.size());
-    }
-    int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : 3; }
-
-    QVariant data(const QModelIndex& index, int role) const override {
-        if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::TextAlignmentRole)) {
-            return {};
-        }
-        const Row& row = rows_[static_cast<std::size_t>(index.row())];
-        if (role == Qt::TextAlignmentRole) {
-            return index.column() == Term ? QVariant()
-                                          : QVariant(Qt::AlignRight | Qt::AlignVCenter);
-        }
-        const SubjectCount& term = (*terms_)[row.term];
-        switch (index.column()) {
-            case Term:
-                return QString::fromStdString(term.first);
-            case Articles:
-                return static_cast<qlonglong>(term.second);
-            case Group:
-                return row.group;
-            default:
-                return {};
-        }
-    }
-
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
-        if (orientation != Qt::Horizontal || role != Qt::DisplayRole) {
-            return {};
-        }
-        switch (section) {
-            case Term:
-                return QStringLiteral("Subject");
-            case Articles:
-                return QStringLiteral("Articles");
-            case Group:
-                return QStringLiteral("Group");
-            default:
-                return {};
-        }
-    }
-
-  private:
-    const std::vector<SubjectCount>* terms_ = nullptr;
-    std::vector<Row> rows_;
-};
 
 namespace {
 
@@ -115,7 +46,7 @@ SubjectsPanel::SubjectsPanel(QWidget* parent, Catalogue& catalogue, EditHistory&
       history_(history),
       dialogs_(dialogs),
       run_(std::move(run)),
-      model_(new SubjectListModel(this)) {
+      model_(new CountedListModel(this, QStringLiteral("Subject"))) {
     setObjectName(QStringLiteral("subjectspanel"));
     setGeometry(170, 60, 480, 480);
 
@@ -220,7 +151,7 @@ void SubjectsPanel::FollowTables() {
 void SubjectsPanel::ReadSubjects() {
     readTables_ = catalogue_.TablesVersion();
     readDetails_ = catalogue_.File().IsNamed() ? DetailsStateOf(catalogue_.File().Path()) : "";
-    model_->Show(&terms_, {});  // nothing shown reads the terms while they change
+    model_->Show({}, {}, {});  // nothing shown reads the terms while they change
     details_ = catalogue_.File().IsNamed()
                    ? CatalogueDetails::Of(catalogue_.File().Path(), catalogue_.Articles())
                    : nullptr;
@@ -243,30 +174,19 @@ void SubjectsPanel::ShowSubjects() {
             return foldedTerms_[term].find(word) != std::string::npos;
         });
     };
-    std::vector<SubjectListModel::Row> rows;
-    if (onlyVariants->isChecked()) {
-        for (std::size_t g = 0; g < variants_.size(); ++g) {
-            if (std::any_of(variants_[g].begin(), variants_[g].end(), passes)) {
-                for (const std::size_t term : variants_[g]) {
-                    rows.push_back({term, static_cast<int>(g + 1)});
-                }
-            }
-        }
-    } else {
-        for (std::size_t term = 0; term < terms_.size(); ++term) {
-            if (passes(term)) {
-                rows.push_back({term, 0});
-            }
-        }
-    }
+    std::vector<CountedListModel::Row> rows =
+        RowsShown(terms_.size(), variants_, onlyVariants->isChecked(), passes);
     const std::size_t shown = rows.size();
-    model_->Show(&terms_, std::move(rows));
-    subjectList->setColumnHidden(SubjectListModel::Group, !onlyVariants->isChecked());
+    model_->Show(
+        std::move(rows),
+        [this](std::size_t term) { return QString::fromStdString(terms_[term].first); },
+        [this](std::size_t term) { return qlonglong{terms_[term].second}; });
+    subjectList->setColumnHidden(CountedListModel::Group, !onlyVariants->isChecked());
     shownCount->setText(onlyVariants->isChecked()
                             ? QStringLiteral("%1 subjects in groups of likely variants").arg(shown)
                             : QStringLiteral("%1 of %2 subjects").arg(shown).arg(terms_.size()));
     if (shown > 0) {
-        subjectList->setCurrentIndex(model_->index(0, SubjectListModel::Term));
+        subjectList->setCurrentIndex(model_->index(0, CountedListModel::Name));
     }
     ShowCurrentTerm();
 }
@@ -278,7 +198,7 @@ void SubjectsPanel::ShowCurrentTerm() {
     if (!current.isValid() || !details_) {
         return;
     }
-    const std::string& term = terms_[model_->TermAt(current.row())].first;
+    const std::string& term = terms_[model_->EntryAt(current.row())].first;
     const ArticleTables& tables = catalogue_.Articles();
     for (const std::int32_t record : details_->RecordsWithSubject(term)) {
         const WholeArticle article = WholeArticleOf(tables, record, details_.get());
@@ -315,15 +235,7 @@ void SubjectsPanel::ShowCurrentTerm() {
 }
 
 std::vector<std::size_t> SubjectsPanel::SelectedTerms() const {
-    std::vector<std::size_t> selected;
-    for (const QModelIndex& row : subjectList->selectionModel()->selectedRows()) {
-        selected.push_back(model_->TermAt(row.row()));
-    }
-    std::sort(selected.begin(), selected.end(), [this](std::size_t a, std::size_t b) {
-        return std::pair(-terms_[a].second, a) < std::pair(-terms_[b].second, b);
-    });
-    selected.erase(std::unique(selected.begin(), selected.end()), selected.end());
-    return selected;
+    return model_->SelectedEntries(*subjectList->selectionModel());
 }
 
 void SubjectsPanel::MergeClick() {
@@ -360,7 +272,7 @@ void SubjectsPanel::SeeFromClick() {
         dialogs_.PlainMessage("Choose the subject a term is to lead to.");
         return;
     }
-    const std::string used = terms_[model_->TermAt(current.row())].first;
+    const std::string used = terms_[model_->EntryAt(current.row())].first;
     const std::optional<std::string> typed =
         dialogs_.AskText("See From", CatalogueFromUtf8("Which term, given to no article, is to "
                                                        "lead to \"" +

@@ -22,7 +22,7 @@ namespace kwo {
 
 class Catalogue;
 class Dialogs;
-class SubjectListModel;
+class CountedListModel;
 
 // Every subject the articles are given with the number of articles, a box that filters them as
 // one types (folded as find folds), the likely variants of a term alone on request, the articles
@@ -70,7 +70,7 @@ class SubjectsPanel : public BevelPanel {
     EditHistory& history_;
     Dialogs& dialogs_;
     CommandRunner run_;
-    SubjectListModel* model_;
+    CountedListModel* model_;
     std::unique_ptr<CatalogueDetails> details_;
     std::vector<SubjectCount> terms_;
     std::vector<std::vector<std::size_t>> variants_;

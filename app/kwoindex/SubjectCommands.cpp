@@ -96,10 +96,7 @@ int SubjectSee(const Invocation& invocation) {
             AddSee(catalogue, term, used);
             return 0;
         }
-        const SubjectReferences references = ReferencesOf(catalogue);
-        if (std::find(references.see.begin(), references.see.end(), std::pair(term, used)) ==
-                references.see.end() ||
-            !RemoveSee(catalogue, term)) {
+        if (!RemoveSee(catalogue, term, used)) {
             std::cerr << "kwoindex: \"" << term << "\" does not lead to \"" << used
                       << "\": nothing was changed\n";
             return 1;

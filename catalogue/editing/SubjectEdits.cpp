@@ -1,6 +1,7 @@
 #include "catalogue/editing/SubjectEdits.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "catalogue/details/ArticleDetails.h"
 #include "catalogue/details/DetailsStore.h"
@@ -195,7 +196,12 @@ void AddSeeAlso(Catalogue& catalogue, const std::string& term, const std::string
     store->InTransaction([&] { store->SetReferences(references); });
 }
 
-bool RemoveSee(Catalogue& catalogue, const std::string& term) {
+namespace {
+
+// Takes references away as `remove` does to them, in one transaction; false where it removed
+// none, or there is no details file.
+bool RemoveReferences(const Catalogue& catalogue,
+                      const std::function<std::size_t(SubjectReferences&)>& remove) {
     catalogue.File().CheckMayWrite();
     const std::unique_ptr<DetailsStore> store =
         DetailsStore::Open(catalogue.File().Path(), DetailsStore::Access::Write);
@@ -203,26 +209,25 @@ bool RemoveSee(Catalogue& catalogue, const std::string& term) {
         return false;
     }
     SubjectReferences references = store->References();
-    if (std::erase_if(references.see, [&](const auto& see) { return see.first == term; }) == 0) {
+    if (remove(references) == 0) {
         return false;
     }
     store->InTransaction([&] { store->SetReferences(references); });
     return true;
 }
 
+}  // namespace
+
+bool RemoveSee(Catalogue& catalogue, const std::string& term, const std::string& used) {
+    return RemoveReferences(catalogue, [&](SubjectReferences& references) {
+        return std::erase(references.see, std::pair(term, used));
+    });
+}
+
 bool RemoveSeeAlso(Catalogue& catalogue, const std::string& term, const std::string& other) {
-    catalogue.File().CheckMayWrite();
-    const std::unique_ptr<DetailsStore> store =
-        DetailsStore::Open(catalogue.File().Path(), DetailsStore::Access::Write);
-    if (!store) {
-        return false;
-    }
-    SubjectReferences references = store->References();
-    if (std::erase(references.seeAlso, std::pair(term, other)) == 0) {
-        return false;
-    }
-    store->InTransaction([&] { store->SetReferences(references); });
-    return true;
+    return RemoveReferences(catalogue, [&](SubjectReferences& references) {
+        return std::erase(references.seeAlso, std::pair(term, other));
+    });
 }
 
 SubjectReferences ReferencesOf(const Catalogue& catalogue) {

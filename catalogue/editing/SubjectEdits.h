@@ -36,7 +36,7 @@ void AddSee(Catalogue& catalogue, const std::string& term, const std::string& us
 // "term" see also "other", both terms of their own.
 void AddSeeAlso(Catalogue& catalogue, const std::string& term, const std::string& other);
 // Removes that reference; false where there is none.
-bool RemoveSee(Catalogue& catalogue, const std::string& term);
+bool RemoveSee(Catalogue& catalogue, const std::string& term, const std::string& used);
 bool RemoveSeeAlso(Catalogue& catalogue, const std::string& term, const std::string& other);
 
 // The references of the catalogue's vocabulary; none without a details file.

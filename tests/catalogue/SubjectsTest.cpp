@@ -151,8 +151,9 @@ TEST_F(SubjectsTest, ReferencesThatWouldBreakTheVocabularyAreRefused) {
     EXPECT_EQ(ReferencesOf(catalogue), kept);
     EXPECT_EQ(Subjects(), (std::vector<Terms>{{"Glaciers"}, {"Ice"}}));
     EXPECT_TRUE(history.Empty());
-    EXPECT_TRUE(RemoveSee(catalogue, "Ice sheets"));
-    EXPECT_FALSE(RemoveSee(catalogue, "Ice sheets"));
+    EXPECT_FALSE(RemoveSee(catalogue, "Ice sheets", "Ice"));
+    EXPECT_TRUE(RemoveSee(catalogue, "Ice sheets", "Glaciers"));
+    EXPECT_FALSE(RemoveSee(catalogue, "Ice sheets", "Glaciers"));
     EXPECT_FALSE(RemoveSeeAlso(catalogue, "Glaciers", "Ice"));
 }
 
