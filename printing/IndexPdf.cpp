@@ -1,10 +1,11 @@
 #include "printing/IndexPdf.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QPageLayout>
 #include <QPdfWriter>
-#include <QTemporaryFile>
+#include <QTemporaryDir>
 #include <stdexcept>
 
 #include "catalogue/output/IssueExport.h"
@@ -20,35 +21,53 @@ void SetUpPages(QPagedPaintDevice& device, const QPageSize& paper) {
 
 int WriteIndexPdfInto(int fd, const ArticleTables& tables, const PrintedIndex& index,
                       const IndexPdfSettings& settings, const PrintProgress& progress) {
-    // Qt's pages go to a file of their own first: qpdf reads them from there and writes them,
-    // with the outline, into the file asked for (a pipe too).
-    QTemporaryFile pages(QDir::tempPath() + QStringLiteral("/kwoindex-pages-XXXXXX.pdf"));
-    if (!pages.open()) {
-        throw std::runtime_error(pages.errorString().toStdString());
+    const auto setUp = [&settings](QPdfWriter& pdf) {
+        pdf.setResolution(600);
+        pdf.setTitle(settings.heading);
+        pdf.setCreator(settings.creator);
+        if (settings.pages) {
+            pdf.setPageLayout(*settings.pages);
+        } else {
+            SetUpPages(pdf, PaperForLocale());
+        }
+    };
+    // Qt's pages go to files of their own first, a run of pages each, painted at once on the
+    // machine's cores: qpdf reads them from there and writes them as one, with the outline, into
+    // the file asked for (a pipe too).
+    const QTemporaryDir runs(QDir::tempPath() + QStringLiteral("/kwoindex-pages-XXXXXX"));
+    if (!runs.isValid()) {
+        throw std::runtime_error(runs.errorString().toStdString());
     }
-    std::vector<OutlineEntry> outline;
-    int count = 0;
-    {
-        CheckedFile file(static_cast<int>(pages.handle()));
-        {
-            QPdfWriter pdf(&file);
-            pdf.setResolution(600);
-            pdf.setTitle(settings.heading);
-            pdf.setCreator(settings.creator);
-            if (settings.pages) {
-                pdf.setPageLayout(*settings.pages);
-            } else {
-                SetUpPages(pdf, PaperForLocale());
+    std::vector<std::string> paths;
+    const RunTarget target = [&](std::size_t run) -> RunPainting {
+        paths.push_back(
+            QFile::encodeName(runs.filePath(QString::number(run) + ".pdf")).toStdString());
+        return [&setUp, path = paths.back()](const std::function<void(QPagedPaintDevice&)>& paint) {
+            QFile file(QFile::decodeName(path.c_str()));
+            if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+                throw std::runtime_error(file.errorString().toStdString());
             }
-            count = TypesetIndex(tables, index, settings.heading, pdf, progress, &outline);
-        }
-        if (count == 0) {
-            return 0;
-        }
-        file.Finish();
+            CheckedFile checked(file.handle());
+            {
+                QPdfWriter pdf(&checked);
+                setUp(pdf);
+                paint(pdf);
+            }
+            checked.Finish();
+        };
+    };
+    QBuffer nowhere;
+    QPdfWriter model(&nowhere);
+    setUp(model);
+    std::vector<OutlineEntry> outline;
+    const IndexRuns typeset =
+        TypesetIndexInRuns(tables, index, settings.heading, model, target, progress, &outline);
+    if (typeset.pages == 0) {
+        return 0;
     }
-    WritePdfWithOutline(QFile::encodeName(pages.fileName()).toStdString(), fd, outline);
-    return count;
+    paths.resize(typeset.runs);
+    WritePdfWithOutline(paths, fd, outline);
+    return typeset.pages;
 }
 
 int WriteIndexPdfFile(const Catalogue& catalogue, const PrintedIndex& index,

@@ -36,4 +36,25 @@ int TypesetIndex(const ArticleTables& tables, const PrintedIndex& index, const Q
                  QPagedPaintDevice& device, const PrintProgress& progress,
                  std::vector<OutlineEntry>* outline = nullptr);
 
+// Paints one run of the index's pages: sets up a device of its own as the model is (a PDF of
+// the run, say), calls `paint` with it, and finishes it; throws what went wrong. Called on a
+// thread of its own, beside other runs.
+using RunPainting = std::function<void(const std::function<void(QPagedPaintDevice&)>& paint)>;
+// The painting of a run, by its number (from 0, in the order of the pages); called in that order
+// on the thread that typesets.
+using RunTarget = std::function<RunPainting(std::size_t run)>;
+
+struct IndexRuns {
+    int pages = 0;         // 0 when `progress` stopped it
+    std::size_t runs = 0;  // the runs that, in their order, hold every page
+};
+
+// Typesets the index as TypesetIndex does onto the pages of `model` (nothing is painted on it),
+// and paints them in runs of pages on the machine's cores at once, each run onto a device of its
+// own that `target` gives. Throws what a run's painting threw.
+IndexRuns TypesetIndexInRuns(const ArticleTables& tables, const PrintedIndex& index,
+                             const QString& heading, const QPagedPaintDevice& model,
+                             const RunTarget& target, const PrintProgress& progress,
+                             std::vector<OutlineEntry>* outline);
+
 }  // namespace kwo::printing

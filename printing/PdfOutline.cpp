@@ -6,6 +6,7 @@
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 
+#include <memory>
 #include <optional>
 #include <stdexcept>
 
@@ -92,10 +93,24 @@ void AddOutline(QPDF& pdf, const std::vector<OutlineEntry>& outline) {
 
 }  // namespace
 
-void WritePdfWithOutline(const std::string& qtPdf, int fd,
+void WritePdfWithOutline(const std::vector<std::string>& qtPdfs, int fd,
                          const std::vector<OutlineEntry>& outline) {
+    if (qtPdfs.empty()) {
+        throw std::runtime_error("an index PDF needs pages");
+    }
+    // The first run's document, with its title and creator, takes the pages of the others; they
+    // stay open until the whole is written, which reads their streams.
     QPDF pdf;
-    pdf.processFile(qtPdf.c_str());
+    pdf.processFile(qtPdfs.front().c_str());
+    std::vector<std::unique_ptr<QPDF>> others;
+    QPDFPageDocumentHelper pages(pdf);
+    for (std::size_t n = 1; n < qtPdfs.size(); ++n) {
+        others.push_back(std::make_unique<QPDF>());
+        others.back()->processFile(qtPdfs[n].c_str());
+        for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(*others.back()).getAllPages()) {
+            pages.addPage(page, false);
+        }
+    }
     if (!outline.empty()) {
         AddOutline(pdf, outline);
     }

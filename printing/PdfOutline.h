@@ -15,12 +15,13 @@ struct OutlineEntry {
     double topPoints = 0;  // from the foot of the page, in points, as a PDF places things
 };
 
-// Writes the PDF that Qt's PDF writer wrote whole at `qtPdf` into the file open at `fd`, with
-// `outline` added, through qpdf (Qt writes no outline of its own): Qt's pages, fonts and content
-// streams as they are, and a document catalogue that names the outline, opened beside the pages.
-// Every write is checked: a failed one throws FileError with the reason ("Disk full"). A file
-// qpdf cannot read throws std::runtime_error.
-void WritePdfWithOutline(const std::string& qtPdf, int fd,
+// Writes the pages that Qt's PDF writer wrote, in runs each whole in a file of its own
+// (`qtPdfs`, in the order of the pages), as one PDF into the file open at `fd`, with `outline`
+// added, through qpdf (Qt writes no outline of its own): Qt's pages, fonts and content streams
+// as they are, the first run's title and creator, and a document catalogue that names the
+// outline, opened beside the pages. Every write is checked: a failed one throws FileError with
+// the reason ("Disk full"). A file qpdf cannot read throws std::runtime_error.
+void WritePdfWithOutline(const std::vector<std::string>& qtPdfs, int fd,
                          const std::vector<OutlineEntry>& outline);
 
 }  // namespace kwo::printing

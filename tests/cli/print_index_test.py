@@ -271,6 +271,50 @@ class SubjectsPrintIndexTest(CatalogueFolderTest):
         self.assertIn("--sections takes authors, titles and subjects", refused.stderr)
 
 
+TREES = ["Alder", "Birch", "Cedar", "Dogwood", "Elm", "Fir", "Ginkgo", "Hazel", "Ivy", "Juniper",
+         "Kapok", "Larch", "Maple", "Nutmeg", "Oak", "Pine", "Quince", "Rowan", "Spruce", "Teak",
+         "Umbrella", "Vine", "Willow", "Xylosma", "Yew", "Zelkova"]
+
+
+class LongPrintIndexTest(CatalogueFolderTest):
+    """An index of over a hundred pages, set in runs of pages at once and joined: every page
+    once, in order, numbered; every article once; the outline pointing at its headings."""
+    ARTICLES = [(f"{TREES[n % 26]} {n:05d}", "Ann", f"{TREES[n % 7]}son {n % 400:03d}",
+                 str(n % 90 + 1), str(1990 + n % 30), str(n % 120 + 1)) for n in range(9000)]
+
+    def test_pages_in_order_each_article_once_and_the_outline(self):
+        environment = dict(os.environ, LC_ALL="C.UTF-8")
+        environment.pop("DISPLAY", None)
+        written = subprocess.run([KWOINDEX, "print-index", "-o", "index.pdf"], cwd=self.path,
+                                 env=environment, check=True, capture_output=True, text=True)
+        pages = int(written.stdout.split()[0])
+        self.assertGreater(pages, 100)
+        pdf = str(self.path / "index.pdf")
+        text = subprocess.run(["pdftotext", pdf, "-"], check=True,
+                              capture_output=True).stdout.decode("utf-8")
+        texts = text.split("\f")[:-1]
+        self.assertEqual(len(texts), pages)
+        for number, page in enumerate(texts, 1):
+            self.assertEqual([line for line in page.splitlines() if line][-1], str(number))
+        # Only the titles name their author after a dash; pdftotext reads a page's columns in an
+        # order of its own, so they are taken as a whole.
+        titles = [line.split(" \u2014 ")[0] for line in text.splitlines() if " \u2014 " in line]
+        self.assertEqual(sorted(titles), sorted(article[0] for article in self.ARTICLES))
+        xml = subprocess.run(["pdftohtml", "-xml", "-stdout", "-i", "-f", "1", "-l", "1", pdf],
+                             check=True, capture_output=True).stdout.decode("utf-8")
+        outline = [line for line in xml[xml.index("<outline>"):].splitlines()
+                   if line.startswith("<item")]
+        self.assertEqual(len(outline), 2 + 7 + 26)
+        for item in outline:
+            page = int(item.split('page="')[1].split('"')[0])
+            heading = item.split(">")[1].split("<")[0]
+            self.assertIn(heading, texts[page - 1].splitlines(), item)
+        fonts = subprocess.run(["pdffonts", pdf], check=True,
+                               capture_output=True).stdout.decode().splitlines()[2:]
+        for font in fonts:
+            self.assertEqual(font.split()[-5], "yes", font)  # emb
+
+
 if __name__ == "__main__":
     KWOINDEX = sys.argv.pop(1)
     unittest.main()
