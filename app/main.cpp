@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/details/History.h"
 #include "catalogue/file/Catalogue.h"
 #include "catalogue/file/CatalogueLocation.h"
 #include "catalogue/file/CatalogueLock.h"
@@ -142,6 +143,7 @@ int RunProgram(int argc, char* argv[]) {
     QApplication application(argc, argv);
     kwo::UseProgramFonts();
     QApplication::setApplicationName(QStringLiteral("VORoduve"));
+    kwo::SetChangingProgram("the window");
     QGuiApplication::setDesktopFileName(QStringLiteral("voroduve"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/voroduve.png")));
 

@@ -35,11 +35,18 @@ const option LongOptions[] = {
     {"from-year", required_argument, nullptr, static_cast<int>(Option::FromYear)},
     {"to-year", required_argument, nullptr, static_cast<int>(Option::ToYear)},
     {"base-url", required_argument, nullptr, static_cast<int>(Option::BaseUrl)},
+    {"since", required_argument, nullptr, static_cast<int>(Option::Since)},
+    {"article", required_argument, nullptr, static_cast<int>(Option::Article)},
     {nullptr, 0, nullptr, 0},
 };
 // "-" first: operands come back in their place among the options, whatever POSIXLY_CORRECT
 // says; ":" next: a missing value is ours to tell.
 constexpr const char* ShortOptions = "-:o:c:";
+
+bool IsAllDigits(const std::string& text) {
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
 
 void Refuse(const std::string& message) {
     throw UsageError{message};
@@ -131,6 +138,12 @@ void Take(Invocation& invocation, Option option, const char* value) {
             break;
         case Option::ToYear:
             invocation.toYear = value;
+            break;
+        case Option::Since:
+            invocation.since = value;
+            break;
+        case Option::Article:
+            invocation.article = value;
             break;
         default:
             break;
@@ -228,6 +241,11 @@ Invocation ParseArguments(const std::vector<std::string>& words) {
         }
         invocation.operands = operands;
         return invocation;
+    }
+    // A change's number first, then the catalogue: a catalogue named by digits alone is ./12.
+    if (command->takesChange && !operands.empty() && IsAllDigits(operands.front())) {
+        invocation.change = NumberOption(operands.front(), invocation.command.c_str());
+        operands.erase(operands.begin());
     }
     const std::size_t needed = command->operands;
     if (operands.size() < needed || operands.size() > needed + 1) {

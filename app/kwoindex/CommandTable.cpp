@@ -82,6 +82,13 @@ const std::vector<CommandSpec>& CommandTable() {
          .run = PrintIndex,
          .usage = {"print-index [--year Y | --from-year Y --to-year Y] [--title TEXT]",
                    "[--sections LIST] -o FILE.pdf [--force] [CATALOGUE]"}},
+        {.name = "history",
+         .takesChange = true,
+         .options = {Option::Since, Option::Article},
+         .run = History,
+         .usage = {"history [--since YYYY-MM-DD] [--article TEXT] [CATALOGUE]",
+                   "history ID [CATALOGUE]"}},
+        {.name = "revert", .operands = 1, .run = Revert, .usage = {"revert ID [CATALOGUE]"}},
     };
     return table;
 }

@@ -32,6 +32,8 @@ enum class Option : int {
     BaseUrl,
     Remove,
     Sections,
+    Since,
+    Article,
 };
 
 // One command of kwoindex: everything the parser, the usage text and the dispatcher know of it.
@@ -39,6 +41,7 @@ struct CommandSpec {
     std::string_view name;
     std::size_t operands = 0;  // before the optional catalogue
     bool takesWords = false;   // every operand is a word (find): the catalogue by --catalogue
+    bool takesChange = false;  // a change's number may come first (history)
     std::vector<Option> options = {};
     int (*run)(const Invocation&) = nullptr;
     std::vector<std::string_view> usage = {};  // its synopsis after "kwoindex ", a line each

@@ -23,5 +23,7 @@ int SubjectSee(const Invocation& invocation);      // SubjectCommands.cpp
 int SubjectSeeAlso(const Invocation& invocation);  // SubjectCommands.cpp
 int Citations(const Invocation& invocation);
 int PrintIndex(const Invocation& invocation);  // Qt's painting, on its offscreen platform
+int History(const Invocation& invocation);     // HistoryCommands.cpp
+int Revert(const Invocation& invocation);      // HistoryCommands.cpp
 
 }  // namespace kwo::cli

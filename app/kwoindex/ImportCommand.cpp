@@ -5,6 +5,7 @@
 #include <unistd.h>
 #include <algorithm>
 #include <cerrno>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 
@@ -188,7 +189,11 @@ int Import(const Invocation& invocation) {
         }
     });
     const bool made = !records.empty() && About(invocation.catalogue, [&] {
-        return AppendRecords(catalogue, records, details);
+        const std::size_t count = records.size();
+        return AppendRecords(catalogue, records, details,
+                             "import of " + std::to_string(count) +
+                                 (count == 1 ? " article from " : " articles from ") +
+                                 std::filesystem::path(file).filename().string());
     });
     if (made) {
         std::cout << "new catalogue " << invocation.catalogue << " made\n";

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,6 +36,9 @@ struct Invocation {
     std::string fromYear;                       // print-index: --from-year Y
     std::string toYear;                         // print-index: --to-year Y
     std::string sections;                       // print-index: --sections LIST, else all
+    std::optional<std::int64_t> change;         // history: the one change shown whole
+    std::string since;                          // history: --since DATE, else every change
+    std::string article;                        // history: --article TEXT, else every change
     bool help = false;
     bool version = false;
 };

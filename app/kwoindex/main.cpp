@@ -8,6 +8,7 @@
 
 #include "app/kwoindex/Arguments.h"
 #include "app/kwoindex/CommandTable.h"
+#include "catalogue/details/History.h"
 #include "catalogue/file/CatalogueError.h"
 #include "catalogue/text/Windows1252.h"
 
@@ -23,6 +24,8 @@ int main(int argc, char* argv[]) {
             std::cout << "kwoindex " KWO_VERSION "\n";
             return 0;
         }
+        // The history names the command that made a change.
+        kwo::SetChangingProgram("kwoindex " + invocation.command);
         const int code = RunCommand(invocation);
         // What could not be written (a full disk, a closed file) fails the command: a cut
         // listing must not pass for a whole one.

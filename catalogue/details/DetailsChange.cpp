@@ -47,6 +47,11 @@ DetailsChange::~DetailsChange() {
     }
 }
 
+void DetailsChange::Describe(std::string what, std::optional<std::int64_t> reverts) {
+    what_ = std::move(what);
+    reverts_ = reverts;
+}
+
 void DetailsChange::Delete(std::int64_t position, const ArticleRecord& old) {
     edits_.push_back({Edit::Kind::Delete, position, old, {}, std::nullopt});
 }
@@ -69,11 +74,8 @@ bool DetailsChange::BringsDetails() const {
 }
 
 void DetailsChange::Prepare(const RecordFile& file, std::int64_t count) {
-    store_ = BringsDetails() ? DetailsStore::OpenOrCreate(cataloguePath_)
-                             : DetailsStore::Open(cataloguePath_, DetailsStore::Access::Write);
-    if (!store_) {
-        return;
-    }
+    // Every change is kept in the history, with or without details.
+    store_ = DetailsStore::OpenOrCreate(cataloguePath_);
     SettleDetails(*store_, file, count);
 
     // The records whose keys the change may move: those it removes or writes, and every other
@@ -91,13 +93,9 @@ void DetailsChange::Prepare(const RecordFile& file, std::int64_t count) {
         return BytesOf(a) < BytesOf(b);
     });
     values.erase(std::unique(values.begin(), values.end(), SameRecord), values.end());
-    const bool touchesDetails = std::any_of(
-        values.begin(), values.end(), [&](const auto& value) { return store_->HoldsAny(value); });
-    if (!touchesDetails && !BringsDetails()) {
-        return;
-    }
-    ValuePositions before(values);
-    before.Find(file, count);
+    const bool touchesDetails =
+        BringsDetails() || std::any_of(values.begin(), values.end(),
+                                       [&](const auto& value) { return store_->HoldsAny(value); });
 
     // Where each record of the old file lands: deletes and inserts before it move it.
     std::vector<std::int64_t> deleted;
@@ -144,35 +142,41 @@ void DetailsChange::Prepare(const RecordFile& file, std::int64_t count) {
                                  &edit);
         }
     }
-    ValuePositions after(values);
-    std::vector<std::pair<std::int64_t, ArticleRecord>> newRecords;
-    for (const ArticleRecord& value : values) {
-        for (const std::int64_t old : before.Of(value)) {
-            if (!isDeleted(old) && overwriteAt(old) == nullptr) {
-                newRecords.emplace_back(newPosition(old), value);
-            }
-        }
-    }
-    for (const auto& [position, edit] : written) {
-        newRecords.emplace_back(position, edit->record);
-    }
-    std::sort(newRecords.begin(), newRecords.end(),
-              [](const auto& a, const auto& b) { return a.first < b.first; });
-    newRecords.erase(std::unique(newRecords.begin(), newRecords.end(),
-                                 [](const auto& a, const auto& b) { return a.first == b.first; }),
-                     newRecords.end());
-    after.Take(newRecords);
-
     PendingChange change;
     change.recordCount = count - static_cast<std::int64_t>(deleted.size()) +
                          static_cast<std::int64_t>(inserted.size());
     for (const auto& [position, edit] : written) {
         change.written.emplace_back(position, edit->record);
     }
+    // Only a change that touches details reads where the records of their values stand.
+    ValuePositions before(touchesDetails ? values : std::vector<ArticleRecord>{});
+    ValuePositions after(touchesDetails ? values : std::vector<ArticleRecord>{});
+    if (touchesDetails) {
+        before.Find(file, count);
+        std::vector<std::pair<std::int64_t, ArticleRecord>> newRecords;
+        for (const ArticleRecord& value : values) {
+            for (const std::int64_t old : before.Of(value)) {
+                if (!isDeleted(old) && overwriteAt(old) == nullptr) {
+                    newRecords.emplace_back(newPosition(old), value);
+                }
+            }
+        }
+        for (const auto& [position, edit] : written) {
+            newRecords.emplace_back(position, edit->record);
+        }
+        std::sort(newRecords.begin(), newRecords.end(),
+                  [](const auto& a, const auto& b) { return a.first < b.first; });
+        newRecords.erase(
+            std::unique(newRecords.begin(), newRecords.end(),
+                        [](const auto& a, const auto& b) { return a.first == b.first; }),
+            newRecords.end());
+        after.Take(newRecords);
+    }
+
     store_->InTransaction([&] {
         const std::int64_t id = store_->BeginChange(change);
         std::unordered_set<std::int64_t> seenRows;
-        for (const ArticleRecord& value : values) {
+        for (const ArticleRecord& value : touchesDetails ? values : std::vector<ArticleRecord>{}) {
             for (const DetailsRow& row : store_->RowsOf(value, false)) {
                 if (row.setAside || !seenRows.insert(row.id).second) {
                     continue;
@@ -205,8 +209,43 @@ void DetailsChange::Prepare(const RecordFile& file, std::int64_t count) {
                 store_->AddPending(id, after.KeyAt(edit->record, position), *edit->details);
             }
         }
+        store_->AddHistory(HistoryEntryOfChange(), id);
         change_ = id;
     });
+}
+
+HistoryEntry DetailsChange::HistoryEntryOfChange() const {
+    std::vector<HistoryEdit> edits;
+    edits.reserve(edits_.size());
+    for (const Edit& edit : edits_) {
+        HistoryEdit recorded;
+        recorded.position = edit.position;
+        switch (edit.kind) {
+            case Edit::Kind::Delete:
+                recorded.kind = HistoryEdit::Kind::Delete;
+                recorded.before = edit.old;
+                recorded.detailsBefore = DetailsLeaving(edit.position);
+                break;
+            case Edit::Kind::Insert:
+                recorded.kind = HistoryEdit::Kind::Insert;
+                recorded.after = edit.record;
+                recorded.detailsAfter = edit.details.value_or(ArticleDetails{});
+                break;
+            case Edit::Kind::Overwrite:
+                recorded.kind = HistoryEdit::Kind::Overwrite;
+                recorded.before = edit.old;
+                recorded.after = edit.record;
+                if (edit.details) {
+                    recorded.detailsBefore = DetailsLeaving(edit.position);
+                    recorded.detailsAfter = edit.details;
+                }
+                break;
+        }
+        edits.push_back(std::move(recorded));
+    }
+    HistoryEntry entry = NewHistoryEntry(std::move(edits), what_);
+    entry.reverts = reverts_;
+    return entry;
 }
 
 void DetailsChange::Commit() {

@@ -10,8 +10,9 @@
 // write failed, committed where the catalogue took it before a later step failed. A process killed
 // anywhere in between leaves the pending change, which the next writer settles (SettleDetails):
 // committed where the catalogue holds it, abandoned where it does not. Every article thus keeps
-// its own details, and none is lost. A change that touches no article with details and brings
-// none writes nothing to the store, and makes no details file.
+// its own details, and none is lost. Every change is kept in the history of the details file
+// (History.h), made where there is none yet, in the same pending step: the entry is settled
+// with the change.
 
 #include <cstdint>
 #include <memory>
@@ -45,6 +46,10 @@ class DetailsChange {
     void Overwrite(std::int64_t position, const ArticleRecord& old, const ArticleRecord& record,
                    const std::optional<ArticleDetails>& details);
 
+    // What the history calls the change ("import of 214 articles from spring.tsv"); without,
+    // it is told from the edits ("delete of 'Ferns'"). A revert names the change it takes back.
+    void Describe(std::string what, std::optional<std::int64_t> reverts = std::nullopt);
+
     // Writes the pending rows; `file` is the catalogue before the change, of `count` records.
     void Prepare(const RecordFile& file, std::int64_t count);
     void Commit();
@@ -63,12 +68,15 @@ class DetailsChange {
         std::optional<ArticleDetails> details;
     };
     bool BringsDetails() const;
+    HistoryEntry HistoryEntryOfChange() const;
 
     std::string cataloguePath_;
     std::vector<Edit> edits_;
     std::unique_ptr<DetailsStore> store_;
     std::int64_t change_ = 0;  // the pending change, 0 before Prepare or where none was needed
     std::vector<std::pair<std::int64_t, ArticleDetails>> leaving_;
+    std::string what_;
+    std::optional<std::int64_t> reverts_;
 };
 
 // Settles a change of ours that was cut short: committed where the catalogue (its file, of

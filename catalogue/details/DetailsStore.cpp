@@ -76,6 +76,34 @@ CREATE TABLE IF NOT EXISTS see_also(
     PRIMARY KEY(term, other)) WITHOUT ROWID;
 )sql";
 
+// The history of changes, added as the vocabulary is. An entry is pending with the change it
+// records (`pending_change`) until that change is settled; its edits hold the records before
+// and after, and the details (History.h's form) where the change replaced them.
+constexpr const char* HistorySchema = R"sql(
+CREATE TABLE IF NOT EXISTS history(
+    id INTEGER PRIMARY KEY,
+    at INTEGER NOT NULL,
+    utc_offset INTEGER NOT NULL,
+    who TEXT NOT NULL,
+    program TEXT NOT NULL,
+    what TEXT NOT NULL,
+    reverts INTEGER,
+    bytes INTEGER NOT NULL,
+    pending_change INTEGER);
+CREATE INDEX IF NOT EXISTS history_by_change ON history(pending_change)
+    WHERE pending_change IS NOT NULL;
+CREATE TABLE IF NOT EXISTS history_edits(
+    entry INTEGER NOT NULL REFERENCES history(id) ON DELETE CASCADE,
+    seq INTEGER NOT NULL,
+    kind INTEGER NOT NULL,
+    position INTEGER NOT NULL,
+    before BLOB,
+    after BLOB,
+    details_before BLOB,
+    details_after BLOB,
+    PRIMARY KEY(entry, seq)) WITHOUT ROWID;
+)sql";
+
 // Both files of one catalogue in the same place: a rollback journal, written through to the
 // disk before a transaction counts as done.
 void SetUp(sqlite::Database& db) {
@@ -212,6 +240,11 @@ std::unique_ptr<DetailsStore> DetailsStore::Open(const std::string& cataloguePat
         db->Execute(VocabularySchema);
         added.Commit();
     }
+    if (writable && !db->HasTable("history")) {
+        sqlite::Transaction added(*db);
+        db->Execute(HistorySchema);
+        added.Commit();
+    }
     return std::unique_ptr<DetailsStore>(
         new DetailsStore(std::move(path), std::move(db), writable));
 }
@@ -228,6 +261,7 @@ std::unique_ptr<DetailsStore> DetailsStore::OpenOrCreate(const std::string& cata
         sqlite::Transaction made(*db);
         db->Execute(Schema);
         db->Execute(VocabularySchema);
+        db->Execute(HistorySchema);
         Statement format(*db, "INSERT OR IGNORE INTO store(name, value) VALUES ('format', ?1)");
         format.Bind(1, FormatVersion).Run();
         made.Commit();
@@ -455,6 +489,9 @@ void DetailsStore::CommitChange(std::int64_t change) {
             "pending_record = NULL, pending_occurrence = NULL, pending_copies = "
             "NULL WHERE pending_change = ?1");
         settled.Bind(1, change).Run();
+        Statement& recorded =
+            Prepared("UPDATE history SET pending_change = NULL WHERE pending_change = ?1");
+        recorded.Bind(1, change).Run();
         Statement& done = Prepared("DELETE FROM changes WHERE id = ?1");
         done.Bind(1, change).Run();
     });
@@ -470,6 +507,9 @@ void DetailsStore::AbandonChange(std::int64_t change) {
             "pending_record = NULL, pending_occurrence = NULL, pending_copies = NULL "
             "WHERE pending_change = ?1");
         kept.Bind(1, change).Run();
+        // The change never came: neither does its entry in the history.
+        Statement& unrecorded = Prepared("DELETE FROM history WHERE pending_change = ?1");
+        unrecorded.Bind(1, change).Run();
         Statement& done = Prepared("DELETE FROM changes WHERE id = ?1");
         done.Bind(1, change).Run();
     });

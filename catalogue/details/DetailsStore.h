@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "catalogue/details/ArticleDetails.h"
+#include "catalogue/details/History.h"
 #include "catalogue/details/RecordKeys.h"
 
 namespace kwo {
@@ -139,6 +140,18 @@ class DetailsStore {
     SubjectReferences References() const;
     // Replaces every reference, inside the caller's transaction.
     void SetReferences(const SubjectReferences& references);
+
+    // The history of changes (HistoryInStore.cpp). Whether the file has one: a file no writer of
+    // this program opened since it kept one has none.
+    bool HasHistory() const;
+    // Adds the entry inside the caller's transaction and returns its id; where `pendingChange`
+    // is given, the entry is settled with that change: kept when it commits, dropped when it is
+    // abandoned, and seen by no reader before.
+    std::int64_t AddHistory(const HistoryEntry& entry, std::int64_t pendingChange);
+    // Every settled entry, newest first, without its edits.
+    void ForEachHistory(const std::function<void(const HistoryEntry&)>& each) const;
+    // A settled entry with its edits.
+    std::optional<HistoryEntry> HistoryOf(std::int64_t id) const;
 
     // Runs work inside one transaction, committed when it returns.
     template <typename Work>

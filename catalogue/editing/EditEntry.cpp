@@ -254,7 +254,7 @@ EntryCheck SaveEntry(Catalogue& catalogue, EditHistory& history, Prompts& prompt
 }
 
 bool AppendRecords(Catalogue& catalogue, std::span<const ArticleRecord> records,
-                   std::span<const ArticleDetails> details) {
+                   std::span<const ArticleDetails> details, const std::string& what) {
     const auto detailsOf = [&](std::size_t k) -> std::optional<ArticleDetails> {
         if (k < details.size() && !details[k].Empty()) {
             return details[k];
@@ -266,6 +266,7 @@ bool AppendRecords(Catalogue& catalogue, std::span<const ArticleRecord> records,
     struct stat info {};
     const bool isNew = ::stat(catalogue.File().Path().c_str(), &info) != 0 && errno == ENOENT;
     DetailsChange detailsChange(catalogue.File().Path());
+    detailsChange.Describe(what);
     if (isNew) {
         ReplaceFile(io, catalogue.File().Path(), [&](RecordFile& target) {
             for (std::size_t k = 0; k < records.size(); ++k) {

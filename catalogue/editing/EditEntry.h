@@ -117,9 +117,10 @@ EntryCheck SaveEntry(Catalogue& catalogue, EditHistory& history, Prompts& prompt
 // catalogue in one step, so that a process killed at any moment leaves the catalogue as it was
 // or with every record added. A missing catalogue is made with only these records (returns
 // true then).
-// details[k], where given, are the details of records[k].
+// details[k], where given, are the details of records[k]. The history calls the change `what`
+// ("import of 214 articles from spring.tsv") where it is given.
 bool AppendRecords(Catalogue& catalogue, std::span<const ArticleRecord> records,
-                   std::span<const ArticleDetails> details = {});
+                   std::span<const ArticleDetails> details = {}, const std::string& what = {});
 
 // Removes the record at a 0-based position from the catalogue file, once it is found to hold
 // `picked` (else CatalogueChanged, and nothing is written). The file's own records, all but

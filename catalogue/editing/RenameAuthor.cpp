@@ -96,6 +96,22 @@ std::int64_t RenameInDetails(const Catalogue& catalogue, const std::vector<Autho
                          [](const auto& named) { return named.first.position > 0; });
 }
 
+// "rename of 'Müller, Anne' to 'Muller, Anne'"; of several names, a merge.
+std::string RenameWhat(const std::vector<AuthorName>& from, const AuthorName& to) {
+    const auto shown = [](const AuthorName& name) {
+        const std::string surname = ShownUtf8FromCatalogue(name.surname);
+        return "'" +
+               (name.forename.empty() ? surname
+                                      : surname + ", " + ShownUtf8FromCatalogue(name.forename)) +
+               "'";
+    };
+    std::string what = from.size() > 1 ? "merge of " : "rename of ";
+    for (std::size_t k = 0; k < from.size(); ++k) {
+        what += (k == 0 ? "" : k + 1 == from.size() ? " and " : ", ") + shown(from[k]);
+    }
+    return what + (from.size() > 1 ? " into " : " to ") + shown(to);
+}
+
 }  // namespace
 
 std::int64_t RenameAuthors(Catalogue& catalogue, EditHistory& history,
@@ -131,6 +147,7 @@ std::int64_t RenameAuthors(Catalogue& catalogue, EditHistory& history,
     if (changed > 0) {
         // Each renamed article keeps its details.
         DetailsChange detailsChange(catalogue.File().Path());
+        detailsChange.Describe(RenameWhat(from, to));
         for (std::size_t k = 0; k < step.positions.size(); ++k) {
             detailsChange.Overwrite(step.positions[k], step.befores[k], step.afters[k],
                                     std::nullopt);

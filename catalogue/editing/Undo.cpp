@@ -9,6 +9,7 @@
 #include "catalogue/file/CatalogueError.h"
 #include "catalogue/file/RecordFile.h"
 #include "catalogue/file/ReplaceFile.h"
+#include "catalogue/text/Windows1252.h"
 
 namespace kwo {
 namespace {
@@ -30,6 +31,28 @@ bool ShowsStep(const RecordFile& file, std::int64_t count, const EditStep& step)
             return count == step.countAfter;
     }
     return false;
+}
+
+// "undo of the delete of 'Ferns'": what the history calls an undo.
+std::string UndoWhat(const EditStep& step) {
+    const auto title = [](const ArticleRecord& record) {
+        return "'" + ShownUtf8FromCatalogue(record.title.view()) + "'";
+    };
+    switch (step.kind) {
+        case EditStep::Kind::Added:
+            return "undo of the add of " + title(step.after);
+        case EditStep::Kind::Changed:
+            return "undo of the change of " + title(step.before);
+        case EditStep::Kind::Deleted:
+            return "undo of the delete of " + title(step.before);
+        case EditStep::Kind::Renamed:
+            return "undo of a rename of " + std::to_string(step.positions.size()) +
+                   (step.positions.size() == 1 ? " article" : " articles");
+        case EditStep::Kind::DetailsChanged:
+        case EditStep::Kind::SubjectsRenamed:
+            break;
+    }
+    return "undo";
 }
 
 }  // namespace
@@ -67,6 +90,7 @@ void UndoLastEdit(Catalogue& catalogue, EditHistory& history) {
     // The details go back with the records: those the step replaced or removed come back, and
     // the others follow their records.
     DetailsChange detailsChange(catalogue.File().Path());
+    detailsChange.Describe(UndoWhat(step));
     switch (step.kind) {
         case EditStep::Kind::Added:
             detailsChange.Delete(step.position, step.after);

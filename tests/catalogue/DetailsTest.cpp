@@ -107,15 +107,6 @@ const Article Two{"Two", "Bo", "Ek", "2", "2020", "1"};
 const Article Same{"Same", "Cy", "Oh", "3", "2020", "1"};
 
 // A catalogue whose changes bring no details gets no details file.
-TEST_F(DetailsTest, ChangesWithoutDetailsMakeNoDetailsFile) {
-    Write({One, Two});
-    Add(Same, std::nullopt);
-    Add(Same, ArticleDetails{});
-    Delete(1);
-    UndoLastEdit(catalogue, history);
-    EXPECT_FALSE(fs::exists(DetailsFile()));
-}
-
 // Whoever may write the catalogue may write its details: a new details file takes the
 // catalogue's group and its read and write bits, whatever the umask.
 TEST_F(DetailsTest, ANewDetailsFileTakesTheCataloguesGroupAndBits) {

@@ -140,10 +140,12 @@ class EditEntryTest : public ::testing::Test {
         std::memcpy(&record, bytes.data() + position * RecordSize, RecordSize);
         return record;
     }
+    // Beside the catalogue and its details file, which keeps the history of its changes.
     std::vector<std::string> OtherFiles() const {
         std::vector<std::string> names;
         for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
-            if (entry.path().filename() != "catalog.kwc") {
+            if (entry.path().filename() != "catalog.kwc" &&
+                entry.path().filename() != "catalog.kwd") {
                 names.push_back(entry.path().filename().string());
             }
         }

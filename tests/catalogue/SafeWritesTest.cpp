@@ -112,6 +112,7 @@ TEST_F(SafeWritesTest, EveryWriteIsWholeOrNotAtAllUnderEveryFault) {
         test::WriteFileBytes(Path("catalog.kwc"), catalogueBytes);
         test::WriteFileBytes(Path("KWOQ8.txt"), previous);
         test::WriteFileBytes(Path("backup.kwc"), previous);
+        fs::remove(Path("catalog.kwd"));
     };
 
     for (const Operation& operation : operations) {
@@ -148,8 +149,12 @@ TEST_F(SafeWritesTest, EveryWriteIsWholeOrNotAtAllUnderEveryFault) {
                 EXPECT_EQ(message, done ? "" : MessageForErrno(fault.error));
             }
             EXPECT_EQ(test::ReadFileBytes(Path(operation.file)), done ? after : old);
-            EXPECT_EQ(Files(),
-                      (std::vector<std::string>{"KWOQ8.txt", "backup.kwc", "catalog.kwc"}));
+            // A change of the catalogue is kept in the history of its details file.
+            std::vector<std::string> files{"KWOQ8.txt", "backup.kwc", "catalog.kwc"};
+            if (std::string_view(operation.file) == "catalog.kwc") {
+                files.emplace_back("catalog.kwd");
+            }
+            EXPECT_EQ(Files(), files);
         }
     }
 }

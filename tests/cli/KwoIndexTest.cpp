@@ -1107,7 +1107,7 @@ TEST_F(KwoIndexTest, TheManualsSynopsisIsTheUsageOfEveryCommand) {
     const std::string usage = Kwoindex({"--help"}).out;
     auto fromUsage = OptionsNamed(usage.substr(0, usage.find("kwoindex --help")),
                                   std::regex(R"(kwoindex ([a-z-]+))"));
-    EXPECT_EQ(fromUsage.size(), 16U);
+    EXPECT_EQ(fromUsage.size(), 18U);
     EXPECT_EQ(fromManual, fromUsage);
     // Every option a command takes is in its synopsis, --output and -c aside, which the usage
     // and the manual name once for all.

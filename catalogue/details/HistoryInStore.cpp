@@ -1,0 +1,165 @@
+// The store's history of changes: an entry a change, its edits a row each.
+#include <sqlite3.h>
+
+#include "catalogue/details/DetailsStore.h"
+#include "catalogue/details/internal/Sqlite.h"
+
+namespace kwo {
+namespace {
+
+using sqlite::Statement;
+
+constexpr const char* EntryColumns = "id, at, utc_offset, who, program, what, reverts";
+
+HistoryEntry EntryFrom(const Statement& rows) {
+    HistoryEntry entry;
+    entry.id = rows.Integer(0);
+    entry.at = rows.Integer(1);
+    entry.utcOffset = rows.Integer(2);
+    entry.who = rows.Text(3);
+    entry.program = rows.Text(4);
+    entry.what = rows.Text(5);
+    if (!rows.IsNull(6)) {
+        entry.reverts = rows.Integer(6);
+    }
+    return entry;
+}
+
+std::span<const char> Bytes(const ArticleRecord& record) {
+    return {reinterpret_cast<const char*>(&record), RecordSize};
+}
+
+ArticleRecord RecordFrom(const Statement& rows, int column) {
+    ArticleRecord record{};
+    const std::span<const char> bytes = rows.Blob(column);
+    if (bytes.size() == RecordSize) {
+        std::memcpy(&record, bytes.data(), RecordSize);
+    }
+    return record;
+}
+
+std::optional<ArticleDetails> DetailsFrom(const Statement& rows, int column) {
+    if (rows.IsNull(column)) {
+        return std::nullopt;
+    }
+    const std::span<const char> bytes = rows.Blob(column);
+    return DetailsFromBytes({bytes.data(), bytes.size()});
+}
+
+}  // namespace
+
+bool DetailsStore::HasHistory() const {
+    return db_->HasTable("history");
+}
+
+std::int64_t DetailsStore::AddHistory(const HistoryEntry& entry, std::int64_t pendingChange) {
+    std::int64_t bytes = static_cast<std::int64_t>(entry.what.size() + entry.who.size());
+    Statement& add = Prepared(
+        "INSERT INTO history(at, utc_offset, who, program, what, reverts, bytes, pending_change) "
+        "VALUES (?1, ?2, ?3, ?4, ?5, ?6, 0, ?7)");
+    add.Bind(1, entry.at)
+        .Bind(2, entry.utcOffset)
+        .Bind(3, entry.who)
+        .Bind(4, entry.program)
+        .Bind(5, entry.what);
+    if (entry.reverts) {
+        add.Bind(6, *entry.reverts);
+    } else {
+        add.BindNull(6);
+    }
+    if (pendingChange != 0) {
+        add.Bind(7, pendingChange);
+    } else {
+        add.BindNull(7);
+    }
+    add.Run();
+    const std::int64_t id = sqlite3_last_insert_rowid(db_->Handle());
+    Statement& edit = Prepared(
+        "INSERT INTO history_edits(entry, seq, kind, position, before, after, details_before, "
+        "details_after) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
+    std::int64_t seq = 0;
+    for (const HistoryEdit& each : entry.edits) {
+        edit.Bind(1, id).Bind(2, seq++).Bind(3, static_cast<std::int64_t>(each.kind));
+        edit.Bind(4, each.position);
+        const bool hasBefore = each.kind != HistoryEdit::Kind::Insert;
+        const bool hasAfter =
+            each.kind == HistoryEdit::Kind::Insert || each.kind == HistoryEdit::Kind::Overwrite;
+        if (hasBefore) {
+            edit.BindBlob(5, Bytes(each.before));
+        } else {
+            edit.BindNull(5);
+        }
+        if (hasAfter) {
+            edit.BindBlob(6, Bytes(each.after));
+        } else {
+            edit.BindNull(6);
+        }
+        bytes += RecordSize * ((hasBefore ? 1 : 0) + (hasAfter ? 1 : 0)) + 16;
+        int column = 7;
+        for (const std::optional<ArticleDetails>* details :
+             {&each.detailsBefore, &each.detailsAfter}) {
+            if (*details) {
+                const std::string encoded = DetailsBytes(**details);
+                edit.BindBlob(column, {encoded.data(), encoded.size()});
+                bytes += static_cast<std::int64_t>(encoded.size());
+            } else {
+                edit.BindNull(column);
+            }
+            ++column;
+        }
+        edit.Run();
+    }
+    Statement& size = Prepared("UPDATE history SET bytes = ?2 WHERE id = ?1");
+    size.Bind(1, id).Bind(2, bytes).Run();
+    return id;
+}
+
+void DetailsStore::ForEachHistory(const std::function<void(const HistoryEntry&)>& each) const {
+    if (!HasHistory()) {
+        return;
+    }
+    Statement entries(*db_, (std::string("SELECT ") + EntryColumns +
+                             " FROM history WHERE pending_change IS NULL ORDER BY id DESC")
+                                .c_str());
+    while (entries.Step()) {
+        each(EntryFrom(entries));
+    }
+}
+
+std::optional<HistoryEntry> DetailsStore::HistoryOf(std::int64_t id) const {
+    if (!HasHistory()) {
+        return std::nullopt;
+    }
+    Statement entry(*db_, (std::string("SELECT ") + EntryColumns +
+                           " FROM history WHERE id = ?1 AND pending_change IS NULL")
+                              .c_str());
+    entry.Bind(1, id);
+    if (!entry.Step()) {
+        return std::nullopt;
+    }
+    HistoryEntry found = EntryFrom(entry);
+    Statement edits(*db_,
+                    "SELECT kind, position, before, after, details_before, details_after "
+                    "FROM history_edits WHERE entry = ?1 ORDER BY seq");
+    edits.Bind(1, id);
+    while (edits.Step()) {
+        HistoryEdit edit;
+        edit.kind = static_cast<HistoryEdit::Kind>(edits.Integer(0));
+        edit.position = edits.Integer(1);
+        if (!edits.IsNull(2)) {
+            edit.before = RecordFrom(edits, 2);
+        }
+        if (!edits.IsNull(3)) {
+            edit.after = RecordFrom(edits, 3);
+        }
+        if (edit.kind == HistoryEdit::Kind::Details) {
+            edit.after = edit.before;
+        }
+        edit.detailsBefore = DetailsFrom(edits, 4);
+        edit.detailsAfter = DetailsFrom(edits, 5);
+        found.edits.push_back(std::move(edit));
+    }
+    return found;
+}
+
+}  // namespace kwo
