@@ -209,7 +209,7 @@ void DetailsChange::Prepare(const RecordFile& file, std::int64_t count) {
                 store_->AddPending(id, after.KeyAt(edit->record, position), *edit->details);
             }
         }
-        store_->AddHistory(HistoryEntryOfChange(), id);
+        entry_ = store_->AddHistory(HistoryEntryOfChange(), id);
         change_ = id;
     });
 }

@@ -53,6 +53,8 @@ class DetailsChange {
     // Writes the pending rows; `file` is the catalogue before the change, of `count` records.
     void Prepare(const RecordFile& file, std::int64_t count);
     void Commit();
+    // The change's entry in the history, once prepared.
+    std::int64_t HistoryEntryId() const { return entry_; }
 
     // The details of the article at that old position that the change removes or replaces,
     // as they were (empty where it had none): what an undo gives back.
@@ -77,6 +79,7 @@ class DetailsChange {
     std::vector<std::pair<std::int64_t, ArticleDetails>> leaving_;
     std::string what_;
     std::optional<std::int64_t> reverts_;
+    std::int64_t entry_ = 0;
 };
 
 // Settles a change of ours that was cut short: committed where the catalogue (its file, of

@@ -529,8 +529,12 @@ std::vector<AuthorPlace> DetailsStore::PlacesOfAuthor(const std::string& given,
     return found;
 }
 
-void DetailsStore::NameAuthors(std::span<const std::pair<AuthorPlace, DetailsAuthor>> names) {
+void DetailsStore::NameAuthors(std::span<const std::pair<AuthorPlace, DetailsAuthor>> names,
+                               const std::function<void()>& alsoInside) {
     InTransaction([&] {
+        if (alsoInside) {
+            alsoInside();
+        }
         Statement& name = Prepared(
             "UPDATE authors SET given = ?3, family = ?4, organisation = ?5 WHERE article = ?1 "
             "AND position = ?2");
@@ -543,6 +547,18 @@ void DetailsStore::NameAuthors(std::span<const std::pair<AuthorPlace, DetailsAut
                 .Run();
         }
     });
+}
+
+RecordKey DetailsStore::KeyOf(std::int64_t id) const {
+    Statement& key = Prepared("SELECT record, occurrence, copies FROM articles WHERE id = ?1");
+    key.Bind(1, id);
+    if (!key.Step()) {
+        throw CatalogueError("The details file " + path_ + " holds no row " + std::to_string(id) +
+                             ".");
+    }
+    RecordKey found = KeyFrom(key, 0, 1, 2);
+    key.Reset();
+    return found;
 }
 
 std::int64_t DetailsStore::Add(const RecordKey& key, const ArticleDetails& details) {

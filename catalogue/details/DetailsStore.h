@@ -127,8 +127,12 @@ class DetailsStore {
     // Where an author of exactly these names (UTF-8) stands, in every article.
     std::vector<AuthorPlace> PlacesOfAuthor(const std::string& given,
                                             const std::string& family) const;
-    // Gives the authors at those places these names, in one transaction.
-    void NameAuthors(std::span<const std::pair<AuthorPlace, DetailsAuthor>> names);
+    // Gives the authors at those places these names, in one transaction; `alsoInside` runs in
+    // the same one (the change's entry in the history).
+    void NameAuthors(std::span<const std::pair<AuthorPlace, DetailsAuthor>> names,
+                     const std::function<void()>& alsoInside = nullptr);
+    // The key a row is bound by.
+    RecordKey KeyOf(std::int64_t id) const;
 
     // The vocabulary (SubjectsInStore.cpp). Every subject of every row, by row and place.
     void ForEachSubject(const std::function<void(std::int64_t row, std::string term)>& each) const;
@@ -148,6 +152,9 @@ class DetailsStore {
     // is given, the entry is settled with that change: kept when it commits, dropped when it is
     // abandoned, and seen by no reader before.
     std::int64_t AddHistory(const HistoryEntry& entry, std::int64_t pendingChange);
+    // Adds edits to an entry, inside the caller's transaction: a change that ends in a step of
+    // its own (the details' part of a rename) is one entry still.
+    void AddHistoryEdits(std::int64_t entry, const std::vector<HistoryEdit>& edits);
     // Every settled entry, newest first, without its edits.
     void ForEachHistory(const std::function<void(const HistoryEntry&)>& each) const;
     // A settled entry with its edits.

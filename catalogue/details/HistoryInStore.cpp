@@ -53,10 +53,10 @@ bool DetailsStore::HasHistory() const {
 }
 
 std::int64_t DetailsStore::AddHistory(const HistoryEntry& entry, std::int64_t pendingChange) {
-    std::int64_t bytes = static_cast<std::int64_t>(entry.what.size() + entry.who.size());
+    const auto bytes = static_cast<std::int64_t>(entry.what.size() + entry.who.size() + 64);
     Statement& add = Prepared(
         "INSERT INTO history(at, utc_offset, who, program, what, reverts, bytes, pending_change) "
-        "VALUES (?1, ?2, ?3, ?4, ?5, ?6, 0, ?7)");
+        "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?8, ?7)");
     add.Bind(1, entry.at)
         .Bind(2, entry.utcOffset)
         .Bind(3, entry.who)
@@ -72,14 +72,26 @@ std::int64_t DetailsStore::AddHistory(const HistoryEntry& entry, std::int64_t pe
     } else {
         add.BindNull(7);
     }
-    add.Run();
+    add.Bind(8, bytes).Run();
     const std::int64_t id = sqlite3_last_insert_rowid(db_->Handle());
+    AddHistoryEdits(id, entry.edits);
+    return id;
+}
+
+void DetailsStore::AddHistoryEdits(std::int64_t entry, const std::vector<HistoryEdit>& edits) {
+    Statement& last = Prepared(
+        "SELECT coalesce(max(seq) + 1, 0), (SELECT bytes FROM history WHERE id = ?1) FROM "
+        "history_edits WHERE entry = ?1");
+    last.Bind(1, entry);
+    last.Step();
+    std::int64_t seq = last.Integer(0);
+    std::int64_t bytes = last.Integer(1);
+    last.Reset();
     Statement& edit = Prepared(
         "INSERT INTO history_edits(entry, seq, kind, position, before, after, details_before, "
         "details_after) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
-    std::int64_t seq = 0;
-    for (const HistoryEdit& each : entry.edits) {
-        edit.Bind(1, id).Bind(2, seq++).Bind(3, static_cast<std::int64_t>(each.kind));
+    for (const HistoryEdit& each : edits) {
+        edit.Bind(1, entry).Bind(2, seq++).Bind(3, static_cast<std::int64_t>(each.kind));
         edit.Bind(4, each.position);
         const bool hasBefore = each.kind != HistoryEdit::Kind::Insert;
         const bool hasAfter =
@@ -94,7 +106,8 @@ std::int64_t DetailsStore::AddHistory(const HistoryEntry& entry, std::int64_t pe
         } else {
             edit.BindNull(6);
         }
-        bytes += RecordSize * ((hasBefore ? 1 : 0) + (hasAfter ? 1 : 0)) + 16;
+        bytes +=
+            static_cast<std::int64_t>(RecordSize) * ((hasBefore ? 1 : 0) + (hasAfter ? 1 : 0)) + 16;
         int column = 7;
         for (const std::optional<ArticleDetails>* details :
              {&each.detailsBefore, &each.detailsAfter}) {
@@ -110,8 +123,7 @@ std::int64_t DetailsStore::AddHistory(const HistoryEntry& entry, std::int64_t pe
         edit.Run();
     }
     Statement& size = Prepared("UPDATE history SET bytes = ?2 WHERE id = ?1");
-    size.Bind(1, id).Bind(2, bytes).Run();
-    return id;
+    size.Bind(1, entry).Bind(2, bytes).Run();
 }
 
 void DetailsStore::ForEachHistory(const std::function<void(const HistoryEntry&)>& each) const {

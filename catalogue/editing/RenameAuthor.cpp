@@ -50,12 +50,51 @@ bool MayBeStandIn(const AuthorName& name) {
            name.surname.size() == NameWidth;
 }
 
+std::string RenameWhat(const std::vector<AuthorName>& from, const AuthorName& to);
+
+// Gives the authors at those places their names, and keeps the change of each article's details
+// in the history in the same step: in the entry of the change of the records where there is one
+// (`entry`), else in one of its own that `what` names.
+void NameAuthorsKept(DetailsStore& store,
+                     const std::vector<std::pair<AuthorPlace, DetailsAuthor>>& names,
+                     std::int64_t entry, const std::string& what) {
+    std::vector<HistoryEdit> edits;
+    std::vector<std::int64_t> rows;
+    for (const auto& [place, author] : names) {
+        if (std::find(rows.begin(), rows.end(), place.article) == rows.end()) {
+            rows.push_back(place.article);
+        }
+    }
+    for (const std::int64_t row : rows) {
+        HistoryEdit edit;
+        edit.kind = HistoryEdit::Kind::Details;
+        edit.position = -1;  // the article is known by its record
+        edit.before = edit.after = store.KeyOf(row).record;
+        edit.detailsBefore = store.DetailsOf(row);
+        edit.detailsAfter = edit.detailsBefore;
+        for (const auto& [place, author] : names) {
+            if (place.article == row &&
+                place.position < static_cast<std::int64_t>(edit.detailsAfter->authors.size())) {
+                edit.detailsAfter->authors[static_cast<std::size_t>(place.position)] = author;
+            }
+        }
+        edits.push_back(std::move(edit));
+    }
+    store.NameAuthors(names, [&] {
+        if (entry != 0) {
+            store.AddHistoryEdits(entry, edits);
+        } else {
+            store.AddHistory(NewHistoryEntry(edits, what), 0);
+        }
+    });
+}
+
 // Renames the authors of the details named as one of `from` (the record's bytes, matched as a
 // record would hold the details' names), noting each with its old name in the step. Returns how
 // many articles have the author other than as their first, whose record the rename of the file
 // changed already.
 std::int64_t RenameInDetails(const Catalogue& catalogue, const std::vector<AuthorName>& from,
-                             const AuthorName& to, EditStep& step) {
+                             const AuthorName& to, EditStep& step, std::int64_t entry) {
     const auto store = DetailsStore::Open(catalogue.File().Path(), DetailsStore::Access::Write);
     if (!store) {
         return 0;
@@ -90,7 +129,7 @@ std::int64_t RenameInDetails(const Catalogue& catalogue, const std::vector<Autho
         });
     }
     if (!names.empty()) {
-        store->NameAuthors(names);
+        NameAuthorsKept(*store, names, entry, RenameWhat(from, to));
     }
     return std::count_if(names.begin(), names.end(),
                          [](const auto& named) { return named.first.position > 0; });
@@ -144,6 +183,7 @@ std::int64_t RenameAuthors(Catalogue& catalogue, EditHistory& history,
         step.afters.push_back(renamed);
     });
     std::int64_t changed = static_cast<std::int64_t>(step.positions.size());
+    std::int64_t entry = 0;  // the rename's entry in the history
     if (changed > 0) {
         // Each renamed article keeps its details.
         DetailsChange detailsChange(catalogue.File().Path());
@@ -157,11 +197,12 @@ std::int64_t RenameAuthors(Catalogue& catalogue, EditHistory& history,
             CopyRecordsReplacing(source, count, target, step.positions, step.afters);
         });
         detailsChange.Commit();
+        entry = detailsChange.HistoryEntryId();
     }
     source.Close();
     // The same person among the authors of the articles' details, co-authors too, gets the new
     // name; so does the first author of each renamed article, which is its record's.
-    changed += RenameInDetails(catalogue, from, to, step);
+    changed += RenameInDetails(catalogue, from, to, step, entry);
     if (changed == 0) {
         return 0;
     }
@@ -169,13 +210,13 @@ std::int64_t RenameAuthors(Catalogue& catalogue, EditHistory& history,
     return changed;
 }
 
-void UndoRenameInDetails(const Catalogue& catalogue, const EditStep& step) {
+void UndoRenameInDetails(const Catalogue& catalogue, const EditStep& step, std::int64_t entry) {
     if (step.detailsAuthorsBefore.empty()) {
         return;
     }
     if (const auto store =
             DetailsStore::Open(catalogue.File().Path(), DetailsStore::Access::Write)) {
-        store->NameAuthors(step.detailsAuthorsBefore);
+        NameAuthorsKept(*store, step.detailsAuthorsBefore, entry, "undo of a rename");
     }
 }
 

@@ -31,7 +31,8 @@ std::string AuthorNameRefusal(const AuthorName& name);
 std::int64_t RenameAuthors(Catalogue& catalogue, EditHistory& history,
                            const std::vector<AuthorName>& from, const AuthorName& newName);
 
-// Gives the authors of the details a rename renamed their names back: a part of its undo.
-void UndoRenameInDetails(const Catalogue& catalogue, const EditStep& step);
+// Gives the authors of the details a rename renamed their names back: a part of its undo, kept
+// in the undo's entry of the history (0: in one of its own).
+void UndoRenameInDetails(const Catalogue& catalogue, const EditStep& step, std::int64_t entry);
 
 }  // namespace kwo

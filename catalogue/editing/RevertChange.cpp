@@ -130,8 +130,7 @@ Reversal ReversalOf(const HistoryEntry& entry, const RecordFile& file, std::int6
             case Kind::Insert:
                 reversal.removed.emplace(take(edit->after), edit->after);
                 break;
-            case Kind::Overwrite:
-            case Kind::Details: {
+            case Kind::Overwrite: {
                 const std::int64_t at = take(edit->after);
                 reversal.rewritten[at] = {edit->after, edit->before};
                 if (edit->detailsAfter) {
@@ -139,9 +138,28 @@ Reversal ReversalOf(const HistoryEntry& entry, const RecordFile& file, std::int6
                 }
                 break;
             }
+            case Kind::Details:
             case Kind::Delete:
-                reversal.putBack.emplace_back(std::min(edit->position, count), *edit);
                 break;
+        }
+    }
+    // The details an entry set besides its records (a rename's): of a record it rewrote, they
+    // go back with it; of another, its record stays as it is.
+    for (auto edit = entry.edits.rbegin(); edit != entry.edits.rend(); ++edit) {
+        if (edit->kind == Kind::Details) {
+            const auto rewrite = std::find_if(
+                reversal.rewritten.begin(), reversal.rewritten.end(), [&](const auto& rewritten) {
+                    return BytesOf(rewritten.second.first) == BytesOf(edit->after) &&
+                           reversal.rewrittenDetails.count(rewritten.first) == 0;
+                });
+            const std::int64_t at =
+                rewrite != reversal.rewritten.end() ? rewrite->first : take(edit->after);
+            if (rewrite == reversal.rewritten.end()) {
+                reversal.rewritten[at] = {edit->after, edit->after};
+            }
+            reversal.rewrittenDetails[at] = edit->detailsBefore;
+        } else if (edit->kind == Kind::Delete) {
+            reversal.putBack.emplace_back(std::min(edit->position, count), *edit);
         }
     }
     // Deleted ones go back in the order they stood.
@@ -211,7 +229,7 @@ std::string RevertChange(Catalogue& catalogue, std::int64_t id) {
     RefuseLaterTouches(*store, *entry, newestFirst, standing);
 
     const Reversal reversal = ReversalOf(*entry, source, count);
-    const std::string what = "revert of " + std::to_string(id) + ": " + entry->what;
+    std::string what = "revert of " + std::to_string(id) + ": " + entry->what;
     DetailsChange detailsChange(catalogue.File().Path());
     detailsChange.Describe(what, id);
     for (const auto& [at, record] : reversal.removed) {

@@ -126,7 +126,7 @@ void UndoLastEdit(Catalogue& catalogue, EditHistory& history) {
         }
         source.Close();
         detailsChange.Commit();
-        UndoRenameInDetails(catalogue, step);
+        UndoRenameInDetails(catalogue, step, detailsChange.HistoryEntryId());
         history.DropLast();
         return;
     }

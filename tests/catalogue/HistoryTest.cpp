@@ -1,0 +1,288 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <ctime>
+#include <filesystem>
+#include <functional>
+
+#include "catalogue/details/ArticleDetails.h"
+#include "catalogue/details/DetailsChange.h"
+#include "catalogue/details/DetailsStore.h"
+#include "catalogue/details/History.h"
+#include "catalogue/editing/EditEntry.h"
+#include "catalogue/editing/RenameAuthor.h"
+#include "catalogue/editing/RevertChange.h"
+#include "catalogue/editing/Undo.h"
+#include "catalogue/file/CatalogueError.h"
+#include "catalogue/file/LoadCatalogue.h"
+#include "catalogue/file/RecordFile.h"
+#include "catalogue/text/Windows1252.h"
+#include "tests/support/CatalogueFixtures.h"
+#include "tests/support/FaultyIo.h"
+#include "tests/support/TestFolder.h"
+
+namespace kwo {
+namespace {
+
+namespace fs = std::filesystem;
+using test::Article;
+using Bytes = std::vector<unsigned char>;
+
+ArticleDetails Whole(const std::string& title, const std::string& lastPage) {
+    ArticleDetails details;
+    details.title = title;
+    details.lastPage = lastPage;
+    details.authors = {{"Ann", "Lee", false}, {"", "ESA", true}};
+    details.subjects = {"Glaciers"};
+    return details;
+}
+
+const Article One{"One", "Ann", "Lee", "1", "2020", "1"};
+const Article Two{"Two", "Bo", "Ek", "2", "2020", "1"};
+const Article Three{"Three", "Cy", "Oh", "3", "2021", "2"};
+
+// The catalogue's bytes and every article's details, as loaded: what a revert must give back.
+struct Articles {
+    Bytes records;
+    std::vector<std::optional<ArticleDetails>> details;
+    bool operator==(const Articles&) const = default;
+};
+
+class HistoryTest : public ::testing::Test {
+  public:
+    fs::path File() const { return folder.path() / "catalog.kwc"; }
+
+    void SetUp() override {
+        test::WriteCatalogueFile(File(), {One, Two});
+        Load();
+        Save(Three, Whole("Three Whole Words", "5"));
+    }
+    void Load() {
+        catalogue.SetFile(CatalogueFile::InFolder(folder.str()));
+        LoadCatalogue(catalogue, prompts);
+    }
+    void Save(const Article& article, const std::optional<ArticleDetails>& details,
+              std::int32_t overwriting = 0) {
+        EditTarget target;
+        if (overwriting > 0) {
+            target.mode = EditMode::Change;
+            target.filledForChange = true;
+            target.position = overwriting - 1;
+            target.picked = PickRecord(catalogue, overwriting);
+        }
+        ASSERT_EQ(SaveEntry(catalogue, session, prompts,
+                            {article.title, article.forename, article.surname, article.page,
+                             article.year, article.issue},
+                            target, details),
+                  EntryCheck::Passed);
+        Load();
+    }
+    Articles Now() {
+        Load();
+        Articles now{test::ReadFileBytes(File()), {}};
+        const auto store = DetailsStore::Open(File().string(), DetailsStore::Access::Read);
+        for (std::int32_t n = 1; n <= catalogue.Articles().ArticleCount; ++n) {
+            now.details.push_back(store ? DetailsOfArticle(*store, catalogue.Articles(), n)
+                                        : std::nullopt);
+        }
+        return now;
+    }
+    std::vector<HistoryEntry> Entries() const {
+        std::vector<HistoryEntry> entries;
+        if (const auto store = DetailsStore::Open(File().string(), DetailsStore::Access::Read)) {
+            store->ForEachHistory([&](const HistoryEntry& entry) { entries.push_back(entry); });
+        }
+        return entries;
+    }
+    std::int64_t Newest() const { return Entries().front().id; }
+    std::string Revert(std::int64_t id) {
+        std::string what = RevertChange(catalogue, id);
+        Load();
+        return what;
+    }
+    std::string Refusal(std::int64_t id) {
+        try {
+            RevertChange(catalogue, id);
+        } catch (const CatalogueError& refusal) {
+            return Utf8FromCatalogue(refusal.what());
+        }
+        return "";
+    }
+
+    test::TestFolder folder;
+    Catalogue catalogue;
+    EditHistory session;
+    test::ScriptedPrompts prompts;
+};
+
+// Every kind of change, reverted, gives back the catalogue's bytes and every article's details
+// as they were; the revert, reverted, gives back what the change made.
+TEST_F(HistoryTest, EveryKindOfChangeRevertsToTheArticlesBeforeIt) {
+    const ArticleRecord one = RecordFromEntry({"One", "Ann", "Lee", "1", "2020", "1"});
+    const struct {
+        const char* name;
+        std::function<void(HistoryTest&)> change;
+        std::function<void(HistoryTest&)> before = nullptr;
+    } changes[] = {
+        {"add", [](HistoryTest& t) { t.Save(Two, Whole("Two Again", "")); }},
+        {"change with details",
+         [](HistoryTest& t) { t.Save(Three, Whole("Other Words", "9"), 3); }},
+        {"change keeping details",
+         [](HistoryTest& t) {
+             t.Save({"Three!", "Cy", "Oh", "3", "2021", "2"}, std::nullopt, 3);
+         }},
+        {"delete with details",
+         [](HistoryTest& t) {
+             DeleteRecord(t.catalogue, t.session, 2, PickRecord(t.catalogue, 3));
+         }},
+        {"delete in the middle",
+         [](HistoryTest& t) {
+             DeleteRecord(t.catalogue, t.session, 0, PickRecord(t.catalogue, 1));
+         }},
+        {"import",
+         [&one](HistoryTest& t) {
+             const ArticleRecord records[] = {
+                 one, one, RecordFromEntry({"Four", "", "ESA", "4", "2022", "3"})};
+             const ArticleDetails details[] = {{}, Whole("One More", "2"), {}};
+             AppendRecords(t.catalogue, records, details, "import of 3 articles from x.tsv");
+         }},
+        {"rename",
+         [](HistoryTest& t) {
+             RenameAuthors(t.catalogue, t.session, {{"Ann", "Lee"}}, {"Anne", "Lee"});
+         }},
+        {"undo of a delete", [](HistoryTest& t) { UndoLastEdit(t.catalogue, t.session); },
+         [](HistoryTest& t) {
+             DeleteRecord(t.catalogue, t.session, 1, PickRecord(t.catalogue, 2));
+         }},
+        {"undo of a rename", [](HistoryTest& t) { UndoLastEdit(t.catalogue, t.session); },
+         [](HistoryTest& t) {
+             RenameAuthors(t.catalogue, t.session, {{"Ann", "Lee"}}, {"Anne", "Lee"});
+         }},
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.name);
+        if (change.before) {
+            change.before(*this);
+        }
+        const Articles start = Now();
+        change.change(*this);
+        const Articles changed = Now();
+        ASSERT_NE(changed, start);
+        const std::int64_t made = Newest();
+        EXPECT_EQ(Revert(made), "revert of " + std::to_string(made) + ": " + Entries()[0].what);
+        EXPECT_EQ(Now(), start);
+        Revert(Newest());
+        EXPECT_EQ(Now(), changed);
+        Revert(Newest());
+        EXPECT_EQ(Now(), start);
+        session.Forget();
+    }
+}
+
+// A change without details is kept too, named by who made it, when and with what.
+TEST_F(HistoryTest, AChangeIsKeptWithWhoWhenWhatAndTheProgram) {
+    SetChangingProgram("kwoindex import");
+    const auto before = static_cast<std::int64_t>(std::time(nullptr));
+    Save({"Ferns of the Moor", "Zoë", "Ek", "4", "2022", "3"}, std::nullopt);
+    DeleteRecord(catalogue, session, 0, PickRecord(catalogue, 1));
+    const std::vector<HistoryEntry> entries = Entries();
+    ASSERT_EQ(entries.size(), 3U);
+    EXPECT_EQ(entries[0].what, "delete of 'One'");
+    EXPECT_EQ(entries[1].what, "add of 'Ferns of the Moor'");
+    EXPECT_EQ(entries[2].what, "add of 'Three Whole Words'");
+    EXPECT_EQ(entries[0].who, LoginName());
+    EXPECT_EQ(entries[0].program, "kwoindex import");
+    EXPECT_GE(entries[0].at, before);
+    EXPECT_LE(entries[0].at, before + 60);
+    const auto store = DetailsStore::Open(File().string(), DetailsStore::Access::Read);
+    const std::optional<HistoryEntry> whole = store->HistoryOf(entries[0].id);
+    ASSERT_TRUE(whole);
+    ASSERT_EQ(whole->edits.size(), 1U);
+    EXPECT_EQ(whole->edits[0].kind, HistoryEdit::Kind::Delete);
+    EXPECT_EQ(whole->edits[0].position, 0);
+    EXPECT_EQ(whole->edits[0].detailsBefore, ArticleDetails{});
+    SetChangingProgram("kwoindex");
+}
+
+// A later change of the same articles stands in the way until it is reverted; a change is
+// reverted once.
+TEST_F(HistoryTest, ALaterChangeOfTheSameArticlesIsRevertedFirst) {
+    const std::int64_t added = Newest();
+    Save({"Three", "Cy", "Oh", "30", "2021", "2"}, std::nullopt, 3);
+    const std::int64_t changed = Newest();
+    Save(Two, std::nullopt);  // another article: no obstacle
+    const Articles now = Now();
+    EXPECT_EQ(Refusal(added), "Nothing was reverted: change " + std::to_string(changed) +
+                                  " (change of 'Three') changed the same articles "
+                                  "later. Revert it first.");
+    EXPECT_EQ(Now(), now);
+    Revert(changed);
+    EXPECT_EQ(Refusal(changed), "Nothing was reverted: change " + std::to_string(changed) +
+                                    " (change of 'Three') was reverted already, by "
+                                    "change " +
+                                    std::to_string(Newest()) + ".");
+    Revert(added);
+    EXPECT_EQ(catalogue.Articles().ArticleCount, 3);
+    EXPECT_EQ(Refusal(999), "The history holds no change 999.");
+}
+
+// What a change left and another program took away cannot be taken back: nothing is written.
+TEST_F(HistoryTest, ARevertRefusesWhatTheCatalogueNoLongerHolds) {
+    test::WriteCatalogueFile(File(), {One, Two});
+    const Bytes before = test::ReadFileBytes(File());
+    EXPECT_EQ(Refusal(Newest()),
+              "Nothing was reverted: the catalogue no longer holds 'Three', which change 1 left. "
+              "Another program has changed it since.");
+    EXPECT_EQ(test::ReadFileBytes(File()), before);
+}
+
+// A change or a revert killed at any moment leaves the catalogue and its history together: the
+// entry is there once the catalogue took the change, and never without it.
+TEST_F(HistoryTest, AKillLeavesAChangeAndItsEntryTogether) {
+    const struct {
+        const char* name;
+        test::FaultyIo::Call call;
+        bool taken;  // the catalogue holds the change when the process ends
+    } kills[] = {
+        {"while writing", test::FaultyIo::Call::Write, false},
+        {"before the rename", test::FaultyIo::Call::Rename, false},
+        {"after the rename", test::FaultyIo::Call::FolderOpen, true},
+    };
+    const std::function<void(HistoryTest&)> changes[] = {
+        [](HistoryTest& t) { DeleteRecord(t.catalogue, t.session, 0, PickRecord(t.catalogue, 1)); },
+        [](HistoryTest& t) { RevertChange(t.catalogue, 1); },
+    };
+    const Bytes records = test::ReadFileBytes(File());
+    const Bytes details = test::ReadFileBytes(folder.path() / "catalog.kwd");
+    for (const auto& change : changes) {
+        for (const auto& kill : kills) {
+            SCOPED_TRACE(kill.name);
+            test::WriteFileBytes(File(), records);
+            test::WriteFileBytes(folder.path() / "catalog.kwd", details);
+            Load();
+            const pid_t child = ::fork();
+            if (child == 0) {
+                test::FaultyIo io(kill.call, 1, test::FaultyIo::Kill);
+                catalogue.SetFile(CatalogueFile(catalogue.File().Path(), io));
+                change(*this);
+                ::_exit(0);
+            }
+            int status = 0;
+            ::waitpid(child, &status, 0);
+            ASSERT_TRUE(WIFSIGNALED(status));
+            EXPECT_EQ(test::ReadFileBytes(File()) != records, kill.taken);
+            // The next writer settles what the killed one left.
+            {
+                const auto store = DetailsStore::Open(File().string(), DetailsStore::Access::Write);
+                RecordFile file = RecordFile::OpenForReading(SystemFileIo(), File().string());
+                SettleDetails(*store, file, file.SizeInRecords());
+            }
+            EXPECT_EQ(Entries().size(), kill.taken ? 2U : 1U);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace kwo
