@@ -529,12 +529,8 @@ std::vector<AuthorPlace> DetailsStore::PlacesOfAuthor(const std::string& given,
     return found;
 }
 
-void DetailsStore::NameAuthors(std::span<const std::pair<AuthorPlace, DetailsAuthor>> names,
-                               const std::function<void()>& alsoInside) {
+void DetailsStore::NameAuthors(std::span<const std::pair<AuthorPlace, DetailsAuthor>> names) {
     InTransaction([&] {
-        if (alsoInside) {
-            alsoInside();
-        }
         Statement& name = Prepared(
             "UPDATE authors SET given = ?3, family = ?4, organisation = ?5 WHERE article = ?1 "
             "AND position = ?2");

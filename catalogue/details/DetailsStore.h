@@ -127,10 +127,8 @@ class DetailsStore {
     // Where an author of exactly these names (UTF-8) stands, in every article.
     std::vector<AuthorPlace> PlacesOfAuthor(const std::string& given,
                                             const std::string& family) const;
-    // Gives the authors at those places these names, in one transaction; `alsoInside` runs in
-    // the same one (the change's entry in the history).
-    void NameAuthors(std::span<const std::pair<AuthorPlace, DetailsAuthor>> names,
-                     const std::function<void()>& alsoInside = nullptr);
+    // Gives the authors at those places these names, in one transaction.
+    void NameAuthors(std::span<const std::pair<AuthorPlace, DetailsAuthor>> names);
     // The key a row is bound by.
     RecordKey KeyOf(std::int64_t id) const;
 
@@ -160,7 +158,8 @@ class DetailsStore {
     // A settled entry with its edits.
     std::optional<HistoryEntry> HistoryOf(std::int64_t id) const;
 
-    // Runs work inside one transaction, committed when it returns.
+    // Runs work inside one transaction, committed when it returns; inside one already (a change
+    // of the details with its entry in the history), as a part of that one.
     template <typename Work>
     void InTransaction(Work&& work);
 
@@ -188,17 +187,25 @@ class DetailsStore {
     mutable std::optional<std::unordered_map<std::string, std::string>> usedInstead_;
     mutable bool batched_ = false;
     mutable int readsInBatch_ = -1;  // -1: no read transaction open
+    bool inTransaction_ = false;
 };
 
 template <typename Work>
 void DetailsStore::InTransaction(Work&& work) {
+    if (inTransaction_) {
+        work();
+        return;
+    }
     Begin();
+    inTransaction_ = true;
     try {
         work();
     } catch (...) {
+        inTransaction_ = false;
         Rollback();
         throw;
     }
+    inTransaction_ = false;
     Commit();
 }
 

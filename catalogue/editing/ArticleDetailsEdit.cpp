@@ -42,32 +42,34 @@ void CheckStillThere(const Catalogue& catalogue, std::int32_t n) {
     PickRecord(catalogue, n);  // CatalogueChanged where the file no longer holds it there
 }
 
-// Writes the details of record n as they are to be, a transaction of the store alone.
-void WriteDetailsOf(const Catalogue& catalogue, std::int32_t n, const ArticleDetails& details) {
+// Writes the details of record n as they are to be (they were `before`), with the change's
+// entry in the history, a transaction of the store alone.
+void WriteDetailsOf(const Catalogue& catalogue, std::int32_t n, const ArticleDetails& before,
+                    const ArticleDetails& details, const std::string& what = {}) {
     catalogue.File().CheckMayWrite();
-    const std::string& path = catalogue.File().Path();
-    std::unique_ptr<DetailsStore> store =
-        details.Empty() ? DetailsStore::Open(path, DetailsStore::Access::Write)
-                        : DetailsStore::OpenOrCreate(path);
-    if (!store) {
-        return;  // none there, none to be
-    }
+    std::unique_ptr<DetailsStore> store = DetailsStore::OpenOrCreate(catalogue.File().Path());
     const ArticleTables& tables = catalogue.Articles();
-    if (const std::optional<std::int64_t> row = DetailsRowOf(*store, tables, n)) {
-        if (details.Empty()) {
-            store->Remove(*row);
-        } else {
-            store->Replace(*row, details);
-        }
-        return;
-    }
-    if (details.Empty()) {
-        return;
-    }
     const ArticleRecord& record = tables.Records[static_cast<std::size_t>(n)];
-    ValuePositions positions({&record, 1});
-    positions.Find(tables);
-    store->Add(positions.KeyAt(record, n - 1), details);
+    HistoryEdit edit;
+    edit.kind = HistoryEdit::Kind::Details;
+    edit.position = n - 1;
+    edit.before = edit.after = record;
+    edit.detailsBefore = before;
+    edit.detailsAfter = details;
+    store->InTransaction([&] {
+        if (const std::optional<std::int64_t> row = DetailsRowOf(*store, tables, n)) {
+            if (details.Empty()) {
+                store->Remove(*row);
+            } else {
+                store->Replace(*row, details);
+            }
+        } else if (!details.Empty()) {
+            ValuePositions positions({&record, 1});
+            positions.Find(tables);
+            store->Add(positions.KeyAt(record, n - 1), details);
+        }
+        store->AddHistory(NewHistoryEntry({edit}, what), 0);
+    });
 }
 
 }  // namespace
@@ -135,7 +137,7 @@ void SaveDetails(Catalogue& catalogue, EditHistory& history, std::int32_t n,
     if (before ? *before == details : details.Empty()) {
         return;  // nothing changes
     }
-    WriteDetailsOf(catalogue, n, details);
+    WriteDetailsOf(catalogue, n, before.value_or(ArticleDetails{}), details);
     EditStep step;
     step.kind = EditStep::Kind::DetailsChanged;
     step.position = n - 1;
@@ -149,7 +151,10 @@ void SaveDetails(Catalogue& catalogue, EditHistory& history, std::int32_t n,
 void UndoDetailsStep(Catalogue& catalogue, const EditStep& step) {
     const auto n = static_cast<std::int32_t>(step.position + 1);
     CheckStillThere(catalogue, n);
-    WriteDetailsOf(catalogue, n, step.detailsBefore.value_or(ArticleDetails{}));
+    WriteDetailsOf(
+        catalogue, n, DetailsOfRecord(catalogue, n).value_or(ArticleDetails{}),
+        step.detailsBefore.value_or(ArticleDetails{}),
+        "undo of the details edit of '" + ShownUtf8FromCatalogue(step.before.title.view()) + "'");
 }
 
 std::vector<DetailsSetAside> DetailsSetAsideOf(const Catalogue& catalogue) {

@@ -80,7 +80,8 @@ void NameAuthorsKept(DetailsStore& store,
         }
         edits.push_back(std::move(edit));
     }
-    store.NameAuthors(names, [&] {
+    store.InTransaction([&] {
+        store.NameAuthors(names);
         if (entry != 0) {
             store.AddHistoryEdits(entry, edits);
         } else {

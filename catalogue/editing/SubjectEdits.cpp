@@ -121,8 +121,14 @@ std::int64_t RenameSubjects(Catalogue& catalogue, EditHistory& history,
     if (rows.empty()) {
         return 0;
     }
+    std::vector<HistoryEdit> edits;
     store->InTransaction([&] {
         for (const std::int64_t row : rows) {
+            HistoryEdit edit;
+            edit.kind = HistoryEdit::Kind::Details;
+            edit.position = -1;  // the article is known by its record
+            edit.before = edit.after = store->KeyOf(row).record;
+            edit.detailsBefore = store->DetailsOf(row);
             std::vector<std::string> before = store->SubjectsOf(row);
             std::vector<std::string> after;
             for (const std::string& term : before) {
@@ -134,8 +140,21 @@ std::int64_t RenameSubjects(Catalogue& catalogue, EditHistory& history,
             }
             store->SetSubjects(row, after);
             step.subjectsBefore.emplace_back(row, std::move(before));
+            edit.detailsAfter = store->DetailsOf(row);
+            edits.push_back(std::move(edit));
         }
         store->SetReferences(Renamed(step.referencesBefore, from, to));
+        std::string what = from.size() > 1 ? "merge of subjects " : "rename of the subject ";
+        for (std::size_t k = 0; k < from.size(); ++k) {
+            what += std::string(k == 0                 ? ""
+                                : k + 1 == from.size() ? " and "
+                                                       : ", ") +
+                    "'" + from[k] + "'";
+        }
+        store->AddHistory(
+            NewHistoryEntry(std::move(edits),
+                            what + (from.size() > 1 ? " into '" : " to '") + to + "'"),
+            0);
     });
     history.Add(std::move(step));
     return static_cast<std::int64_t>(rows.size());
@@ -144,10 +163,19 @@ std::int64_t RenameSubjects(Catalogue& catalogue, EditHistory& history,
 void UndoSubjectsStep(Catalogue& catalogue, const EditStep& step) {
     const std::unique_ptr<DetailsStore> store = StoreToChange(catalogue);
     store->InTransaction([&] {
+        std::vector<HistoryEdit> edits;
         for (const auto& [row, subjects] : step.subjectsBefore) {
+            HistoryEdit edit;
+            edit.kind = HistoryEdit::Kind::Details;
+            edit.position = -1;
+            edit.before = edit.after = store->KeyOf(row).record;
+            edit.detailsBefore = store->DetailsOf(row);
             store->SetSubjects(row, subjects);
+            edit.detailsAfter = store->DetailsOf(row);
+            edits.push_back(std::move(edit));
         }
         store->SetReferences(step.referencesBefore);
+        store->AddHistory(NewHistoryEntry(std::move(edits), "undo of a rename of subjects"), 0);
     });
 }
 

@@ -11,9 +11,11 @@
 #include "catalogue/details/DetailsChange.h"
 #include "catalogue/details/DetailsStore.h"
 #include "catalogue/details/History.h"
+#include "catalogue/editing/ArticleDetailsEdit.h"
 #include "catalogue/editing/EditEntry.h"
 #include "catalogue/editing/RenameAuthor.h"
 #include "catalogue/editing/RevertChange.h"
+#include "catalogue/editing/SubjectEdits.h"
 #include "catalogue/editing/Undo.h"
 #include "catalogue/file/CatalogueError.h"
 #include "catalogue/file/LoadCatalogue.h"
@@ -29,6 +31,14 @@ namespace {
 namespace fs = std::filesystem;
 using test::Article;
 using Bytes = std::vector<unsigned char>;
+
+// Details a record of any author and title may have.
+ArticleDetails Pages(const std::string& lastPage) {
+    ArticleDetails details;
+    details.lastPage = lastPage;
+    details.subjects = {"Mosses"};
+    return details;
+}
 
 ArticleDetails Whole(const std::string& title, const std::string& lastPage) {
     ArticleDetails details;
@@ -152,6 +162,14 @@ TEST_F(HistoryTest, EveryKindOfChangeRevertsToTheArticlesBeforeIt) {
          [](HistoryTest& t) {
              RenameAuthors(t.catalogue, t.session, {{"Ann", "Lee"}}, {"Anne", "Lee"});
          }},
+        {"details edit",
+         [](HistoryTest& t) { SaveDetails(t.catalogue, t.session, 3, Pages("7")); }},
+        {"details given",
+         [](HistoryTest& t) { SaveDetails(t.catalogue, t.session, 1, Pages("4")); }},
+        {"subject rename",
+         [](HistoryTest& t) { RenameSubjects(t.catalogue, t.session, {"Glaciers"}, "Ice"); }},
+        {"undo of a details edit", [](HistoryTest& t) { UndoLastEdit(t.catalogue, t.session); },
+         [](HistoryTest& t) { SaveDetails(t.catalogue, t.session, 3, ArticleDetails{}); }},
         {"undo of a delete", [](HistoryTest& t) { UndoLastEdit(t.catalogue, t.session); },
          [](HistoryTest& t) {
              DeleteRecord(t.catalogue, t.session, 1, PickRecord(t.catalogue, 2));
