@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "catalogue/details/ChangesElsewhere.h"
 #include "catalogue/file/CatalogueError.h"
 
 namespace kwo {
@@ -77,6 +78,8 @@ void DetailsChange::Prepare(const RecordFile& file, std::int64_t count) {
     // Every change is kept in the history, with or without details.
     store_ = DetailsStore::OpenOrCreate(cataloguePath_);
     SettleDetails(*store_, file, count);
+    // What another program did since is a change of its own, before this one.
+    RecordChangesElsewhere(*store_, file, count);
 
     // The records whose keys the change may move: those it removes or writes, and every other
     // record of the same bytes.
@@ -250,7 +253,15 @@ HistoryEntry DetailsChange::HistoryEntryOfChange() const {
 
 void DetailsChange::Commit() {
     if (change_ != 0) {
-        store_->CommitChange(change_);
+        std::string state;
+        try {
+            RecordFile file = RecordFile::OpenForReading(SystemFileIo(), cataloguePath_);
+            state = CatalogueStateOf(file.Descriptor());
+            file.Close();
+        } catch (const CatalogueError&) {
+            // Without it, the next writer compares the records themselves.
+        }
+        store_->CommitChange(change_, state);
         change_ = 0;
     }
 }
@@ -267,7 +278,7 @@ ArticleDetails DetailsChange::DetailsLeaving(std::int64_t position) const {
 void SettleDetails(DetailsStore& store, const RecordFile& file, std::int64_t count) {
     if (const std::optional<PendingChange> change = store.Pending()) {
         if (Reached(*change, file, count)) {
-            store.CommitChange(change->id);
+            store.CommitChange(change->id, CatalogueStateOf(file.Descriptor()));
         } else {
             store.AbandonChange(change->id);
         }

@@ -78,7 +78,10 @@ CREATE TABLE IF NOT EXISTS see_also(
 
 // The history of changes, added as the vocabulary is. An entry is pending with the change it
 // records (`pending_change`) until that change is settled; its edits hold the records before
-// and after, and the details (History.h's form) where the change replaced them.
+// and after, and the details (History.h's form) where the change replaced them. `known` holds
+// every record of the catalogue as the last settled change of ours left it (each value with its
+// copies), and `known_file` the file's state then, so that a change by another program is
+// noticed and what it did told.
 constexpr const char* HistorySchema = R"sql(
 CREATE TABLE IF NOT EXISTS history(
     id INTEGER PRIMARY KEY,
@@ -102,6 +105,12 @@ CREATE TABLE IF NOT EXISTS history_edits(
     details_before BLOB,
     details_after BLOB,
     PRIMARY KEY(entry, seq)) WITHOUT ROWID;
+CREATE TABLE IF NOT EXISTS known(
+    record BLOB PRIMARY KEY,
+    copies INTEGER NOT NULL) WITHOUT ROWID;
+CREATE TABLE IF NOT EXISTS known_file(
+    name TEXT PRIMARY KEY,
+    value TEXT NOT NULL) WITHOUT ROWID;
 )sql";
 
 // Both files of one catalogue in the same place: a rollback journal, written through to the
@@ -240,7 +249,7 @@ std::unique_ptr<DetailsStore> DetailsStore::Open(const std::string& cataloguePat
         db->Execute(VocabularySchema);
         added.Commit();
     }
-    if (writable && !db->HasTable("history")) {
+    if (writable && !db->HasTable("known_file")) {
         sqlite::Transaction added(*db);
         db->Execute(HistorySchema);
         added.Commit();
@@ -474,8 +483,9 @@ void DetailsStore::MovePending(std::int64_t change, std::int64_t id, const Recor
         .Run();
 }
 
-void DetailsStore::CommitChange(std::int64_t change) {
+void DetailsStore::CommitChange(std::int64_t change, const std::string& catalogueState) {
     InTransaction([&] {
+        KnowChange(change, catalogueState);
         Statement& dropped =
             Prepared("DELETE FROM articles WHERE pending_change = ?1 AND pending_drop = 1");
         dropped.Bind(1, change).Run();

@@ -107,7 +107,8 @@ class DetailsStore {
     void AddPending(std::int64_t change, const RecordKey& key, const ArticleDetails& details);
     void DropPending(std::int64_t change, std::int64_t id);
     void MovePending(std::int64_t change, std::int64_t id, const RecordKey& key);
-    void CommitChange(std::int64_t change);
+    // `catalogueState`: the catalogue's (CatalogueStateOf) once it holds the change.
+    void CommitChange(std::int64_t change, const std::string& catalogueState = {});
     void AbandonChange(std::int64_t change);
 
     // Changes of the details alone, each one transaction: the catalogue stays as it is.
@@ -153,6 +154,16 @@ class DetailsStore {
     // Adds edits to an entry, inside the caller's transaction: a change that ends in a step of
     // its own (the details' part of a rename) is one entry still.
     void AddHistoryEdits(std::int64_t entry, const std::vector<HistoryEdit>& edits);
+    // The catalogue's state when the last settled change of ours left it, where the store knows
+    // its records (none: it was never told them).
+    std::optional<std::string> KnownState() const;
+    // Every record the store knows, by their bytes, each with its copies.
+    void ForEachKnown(
+        const std::function<void(std::span<const char> record, std::int64_t copies)>& each) const;
+    // Takes the edits' records as the catalogue's since: those before gone, those after there;
+    // inside the caller's transaction, as is the next.
+    void ApplyToKnown(const std::vector<HistoryEdit>& edits);
+    void SetKnownState(const std::string& catalogueState);
     // Every settled entry, newest first, without its edits.
     void ForEachHistory(const std::function<void(const HistoryEntry&)>& each) const;
     // A settled entry with its edits.
@@ -171,6 +182,8 @@ class DetailsStore {
     void Commit();
     void Rollback();
     void WriteDetails(std::int64_t id, const ArticleDetails& details);
+    // The records of the change's entries taken as the catalogue's, with its state.
+    void KnowChange(std::int64_t change, const std::string& catalogueState);
     // The subjects as they are stored: a term the vocabulary points away from ("see") as the
     // term it points to, each term once.
     std::vector<std::string> StoredSubjects(const std::vector<std::string>& typed) const;

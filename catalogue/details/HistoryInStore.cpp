@@ -174,4 +174,86 @@ std::optional<HistoryEntry> DetailsStore::HistoryOf(std::int64_t id) const {
     return found;
 }
 
+std::optional<std::string> DetailsStore::KnownState() const {
+    if (!db_->HasTable("known_file")) {
+        return std::nullopt;
+    }
+    Statement& state = Prepared("SELECT value FROM known_file WHERE name = 'state'");
+    if (!state.Step()) {
+        return std::nullopt;
+    }
+    std::string found = state.Text(0);
+    state.Reset();
+    return found;
+}
+
+void DetailsStore::SetKnownState(const std::string& catalogueState) {
+    Statement& state =
+        Prepared("INSERT OR REPLACE INTO known_file(name, value) VALUES ('state', ?1)");
+    state.Bind(1, catalogueState).Run();
+}
+
+void DetailsStore::ForEachKnown(
+    const std::function<void(std::span<const char> record, std::int64_t copies)>& each) const {
+    Statement known(*db_, "SELECT record, copies FROM known ORDER BY record");
+    while (known.Step()) {
+        each(known.Blob(0), known.Integer(1));
+    }
+}
+
+void DetailsStore::ApplyToKnown(const std::vector<HistoryEdit>& edits) {
+    Statement& gone = Prepared("UPDATE known SET copies = copies - 1 WHERE record = ?1");
+    Statement& emptied = Prepared("DELETE FROM known WHERE record = ?1 AND copies <= 0");
+    Statement& there = Prepared(
+        "INSERT INTO known(record, copies) VALUES (?1, 1) "
+        "ON CONFLICT(record) DO UPDATE SET copies = copies + 1");
+    for (const HistoryEdit& edit : edits) {
+        if (edit.kind == HistoryEdit::Kind::Delete || edit.kind == HistoryEdit::Kind::Overwrite) {
+            gone.BindBlob(1, Bytes(edit.before)).Run();
+            emptied.BindBlob(1, Bytes(edit.before)).Run();
+        }
+        if (edit.kind == HistoryEdit::Kind::Insert || edit.kind == HistoryEdit::Kind::Overwrite) {
+            there.BindBlob(1, Bytes(edit.after)).Run();
+        }
+    }
+}
+
+void DetailsStore::KnowChange(std::int64_t change, const std::string& catalogueState) {
+    if (!KnownState()) {
+        return;  // told every record once, at a change of ours
+    }
+    std::vector<std::int64_t> entries;
+    Statement& recorded = Prepared("SELECT id FROM history WHERE pending_change = ?1");
+    recorded.Bind(1, change);
+    while (recorded.Step()) {
+        entries.push_back(recorded.Integer(0));
+    }
+    recorded.Reset();
+    for (const std::int64_t entry : entries) {
+        Statement edits(*db_,
+                        "SELECT kind, before, after FROM history_edits WHERE entry = ?1 "
+                        "ORDER BY seq");
+        edits.Bind(1, entry);
+        std::vector<HistoryEdit> each;
+        while (edits.Step()) {
+            HistoryEdit edit;
+            edit.kind = static_cast<HistoryEdit::Kind>(edits.Integer(0));
+            if (!edits.IsNull(1)) {
+                edit.before = RecordFrom(edits, 1);
+            }
+            if (!edits.IsNull(2)) {
+                edit.after = RecordFrom(edits, 2);
+            }
+            each.push_back(edit);
+            if (each.size() == 4096) {
+                ApplyToKnown(each);
+                each.clear();
+            }
+        }
+        ApplyToKnown(each);
+    }
+    // Without the catalogue's state the next writer compares its records, and finds them known.
+    SetKnownState(catalogueState);
+}
+
 }  // namespace kwo

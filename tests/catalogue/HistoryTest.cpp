@@ -256,6 +256,37 @@ TEST_F(HistoryTest, ARevertRefusesWhatTheCatalogueNoLongerHolds) {
     EXPECT_EQ(test::ReadFileBytes(File()), before);
 }
 
+// A program that keeps no history changed the catalogue: the next change of ours keeps what it
+// did as a change of its own first, which a revert takes back.
+TEST_F(HistoryTest, AChangeByAnotherProgramIsKeptAtTheNextChangeAndReverted) {
+    const Articles ours = Now();
+    // A script: Two rewritten in place, One taken away, Four added.
+    test::WriteCatalogueFile(File(), {{"Two", "Bo", "Ek", "22", "2020", "1"},
+                                      {"Three", "Cy", "Oh", "3", "2021", "2"},
+                                      {"Four", "Di", "Ng", "4", "2022", "3"}});
+    Load();
+    Save({"Five", "Ed", "Ho", "5", "2023", "4"}, std::nullopt);
+    const std::vector<HistoryEntry> entries = Entries();
+    ASSERT_EQ(entries.size(), 3U);
+    EXPECT_EQ(entries[0].what, "add of 'Five'");
+    EXPECT_EQ(entries[1].what, "changed elsewhere: 2 added, 2 taken away");
+    EXPECT_EQ(entries[1].program, "another program");
+    Revert(entries[0].id);
+    Revert(entries[1].id);
+    // The articles are back, those it took away at the end, with their details.
+    const std::vector<std::string> titles = {"Three", "One", "Two"};
+    ASSERT_EQ(catalogue.Articles().ArticleCount, 3);
+    for (std::int32_t n = 1; n <= 3; ++n) {
+        EXPECT_EQ(catalogue.Articles().Titles(static_cast<std::size_t>(n)),
+                  titles[static_cast<std::size_t>(n - 1)]);
+    }
+    EXPECT_EQ(Now().details[0], ours.details[2]);
+    // Nothing more was noticed: the revert left the file as the history knows it.
+    Save({"Six", "Fa", "Iv", "6", "2023", "4"}, std::nullopt);
+    EXPECT_EQ(Entries()[1].what,
+              "revert of " + std::to_string(entries[1].id) + ": " + entries[1].what);
+}
+
 // A change or a revert killed at any moment leaves the catalogue and its history together: the
 // entry is there once the catalogue took the change, and never without it.
 TEST_F(HistoryTest, AKillLeavesAChangeAndItsEntryTogether) {
