@@ -37,6 +37,7 @@ const option LongOptions[] = {
     {"base-url", required_argument, nullptr, static_cast<int>(Option::BaseUrl)},
     {"since", required_argument, nullptr, static_cast<int>(Option::Since)},
     {"article", required_argument, nullptr, static_cast<int>(Option::Article)},
+    {"limit", required_argument, nullptr, static_cast<int>(Option::Limit)},
     {nullptr, 0, nullptr, 0},
 };
 // "-" first: operands come back in their place among the options, whatever POSIXLY_CORRECT
@@ -144,6 +145,9 @@ void Take(Invocation& invocation, Option option, const char* value) {
             break;
         case Option::Article:
             invocation.article = value;
+            break;
+        case Option::Limit:
+            invocation.limit = value;
             break;
         default:
             break;

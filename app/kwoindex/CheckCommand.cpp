@@ -1,6 +1,9 @@
 // check: what of the file an export, a count or the index could not read.
 #include "app/kwoindex/Commands.h"
 
+#include <algorithm>
+#include <cstdio>
+
 #include "app/kwoindex/CommandSupport.h"
 #include "catalogue/details/DetailsChange.h"
 #include "catalogue/details/DetailsStore.h"
@@ -55,6 +58,23 @@ int Check(const Invocation& invocation) {
                 ShownUtf8FromCatalogue(was.page.view()) + ": its article changed or vanished\n";
         }
         return rows.size();
+    });
+    // The history's share of the details file, beside the most it keeps.
+    About(invocation.catalogue, [&] {
+        const auto store = DetailsStore::Open(catalogue.File().Path(), DetailsStore::Access::Read);
+        const DetailsStore::HistorySize size =
+            store ? store->SizeOfHistory() : DetailsStore::HistorySize{};
+        if (size.changes > 0) {
+            const auto megabytes = [](std::int64_t bytes) {
+                char text[32];
+                std::snprintf(text, sizeof text, "%.1f MB", static_cast<double>(bytes) / 1e6);
+                return std::string(text);
+            };
+            findings += "history: " + std::to_string(size.changes) +
+                        (size.changes == 1 ? " change, " : " changes, ") + megabytes(size.bytes) +
+                        " of at most " +
+                        megabytes(std::max<std::int64_t>(size.mostBytes, 1 << 20)) + "\n";
+        }
     });
     Print(findings);
     return report.remnantBytes > 0 || report.problems > 0 || setAside > 0 ? 1 : 0;

@@ -84,10 +84,10 @@ const std::vector<CommandSpec>& CommandTable() {
                    "[--sections LIST] -o FILE.pdf [--force] [CATALOGUE]"}},
         {.name = "history",
          .takesChange = true,
-         .options = {Option::Since, Option::Article},
+         .options = {Option::Since, Option::Article, Option::Limit},
          .run = History,
          .usage = {"history [--since YYYY-MM-DD] [--article TEXT] [CATALOGUE]",
-                   "history ID [CATALOGUE]"}},
+                   "history ID [CATALOGUE]", "history --limit MB [CATALOGUE]"}},
         {.name = "revert", .operands = 1, .run = Revert, .usage = {"revert ID [CATALOGUE]"}},
     };
     return table;

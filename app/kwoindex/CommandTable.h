@@ -34,6 +34,7 @@ enum class Option : int {
     Sections,
     Since,
     Article,
+    Limit,
 };
 
 // One command of kwoindex: everything the parser, the usage text and the dispatcher know of it.

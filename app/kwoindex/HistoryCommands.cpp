@@ -143,6 +143,22 @@ void PrintWhole(const HistoryEntry& entry) {
 }  // namespace
 
 int History(const Invocation& invocation) {
+    if (!invocation.limit.empty()) {
+        // A change of the details file: under the catalogue's lock, as every writer.
+        const std::optional<std::int32_t> megabytes = NumberOption(invocation.limit, "--limit");
+        const CatalogueLock lock(invocation.catalogue, CatalogueLock::Holder::CommandLine);
+        if (!TookLock(lock, invocation.catalogue)) {
+            return 1;
+        }
+        About(invocation.catalogue, [&] {
+            DetailsStore::OpenOrCreate(invocation.catalogue)
+                ->SetHistoryLimit(static_cast<std::int64_t>(megabytes.value_or(0)) * 1000000);
+        });
+        std::cout << (megabytes.value_or(0) == 0
+                          ? std::string("the history keeps at most ten times the catalogue\n")
+                          : "the history keeps at most " + invocation.limit + " MB\n");
+        return 0;
+    }
     const std::unique_ptr<DetailsStore> store = About(invocation.catalogue, [&] {
         return DetailsStore::Open(invocation.catalogue, DetailsStore::Access::Read);
     });

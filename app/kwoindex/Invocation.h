@@ -39,6 +39,7 @@ struct Invocation {
     std::optional<std::int64_t> change;         // history: the one change shown whole
     std::string since;                          // history: --since DATE, else every change
     std::string article;                        // history: --article TEXT, else every change
+    std::string limit;                          // history: --limit MB sets the most it keeps
     bool help = false;
     bool version = false;
 };

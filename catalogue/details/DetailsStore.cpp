@@ -254,8 +254,10 @@ std::unique_ptr<DetailsStore> DetailsStore::Open(const std::string& cataloguePat
         db->Execute(HistorySchema);
         added.Commit();
     }
-    return std::unique_ptr<DetailsStore>(
-        new DetailsStore(std::move(path), std::move(db), writable));
+    auto store =
+        std::unique_ptr<DetailsStore>(new DetailsStore(std::move(path), std::move(db), writable));
+    store->cataloguePath_ = cataloguePath;
+    return store;
 }
 
 std::unique_ptr<DetailsStore> DetailsStore::OpenOrCreate(const std::string& cataloguePath) {
@@ -275,7 +277,10 @@ std::unique_ptr<DetailsStore> DetailsStore::OpenOrCreate(const std::string& cata
         format.Bind(1, FormatVersion).Run();
         made.Commit();
     }
-    return std::unique_ptr<DetailsStore>(new DetailsStore(std::move(path), std::move(db), true));
+    auto store =
+        std::unique_ptr<DetailsStore>(new DetailsStore(std::move(path), std::move(db), true));
+    store->cataloguePath_ = cataloguePath;
+    return store;
 }
 
 void DetailsStore::Begin() {

@@ -164,6 +164,16 @@ class DetailsStore {
     // inside the caller's transaction, as is the next.
     void ApplyToKnown(const std::vector<HistoryEdit>& edits);
     void SetKnownState(const std::string& catalogueState);
+    // How much the history holds: its changes and the bytes they take.
+    struct HistorySize {
+        std::int64_t changes = 0;
+        std::int64_t bytes = 0;
+        std::int64_t mostBytes = 0;  // the most it keeps
+    };
+    // `recordsAfter`: the records of the catalogue once a pending change came, where known.
+    HistorySize SizeOfHistory(std::int64_t recordsAfter = 0) const;
+    // The most the history keeps, in bytes: 0 for ten times the catalogue file.
+    void SetHistoryLimit(std::int64_t mostBytes);
     // Every settled entry, newest first, without its edits.
     void ForEachHistory(const std::function<void(const HistoryEntry&)>& each) const;
     // A settled entry with its edits.
@@ -182,6 +192,10 @@ class DetailsStore {
     void Commit();
     void Rollback();
     void WriteDetails(std::int64_t id, const ArticleDetails& details);
+    // Drops the oldest entries, never the newest: while the history holds more than its most,
+    // and those older than a year of more than the last thousand. Inside the caller's
+    // transaction.
+    void KeepHistoryWithin(std::int64_t recordsAfter = 0);
     // The records of the change's entries taken as the catalogue's, with its state.
     void KnowChange(std::int64_t change, const std::string& catalogueState);
     // The subjects as they are stored: a term the vocabulary points away from ("see") as the
@@ -192,6 +206,7 @@ class DetailsStore {
     sqlite::Statement& Prepared(const char* sql) const;
 
     std::string path_;
+    std::string cataloguePath_;
     std::unique_ptr<sqlite::Database> db_;
     bool writable_;
     mutable std::unordered_map<const char*, std::unique_ptr<sqlite::Statement>> prepared_;

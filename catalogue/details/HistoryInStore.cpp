@@ -1,5 +1,10 @@
 // The store's history of changes: an entry a change, its edits a row each.
 #include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstring>
+#include <ctime>
 
 #include "catalogue/details/DetailsStore.h"
 #include "catalogue/details/internal/Sqlite.h"
@@ -75,6 +80,15 @@ std::int64_t DetailsStore::AddHistory(const HistoryEntry& entry, std::int64_t pe
     add.Bind(8, bytes).Run();
     const std::int64_t id = sqlite3_last_insert_rowid(db_->Handle());
     AddHistoryEdits(id, entry.edits);
+    // Ten times the catalogue as the change leaves it: an import's own entry fits.
+    std::int64_t recordsAfter = 0;
+    if (pendingChange != 0) {
+        Statement& records = Prepared("SELECT record_count FROM changes WHERE id = ?1");
+        records.Bind(1, pendingChange);
+        recordsAfter = records.Step() ? records.Integer(0) : 0;
+        records.Reset();
+    }
+    KeepHistoryWithin(recordsAfter);
     return id;
 }
 
@@ -172,6 +186,63 @@ std::optional<HistoryEntry> DetailsStore::HistoryOf(std::int64_t id) const {
         found.edits.push_back(std::move(edit));
     }
     return found;
+}
+
+DetailsStore::HistorySize DetailsStore::SizeOfHistory(std::int64_t recordsAfter) const {
+    HistorySize size;
+    if (!HasHistory()) {
+        return size;
+    }
+    Statement& sum = Prepared("SELECT count(*), coalesce(sum(bytes), 0) FROM history");
+    sum.Step();
+    size.changes = sum.Integer(0);
+    size.bytes = sum.Integer(1);
+    sum.Reset();
+    Statement& limit = Prepared("SELECT value FROM store WHERE name = 'history_most_bytes'");
+    size.mostBytes = limit.Step() ? limit.Integer(0) : 0;
+    limit.Reset();
+    if (size.mostBytes <= 0) {
+        struct stat catalogue {};
+        const std::int64_t file =
+            ::stat(cataloguePath_.c_str(), &catalogue) == 0 ? catalogue.st_size : 0;
+        size.mostBytes = 10 * std::max(file, recordsAfter * static_cast<std::int64_t>(RecordSize));
+    }
+    return size;
+}
+
+void DetailsStore::SetHistoryLimit(std::int64_t mostBytes) {
+    InTransaction([&] {
+        Statement& limit =
+            Prepared("INSERT OR REPLACE INTO store(name, value) VALUES ('history_most_bytes', ?1)");
+        limit.Bind(1, mostBytes).Run();
+        KeepHistoryWithin(0);
+    });
+}
+
+void DetailsStore::KeepHistoryWithin(std::int64_t recordsAfter) {
+    constexpr std::int64_t KeptChanges = 1000;
+    constexpr std::int64_t KeptSeconds = std::int64_t{366} * 24 * 3600;
+    HistorySize size = SizeOfHistory(recordsAfter);
+    // A catalogue of a few records still keeps what a thousand small changes take.
+    const std::int64_t most = std::max<std::int64_t>(size.mostBytes, 1 << 20);
+    const auto yearAgo = static_cast<std::int64_t>(std::time(nullptr)) - KeptSeconds;
+    std::vector<std::int64_t> dropped;
+    Statement& oldest = Prepared("SELECT id, at, bytes FROM history ORDER BY at, id");
+    while (size.changes > 1 && oldest.Step()) {
+        const bool tooMuch = size.bytes > most;
+        const bool old = size.changes > KeptChanges && oldest.Integer(1) < yearAgo;
+        if (!tooMuch && !old) {
+            break;
+        }
+        dropped.push_back(oldest.Integer(0));
+        size.bytes -= oldest.Integer(2);
+        --size.changes;
+    }
+    oldest.Reset();
+    Statement& drop = Prepared("DELETE FROM history WHERE id = ?1");
+    for (const std::int64_t id : dropped) {
+        drop.Bind(1, id).Run();
+    }
 }
 
 std::optional<std::string> DetailsStore::KnownState() const {

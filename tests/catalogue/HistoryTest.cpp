@@ -287,6 +287,43 @@ TEST_F(HistoryTest, AChangeByAnotherProgramIsKeptAtTheNextChangeAndReverted) {
               "revert of " + std::to_string(entries[1].id) + ": " + entries[1].what);
 }
 
+// The history keeps a year or the last thousand changes, whichever is more, within its most.
+TEST_F(HistoryTest, TheHistoryDropsItsOldestChangesBeyondItsBounds) {
+    const auto now = static_cast<std::int64_t>(std::time(nullptr));
+    {
+        const auto store = DetailsStore::Open(File().string(), DetailsStore::Access::Write);
+        store->InTransaction([&] {
+            for (int n = 0; n < 1010; ++n) {
+                HistoryEntry entry = NewHistoryEntry({}, "old " + std::to_string(n));
+                entry.at = now - std::int64_t{2} * 366 * 24 * 3600;
+                store->AddHistory(entry, 0);
+            }
+        });
+        // The thousand newest stay however old they are.
+        EXPECT_EQ(store->SizeOfHistory().changes, 1000);
+        store->InTransaction([&] {
+            for (int n = 0; n < 20; ++n) {
+                store->AddHistory(NewHistoryEntry({}, "new " + std::to_string(n)), 0);
+            }
+        });
+        EXPECT_EQ(store->SizeOfHistory().changes, 1000);
+        // The oldest went first: the recent first change of the catalogue stays.
+        const std::vector<HistoryEntry> kept = Entries();
+        EXPECT_EQ(kept[kept.size() - 2].what, "old 31");
+        EXPECT_EQ(kept.back().what, "add of 'Three Whole Words'");
+    }
+    // An import of its own beyond the most: every older change goes, the import stays.
+    const auto store = DetailsStore::Open(File().string(), DetailsStore::Access::Write);
+    store->SetHistoryLimit(1);  // a megabyte at the least
+    std::vector<ArticleRecord> records(9000,
+                                       RecordFromEntry({"Many", "", "ESA", "1", "2022", "3"}));
+    AppendRecords(catalogue, records);
+    const std::vector<HistoryEntry> entries = Entries();
+    ASSERT_EQ(entries.size(), 1U);
+    EXPECT_EQ(entries[0].what, "import of 9000 articles");
+    EXPECT_GT(store->SizeOfHistory().bytes, 1000000);
+}
+
 // A change or a revert killed at any moment leaves the catalogue and its history together: the
 // entry is there once the catalogue took the change, and never without it.
 TEST_F(HistoryTest, AKillLeavesAChangeAndItsEntryTogether) {

@@ -591,7 +591,7 @@ TEST_F(KwoIndexTest, CheckNamesDetailsSetAsideAndBackupTakesTheDetails) {
     Catalogue catalogue;
     catalogue.SetFile(CatalogueFile::InFolder(folder.str()));
     AppendRecords(catalogue, records, details);
-    EXPECT_EQ(Kwoindex({"check"}).out, "records: 3\n");
+    EXPECT_EQ(Kwoindex({"check"}).out, "records: 3\nhistory: 1 change, 0.0 MB of at most 1.0 MB\n");
 
     ASSERT_EQ(Kwoindex({"backup", "copy.kwc"}).exitCode, 0);
     ASSERT_TRUE(fs::exists(folder.path() / "copy.kwd"));
@@ -621,7 +621,8 @@ TEST_F(KwoIndexTest, CheckNamesDetailsSetAsideAndBackupTakesTheDetails) {
     EXPECT_EQ(checked.out,
               "records: 2\n"
               "details set aside: \"Dvo?\u00e1k\" by Ann Lee, KWOQ1, 2020, page 3: its article "
-              "changed or vanished\n");
+              "changed or vanished\n"
+              "history: 1 change, 0.0 MB of at most 1.0 MB\n");
 }
 
 // An endless input is refused at a size the message names; a new office starts from its
