@@ -68,7 +68,10 @@ std::string RecordLine(const ArticleRecord& record) {
     for (const std::string_view field :
          {record.title.view(), record.forename.view(), record.surname.view(), record.page.view(),
           record.year.view(), record.issue.view()}) {
-        line += (line.empty() ? "" : "\t") + ShownUtf8FromCatalogue(field);
+        if (!line.empty()) {
+            line += '\t';
+        }
+        line += ShownUtf8FromCatalogue(field);
     }
     return line;
 }

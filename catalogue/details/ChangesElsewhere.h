@@ -11,8 +11,8 @@
 
 namespace kwo {
 
-// What tells one state of the catalogue file open at `fd` from another: its identity, size and
-// time of change.
+// What tells one state of the catalogue file open at `fd` from another: its size and the time
+// it was last written.
 std::string CatalogueStateOf(int fd);
 
 // Where the catalogue (its file, of `count` records) is not as the last change of ours left it,
@@ -20,5 +20,11 @@ std::string CatalogueStateOf(int fd);
 // those it took away, so that it can be reverted. The first time, the store is told every
 // record. For a writer, under the catalogue's lock, with no change of ours pending.
 void RecordChangesElsewhere(DetailsStore& store, const RecordFile& file, std::int64_t count);
+
+// Takes a new snapshot of the records the store knows once the edits to replay over the last
+// one outnumber half the catalogue's records (and a hundred thousand), or the history's oldest
+// entries, beyond its bounds, come after it: a change by another program is then told from it
+// quickly, and they may go. The file as the last change of ours left it, under the lock.
+void RefreshKnownRecords(DetailsStore& store, const RecordFile& file, std::int64_t count);
 
 }  // namespace kwo

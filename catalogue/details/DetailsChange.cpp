@@ -96,9 +96,12 @@ void DetailsChange::Prepare(const RecordFile& file, std::int64_t count) {
         return BytesOf(a) < BytesOf(b);
     });
     values.erase(std::unique(values.begin(), values.end(), SameRecord), values.end());
+    // A catalogue without details (most are) asks for none of its values.
     const bool touchesDetails =
-        BringsDetails() || std::any_of(values.begin(), values.end(),
-                                       [&](const auto& value) { return store_->HoldsAny(value); });
+        BringsDetails() || (store_->HoldsAnyArticle() &&
+                            std::any_of(values.begin(), values.end(), [&](const auto& value) {
+                                return store_->HoldsAny(value);
+                            }));
 
     // Where each record of the old file lands: deletes and inserts before it move it.
     std::vector<std::int64_t> deleted;
@@ -253,16 +256,22 @@ HistoryEntry DetailsChange::HistoryEntryOfChange() const {
 
 void DetailsChange::Commit() {
     if (change_ != 0) {
-        std::string state;
+        std::optional<RecordFile> file;
         try {
-            RecordFile file = RecordFile::OpenForReading(SystemFileIo(), cataloguePath_);
-            state = CatalogueStateOf(file.Descriptor());
-            file.Close();
+            file.emplace(RecordFile::OpenForReading(SystemFileIo(), cataloguePath_));
         } catch (const CatalogueError&) {
-            // Without it, the next writer compares the records themselves.
+            // Without the file's state, the next writer compares the records themselves.
         }
-        store_->CommitChange(change_, state);
+        store_->CommitChange(change_, file ? CatalogueStateOf(file->Descriptor()) : "");
         change_ = 0;
+        if (file) {
+            try {
+                RefreshKnownRecords(*store_, *file, file->SizeInRecords());
+            } catch (const CatalogueError&) {
+                // The snapshot stays as it was, and so do the edits it is replayed with.
+            }
+            file->Close();
+        }
     }
 }
 

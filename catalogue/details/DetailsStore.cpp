@@ -352,6 +352,13 @@ void DetailsStore::ForEachRow(bool reached,
     }
 }
 
+bool DetailsStore::HoldsAnyArticle() const {
+    Statement& rows = Prepared("SELECT 1 FROM articles LIMIT 1");
+    const bool holds = rows.Step();
+    rows.Reset();
+    return holds;
+}
+
 bool DetailsStore::HoldsAny(const ArticleRecord& value) const {
     Statement& rows =
         Prepared("SELECT 1 FROM articles WHERE record = ?1 OR pending_record = ?1 LIMIT 1");

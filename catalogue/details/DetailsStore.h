@@ -94,6 +94,9 @@ class DetailsStore {
     std::vector<DetailsRow> AllRows(bool reached) const;
     // The same one at a time, none of them kept.
     void ForEachRow(bool reached, const std::function<void(const DetailsRow&)>& each) const;
+    // Whether the store holds the details of any article: a catalogue's first details make
+    // the first row.
+    bool HoldsAnyArticle() const;
     // Whether any row belongs to records of these bytes, pending or not.
     bool HoldsAny(const ArticleRecord& value) const;
     ArticleDetails DetailsOf(std::int64_t id) const;
@@ -154,16 +157,30 @@ class DetailsStore {
     // Adds edits to an entry, inside the caller's transaction: a change that ends in a step of
     // its own (the details' part of a rename) is one entry still.
     void AddHistoryEdits(std::int64_t entry, const std::vector<HistoryEdit>& edits);
-    // The catalogue's state when the last settled change of ours left it, where the store knows
-    // its records (none: it was never told them).
-    std::optional<std::string> KnownState() const;
-    // Every record the store knows, by their bytes, each with its copies.
+    // The records of the catalogue the store knows: a snapshot of them as they were after the
+    // entry `snapshotEntry` of the history, and every settled entry after it, whose edits are
+    // replayed over it; with the catalogue's state when the last settled change of ours left
+    // it. None where the store was never told the records.
+    struct KnownRecords {
+        std::string state;
+        std::int64_t snapshotEntry = 0;
+        std::int64_t editsSince = 0;  // the edits of the entries after it
+    };
+    std::optional<KnownRecords> Known() const;
+    // Every record of the snapshot, by their bytes, each with its copies.
     void ForEachKnown(
         const std::function<void(std::span<const char> record, std::int64_t copies)>& each) const;
-    // Takes the edits' records as the catalogue's since: those before gone, those after there;
-    // inside the caller's transaction, as is the next.
-    void ApplyToKnown(const std::vector<HistoryEdit>& edits);
-    void SetKnownState(const std::string& catalogueState);
+    // The record edits of every settled entry after `entry`, oldest first.
+    void ForEachEditAfter(std::int64_t entry,
+                          const std::function<void(const HistoryEdit&)>& each) const;
+    // Takes these records (sorted by their bytes) as the snapshot after the newest entry, with
+    // the catalogue's state; in one transaction.
+    void TakeSnapshot(std::span<const ArticleRecord> sorted, const std::string& catalogueState);
+    // Whether the history keeps more than its bounds because its oldest entries come after the
+    // snapshot: a new snapshot lets them go.
+    bool SnapshotWanted() const { return snapshotWanted_; }
+    // The catalogue's state since, inside the caller's transaction; `edits` more to replay.
+    void SetKnownState(const std::string& catalogueState, std::int64_t edits);
     // How much the history holds: its changes and the bytes they take.
     struct HistorySize {
         std::int64_t changes = 0;
@@ -196,7 +213,7 @@ class DetailsStore {
     // and those older than a year of more than the last thousand. Inside the caller's
     // transaction.
     void KeepHistoryWithin(std::int64_t recordsAfter = 0);
-    // The records of the change's entries taken as the catalogue's, with its state.
+    // The catalogue's state once it holds the change, and the change's edits to replay.
     void KnowChange(std::int64_t change, const std::string& catalogueState);
     // The subjects as they are stored: a term the vocabulary points away from ("see") as the
     // term it points to, each term once.
@@ -216,6 +233,7 @@ class DetailsStore {
     mutable bool batched_ = false;
     mutable int readsInBatch_ = -1;  // -1: no read transaction open
     bool inTransaction_ = false;
+    bool snapshotWanted_ = false;
 };
 
 template <typename Work>

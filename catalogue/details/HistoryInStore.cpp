@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <ctime>
 
@@ -123,9 +124,13 @@ void DetailsStore::AddHistoryEdits(std::int64_t entry, const std::vector<History
         bytes +=
             static_cast<std::int64_t>(RecordSize) * ((hasBefore ? 1 : 0) + (hasAfter ? 1 : 0)) + 16;
         int column = 7;
+        // An article added or removed without details has none to keep: an import's rows stay
+        // small.
+        const bool whole =
+            each.kind == HistoryEdit::Kind::Overwrite || each.kind == HistoryEdit::Kind::Details;
         for (const std::optional<ArticleDetails>* details :
              {&each.detailsBefore, &each.detailsAfter}) {
-            if (*details) {
+            if (*details && (whole || !(*details)->Empty())) {
                 const std::string encoded = DetailsBytes(**details);
                 edit.BindBlob(column, {encoded.data(), encoded.size()});
                 bytes += static_cast<std::int64_t>(encoded.size());
@@ -183,6 +188,12 @@ std::optional<HistoryEntry> DetailsStore::HistoryOf(std::int64_t id) const {
         }
         edit.detailsBefore = DetailsFrom(edits, 4);
         edit.detailsAfter = DetailsFrom(edits, 5);
+        if (edit.kind == HistoryEdit::Kind::Insert && !edit.detailsAfter) {
+            edit.detailsAfter = ArticleDetails{};
+        }
+        if (edit.kind == HistoryEdit::Kind::Delete && !edit.detailsBefore) {
+            edit.detailsBefore = ArticleDetails{};
+        }
         found.edits.push_back(std::move(edit));
     }
     return found;
@@ -226,12 +237,21 @@ void DetailsStore::KeepHistoryWithin(std::int64_t recordsAfter) {
     // A catalogue of a few records still keeps what a thousand small changes take.
     const std::int64_t most = std::max<std::int64_t>(size.mostBytes, 1 << 20);
     const auto yearAgo = static_cast<std::int64_t>(std::time(nullptr)) - KeptSeconds;
+    // The entries after the snapshot of the records stay until the next one: they tell what
+    // the catalogue holds.
+    const std::optional<KnownRecords> known = Known();
+    const std::int64_t snapshot = known ? known->snapshotEntry : INT64_MAX;
     std::vector<std::int64_t> dropped;
     Statement& oldest = Prepared("SELECT id, at, bytes FROM history ORDER BY at, id");
+    snapshotWanted_ = false;
     while (size.changes > 1 && oldest.Step()) {
         const bool tooMuch = size.bytes > most;
         const bool old = size.changes > KeptChanges && oldest.Integer(1) < yearAgo;
         if (!tooMuch && !old) {
+            break;
+        }
+        if (oldest.Integer(0) > snapshot) {
+            snapshotWanted_ = true;  // a new snapshot lets the rest go
             break;
         }
         dropped.push_back(oldest.Integer(0));
@@ -245,23 +265,63 @@ void DetailsStore::KeepHistoryWithin(std::int64_t recordsAfter) {
     }
 }
 
-std::optional<std::string> DetailsStore::KnownState() const {
+std::optional<DetailsStore::KnownRecords> DetailsStore::Known() const {
     if (!db_->HasTable("known_file")) {
         return std::nullopt;
     }
-    Statement& state = Prepared("SELECT value FROM known_file WHERE name = 'state'");
-    if (!state.Step()) {
+    Statement& known = Prepared(
+        "SELECT (SELECT value FROM known_file WHERE name = 'state'), "
+        "(SELECT value FROM known_file WHERE name = 'snapshot_entry'), "
+        "(SELECT value FROM known_file WHERE name = 'edits_since')");
+    known.Step();
+    if (known.IsNull(0)) {
+        known.Reset();
         return std::nullopt;
     }
-    std::string found = state.Text(0);
-    state.Reset();
+    KnownRecords found;
+    found.state = known.Text(0);
+    found.snapshotEntry = known.IsNull(1) ? 0 : std::stoll(known.Text(1));
+    found.editsSince = known.IsNull(2) ? 0 : std::stoll(known.Text(2));
+    known.Reset();
     return found;
 }
 
-void DetailsStore::SetKnownState(const std::string& catalogueState) {
+void DetailsStore::SetKnownState(const std::string& catalogueState, std::int64_t edits) {
     Statement& state =
         Prepared("INSERT OR REPLACE INTO known_file(name, value) VALUES ('state', ?1)");
     state.Bind(1, catalogueState).Run();
+    Statement& since = Prepared(
+        "INSERT OR REPLACE INTO known_file(name, value) VALUES ('edits_since', "
+        "CAST(coalesce((SELECT value FROM known_file WHERE name = 'edits_since'), 0) + ?1 "
+        "AS TEXT))");
+    since.Bind(1, edits).Run();
+}
+
+void DetailsStore::TakeSnapshot(std::span<const ArticleRecord> sorted,
+                                const std::string& catalogueState) {
+    InTransaction([&] {
+        db_->Execute("DELETE FROM known");
+        Statement& add = Prepared("INSERT INTO known(record, copies) VALUES (?1, ?2)");
+        for (std::size_t at = 0; at < sorted.size();) {
+            std::size_t end = at + 1;
+            while (end < sorted.size() && std::memcmp(&sorted[end], &sorted[at], RecordSize) == 0) {
+                ++end;
+            }
+            add.BindBlob(1, Bytes(sorted[at])).Bind(2, static_cast<std::int64_t>(end - at)).Run();
+            at = end;
+        }
+        Statement& newest = Prepared(
+            "INSERT OR REPLACE INTO known_file(name, value) VALUES ('snapshot_entry', "
+            "CAST(coalesce((SELECT max(id) FROM history WHERE pending_change IS NULL), 0) AS "
+            "TEXT))");
+        newest.Run();
+        Statement& none =
+            Prepared("INSERT OR REPLACE INTO known_file(name, value) VALUES ('edits_since', '0')");
+        none.Run();
+        SetKnownState(catalogueState, 0);
+        // What waited for the snapshot may go now.
+        KeepHistoryWithin(0);
+    });
 }
 
 void DetailsStore::ForEachKnown(
@@ -272,59 +332,38 @@ void DetailsStore::ForEachKnown(
     }
 }
 
-void DetailsStore::ApplyToKnown(const std::vector<HistoryEdit>& edits) {
-    Statement& gone = Prepared("UPDATE known SET copies = copies - 1 WHERE record = ?1");
-    Statement& emptied = Prepared("DELETE FROM known WHERE record = ?1 AND copies <= 0");
-    Statement& there = Prepared(
-        "INSERT INTO known(record, copies) VALUES (?1, 1) "
-        "ON CONFLICT(record) DO UPDATE SET copies = copies + 1");
-    for (const HistoryEdit& edit : edits) {
-        if (edit.kind == HistoryEdit::Kind::Delete || edit.kind == HistoryEdit::Kind::Overwrite) {
-            gone.BindBlob(1, Bytes(edit.before)).Run();
-            emptied.BindBlob(1, Bytes(edit.before)).Run();
+void DetailsStore::ForEachEditAfter(std::int64_t entry,
+                                    const std::function<void(const HistoryEdit&)>& each) const {
+    Statement edits(*db_,
+                    "SELECT kind, before, after FROM history_edits WHERE entry IN (SELECT id "
+                    "FROM history WHERE id > ?1 AND pending_change IS NULL) ORDER BY entry, seq");
+    edits.Bind(1, entry);
+    while (edits.Step()) {
+        HistoryEdit edit;
+        edit.kind = static_cast<HistoryEdit::Kind>(edits.Integer(0));
+        if (!edits.IsNull(1)) {
+            edit.before = RecordFrom(edits, 1);
         }
-        if (edit.kind == HistoryEdit::Kind::Insert || edit.kind == HistoryEdit::Kind::Overwrite) {
-            there.BindBlob(1, Bytes(edit.after)).Run();
+        if (!edits.IsNull(2)) {
+            edit.after = RecordFrom(edits, 2);
         }
+        each(edit);
     }
 }
 
 void DetailsStore::KnowChange(std::int64_t change, const std::string& catalogueState) {
-    if (!KnownState()) {
+    if (!Known()) {
         return;  // told every record once, at a change of ours
     }
-    std::vector<std::int64_t> entries;
-    Statement& recorded = Prepared("SELECT id FROM history WHERE pending_change = ?1");
-    recorded.Bind(1, change);
-    while (recorded.Step()) {
-        entries.push_back(recorded.Integer(0));
-    }
-    recorded.Reset();
-    for (const std::int64_t entry : entries) {
-        Statement edits(*db_,
-                        "SELECT kind, before, after FROM history_edits WHERE entry = ?1 "
-                        "ORDER BY seq");
-        edits.Bind(1, entry);
-        std::vector<HistoryEdit> each;
-        while (edits.Step()) {
-            HistoryEdit edit;
-            edit.kind = static_cast<HistoryEdit::Kind>(edits.Integer(0));
-            if (!edits.IsNull(1)) {
-                edit.before = RecordFrom(edits, 1);
-            }
-            if (!edits.IsNull(2)) {
-                edit.after = RecordFrom(edits, 2);
-            }
-            each.push_back(edit);
-            if (each.size() == 4096) {
-                ApplyToKnown(each);
-                each.clear();
-            }
-        }
-        ApplyToKnown(each);
-    }
+    Statement& edits = Prepared(
+        "SELECT count(*) FROM history_edits WHERE entry IN (SELECT id FROM history WHERE "
+        "pending_change = ?1)");
+    edits.Bind(1, change);
+    edits.Step();
+    const std::int64_t count = edits.Integer(0);
+    edits.Reset();
     // Without the catalogue's state the next writer compares its records, and finds them known.
-    SetKnownState(catalogueState);
+    SetKnownState(catalogueState, count);
 }
 
 }  // namespace kwo

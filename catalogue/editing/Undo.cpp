@@ -36,7 +36,10 @@ bool ShowsStep(const RecordFile& file, std::int64_t count, const EditStep& step)
 // "undo of the delete of 'Ferns'": what the history calls an undo.
 std::string UndoWhat(const EditStep& step) {
     const auto title = [](const ArticleRecord& record) {
-        return "'" + ShownUtf8FromCatalogue(record.title.view()) + "'";
+        std::string quoted(1, '\'');
+        quoted += ShownUtf8FromCatalogue(record.title.view());
+        quoted += '\'';
+        return quoted;
     };
     switch (step.kind) {
         case EditStep::Kind::Added:

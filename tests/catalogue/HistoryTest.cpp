@@ -299,21 +299,22 @@ TEST_F(HistoryTest, TheHistoryDropsItsOldestChangesBeyondItsBounds) {
                 store->AddHistory(entry, 0);
             }
         });
-        // The thousand newest stay however old they are.
-        EXPECT_EQ(store->SizeOfHistory().changes, 1000);
-        store->InTransaction([&] {
-            for (int n = 0; n < 20; ++n) {
-                store->AddHistory(NewHistoryEntry({}, "new " + std::to_string(n)), 0);
-            }
-        });
-        EXPECT_EQ(store->SizeOfHistory().changes, 1000);
-        // The oldest went first: the recent first change of the catalogue stays.
-        const std::vector<HistoryEntry> kept = Entries();
-        EXPECT_EQ(kept[kept.size() - 2].what, "old 31");
-        EXPECT_EQ(kept.back().what, "add of 'Three Whole Words'");
     }
-    // An import of its own beyond the most: every older change goes, the import stays.
+    // The next change of the catalogue lets them go: the thousand newest stay however old.
+    Save(Two, std::nullopt);
     const auto store = DetailsStore::Open(File().string(), DetailsStore::Access::Write);
+    EXPECT_EQ(store->SizeOfHistory().changes, 1000);
+    store->InTransaction([&] {
+        for (int n = 0; n < 20; ++n) {
+            store->AddHistory(NewHistoryEntry({}, "new " + std::to_string(n)), 0);
+        }
+    });
+    EXPECT_EQ(store->SizeOfHistory().changes, 1000);
+    // The oldest went first: the recent first change of the catalogue stays.
+    const std::vector<HistoryEntry> kept = Entries();
+    EXPECT_EQ(kept[kept.size() - 2].what, "old 32");
+    EXPECT_EQ(kept.back().what, "add of 'Three Whole Words'");
+    // An import of its own beyond the most: every older change goes, the import stays.
     store->SetHistoryLimit(1);  // a megabyte at the least
     std::vector<ArticleRecord> records(9000,
                                        RecordFromEntry({"Many", "", "ESA", "1", "2022", "3"}));

@@ -18,6 +18,7 @@
 
 #include "catalogue/details/DetailsChange.h"
 #include "catalogue/details/DetailsStore.h"
+#include "catalogue/details/History.h"
 #include "catalogue/editing/EditEntry.h"
 #include "catalogue/file/CatalogueLock.h"
 #include "catalogue/file/LoadCatalogue.h"
@@ -710,6 +711,70 @@ TEST_F(KwoIndexTest, ImportIsRefusedWhileAWindowHasTheCatalogueOpenWhoeverRunsIt
     }
     EXPECT_EQ(Kwoindex({"import", "one.tsv"}).exitCode, 0);
     EXPECT_EQ(test::ReadFileBytes(File()).size(), before.size() + RecordSize);
+}
+
+// history names each change with when, who and what, shows one whole, and revert takes one
+// back; two users of a shared folder are named as who.
+TEST_F(KwoIndexTest, HistoryNamesEveryChangeAndRevertTakesOneBack) {
+    fs::permissions(File(), fs::perms::all);
+    fs::permissions(folder.path(), fs::perms::all);
+    const Bytes before = test::ReadFileBytes(File());
+    const std::string sheet = "title\tforename\tsurname\tpage\tyear\tissue\n";
+    std::ofstream(folder.path() / "spring.tsv")
+        << sheet
+        << "Ferns of the Moor\tAnne\tM\u00fcller\t4\t2016\t49\n"
+           "Moss Banks\tBo\tKim\t9\t2015\t46\n";
+    std::ofstream(folder.path() / "autumn.tsv") << sheet << "Lichens\tCy\tOh\t2\t2017\t50\n";
+    ASSERT_EQ(Kwoindex({"import", "spring.tsv"}).exitCode, 0);
+    const std::string program = ProgramForAnyone(folder.path());
+    EXPECT_EQ(
+        test::RunUnprivileged([&program] {
+            return std::to_string(test::RunProgram(program, {"import", "autumn.tsv"}).exitCode);
+        }),
+        "0");
+    const ProgramResult listed = Kwoindex({"history"});
+    EXPECT_EQ(listed.exitCode, 0);
+    const std::regex line(R"((\d+)\t\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d[+-]\d\d:\d\d\t([^\t]+)\t(.*))");
+    std::vector<std::string> whats;
+    std::vector<std::string> whos;
+    std::istringstream lines(listed.out);
+    for (std::string text; std::getline(lines, text);) {
+        std::smatch parts;
+        ASSERT_TRUE(std::regex_match(text, parts, line)) << text;
+        whos.push_back(parts[2]);
+        whats.push_back(parts[3]);
+    }
+    EXPECT_EQ(whats, (std::vector<std::string>{"import of 1 article from autumn.tsv",
+                                               "import of 2 articles from spring.tsv"}));
+    EXPECT_EQ(whos[1], LoginName());
+    EXPECT_EQ(whos[0], geteuid() == 0 ? "nobody" : LoginName());
+
+    const ProgramResult whole = Kwoindex({"history", "1"});
+    EXPECT_EQ(whole.exitCode, 0);
+    EXPECT_NE(whole.out.find("program: kwoindex import\n"), std::string::npos) << whole.out;
+    EXPECT_NE(whole.out.find("added before record 41\tFerns of the Moor\tAnne\tM\u00fcller\t4\t2016"
+                             "\t49\n"),
+              std::string::npos)
+        << whole.out;
+    EXPECT_EQ(Kwoindex({"history", "--article", "FERNS moor"}).out.find("autumn"),
+              std::string::npos);
+
+    const ProgramResult reverted = Kwoindex({"revert", "1"});
+    EXPECT_EQ(reverted.exitCode, 0) << reverted.err;
+    EXPECT_EQ(reverted.out, "revert of 1: import of 2 articles from spring.tsv: done\n");
+    EXPECT_EQ(Kwoindex({"revert", "2"}).exitCode, 0);
+    EXPECT_EQ(test::ReadFileBytes(File()), before);
+    EXPECT_EQ(Kwoindex({"revert", "1"}).err,
+              "kwoindex: Nothing was reverted: change 1 (import of 2 articles from spring.tsv) was "
+              "reverted already, by change 3.\n");
+    // A revert is a change: taken back, the articles return; that taken back, they go again.
+    EXPECT_EQ(Kwoindex({"revert", "3"}).exitCode, 0);
+    EXPECT_EQ(Kwoindex({"list"}).out.find("Ferns of the Moor") != std::string::npos, true);
+    EXPECT_EQ(Kwoindex({"revert", "5"}).exitCode, 0);
+    EXPECT_EQ(test::ReadFileBytes(File()), before);
+    EXPECT_EQ(Kwoindex({"revert", "99"}).err, "kwoindex: The history holds no change 99.\n");
+    EXPECT_EQ(Kwoindex({"revert", "x"}).exitCode, 2);
+    EXPECT_EQ(Kwoindex({"history", "--since", "2027-13-01"}).exitCode, 2);
 }
 
 // An import waits while another writer briefly holds the catalogue, then lands.
