@@ -192,14 +192,14 @@ void DetailsChange::Prepare(const RecordFile& file, std::int64_t count) {
                     continue;  // bound to no record of the file: left as it is
                 }
                 if (isDeleted(old)) {
-                    leaving_.emplace_back(old, store_->DetailsOf(row.id));
+                    leaving_.emplace(old, store_->DetailsOf(row.id));
                     store_->DropPending(id, row.id);
                     continue;
                 }
                 const Edit* rewrite = overwriteAt(old);
                 if (rewrite != nullptr && rewrite->details) {
                     // Its new details come in a row of their own.
-                    leaving_.emplace_back(old, store_->DetailsOf(row.id));
+                    leaving_.emplace(old, store_->DetailsOf(row.id));
                     store_->DropPending(id, row.id);
                     continue;
                 }
@@ -276,12 +276,8 @@ void DetailsChange::Commit() {
 }
 
 ArticleDetails DetailsChange::DetailsLeaving(std::int64_t position) const {
-    for (const auto& [old, details] : leaving_) {
-        if (old == position) {
-            return details;
-        }
-    }
-    return {};
+    const auto leaving = leaving_.find(position);
+    return leaving != leaving_.end() ? leaving->second : ArticleDetails{};
 }
 
 void SettleDetails(DetailsStore& store, const RecordFile& file, std::int64_t count) {

@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "catalogue/details/ArticleDetails.h"
@@ -76,7 +77,7 @@ class DetailsChange {
     std::vector<Edit> edits_;
     std::unique_ptr<DetailsStore> store_;
     std::int64_t change_ = 0;  // the pending change, 0 before Prepare or where none was needed
-    std::vector<std::pair<std::int64_t, ArticleDetails>> leaving_;
+    std::unordered_map<std::int64_t, ArticleDetails> leaving_;  // by old position
     std::string what_;
     std::optional<std::int64_t> reverts_;
     std::int64_t entry_ = 0;
