@@ -151,8 +151,15 @@ void DetailsChange::Prepare(const RecordFile& file, std::int64_t count) {
     PendingChange change;
     change.recordCount = count - static_cast<std::int64_t>(deleted.size()) +
                          static_cast<std::int64_t>(inserted.size());
-    for (const auto& [position, edit] : written) {
-        change.written.emplace_back(position, edit->record);
+    // What tells that the catalogue came: a few hundred of the records it writes, spread over
+    // them, and the last (an import of a million writes a million).
+    constexpr std::size_t MostTold = 256;
+    const std::size_t step = written.size() / MostTold + 1;
+    for (std::size_t k = 0; k < written.size(); k += step) {
+        change.written.emplace_back(written[k].first, written[k].second->record);
+    }
+    if (!written.empty() && (written.size() - 1) % step != 0) {
+        change.written.emplace_back(written.back().first, written.back().second->record);
     }
     // Only a change that touches details reads where the records of their values stand.
     ValuePositions before(touchesDetails ? values : std::vector<ArticleRecord>{});

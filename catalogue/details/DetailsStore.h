@@ -40,7 +40,8 @@ std::string DetailsStateOf(const std::string& cataloguePath);
 struct PendingChange {
     std::int64_t id = 0;
     std::int64_t recordCount = 0;  // the catalogue's records once it came
-    // Records it wrote and where: the catalogue came when each holds its record.
+    // Records it wrote and where (of a large change, some hundreds spread over them and the
+    // last): the catalogue came when each holds its record.
     std::vector<std::pair<std::int64_t, ArticleRecord>> written;
 };
 

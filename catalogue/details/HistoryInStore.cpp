@@ -17,6 +17,49 @@ using sqlite::Statement;
 
 constexpr const char* EntryColumns = "id, at, utc_offset, who, program, what, reverts";
 
+// The kind of a row that holds a run of articles added at one place without details, their
+// records one after another.
+constexpr std::int64_t InsertRun = 100;
+
+bool PlainInsert(const HistoryEdit& edit) {
+    return edit.kind == HistoryEdit::Kind::Insert &&
+           (!edit.detailsAfter || edit.detailsAfter->Empty());
+}
+
+// Each edit a row holds: one, or each of a run's.
+template <typename Each>
+void ForEachEditOfRow(const Statement& rows, int kind, int position, int before, int after,
+                      Each&& each) {
+    if (rows.Integer(kind) == InsertRun) {
+        const std::span<const char> records = rows.Blob(after);
+        for (std::size_t at = 0; at + RecordSize <= records.size(); at += RecordSize) {
+            HistoryEdit edit;
+            edit.kind = HistoryEdit::Kind::Insert;
+            edit.position = rows.Integer(position);
+            std::memcpy(&edit.after, records.data() + at, RecordSize);
+            edit.detailsAfter = ArticleDetails{};
+            each(std::move(edit));
+        }
+        return;
+    }
+    HistoryEdit edit;
+    edit.kind = static_cast<HistoryEdit::Kind>(rows.Integer(kind));
+    edit.position = rows.Integer(position);
+    if (!rows.IsNull(before)) {
+        const std::span<const char> bytes = rows.Blob(before);
+        if (bytes.size() == RecordSize) {
+            std::memcpy(&edit.before, bytes.data(), RecordSize);
+        }
+    }
+    if (!rows.IsNull(after)) {
+        const std::span<const char> bytes = rows.Blob(after);
+        if (bytes.size() == RecordSize) {
+            std::memcpy(&edit.after, bytes.data(), RecordSize);
+        }
+    }
+    each(std::move(edit));
+}
+
 HistoryEntry EntryFrom(const Statement& rows) {
     HistoryEntry entry;
     entry.id = rows.Integer(0);
@@ -33,15 +76,6 @@ HistoryEntry EntryFrom(const Statement& rows) {
 
 std::span<const char> Bytes(const ArticleRecord& record) {
     return {reinterpret_cast<const char*>(&record), RecordSize};
-}
-
-ArticleRecord RecordFrom(const Statement& rows, int column) {
-    ArticleRecord record{};
-    const std::span<const char> bytes = rows.Blob(column);
-    if (bytes.size() == RecordSize) {
-        std::memcpy(&record, bytes.data(), RecordSize);
-    }
-    return record;
 }
 
 std::optional<ArticleDetails> DetailsFrom(const Statement& rows, int column) {
@@ -105,7 +139,27 @@ void DetailsStore::AddHistoryEdits(std::int64_t entry, const std::vector<History
     Statement& edit = Prepared(
         "INSERT INTO history_edits(entry, seq, kind, position, before, after, details_before, "
         "details_after) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
-    for (const HistoryEdit& each : edits) {
+    for (std::size_t at = 0; at < edits.size(); ++at) {
+        const HistoryEdit& each = edits[at];
+        // Articles added at one place without details (an import's) go in one row.
+        std::size_t end = at;
+        while (end < edits.size() && PlainInsert(edits[end]) && PlainInsert(each) &&
+               edits[end].position == each.position) {
+            ++end;
+        }
+        if (end - at > 1) {
+            std::string records;
+            records.reserve((end - at) * RecordSize);
+            for (std::size_t k = at; k < end; ++k) {
+                records.append(reinterpret_cast<const char*>(&edits[k].after), RecordSize);
+            }
+            edit.Bind(1, entry).Bind(2, seq++).Bind(3, InsertRun).Bind(4, each.position);
+            edit.BindNull(5).BindBlob(6, {records.data(), records.size()});
+            edit.BindNull(7).BindNull(8).Run();
+            bytes += static_cast<std::int64_t>(records.size()) + 16;
+            at = end - 1;
+            continue;
+        }
         edit.Bind(1, entry).Bind(2, seq++).Bind(3, static_cast<std::int64_t>(each.kind));
         edit.Bind(4, each.position);
         const bool hasBefore = each.kind != HistoryEdit::Kind::Insert;
@@ -174,27 +228,22 @@ std::optional<HistoryEntry> DetailsStore::HistoryOf(std::int64_t id) const {
                     "FROM history_edits WHERE entry = ?1 ORDER BY seq");
     edits.Bind(1, id);
     while (edits.Step()) {
-        HistoryEdit edit;
-        edit.kind = static_cast<HistoryEdit::Kind>(edits.Integer(0));
-        edit.position = edits.Integer(1);
-        if (!edits.IsNull(2)) {
-            edit.before = RecordFrom(edits, 2);
-        }
-        if (!edits.IsNull(3)) {
-            edit.after = RecordFrom(edits, 3);
-        }
-        if (edit.kind == HistoryEdit::Kind::Details) {
-            edit.after = edit.before;
-        }
-        edit.detailsBefore = DetailsFrom(edits, 4);
-        edit.detailsAfter = DetailsFrom(edits, 5);
-        if (edit.kind == HistoryEdit::Kind::Insert && !edit.detailsAfter) {
-            edit.detailsAfter = ArticleDetails{};
-        }
-        if (edit.kind == HistoryEdit::Kind::Delete && !edit.detailsBefore) {
-            edit.detailsBefore = ArticleDetails{};
-        }
-        found.edits.push_back(std::move(edit));
+        ForEachEditOfRow(edits, 0, 1, 2, 3, [&](HistoryEdit edit) {
+            if (edit.kind == HistoryEdit::Kind::Details) {
+                edit.after = edit.before;
+            }
+            if (!edit.detailsAfter) {
+                edit.detailsAfter = DetailsFrom(edits, 5);
+            }
+            edit.detailsBefore = DetailsFrom(edits, 4);
+            if (edit.kind == HistoryEdit::Kind::Insert && !edit.detailsAfter) {
+                edit.detailsAfter = ArticleDetails{};
+            }
+            if (edit.kind == HistoryEdit::Kind::Delete && !edit.detailsBefore) {
+                edit.detailsBefore = ArticleDetails{};
+            }
+            found.edits.push_back(std::move(edit));
+        });
     }
     return found;
 }
@@ -335,19 +384,12 @@ void DetailsStore::ForEachKnown(
 void DetailsStore::ForEachEditAfter(std::int64_t entry,
                                     const std::function<void(const HistoryEdit&)>& each) const {
     Statement edits(*db_,
-                    "SELECT kind, before, after FROM history_edits WHERE entry IN (SELECT id "
-                    "FROM history WHERE id > ?1 AND pending_change IS NULL) ORDER BY entry, seq");
+                    "SELECT kind, before, after, position FROM history_edits WHERE entry IN "
+                    "(SELECT id FROM history WHERE id > ?1 AND pending_change IS NULL) ORDER BY "
+                    "entry, seq");
     edits.Bind(1, entry);
     while (edits.Step()) {
-        HistoryEdit edit;
-        edit.kind = static_cast<HistoryEdit::Kind>(edits.Integer(0));
-        if (!edits.IsNull(1)) {
-            edit.before = RecordFrom(edits, 1);
-        }
-        if (!edits.IsNull(2)) {
-            edit.after = RecordFrom(edits, 2);
-        }
-        each(edit);
+        ForEachEditOfRow(edits, 0, 3, 1, 2, [&](const HistoryEdit& edit) { each(edit); });
     }
 }
 
@@ -356,8 +398,8 @@ void DetailsStore::KnowChange(std::int64_t change, const std::string& catalogueS
         return;  // told every record once, at a change of ours
     }
     Statement& edits = Prepared(
-        "SELECT count(*) FROM history_edits WHERE entry IN (SELECT id FROM history WHERE "
-        "pending_change = ?1)");
+        "SELECT coalesce(sum(CASE kind WHEN 100 THEN length(after) / 124 ELSE 1 END), 0) FROM "
+        "history_edits WHERE entry IN (SELECT id FROM history WHERE pending_change = ?1)");
     edits.Bind(1, change);
     edits.Step();
     const std::int64_t count = edits.Integer(0);
