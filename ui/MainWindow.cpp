@@ -46,6 +46,7 @@
 #include "ui/ExportPanel.h"
 #include "ui/FindPanel.h"
 #include "ui/Fonts.h"
+#include "ui/HistoryPanel.h"
 #include "ui/MenuShortcuts.h"
 #include "ui/PickList.h"
 #include "ui/PrintIndexDialog.h"
@@ -90,6 +91,7 @@ struct MainWindowParts {
     QAction* subjectsAction = nullptr;
     QAction* articleDetailsAction = nullptr;
     QAction* detailsAsideAction = nullptr;
+    QAction* historyAction = nullptr;
     QAction* undoAction = nullptr;
     QMenu* exportMenu = nullptr;
     QAction* exportMenuItem = nullptr;
@@ -112,6 +114,7 @@ struct MainWindowParts {
     SubjectsPanel* subjectsPanel = nullptr;
     ArticleDetailsPanel* articleDetailsPanel = nullptr;
     DetailsAsidePanel* detailsAsidePanel = nullptr;
+    HistoryPanel* historyPanel = nullptr;
 };
 
 namespace {
@@ -254,6 +257,8 @@ MainWindow::MainWindow(Catalogue& catalogue, Dialogs& dialogs, SaveDialog& saveD
             const ArticleGrid& grid = *widgets_->articleGrid;
             return grid.RowCount() > 1 ? grid.RecordAt(grid.CurrentRow()) : 0;
         });
+    widgets_->historyPanel =
+        new HistoryPanel(clientArea_, catalogue_, dialogs_, run, [this] { ReloadByAuthorName(); });
 
     shortcuts_ = new MenuShortcuts(this);
     shortcuts_->Serve(this);
@@ -285,6 +290,7 @@ MainWindow::MainWindow(Catalogue& catalogue, Dialogs& dialogs, SaveDialog& saveD
                   {widgets_->subjectsAction, "subjectsAction"},
                   {widgets_->articleDetailsAction, "articleDetailsAction"},
                   {widgets_->detailsAsideAction, "detailsAsideAction"},
+                  {widgets_->historyAction, "historyAction"},
                   {widgets_->undoAction, "undoAction"},
                   {widgets_->exportMenu, "exportMenu"},
                   {widgets_->exportMenuItem, "exportMenuItem"},
@@ -366,6 +372,8 @@ void MainWindow::BuildMenu() {
                                           &MainWindow::OpenArticleDetails);
     widgets_->detailsAsideAction = item(widgets_->editMenu, QStringLiteral("Details Set A&side..."),
                                         &MainWindow::OpenDetailsAside);
+    widgets_->historyAction =
+        item(widgets_->editMenu, QStringLiteral("&History..."), &MainWindow::OpenHistory);
     widgets_->editMenu->addSeparator();
     widgets_->undoAction =
         item(widgets_->editMenu, QStringLiteral("&Undo"), &MainWindow::UndoLastChange);
@@ -684,6 +692,10 @@ void MainWindow::OpenArticleDetails() {
 
 void MainWindow::OpenDetailsAside() {
     widgets_->detailsAsidePanel->Open();
+}
+
+void MainWindow::OpenHistory() {
+    widgets_->historyPanel->Open();
 }
 
 // Takes back the session's last add, change or delete, and shows the list as that command did.

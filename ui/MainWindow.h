@@ -95,6 +95,7 @@ class MainWindow : public QMainWindow {
     void OpenSubjects();
     void OpenArticleDetails();
     void OpenDetailsAside();
+    void OpenHistory();
     void UndoLastChange();
     void OpenExportPanel();
     void MakeBackup();

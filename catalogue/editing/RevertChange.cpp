@@ -206,6 +206,25 @@ void WriteReversal(const RecordFile& source, std::int64_t count, const Reversal&
 
 }  // namespace
 
+std::vector<HistoryEntry> ChangesOf(const Catalogue& catalogue) {
+    std::vector<HistoryEntry> changes;
+    if (catalogue.File().IsNamed()) {
+        if (const auto store =
+                DetailsStore::Open(catalogue.File().Path(), DetailsStore::Access::Read)) {
+            store->ForEachHistory([&](const HistoryEntry& entry) { changes.push_back(entry); });
+        }
+    }
+    return changes;
+}
+
+std::optional<HistoryEntry> ChangeOf(const Catalogue& catalogue, std::int64_t id) {
+    if (!catalogue.File().IsNamed()) {
+        return std::nullopt;
+    }
+    const auto store = DetailsStore::Open(catalogue.File().Path(), DetailsStore::Access::Read);
+    return store ? store->HistoryOf(id) : std::nullopt;
+}
+
 std::string RevertChange(Catalogue& catalogue, std::int64_t id) {
     RecordFile source = OpenCatalogueForChange(catalogue);
     const std::int64_t count = source.SizeInRecords();

@@ -1,7 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
+
+#include "catalogue/details/History.h"
 
 namespace kwo {
 
@@ -16,5 +20,9 @@ class Catalogue;
 // where the catalogue no longer holds what the change left. Returns what the history calls the
 // revert ("revert of 12: delete of 'Ferns of the Moor'"). For a writer, under the lock.
 std::string RevertChange(Catalogue& catalogue, std::int64_t id);
+
+// The catalogue's history, newest first, each change without its edits; and one change whole.
+std::vector<HistoryEntry> ChangesOf(const Catalogue& catalogue);
+std::optional<HistoryEntry> ChangeOf(const Catalogue& catalogue, std::int64_t id);
 
 }  // namespace kwo

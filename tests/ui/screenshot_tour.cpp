@@ -19,6 +19,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -41,6 +42,7 @@
 #include "ui/ExportPanel.h"
 #include "ui/FindPanel.h"
 #include "ui/Fonts.h"
+#include "ui/HistoryPanel.h"
 #include "ui/MainWindow.h"
 #include "ui/PickList.h"
 #include "ui/PrintIndexDialog.h"
@@ -369,6 +371,18 @@ int Tour(int argc, char* argv[]) {
                 "through today, and what their retreat tells of the climate to come."));
         Shoot(QStringLiteral("article-details"));
         details->hide();
+    }
+
+    // The history of what was done above, the subjects' rename chosen.
+    kwo::test::Control<QAction>(&mainForm, "historyAction")->trigger();
+    {
+        auto* history = kwo::test::PanelOf<kwo::HistoryPanel>(&mainForm);
+        auto* changes = kwo::test::Control<QTreeWidget>(history, "changesList");
+        if (changes->topLevelItemCount() > 2) {
+            changes->setCurrentItem(changes->topLevelItem(2));
+        }
+        Shoot(QStringLiteral("history-panel"));
+        history->hide();
     }
 
     emit kwo::test::Control<QMenu>(&mainForm, "exportMenu")->aboutToShow();
