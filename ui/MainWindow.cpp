@@ -23,6 +23,7 @@
 #include <system_error>
 
 #include "catalogue/details/CatalogueDetails.h"
+#include "catalogue/details/ChangesElsewhere.h"
 #include "catalogue/editing/EditEntry.h"
 #include "catalogue/editing/Undo.h"
 #include "catalogue/file/CatalogueError.h"
@@ -489,6 +490,9 @@ void MainWindow::FormCreate() {
         // know that, and leaves them.
         if (catalogue_.File().WritesRefused().empty()) {
             RemoveLeftTemporaries(catalogue_.File().Path());
+            // What another program did since the last change of ours goes into the history now,
+            // before any change of the window's.
+            NoticeChangesElsewhere(catalogue_.File().Path());
         }
         LoadCatalogue(catalogue_, dialogs_);
         ShowListBy(SortMode::ByTitle);

@@ -4,10 +4,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "catalogue/details/DetailsChange.h"
 #include "catalogue/file/CatalogueError.h"
 
 namespace kwo {
@@ -164,6 +167,26 @@ void RecordChangesElsewhere(DetailsStore& store, const RecordFile& file, std::in
         }
         store.SetKnownState(state, static_cast<std::int64_t>(edits.size()));
     });
+}
+
+void NoticeChangesElsewhere(const std::string& cataloguePath) {
+    const std::unique_ptr<DetailsStore> store =
+        DetailsStore::Open(cataloguePath, DetailsStore::Access::Write);
+    if (!store || !store->Known()) {
+        return;
+    }
+    std::optional<RecordFile> opened;
+    try {
+        opened.emplace(RecordFile::OpenForReading(SystemFileIo(), cataloguePath));
+    } catch (const CatalogueError&) {
+        return;  // no catalogue to compare: its load tells why
+    }
+    RecordFile& file = *opened;
+    const std::int64_t count = file.SizeInRecords();
+    // A change of ours cut short is settled first, as every writer does.
+    SettleDetails(*store, file, count);
+    RecordChangesElsewhere(*store, file, count);
+    file.Close();
 }
 
 void RefreshKnownRecords(DetailsStore& store, const RecordFile& file, std::int64_t count) {

@@ -21,6 +21,11 @@ std::string CatalogueStateOf(int fd);
 // record. For a writer, under the catalogue's lock, with no change of ours pending.
 void RecordChangesElsewhere(DetailsStore& store, const RecordFile& file, std::int64_t count);
 
+// The same for a writer that opens the catalogue at that path (the window, holding its lock):
+// where it has a history, a change made by another program since is kept before anything else.
+// A catalogue without a details file stays without one.
+void NoticeChangesElsewhere(const std::string& cataloguePath);
+
 // Takes a new snapshot of the records the store knows once the edits to replay over the last
 // one outnumber half the catalogue's records (and a hundred thousand), or the history's oldest
 // entries, beyond its bounds, come after it: a change by another program is then told from it

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "catalogue/details/ArticleDetails.h"
+#include "catalogue/details/ChangesElsewhere.h"
 #include "catalogue/details/DetailsChange.h"
 #include "catalogue/details/DetailsStore.h"
 #include "catalogue/details/History.h"
@@ -256,8 +257,9 @@ TEST_F(HistoryTest, ARevertRefusesWhatTheCatalogueNoLongerHolds) {
     EXPECT_EQ(test::ReadFileBytes(File()), before);
 }
 
-// A program that keeps no history changed the catalogue: the next change of ours keeps what it
-// did as a change of its own first, which a revert takes back.
+// A program that keeps no history changed the catalogue: the window's next open (or else the
+// next change of ours) keeps what it did as a change of its own first, which a revert takes
+// back.
 TEST_F(HistoryTest, AChangeByAnotherProgramIsKeptAtTheNextChangeAndReverted) {
     const Articles ours = Now();
     // A script: Two rewritten in place, One taken away, Four added.
@@ -265,6 +267,9 @@ TEST_F(HistoryTest, AChangeByAnotherProgramIsKeptAtTheNextChangeAndReverted) {
                                       {"Three", "Cy", "Oh", "3", "2021", "2"},
                                       {"Four", "Di", "Ng", "4", "2022", "3"}});
     Load();
+    // Noticed as the window opens it, once.
+    NoticeChangesElsewhere(File().string());
+    NoticeChangesElsewhere(File().string());
     Save({"Five", "Ed", "Ho", "5", "2023", "4"}, std::nullopt);
     const std::vector<HistoryEntry> entries = Entries();
     ASSERT_EQ(entries.size(), 3U);
