@@ -136,6 +136,9 @@ class DetailsStore {
     void NameAuthors(std::span<const std::pair<AuthorPlace, DetailsAuthor>> names);
     // The key a row is bound by.
     RecordKey KeyOf(std::int64_t id) const;
+    // A change of the details of a row's article for the history, as they are now: the
+    // article known by its record, the details after it the caller's to set.
+    HistoryEdit DetailsEditOf(std::int64_t id) const;
 
     // The vocabulary (SubjectsInStore.cpp). Every subject of every row, by row and place.
     void ForEachSubject(const std::function<void(std::int64_t row, std::string term)>& each) const;

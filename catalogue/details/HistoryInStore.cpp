@@ -88,6 +88,15 @@ std::optional<ArticleDetails> DetailsFrom(const Statement& rows, int column) {
 
 }  // namespace
 
+HistoryEdit DetailsStore::DetailsEditOf(std::int64_t id) const {
+    HistoryEdit edit;
+    edit.kind = HistoryEdit::Kind::Details;
+    edit.position = -1;  // the article is known by its record
+    edit.before = edit.after = KeyOf(id).record;
+    edit.detailsBefore = DetailsOf(id);
+    return edit;
+}
+
 bool DetailsStore::HasHistory() const {
     return db_->HasTable("history");
 }

@@ -66,11 +66,7 @@ void NameAuthorsKept(DetailsStore& store,
         }
     }
     for (const std::int64_t row : rows) {
-        HistoryEdit edit;
-        edit.kind = HistoryEdit::Kind::Details;
-        edit.position = -1;  // the article is known by its record
-        edit.before = edit.after = store.KeyOf(row).record;
-        edit.detailsBefore = store.DetailsOf(row);
+        HistoryEdit edit = store.DetailsEditOf(row);
         edit.detailsAfter = edit.detailsBefore;
         for (const auto& [place, author] : names) {
             if (place.article == row &&

@@ -124,11 +124,7 @@ std::int64_t RenameSubjects(Catalogue& catalogue, EditHistory& history,
     std::vector<HistoryEdit> edits;
     store->InTransaction([&] {
         for (const std::int64_t row : rows) {
-            HistoryEdit edit;
-            edit.kind = HistoryEdit::Kind::Details;
-            edit.position = -1;  // the article is known by its record
-            edit.before = edit.after = store->KeyOf(row).record;
-            edit.detailsBefore = store->DetailsOf(row);
+            HistoryEdit edit = store->DetailsEditOf(row);
             std::vector<std::string> before = store->SubjectsOf(row);
             std::vector<std::string> after;
             for (const std::string& term : before) {
@@ -165,11 +161,7 @@ void UndoSubjectsStep(Catalogue& catalogue, const EditStep& step) {
     store->InTransaction([&] {
         std::vector<HistoryEdit> edits;
         for (const auto& [row, subjects] : step.subjectsBefore) {
-            HistoryEdit edit;
-            edit.kind = HistoryEdit::Kind::Details;
-            edit.position = -1;
-            edit.before = edit.after = store->KeyOf(row).record;
-            edit.detailsBefore = store->DetailsOf(row);
+            HistoryEdit edit = store->DetailsEditOf(row);
             store->SetSubjects(row, subjects);
             edit.detailsAfter = store->DetailsOf(row);
             edits.push_back(std::move(edit));
