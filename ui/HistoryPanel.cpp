@@ -139,16 +139,16 @@ void HistoryPanel::ShowArticles() {
     if (selected == nullptr) {
         return;
     }
-    const std::optional<HistoryEntry> whole = ChangeOf(catalogue_, selected->id);
-    if (!whole) {
+    const std::optional<HistoryEntry> shown = ChangeOf(catalogue_, selected->id, MostShown);
+    if (!shown) {
         return;
     }
-    for (std::size_t k = 0; k < whole->edits.size() && k < MostShown; ++k) {
-        articlesList->addItem(Described(whole->edits[k]));
+    for (const HistoryEdit& edit : shown->edits) {
+        articlesList->addItem(Described(edit));
     }
-    if (whole->edits.size() > MostShown) {
+    if (shown->editCount > shown->edits.size()) {
         articlesList->addItem(
-            QStringLiteral("... and %1 more").arg(whole->edits.size() - MostShown));
+            QStringLiteral("... and %1 more").arg(shown->editCount - shown->edits.size()));
     }
 }
 

@@ -197,8 +197,8 @@ class DetailsStore {
     void SetHistoryLimit(std::int64_t mostBytes);
     // Every settled entry, newest first, without its edits.
     void ForEachHistory(const std::function<void(const HistoryEntry&)>& each) const;
-    // A settled entry with its edits.
-    std::optional<HistoryEntry> HistoryOf(std::int64_t id) const;
+    // A settled entry with its edits, the first `most` of them (editCount tells them all).
+    std::optional<HistoryEntry> HistoryOf(std::int64_t id, std::size_t most = SIZE_MAX) const;
 
     // Runs work inside one transaction, committed when it returns; inside one already (a change
     // of the details with its entry in the history), as a part of that one.

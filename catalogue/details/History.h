@@ -46,6 +46,7 @@ struct HistoryEntry {
     std::string what;                     // "delete of 'Ferns of the Moor'"
     std::optional<std::int64_t> reverts;  // the change a revert took back
     std::vector<HistoryEdit> edits;
+    std::size_t editCount = 0;  // read back: every edit, where only the first were read
 };
 
 // A new entry of this process's user and program, made now, with the edits' texts described

@@ -220,7 +220,7 @@ void DetailsStore::ForEachHistory(const std::function<void(const HistoryEntry&)>
     }
 }
 
-std::optional<HistoryEntry> DetailsStore::HistoryOf(std::int64_t id) const {
+std::optional<HistoryEntry> DetailsStore::HistoryOf(std::int64_t id, std::size_t most) const {
     if (!HasHistory()) {
         return std::nullopt;
     }
@@ -238,6 +238,10 @@ std::optional<HistoryEntry> DetailsStore::HistoryOf(std::int64_t id) const {
     edits.Bind(1, id);
     while (edits.Step()) {
         ForEachEditOfRow(edits, 0, 1, 2, 3, [&](HistoryEdit edit) {
+            ++found.editCount;
+            if (found.edits.size() >= most) {
+                return;
+            }
             if (edit.kind == HistoryEdit::Kind::Details) {
                 edit.after = edit.before;
             }

@@ -217,12 +217,13 @@ std::vector<HistoryEntry> ChangesOf(const Catalogue& catalogue) {
     return changes;
 }
 
-std::optional<HistoryEntry> ChangeOf(const Catalogue& catalogue, std::int64_t id) {
+std::optional<HistoryEntry> ChangeOf(const Catalogue& catalogue, std::int64_t id,
+                                     std::size_t most) {
     if (!catalogue.File().IsNamed()) {
         return std::nullopt;
     }
     const auto store = DetailsStore::Open(catalogue.File().Path(), DetailsStore::Access::Read);
-    return store ? store->HistoryOf(id) : std::nullopt;
+    return store ? store->HistoryOf(id, most) : std::nullopt;
 }
 
 std::string RevertChange(Catalogue& catalogue, std::int64_t id) {

@@ -21,8 +21,9 @@ class Catalogue;
 // revert ("revert of 12: delete of 'Ferns of the Moor'"). For a writer, under the lock.
 std::string RevertChange(Catalogue& catalogue, std::int64_t id);
 
-// The catalogue's history, newest first, each change without its edits; and one change whole.
+// The catalogue's history, newest first, each change without its edits; and one change.
 std::vector<HistoryEntry> ChangesOf(const Catalogue& catalogue);
-std::optional<HistoryEntry> ChangeOf(const Catalogue& catalogue, std::int64_t id);
+// Of a change, its first `most` edits (editCount tells them all).
+std::optional<HistoryEntry> ChangeOf(const Catalogue& catalogue, std::int64_t id, std::size_t most);
 
 }  // namespace kwo

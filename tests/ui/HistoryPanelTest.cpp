@@ -80,6 +80,15 @@ TEST_F(HistoryPanelTest, TheChangesTheirArticlesAndARevertTheListShows) {
     Choose(1);
     Control<QPushButton>(panel, "revertButton")->click();
     EXPECT_EQ(catalogue.Articles().ArticleCount, 3);
+
+    // Of a large import, the first articles are shown and the others counted.
+    const std::vector<ArticleRecord> many(502,
+                                          MakeRecord({"Lichens", "Cy", "Oh", "2", "2022", "14"}));
+    AppendRecords(catalogue, many);
+    Control<QAction>(form.get(), "historyAction")->trigger();
+    const QStringList shown = Articles();
+    ASSERT_EQ(shown.size(), 501);
+    EXPECT_EQ(shown.back(), "... and 2 more");
 }
 
 }  // namespace
