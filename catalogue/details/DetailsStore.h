@@ -14,6 +14,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -148,6 +149,11 @@ class DetailsStore {
     // Gives the row these subjects as they stand, inside the caller's transaction.
     void SetSubjects(std::int64_t row, const std::vector<std::string>& terms);
     SubjectReferences References() const;
+    // The references as the history keeps them, and back.
+    static std::string ReferencesBytes(const SubjectReferences& references);
+    static SubjectReferences ReferencesFromBytes(std::string_view bytes);
+    // A change of the references for the history: from those now to `after`.
+    HistoryEdit ReferencesEdit(const SubjectReferences& after) const;
     // Replaces every reference, inside the caller's transaction.
     void SetReferences(const SubjectReferences& references);
 

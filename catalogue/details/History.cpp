@@ -99,7 +99,8 @@ bool HistoryEdit::operator==(const HistoryEdit& other) const {
     return kind == other.kind && position == other.position &&
            std::memcmp(&before, &other.before, RecordSize) == 0 &&
            std::memcmp(&after, &other.after, RecordSize) == 0 &&
-           detailsBefore == other.detailsBefore && detailsAfter == other.detailsAfter;
+           detailsBefore == other.detailsBefore && detailsAfter == other.detailsAfter &&
+           referencesBefore == other.referencesBefore && referencesAfter == other.referencesAfter;
 }
 
 void SetChangingProgram(std::string program) {

@@ -25,7 +25,9 @@ std::string LoginName();
 
 // One record's part of a change, in the positions of the file before it (from 0).
 struct HistoryEdit {
-    enum class Kind { Delete, Insert, Overwrite, Details };
+    // References: the vocabulary's see and see-also references, as they were and became
+    // (`referencesBefore`, `referencesAfter`, in the store's form); no record.
+    enum class Kind { Delete, Insert, Overwrite, Details, References };
     Kind kind = Kind::Insert;
     std::int64_t position = 0;
     ArticleRecord before{};  // Delete, Overwrite, Details: the record as it was
@@ -34,6 +36,8 @@ struct HistoryEdit {
     // (empty details: none); neither where they went with the record unchanged.
     std::optional<ArticleDetails> detailsBefore;
     std::optional<ArticleDetails> detailsAfter;
+    std::string referencesBefore;
+    std::string referencesAfter;
     bool operator==(const HistoryEdit&) const;
 };
 

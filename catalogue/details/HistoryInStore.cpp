@@ -169,6 +169,17 @@ void DetailsStore::AddHistoryEdits(std::int64_t entry, const std::vector<History
             at = end - 1;
             continue;
         }
+        if (each.kind == HistoryEdit::Kind::References) {
+            edit.Bind(1, entry).Bind(2, seq++).Bind(3, static_cast<std::int64_t>(each.kind));
+            edit.Bind(4, each.position).BindNull(5).BindNull(6);
+            edit.BindBlob(7, {each.referencesBefore.data(), each.referencesBefore.size()});
+            edit.BindBlob(8, {each.referencesAfter.data(), each.referencesAfter.size()});
+            edit.Run();
+            bytes += static_cast<std::int64_t>(each.referencesBefore.size() +
+                                               each.referencesAfter.size()) +
+                     16;
+            continue;
+        }
         edit.Bind(1, entry).Bind(2, seq++).Bind(3, static_cast<std::int64_t>(each.kind));
         edit.Bind(4, each.position);
         const bool hasBefore = each.kind != HistoryEdit::Kind::Insert;
@@ -240,6 +251,14 @@ std::optional<HistoryEntry> DetailsStore::HistoryOf(std::int64_t id, std::size_t
         ForEachEditOfRow(edits, 0, 1, 2, 3, [&](HistoryEdit edit) {
             ++found.editCount;
             if (found.edits.size() >= most) {
+                return;
+            }
+            if (edit.kind == HistoryEdit::Kind::References) {
+                const std::span<const char> before = edits.Blob(4);
+                const std::span<const char> after = edits.Blob(5);
+                edit.referencesBefore.assign(before.data(), before.size());
+                edit.referencesAfter.assign(after.data(), after.size());
+                found.edits.push_back(std::move(edit));
                 return;
             }
             if (edit.kind == HistoryEdit::Kind::Details) {

@@ -58,6 +58,47 @@ void DetailsStore::SetSubjects(std::int64_t row, const std::vector<std::string>&
     }
 }
 
+std::string DetailsStore::ReferencesBytes(const SubjectReferences& references) {
+    // A line a reference: "see", the term and the other, TAB between (a term holds no control
+    // character).
+    std::string bytes = "references\n";
+    for (const auto& [kind, pairs] :
+         {std::pair("see", &references.see), std::pair("also", &references.seeAlso)}) {
+        for (const auto& [term, other] : *pairs) {
+            bytes.append(kind).append(1, '\t').append(term).append(1, '\t');
+            bytes.append(other).append(1, '\n');
+        }
+    }
+    return bytes;
+}
+
+SubjectReferences DetailsStore::ReferencesFromBytes(std::string_view bytes) {
+    SubjectReferences references;
+    std::size_t at = bytes.find('\n');
+    while (at != std::string_view::npos && at + 1 < bytes.size()) {
+        const std::size_t end = bytes.find('\n', at + 1);
+        const std::string_view line = bytes.substr(at + 1, end - at - 1);
+        const std::size_t first = line.find('\t');
+        const std::size_t second = line.find('\t', first + 1);
+        if (first != std::string_view::npos && second != std::string_view::npos) {
+            auto& pairs = line.substr(0, first) == "see" ? references.see : references.seeAlso;
+            pairs.emplace_back(std::string(line.substr(first + 1, second - first - 1)),
+                               std::string(line.substr(second + 1)));
+        }
+        at = end;
+    }
+    return references;
+}
+
+HistoryEdit DetailsStore::ReferencesEdit(const SubjectReferences& after) const {
+    HistoryEdit edit;
+    edit.kind = HistoryEdit::Kind::References;
+    edit.position = -1;
+    edit.referencesBefore = ReferencesBytes(References());
+    edit.referencesAfter = ReferencesBytes(after);
+    return edit;
+}
+
 SubjectReferences DetailsStore::References() const {
     SubjectReferences references;
     if (!db_->HasTable("see")) {

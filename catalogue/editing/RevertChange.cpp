@@ -52,7 +52,7 @@ std::unordered_set<std::int64_t> StandingEntries(const std::vector<HistoryEntry>
 std::vector<ArticleRecord> Left(const HistoryEntry& entry) {
     std::vector<ArticleRecord> left;
     for (const HistoryEdit& edit : entry.edits) {
-        if (edit.kind != Kind::Delete) {
+        if (edit.kind != Kind::Delete && edit.kind != Kind::References) {
             left.push_back(edit.after);
         }
     }
@@ -62,7 +62,7 @@ std::vector<ArticleRecord> Left(const HistoryEntry& entry) {
 std::unordered_set<std::string_view> Found(const HistoryEntry& entry) {
     std::unordered_set<std::string_view> found;
     for (const HistoryEdit& edit : entry.edits) {
-        if (edit.kind != Kind::Insert) {
+        if (edit.kind != Kind::Insert && edit.kind != Kind::References) {
             found.insert(BytesOf(edit.before));
         }
     }
@@ -72,11 +72,17 @@ std::unordered_set<std::string_view> Found(const HistoryEntry& entry) {
 // Refuses where a later change that still stands found one of the records `entry` left: its
 // revert would undo that change too. A later change and its revert, both after `entry`, count
 // as neither.
+bool ChangesReferences(const HistoryEntry& entry) {
+    return std::any_of(entry.edits.begin(), entry.edits.end(),
+                       [](const HistoryEdit& edit) { return edit.kind == Kind::References; });
+}
+
 void RefuseLaterTouches(const DetailsStore& store, const HistoryEntry& entry,
                         const std::vector<HistoryEntry>& newestFirst,
                         const std::unordered_set<std::int64_t>& standing) {
     const std::vector<ArticleRecord> left = Left(entry);
-    if (left.empty()) {
+    const bool references = ChangesReferences(entry);
+    if (left.empty() && !references) {
         return;
     }
     // Oldest first: the change to revert first is the earliest in the way.
@@ -88,6 +94,10 @@ void RefuseLaterTouches(const DetailsStore& store, const HistoryEntry& entry,
         const std::optional<HistoryEntry> whole = store.HistoryOf(later->id);
         if (!whole) {
             continue;
+        }
+        if (references && ChangesReferences(*whole)) {
+            Refuse("Nothing was reverted: " + Named(*whole) +
+                   " changed the subjects' references later. Revert it first.");
         }
         const std::unordered_set<std::string_view> found = Found(*whole);
         for (const ArticleRecord& record : left) {
@@ -140,6 +150,7 @@ Reversal ReversalOf(const HistoryEntry& entry, const RecordFile& file, std::int6
             }
             case Kind::Details:
             case Kind::Delete:
+            case Kind::References:
                 break;
         }
     }
@@ -250,6 +261,33 @@ std::string RevertChange(Catalogue& catalogue, std::int64_t id) {
 
     const Reversal reversal = ReversalOf(*entry, source, count);
     std::string what = "revert of " + std::to_string(id) + ": " + entry->what;
+    // The references as they were before the change, where it changed them.
+    std::optional<SubjectReferences> references;
+    for (const HistoryEdit& edit : entry->edits) {
+        if (edit.kind == Kind::References && !references) {
+            references = DetailsStore::ReferencesFromBytes(edit.referencesBefore);
+        }
+    }
+    const auto setReferencesBack = [&](DetailsStore& into, std::int64_t revertEntry) {
+        into.InTransaction([&] {
+            std::vector<HistoryEdit> edits = {into.ReferencesEdit(*references)};
+            if (revertEntry != 0) {
+                into.AddHistoryEdits(revertEntry, edits);
+            } else {
+                HistoryEntry revert = NewHistoryEntry(std::move(edits), what);
+                revert.reverts = id;
+                into.AddHistory(revert, 0);
+            }
+            into.SetReferences(*references);
+        });
+    };
+    if (references && reversal.removed.empty() && reversal.rewritten.empty() &&
+        reversal.putBack.empty()) {
+        // The vocabulary alone: the catalogue stays as it is.
+        source.Close();
+        setReferencesBack(*store, 0);
+        return what;
+    }
     DetailsChange detailsChange(catalogue.File().Path());
     detailsChange.Describe(what, id);
     for (const auto& [at, record] : reversal.removed) {
@@ -271,6 +309,10 @@ std::string RevertChange(Catalogue& catalogue, std::int64_t id) {
                 [&](RecordFile& target) { WriteReversal(source, count, reversal, target); });
     source.Close();
     detailsChange.Commit();
+    if (references) {
+        // In a step of its own, as the change made it: the entry holds what was done.
+        setReferencesBack(*store, detailsChange.HistoryEntryId());
+    }
     return what;
 }
 

@@ -26,6 +26,16 @@ std::unique_ptr<DetailsStore> StoreToChange(const Catalogue& catalogue) {
     return DetailsStore::OpenOrCreate(catalogue.File().Path());
 }
 
+// Gives the vocabulary these references, with the change's entry in the history, in one
+// transaction.
+void SetReferencesKept(DetailsStore& store, const SubjectReferences& references,
+                       const std::string& what) {
+    store.InTransaction([&] {
+        store.AddHistory(NewHistoryEntry({store.ReferencesEdit(references)}, what), 0);
+        store.SetReferences(references);
+    });
+}
+
 std::string Quoted(const std::string& term) {
     return "\"" + term + "\"";
 }
@@ -139,7 +149,11 @@ std::int64_t RenameSubjects(Catalogue& catalogue, EditHistory& history,
             edit.detailsAfter = store->DetailsOf(row);
             edits.push_back(std::move(edit));
         }
-        store->SetReferences(Renamed(step.referencesBefore, from, to));
+        const SubjectReferences renamed = Renamed(step.referencesBefore, from, to);
+        if (renamed != step.referencesBefore) {
+            edits.push_back(store->ReferencesEdit(renamed));
+        }
+        store->SetReferences(renamed);
         std::string what = from.size() > 1 ? "merge of subjects " : "rename of the subject ";
         for (std::size_t k = 0; k < from.size(); ++k) {
             what += std::string(k == 0                 ? ""
@@ -165,6 +179,9 @@ void UndoSubjectsStep(Catalogue& catalogue, const EditStep& step) {
             store->SetSubjects(row, subjects);
             edit.detailsAfter = store->DetailsOf(row);
             edits.push_back(std::move(edit));
+        }
+        if (store->References() != step.referencesBefore) {
+            edits.push_back(store->ReferencesEdit(step.referencesBefore));
         }
         store->SetReferences(step.referencesBefore);
         store->AddHistory(NewHistoryEntry(std::move(edits), "undo of a rename of subjects"), 0);
@@ -193,7 +210,7 @@ void AddSee(Catalogue& catalogue, const std::string& term, const std::string& us
     std::sort(references.see.begin(), references.see.end());
     std::erase_if(references.seeAlso,
                   [&](const auto& also) { return also.first == term || also.second == term; });
-    store->InTransaction([&] { store->SetReferences(references); });
+    SetReferencesKept(*store, references, "see from '" + term + "' to '" + used + "'");
 }
 
 void AddSeeAlso(Catalogue& catalogue, const std::string& term, const std::string& other) {
@@ -213,14 +230,14 @@ void AddSeeAlso(Catalogue& catalogue, const std::string& term, const std::string
     }
     references.seeAlso.push_back(pair);
     std::sort(references.seeAlso.begin(), references.seeAlso.end());
-    store->InTransaction([&] { store->SetReferences(references); });
+    SetReferencesKept(*store, references, "see also from '" + term + "' to '" + other + "'");
 }
 
 namespace {
 
 // Takes references away as `remove` does to them, in one transaction; false where it removed
 // none, or there is no details file.
-bool RemoveReferences(const Catalogue& catalogue,
+bool RemoveReferences(const Catalogue& catalogue, const std::string& what,
                       const std::function<std::size_t(SubjectReferences&)>& remove) {
     catalogue.File().CheckMayWrite();
     const std::unique_ptr<DetailsStore> store =
@@ -232,22 +249,25 @@ bool RemoveReferences(const Catalogue& catalogue,
     if (remove(references) == 0) {
         return false;
     }
-    store->InTransaction([&] { store->SetReferences(references); });
+    SetReferencesKept(*store, references, what);
     return true;
 }
 
 }  // namespace
 
 bool RemoveSee(Catalogue& catalogue, const std::string& term, const std::string& used) {
-    return RemoveReferences(catalogue, [&](SubjectReferences& references) {
-        return std::erase(references.see, std::pair(term, used));
-    });
+    return RemoveReferences(catalogue, "removal of the see from '" + term + "' to '" + used + "'",
+                            [&](SubjectReferences& references) {
+                                return std::erase(references.see, std::pair(term, used));
+                            });
 }
 
 bool RemoveSeeAlso(Catalogue& catalogue, const std::string& term, const std::string& other) {
-    return RemoveReferences(catalogue, [&](SubjectReferences& references) {
-        return std::erase(references.seeAlso, std::pair(term, other));
-    });
+    return RemoveReferences(catalogue,
+                            "removal of the see also from '" + term + "' to '" + other + "'",
+                            [&](SubjectReferences& references) {
+                                return std::erase(references.seeAlso, std::pair(term, other));
+                            });
 }
 
 SubjectReferences ReferencesOf(const Catalogue& catalogue) {

@@ -58,6 +58,7 @@ const Article Three{"Three", "Cy", "Oh", "3", "2021", "2"};
 struct Articles {
     Bytes records;
     std::vector<std::optional<ArticleDetails>> details;
+    SubjectReferences references;
     bool operator==(const Articles&) const = default;
 };
 
@@ -92,7 +93,7 @@ class HistoryTest : public ::testing::Test {
     }
     Articles Now() {
         Load();
-        Articles now{test::ReadFileBytes(File()), {}};
+        Articles now{test::ReadFileBytes(File()), {}, ReferencesOf(catalogue)};
         const auto store = DetailsStore::Open(File().string(), DetailsStore::Access::Read);
         for (std::int32_t n = 1; n <= catalogue.Articles().ArticleCount; ++n) {
             now.details.push_back(store ? DetailsOfArticle(*store, catalogue.Articles(), n)
@@ -167,6 +168,12 @@ TEST_F(HistoryTest, EveryKindOfChangeRevertsToTheArticlesBeforeIt) {
          [](HistoryTest& t) { SaveDetails(t.catalogue, t.session, 3, Pages("7")); }},
         {"details given",
          [](HistoryTest& t) { SaveDetails(t.catalogue, t.session, 1, Pages("4")); }},
+        {"see", [](HistoryTest& t) { AddSee(t.catalogue, "Ice sheets", "Glaciers"); }},
+        {"see removed", [](HistoryTest& t) { RemoveSee(t.catalogue, "Ice sheets", "Glaciers"); },
+         [](HistoryTest& t) { AddSee(t.catalogue, "Ice sheets", "Glaciers"); }},
+        {"subject rename with its references",
+         [](HistoryTest& t) { RenameSubjects(t.catalogue, t.session, {"Glaciers"}, "Ice"); },
+         [](HistoryTest& t) { AddSeeAlso(t.catalogue, "Glaciers", "Mosses"); }},
         {"subject rename",
          [](HistoryTest& t) { RenameSubjects(t.catalogue, t.session, {"Glaciers"}, "Ice"); }},
         {"undo of a details edit", [](HistoryTest& t) { UndoLastEdit(t.catalogue, t.session); },
@@ -245,6 +252,13 @@ TEST_F(HistoryTest, ALaterChangeOfTheSameArticlesIsRevertedFirst) {
     Revert(added);
     EXPECT_EQ(catalogue.Articles().ArticleCount, 3);
     EXPECT_EQ(Refusal(999), "The history holds no change 999.");
+    // The vocabulary's references alike.
+    AddSee(catalogue, "Ice sheets", "Glaciers");
+    const std::int64_t see = Newest();
+    AddSeeAlso(catalogue, "Glaciers", "Mosses");
+    EXPECT_EQ(Refusal(see), "Nothing was reverted: change " + std::to_string(Newest()) +
+                                " (see also from 'Glaciers' to 'Mosses') changed the subjects' "
+                                "references later. Revert it first.");
 }
 
 // What a change left and another program took away cannot be taken back: nothing is written.
