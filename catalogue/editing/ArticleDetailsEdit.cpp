@@ -188,7 +188,20 @@ void AttachDetails(Catalogue& catalogue, std::int64_t id, std::int32_t n) {
     const ArticleRecord& record = tables.Records[static_cast<std::size_t>(n)];
     ValuePositions positions({&record, 1});
     positions.Find(tables);
-    store->Attach(id, positions.KeyAt(record, n - 1));
+    // To the history, the article is given these details: a revert takes them away again.
+    HistoryEdit edit;
+    edit.kind = HistoryEdit::Kind::Details;
+    edit.position = n - 1;
+    edit.before = edit.after = record;
+    edit.detailsBefore = ArticleDetails{};
+    edit.detailsAfter = store->DetailsOf(id);
+    store->InTransaction([&] {
+        store->Attach(id, positions.KeyAt(record, n - 1));
+        store->AddHistory(
+            NewHistoryEntry({edit}, "attach of details set aside to '" +
+                                        ShownUtf8FromCatalogue(record.title.view()) + "'"),
+            0);
+    });
 }
 
 void DropDetails(Catalogue& catalogue, std::int64_t id) {

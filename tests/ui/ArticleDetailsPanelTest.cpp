@@ -9,6 +9,7 @@
 #include <QPushButton>
 
 #include "catalogue/editing/ArticleDetailsEdit.h"
+#include "catalogue/editing/RevertChange.h"
 #include "catalogue/file/LoadCatalogue.h"
 #include "tests/ui/Controls.h"
 #include "tests/ui/MainWindowFixture.h"
@@ -196,6 +197,7 @@ TEST_F(ArticleDetailsPanelTest, DetailsSetAsideAreAttachedToTheChosenArticleOrDr
     Control<QPushButton>(aside, "attachButton")->click();
     EXPECT_FALSE(aside->isVisible());
     EXPECT_EQ(DetailsOfRecord(catalogue, FirstRecord())->abstract, "About apples.");
+    EXPECT_EQ(ChangesOf(catalogue).front().what, "attach of details set aside to 'Apples'");
 
     // Changed again, and dropped.
     WriteCatalogueFile(folder.path() / "catalog.kwc",
