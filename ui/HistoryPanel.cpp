@@ -44,6 +44,8 @@ QString Described(const HistoryEdit& edit) {
                    Entry(edit.after);
         case HistoryEdit::Kind::Details:
             return QStringLiteral("Details changed: ") + Entry(edit.before);
+        case HistoryEdit::Kind::References:
+            return QStringLiteral("The subjects' see and see-also references changed");
     }
     return {};
 }

@@ -111,6 +111,22 @@ std::string DetailsLines(const char* label, const std::optional<ArticleDetails>&
     return text;
 }
 
+// "  after: Ice sheets see Glaciers; Glaciers see also Ice ages".
+std::string ReferencesLine(const char* label, const std::string& bytes) {
+    const SubjectReferences references = DetailsStore::ReferencesFromBytes(bytes);
+    std::string line = std::string("  ") + label + ":";
+    const char* separator = " ";
+    for (const auto& [term, used] : references.see) {
+        line += separator + term + " see " + used;
+        separator = "; ";
+    }
+    for (const auto& [term, other] : references.seeAlso) {
+        line += separator + term + " see also " + other;
+        separator = "; ";
+    }
+    return line + (references.see.empty() && references.seeAlso.empty() ? " none\n" : "\n");
+}
+
 void PrintWhole(const HistoryEntry& entry) {
     std::string out = "change " + std::to_string(entry.id) +
                       "\nwhen: " + HistoryTime(entry.at, entry.utcOffset) + " (" +
@@ -120,7 +136,9 @@ void PrintWhole(const HistoryEntry& entry) {
         out += "reverts: change " + std::to_string(*entry.reverts) + "\n";
     }
     for (const HistoryEdit& edit : entry.edits) {
-        const std::string at = "record " + std::to_string(edit.position + 1) + "\t";
+        // An article known by its record alone has no place to name.
+        const std::string at =
+            edit.position >= 0 ? "record " + std::to_string(edit.position + 1) + "\t" : "\t";
         switch (edit.kind) {
             case HistoryEdit::Kind::Insert:
                 out += "added before " + at + RecordLine(edit.after) + "\n";
@@ -134,6 +152,11 @@ void PrintWhole(const HistoryEntry& entry) {
                 break;
             case HistoryEdit::Kind::Details:
                 out += "details of " + at + RecordLine(edit.before) + "\n";
+                break;
+            case HistoryEdit::Kind::References:
+                out += "references of the subjects\n" +
+                       ReferencesLine("before", edit.referencesBefore) +
+                       ReferencesLine("after", edit.referencesAfter);
                 break;
         }
         out += DetailsLines("details before", edit.detailsBefore);
