@@ -117,11 +117,11 @@ std::string ReferencesLine(const char* label, const std::string& bytes) {
     std::string line = std::string("  ") + label + ":";
     const char* separator = " ";
     for (const auto& [term, used] : references.see) {
-        line += separator + term + " see " + used;
+        line.append(separator).append(term).append(" see ").append(used);
         separator = "; ";
     }
     for (const auto& [term, other] : references.seeAlso) {
-        line += separator + term + " see also " + other;
+        line.append(separator).append(term).append(" see also ").append(other);
         separator = "; ";
     }
     return line + (references.see.empty() && references.seeAlso.empty() ? " none\n" : "\n");
