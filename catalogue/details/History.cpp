@@ -138,6 +138,18 @@ HistoryEntry NewHistoryEntry(std::vector<HistoryEdit> edits, std::string what) {
     return entry;
 }
 
+std::string RenameDescribed(std::string_view rename, std::string_view merge,
+                            const std::vector<std::string>& from, const std::string& to) {
+    std::string what(from.size() > 1 ? merge : rename);
+    for (std::size_t k = 0; k < from.size(); ++k) {
+        what += k == 0 ? "" : k + 1 == from.size() ? " and " : ", ";
+        what += Quoted(from[k]);
+    }
+    what += from.size() > 1 ? " into " : " to ";
+    what += Quoted(to);
+    return what;
+}
+
 std::string TitleOfEdit(const HistoryEdit& edit) {
     const bool written =
         edit.kind == HistoryEdit::Kind::Insert || edit.kind == HistoryEdit::Kind::Overwrite;

@@ -57,6 +57,11 @@ struct HistoryEntry {
 // where `what` is empty ("add of 'Ferns'", "import of 214 articles").
 HistoryEntry NewHistoryEntry(std::vector<HistoryEdit> edits, std::string what = {});
 
+// What the history calls a rename of one name, or a merge of several, each quoted:
+// `rename` + "'A' to 'B'", or `merge` + "'A', 'B' and 'C' into 'D'".
+std::string RenameDescribed(std::string_view rename, std::string_view merge,
+                            const std::vector<std::string>& from, const std::string& to);
+
 // The article an edit names, as a reader says it: its whole title where its details have one,
 // else the record's title, in UTF-8.
 std::string TitleOfEdit(const HistoryEdit& edit);

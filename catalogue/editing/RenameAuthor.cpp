@@ -135,17 +135,16 @@ std::int64_t RenameInDetails(const Catalogue& catalogue, const std::vector<Autho
 // "rename of 'Müller, Anne' to 'Muller, Anne'"; of several names, a merge.
 std::string RenameWhat(const std::vector<AuthorName>& from, const AuthorName& to) {
     const auto shown = [](const AuthorName& name) {
-        const std::string surname = ShownUtf8FromCatalogue(name.surname);
-        return "'" +
-               (name.forename.empty() ? surname
-                                      : surname + ", " + ShownUtf8FromCatalogue(name.forename)) +
-               "'";
+        std::string surname = ShownUtf8FromCatalogue(name.surname);
+        return name.forename.empty() ? surname
+                                     : surname + ", " + ShownUtf8FromCatalogue(name.forename);
     };
-    std::string what = from.size() > 1 ? "merge of " : "rename of ";
-    for (std::size_t k = 0; k < from.size(); ++k) {
-        what += (k == 0 ? "" : k + 1 == from.size() ? " and " : ", ") + shown(from[k]);
+    std::vector<std::string> names;
+    names.reserve(from.size());
+    for (const AuthorName& name : from) {
+        names.push_back(shown(name));
     }
-    return what + (from.size() > 1 ? " into " : " to ") + shown(to);
+    return RenameDescribed("rename of ", "merge of ", names, shown(to));
 }
 
 }  // namespace

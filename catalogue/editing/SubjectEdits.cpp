@@ -154,16 +154,9 @@ std::int64_t RenameSubjects(Catalogue& catalogue, EditHistory& history,
             edits.push_back(store->ReferencesEdit(renamed));
         }
         store->SetReferences(renamed);
-        std::string what = from.size() > 1 ? "merge of subjects " : "rename of the subject ";
-        for (std::size_t k = 0; k < from.size(); ++k) {
-            what += std::string(k == 0                 ? ""
-                                : k + 1 == from.size() ? " and "
-                                                       : ", ") +
-                    "'" + from[k] + "'";
-        }
         store->AddHistory(
-            NewHistoryEntry(std::move(edits),
-                            what + (from.size() > 1 ? " into '" : " to '") + to + "'"),
+            NewHistoryEntry(std::move(edits), RenameDescribed("rename of the subject ",
+                                                              "merge of subjects ", from, to)),
             0);
     });
     history.Add(std::move(step));
