@@ -10,8 +10,6 @@
 #include "catalogue/editing/AuthorsApart.h"
 #include "catalogue/editing/RenameAuthor.h"
 #include "catalogue/file/CatalogueError.h"
-#include "catalogue/file/CatalogueLock.h"
-#include "catalogue/file/ReplaceFile.h"
 #include "catalogue/order/ArticleOrder.h"
 #include "catalogue/text/Windows1252.h"
 #include "unicode/Nfc.h"
@@ -114,24 +112,18 @@ int RenameAuthor(const Invocation& invocation) {
     if (const std::string refusal = AuthorNameRefusal(to); !refusal.empty()) {
         throw CatalogueError(refusal);
     }
-    // One writer at a time, whoever runs it: the window, or an import.
-    const CatalogueLock lock(invocation.catalogue, CatalogueLock::Holder::CommandLine);
-    if (!TookLock(lock, invocation.catalogue)) {
-        return 1;
-    }
-    RemoveLeftTemporaries(invocation.catalogue);
-    Catalogue catalogue = CatalogueAt(invocation.catalogue);
-    EditHistory history;  // nothing of a command is undone
-    const std::int64_t changed =
-        About(invocation.catalogue, [&] { return RenameAuthors(catalogue, history, {from}, to); });
-    if (changed == 0) {
-        std::cerr << "kwoindex: no article's author is \"" << ShownAsListed(words[0])
-                  << (words[0].empty() ? "" : " ") << ShownAsListed(words[1])
-                  << "\": nothing was changed\n";
-        return 1;
-    }
-    std::cout << changed << (changed == 1 ? " article changed\n" : " articles changed\n");
-    return 0;
+    return UnderLock(invocation, [&](Catalogue& catalogue) {
+        EditHistory history;  // nothing of a command is undone
+        const std::int64_t changed = RenameAuthors(catalogue, history, {from}, to);
+        if (changed == 0) {
+            std::cerr << "kwoindex: no article's author is \"" << ShownAsListed(words[0])
+                      << (words[0].empty() ? "" : " ") << ShownAsListed(words[1])
+                      << "\": nothing was changed\n";
+            return 1;
+        }
+        std::cout << changed << (changed == 1 ? " article changed\n" : " articles changed\n");
+        return 0;
+    });
 }
 
 }  // namespace kwo::cli

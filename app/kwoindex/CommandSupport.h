@@ -8,6 +8,7 @@
 #include "catalogue/file/Catalogue.h"
 #include "catalogue/file/CatalogueError.h"
 #include "catalogue/file/CatalogueLock.h"
+#include "catalogue/file/ReplaceFile.h"
 #include "catalogue/order/ListOrder.h"
 #include "catalogue/order/RowKeepingList.h"
 
@@ -59,5 +60,19 @@ std::string MagazineName(const Invocation& invocation);
 // Takes the catalogue's lock for a command that writes it; false, told on standard error, when
 // another writer has it or it cannot be taken.
 bool TookLock(const CatalogueLock& lock, const std::string& catalogue);
+
+// Runs change(catalogue) under the catalogue's lock, as every writer does: one writer at a time,
+// whoever runs it (the window, an import), and new versions left by a writer that was killed
+// removed first. Returns what the change returns, 1 where the lock cannot be taken.
+template <typename Change>
+int UnderLock(const Invocation& invocation, Change&& change) {
+    const CatalogueLock lock(invocation.catalogue, CatalogueLock::Holder::CommandLine);
+    if (!TookLock(lock, invocation.catalogue)) {
+        return 1;
+    }
+    RemoveLeftTemporaries(invocation.catalogue);
+    Catalogue catalogue = CatalogueAt(invocation.catalogue);
+    return About(invocation.catalogue, [&] { return change(catalogue); });
+}
 
 }  // namespace kwo::cli

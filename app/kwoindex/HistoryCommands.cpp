@@ -11,7 +11,6 @@
 #include "app/kwoindex/Commands.h"
 #include "catalogue/details/DetailsStore.h"
 #include "catalogue/editing/RevertChange.h"
-#include "catalogue/file/ReplaceFile.h"
 #include "catalogue/text/Folding.h"
 #include "catalogue/text/Windows1252.h"
 
@@ -172,18 +171,14 @@ int History(const Invocation& invocation) {
     if (!invocation.limit.empty()) {
         // A change of the details file: under the catalogue's lock, as every writer.
         const std::optional<std::int32_t> megabytes = NumberOption(invocation.limit, "--limit");
-        const CatalogueLock lock(invocation.catalogue, CatalogueLock::Holder::CommandLine);
-        if (!TookLock(lock, invocation.catalogue)) {
-            return 1;
-        }
-        About(invocation.catalogue, [&] {
+        return UnderLock(invocation, [&](Catalogue& /*catalogue*/) {
             DetailsStore::OpenOrCreate(invocation.catalogue)
                 ->SetHistoryLimit(static_cast<std::int64_t>(megabytes.value_or(0)) * 1000000);
+            std::cout << (megabytes.value_or(0) == 0
+                              ? std::string("the history keeps at most ten times the catalogue\n")
+                              : "the history keeps at most " + invocation.limit + " MB\n");
+            return 0;
         });
-        std::cout << (megabytes.value_or(0) == 0
-                          ? std::string("the history keeps at most ten times the catalogue\n")
-                          : "the history keeps at most " + invocation.limit + " MB\n");
-        return 0;
     }
     const std::unique_ptr<DetailsStore> store = About(invocation.catalogue, [&] {
         return DetailsStore::Open(invocation.catalogue, DetailsStore::Access::Read);
@@ -231,16 +226,10 @@ int History(const Invocation& invocation) {
 
 int Revert(const Invocation& invocation) {
     const std::optional<std::int32_t> id = NumberOption(invocation.operands[0], "revert");
-    const CatalogueLock lock(invocation.catalogue, CatalogueLock::Holder::CommandLine);
-    if (!TookLock(lock, invocation.catalogue)) {
-        return 1;
-    }
-    RemoveLeftTemporaries(invocation.catalogue);
-    Catalogue catalogue = CatalogueAt(invocation.catalogue);
-    const std::string what =
-        About(invocation.catalogue, [&] { return RevertChange(catalogue, id.value_or(0)); });
-    std::cout << what << ": done\n";
-    return 0;
+    return UnderLock(invocation, [&](Catalogue& catalogue) {
+        std::cout << RevertChange(catalogue, id.value_or(0)) << ": done\n";
+        return 0;
+    });
 }
 
 }  // namespace kwo::cli

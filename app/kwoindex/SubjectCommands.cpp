@@ -6,7 +6,6 @@
 #include "app/kwoindex/Commands.h"
 #include "catalogue/details/CatalogueDetails.h"
 #include "catalogue/editing/SubjectEdits.h"
-#include "catalogue/file/ReplaceFile.h"
 #include "catalogue/output/SubjectList.h"
 #include "catalogue/text/Windows1252.h"
 #include "unicode/Nfc.h"
@@ -29,18 +28,6 @@ std::string Line(const SubjectCount& term) {
         shown.begin(), shown.end(),
         [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }, ' ');
     return std::to_string(term.second) + "\t" + shown + "\n";
-}
-
-// Runs a change of the vocabulary under the catalogue's lock, as every writer.
-template <typename Change>
-int UnderLock(const Invocation& invocation, Change&& change) {
-    const CatalogueLock lock(invocation.catalogue, CatalogueLock::Holder::CommandLine);
-    if (!TookLock(lock, invocation.catalogue)) {
-        return 1;
-    }
-    RemoveLeftTemporaries(invocation.catalogue);
-    Catalogue catalogue = CatalogueAt(invocation.catalogue);
-    return About(invocation.catalogue, [&] { return change(catalogue); });
 }
 
 }  // namespace
