@@ -17,16 +17,7 @@ namespace {
 
 // The entry the details were saved with, and what they hold first.
 QString Described(const DetailsSetAside& aside) {
-    const ArticleRecord& was = aside.record;
-    const std::string_view forename = Trimmed(was.forename.view());
-    QString text = ToDisplayText(Trimmed(was.title.view())) + QStringLiteral(" - ");
-    if (!forename.empty()) {
-        text += ToDisplayText(forename) + QLatin1Char(' ');
-    }
-    text += ToDisplayText(Trimmed(was.surname.view())) + QStringLiteral(", KWOQ") +
-            ToDisplayText(was.issue.view()) + QStringLiteral(", ") +
-            ToDisplayText(was.year.view()) + QStringLiteral(", page ") +
-            ToDisplayText(was.page.view());
+    QString text = EntryText(aside.record);
     if (!aside.details.title.empty()) {
         text +=
             QStringLiteral(" (") + QString::fromStdString(aside.details.title) + QLatin1Char(')');

@@ -8,7 +8,6 @@
 
 #include "catalogue/editing/RevertChange.h"
 #include "catalogue/file/Catalogue.h"
-#include "catalogue/file/ShortText.h"
 #include "catalogue/text/Windows1252.h"
 #include "ui/Dialogs.h"
 #include "ui/Fonts.h"
@@ -21,29 +20,17 @@ namespace {
 // The most articles shown of one change: an import's hundred thousand are counted instead.
 constexpr std::size_t MostShown = 500;
 
-QString Entry(const ArticleRecord& record) {
-    const std::string_view forename = Trimmed(record.forename.view());
-    QString text = ToDisplayText(Trimmed(record.title.view())) + QStringLiteral(" - ");
-    if (!forename.empty()) {
-        text += ToDisplayText(forename) + QLatin1Char(' ');
-    }
-    return text + ToDisplayText(Trimmed(record.surname.view())) + QStringLiteral(", KWOQ") +
-           ToDisplayText(Trimmed(record.issue.view())) + QStringLiteral(", ") +
-           ToDisplayText(Trimmed(record.year.view())) + QStringLiteral(", page ") +
-           ToDisplayText(Trimmed(record.page.view()));
-}
-
 QString Described(const HistoryEdit& edit) {
     switch (edit.kind) {
         case HistoryEdit::Kind::Insert:
-            return QStringLiteral("Added: ") + Entry(edit.after);
+            return QStringLiteral("Added: ") + EntryText(edit.after);
         case HistoryEdit::Kind::Delete:
-            return QStringLiteral("Deleted: ") + Entry(edit.before);
+            return QStringLiteral("Deleted: ") + EntryText(edit.before);
         case HistoryEdit::Kind::Overwrite:
-            return QStringLiteral("Changed: ") + Entry(edit.before) + QStringLiteral("  \u2192  ") +
-                   Entry(edit.after);
+            return QStringLiteral("Changed: ") + EntryText(edit.before) +
+                   QStringLiteral("  \u2192  ") + EntryText(edit.after);
         case HistoryEdit::Kind::Details:
-            return QStringLiteral("Details changed: ") + Entry(edit.before);
+            return QStringLiteral("Details changed: ") + EntryText(edit.before);
         case HistoryEdit::Kind::References:
             return QStringLiteral("The subjects' see and see-also references changed");
     }

@@ -2,6 +2,7 @@
 
 #include <QList>
 
+#include "catalogue/file/ArticleTables.h"
 #include "catalogue/text/Windows1252.h"
 
 namespace kwo {
@@ -24,6 +25,22 @@ std::string ToCatalogueBytes(const QString& text) {
         bytes += byte ? static_cast<char>(*byte) : Unheld;
     }
     return bytes;
+}
+
+}  // namespace kwo
+
+namespace kwo {
+
+QString EntryText(const ArticleRecord& record) {
+    const std::string_view forename = Trimmed(record.forename.view());
+    QString text = ToDisplayText(Trimmed(record.title.view())) + QStringLiteral(" - ");
+    if (!forename.empty()) {
+        text += ToDisplayText(forename) + QLatin1Char(' ');
+    }
+    return text + ToDisplayText(Trimmed(record.surname.view())) + QStringLiteral(", KWOQ") +
+           ToDisplayText(record.issue.view()) + QStringLiteral(", ") +
+           ToDisplayText(record.year.view()) + QStringLiteral(", page ") +
+           ToDisplayText(record.page.view());
 }
 
 }  // namespace kwo
