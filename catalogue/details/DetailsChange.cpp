@@ -11,6 +11,10 @@
 namespace kwo {
 namespace {
 
+std::shared_ptr<const ArticleDetails> SharedDetails(const std::optional<ArticleDetails>& details) {
+    return details ? std::make_shared<const ArticleDetails>(*details) : nullptr;
+}
+
 bool SameRecord(const ArticleRecord& a, const ArticleRecord& b) {
     return std::memcmp(&a, &b, RecordSize) == 0;
 }
@@ -54,18 +58,18 @@ void DetailsChange::Describe(std::string what, std::optional<std::int64_t> rever
 }
 
 void DetailsChange::Delete(std::int64_t position, const ArticleRecord& old) {
-    edits_.push_back({Edit::Kind::Delete, position, old, {}, std::nullopt});
+    edits_.push_back({Edit::Kind::Delete, position, old, {}, nullptr});
 }
 
 void DetailsChange::Insert(std::int64_t position, const ArticleRecord& record,
                            const std::optional<ArticleDetails>& details) {
-    edits_.push_back({Edit::Kind::Insert, position, {}, record, details});
+    edits_.push_back({Edit::Kind::Insert, position, {}, record, SharedDetails(details)});
 }
 
 void DetailsChange::Overwrite(std::int64_t position, const ArticleRecord& old,
                               const ArticleRecord& record,
                               const std::optional<ArticleDetails>& details) {
-    edits_.push_back({Edit::Kind::Overwrite, position, old, record, details});
+    edits_.push_back({Edit::Kind::Overwrite, position, old, record, SharedDetails(details)});
 }
 
 bool DetailsChange::BringsDetails() const {
@@ -222,15 +226,16 @@ void DetailsChange::Prepare(const RecordFile& file, std::int64_t count) {
                 store_->AddPending(id, after.KeyAt(edit->record, position), *edit->details);
             }
         }
-        entry_ = store_->AddHistory(HistoryEntryOfChange(), id);
+        entry_ = AddHistoryOfChange(id);
         change_ = id;
     });
 }
 
-HistoryEntry DetailsChange::HistoryEntryOfChange() const {
+std::vector<HistoryEdit> DetailsChange::HistoryEditsOf(std::size_t begin, std::size_t end) const {
     std::vector<HistoryEdit> edits;
-    edits.reserve(edits_.size());
-    for (const Edit& edit : edits_) {
+    edits.reserve(end - begin);
+    for (std::size_t k = begin; k < end; ++k) {
+        const Edit& edit = edits_[k];
         HistoryEdit recorded;
         recorded.position = edit.position;
         switch (edit.kind) {
@@ -242,7 +247,7 @@ HistoryEntry DetailsChange::HistoryEntryOfChange() const {
             case Edit::Kind::Insert:
                 recorded.kind = HistoryEdit::Kind::Insert;
                 recorded.after = edit.record;
-                recorded.detailsAfter = edit.details.value_or(ArticleDetails{});
+                recorded.detailsAfter = edit.details ? *edit.details : ArticleDetails{};
                 break;
             case Edit::Kind::Overwrite:
                 recorded.kind = HistoryEdit::Kind::Overwrite;
@@ -250,15 +255,28 @@ HistoryEntry DetailsChange::HistoryEntryOfChange() const {
                 recorded.after = edit.record;
                 if (edit.details) {
                     recorded.detailsBefore = DetailsLeaving(edit.position);
-                    recorded.detailsAfter = edit.details;
+                    recorded.detailsAfter = *edit.details;
                 }
                 break;
         }
         edits.push_back(std::move(recorded));
     }
-    HistoryEntry entry = NewHistoryEntry(std::move(edits), what_);
+    return edits;
+}
+
+std::int64_t DetailsChange::AddHistoryOfChange(std::int64_t change) {
+    // A change told what it is (an import, a rename) is written a piece at a time: an import
+    // of a million is not held whole a second time.
+    constexpr std::size_t Piece = 1024;
+    const std::size_t first = what_.empty() ? edits_.size() : std::min(edits_.size(), Piece);
+    HistoryEntry entry = NewHistoryEntry(HistoryEditsOf(0, first), what_);
     entry.reverts = reverts_;
-    return entry;
+    std::size_t next = first;
+    return store_->AddHistory(entry, change, [&] {
+        const std::size_t begin = next;
+        next = std::min(edits_.size(), begin + Piece);
+        return HistoryEditsOf(begin, next);
+    });
 }
 
 void DetailsChange::Commit() {

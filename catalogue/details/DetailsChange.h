@@ -47,6 +47,9 @@ class DetailsChange {
     void Overwrite(std::int64_t position, const ArticleRecord& old, const ArticleRecord& record,
                    const std::optional<ArticleDetails>& details);
 
+    // Room for that many edits told after, as an import tells them.
+    void Reserve(std::size_t edits) { edits_.reserve(edits_.size() + edits); }
+
     // What the history calls the change ("import of 214 articles from spring.tsv"); without,
     // it is told from the edits ("delete of 'Ferns'"). A revert names the change it takes back.
     void Describe(std::string what, std::optional<std::int64_t> reverts = std::nullopt);
@@ -68,10 +71,14 @@ class DetailsChange {
         std::int64_t position;
         ArticleRecord old{};
         ArticleRecord record{};
-        std::optional<ArticleDetails> details;
+        // Shared, not held: an import tells a million edits, nearly all without details.
+        std::shared_ptr<const ArticleDetails> details;
     };
     bool BringsDetails() const;
-    HistoryEntry HistoryEntryOfChange() const;
+    // The history's edits of the edits told, from `begin` to `end`.
+    std::vector<HistoryEdit> HistoryEditsOf(std::size_t begin, std::size_t end) const;
+    // Writes the change's entry in the history, settled with the pending change.
+    std::int64_t AddHistoryOfChange(std::int64_t change);
 
     std::string cataloguePath_;
     std::vector<Edit> edits_;

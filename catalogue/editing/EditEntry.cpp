@@ -267,6 +267,7 @@ bool AppendRecords(Catalogue& catalogue, std::span<const ArticleRecord> records,
     const bool isNew = ::stat(catalogue.File().Path().c_str(), &info) != 0 && errno == ENOENT;
     DetailsChange detailsChange(catalogue.File().Path());
     detailsChange.Describe(what);
+    detailsChange.Reserve(records.size());
     if (isNew) {
         ReplaceFile(io, catalogue.File().Path(), [&](RecordFile& target) {
             for (std::size_t k = 0; k < records.size(); ++k) {

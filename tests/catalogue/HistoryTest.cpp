@@ -160,6 +160,20 @@ TEST_F(HistoryTest, EveryKindOfChangeRevertsToTheArticlesBeforeIt) {
              const ArticleDetails details[] = {{}, Whole("One More", "2"), {}};
              AppendRecords(t.catalogue, records, details, "import of 3 articles from x.tsv");
          }},
+        {"import recorded in pieces",
+         [&one](HistoryTest& t) {
+             std::vector<ArticleRecord> records;
+             std::vector<ArticleDetails> details(2500);
+             for (std::size_t k = 0; k < details.size(); ++k) {
+                 records.push_back(k % 500 == 0 ? one
+                                                : RecordFromEntry({"Piece " + std::to_string(k), "",
+                                                                   "Kim", "1", "2023", "4"}));
+                 if (k % 700 == 3) {
+                     details[k] = Whole("Piece " + std::to_string(k) + " Whole", "2");
+                 }
+             }
+             AppendRecords(t.catalogue, records, details, "import of 2500 articles");
+         }},
         {"rename",
          [](HistoryTest& t) {
              RenameAuthors(t.catalogue, t.session, {{"Ann", "Lee"}}, {"Anne", "Lee"});
