@@ -33,6 +33,10 @@ QString Described(const HistoryEdit& edit) {
             return QStringLiteral("Details changed: ") + EntryText(edit.before);
         case HistoryEdit::Kind::References:
             return QStringLiteral("The subjects' see and see-also references changed");
+        case HistoryEdit::Kind::Aside:
+            return (edit.detailsAfter ? QStringLiteral("Details set aside: ")
+                                      : QStringLiteral("Details set aside dropped: ")) +
+                   EntryText(edit.before);
     }
     return {};
 }

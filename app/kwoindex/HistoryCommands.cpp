@@ -152,6 +152,10 @@ void PrintWhole(const HistoryEntry& entry) {
             case HistoryEdit::Kind::Details:
                 out += "details of " + at + RecordLine(edit.before) + "\n";
                 break;
+            case HistoryEdit::Kind::Aside:
+                out += (edit.detailsAfter ? "set aside, of\t\t" : "dropped, set aside of\t") +
+                       RecordLine(edit.before) + "\n";
+                break;
             case HistoryEdit::Kind::References:
                 out += "references of the subjects\n" +
                        ReferencesLine("before", edit.referencesBefore) +

@@ -27,7 +27,9 @@ std::string LoginName();
 struct HistoryEdit {
     // References: the vocabulary's see and see-also references, as they were and became
     // (`referencesBefore`, `referencesAfter`, in the store's form); no record.
-    enum class Kind { Delete, Insert, Overwrite, Details, References };
+    // Aside: details set aside, bound to no article, dropped (`detailsBefore`) or put back
+    // (`detailsAfter`); `before` the record they were bound to, the catalogue untouched.
+    enum class Kind { Delete, Insert, Overwrite, Details, References, Aside };
     Kind kind = Kind::Insert;
     std::int64_t position = 0;
     ArticleRecord before{};  // Delete, Overwrite, Details: the record as it was

@@ -206,8 +206,9 @@ void DetailsStore::AddHistoryEdits(std::int64_t entry, const std::vector<History
         int column = 7;
         // An article added or removed without details has none to keep: an import's rows stay
         // small.
-        const bool whole =
-            each.kind == HistoryEdit::Kind::Overwrite || each.kind == HistoryEdit::Kind::Details;
+        const bool whole = each.kind == HistoryEdit::Kind::Overwrite ||
+                           each.kind == HistoryEdit::Kind::Details ||
+                           each.kind == HistoryEdit::Kind::Aside;
         for (const std::optional<ArticleDetails>* details :
              {&each.detailsBefore, &each.detailsAfter}) {
             if (*details && (whole || !(*details)->Empty())) {
@@ -267,7 +268,7 @@ std::optional<HistoryEntry> DetailsStore::HistoryOf(std::int64_t id, std::size_t
                 found.edits.push_back(std::move(edit));
                 return;
             }
-            if (edit.kind == HistoryEdit::Kind::Details) {
+            if (edit.kind == HistoryEdit::Kind::Details || edit.kind == HistoryEdit::Kind::Aside) {
                 edit.after = edit.before;
             }
             if (!edit.detailsAfter) {

@@ -208,7 +208,16 @@ void DropDetails(Catalogue& catalogue, std::int64_t id) {
     catalogue.File().CheckMayWrite();
     if (const auto store =
             DetailsStore::Open(catalogue.File().Path(), DetailsStore::Access::Write)) {
-        store->Remove(id);
+        // The history keeps them: a revert sets them aside again.
+        HistoryEdit edit = store->DetailsEditOf(id);
+        edit.kind = HistoryEdit::Kind::Aside;
+        edit.position = -1;
+        std::string what = "drop of the details set aside of '";
+        what.append(TitleOfEdit(edit)).append("'");
+        store->InTransaction([&] {
+            store->Remove(id);
+            store->AddHistory(NewHistoryEntry({edit}, what), 0);
+        });
     }
 }
 

@@ -52,7 +52,8 @@ std::unordered_set<std::int64_t> StandingEntries(const std::vector<HistoryEntry>
 std::vector<ArticleRecord> Left(const HistoryEntry& entry) {
     std::vector<ArticleRecord> left;
     for (const HistoryEdit& edit : entry.edits) {
-        if (edit.kind != Kind::Delete && edit.kind != Kind::References) {
+        if (edit.kind != Kind::Delete && edit.kind != Kind::References &&
+            edit.kind != Kind::Aside) {
             left.push_back(edit.after);
         }
     }
@@ -62,7 +63,8 @@ std::vector<ArticleRecord> Left(const HistoryEntry& entry) {
 std::unordered_set<std::string_view> Found(const HistoryEntry& entry) {
     std::unordered_set<std::string_view> found;
     for (const HistoryEdit& edit : entry.edits) {
-        if (edit.kind != Kind::Insert && edit.kind != Kind::References) {
+        if (edit.kind != Kind::Insert && edit.kind != Kind::References &&
+            edit.kind != Kind::Aside) {
             found.insert(BytesOf(edit.before));
         }
     }
@@ -151,6 +153,7 @@ Reversal ReversalOf(const HistoryEntry& entry, const RecordFile& file, std::int6
             case Kind::Details:
             case Kind::Delete:
             case Kind::References:
+            case Kind::Aside:
                 break;
         }
     }
@@ -178,6 +181,39 @@ Reversal ReversalOf(const HistoryEntry& entry, const RecordFile& file, std::int6
     std::stable_sort(reversal.putBack.begin(), reversal.putBack.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     return reversal;
+}
+
+// Sets aside again the details a drop took away, and drops those a revert of it set aside, in
+// one step with the revert's entry: the catalogue stays as it is.
+void RevertDetailsSetAside(DetailsStore& store, const HistoryEntry& entry, const RecordFile& file,
+                           std::int64_t count, const std::string& what) {
+    std::vector<DetailsRow> unbound = UnboundRows(store, file, count);
+    store.InTransaction([&] {
+        std::vector<HistoryEdit> edits;
+        for (const HistoryEdit& edit : entry.edits) {
+            HistoryEdit back = edit;
+            std::swap(back.detailsBefore, back.detailsAfter);
+            if (edit.detailsBefore) {
+                store.SetAside(store.Add({edit.before, 0, 0}, *edit.detailsBefore));
+            } else if (edit.detailsAfter) {
+                const auto row =
+                    std::find_if(unbound.begin(), unbound.end(), [&](const DetailsRow& each) {
+                        return BytesOf(each.key.record) == BytesOf(edit.before) &&
+                               store.DetailsOf(each.id) == *edit.detailsAfter;
+                    });
+                if (row == unbound.end()) {
+                    Refuse("Nothing was reverted: the details set aside of '" + TitleOfEdit(edit) +
+                           "' are no longer set aside.");
+                }
+                store.Remove(row->id);
+                unbound.erase(row);
+            }
+            edits.push_back(std::move(back));
+        }
+        HistoryEntry revert = NewHistoryEntry(std::move(edits), what);
+        revert.reverts = entry.id;
+        store.AddHistory(revert, 0);
+    });
 }
 
 // The new file: the old records with the reversal's removals, rewrites and records put back.
@@ -281,6 +317,13 @@ std::string RevertChange(Catalogue& catalogue, std::int64_t id) {
             into.SetReferences(*references);
         });
     };
+    if (!entry->edits.empty() &&
+        std::all_of(entry->edits.begin(), entry->edits.end(),
+                    [](const HistoryEdit& edit) { return edit.kind == Kind::Aside; })) {
+        RevertDetailsSetAside(*store, *entry, source, count, what);
+        source.Close();
+        return what;
+    }
     if (references && reversal.removed.empty() && reversal.rewritten.empty() &&
         reversal.putBack.empty()) {
         // The vocabulary alone: the catalogue stays as it is.

@@ -59,6 +59,7 @@ struct Articles {
     Bytes records;
     std::vector<std::optional<ArticleDetails>> details;
     SubjectReferences references;
+    std::vector<ArticleDetails> setAside;
     bool operator==(const Articles&) const = default;
 };
 
@@ -93,11 +94,14 @@ class HistoryTest : public ::testing::Test {
     }
     Articles Now() {
         Load();
-        Articles now{test::ReadFileBytes(File()), {}, ReferencesOf(catalogue)};
+        Articles now{test::ReadFileBytes(File()), {}, ReferencesOf(catalogue), {}};
         const auto store = DetailsStore::Open(File().string(), DetailsStore::Access::Read);
         for (std::int32_t n = 1; n <= catalogue.Articles().ArticleCount; ++n) {
             now.details.push_back(store ? DetailsOfArticle(*store, catalogue.Articles(), n)
                                         : std::nullopt);
+        }
+        for (const DetailsSetAside& aside : DetailsSetAsideOf(catalogue)) {
+            now.setAside.push_back(aside.details);
         }
         return now;
     }
@@ -199,6 +203,13 @@ TEST_F(HistoryTest, EveryKindOfChangeRevertsToTheArticlesBeforeIt) {
         {"undo of a rename", [](HistoryTest& t) { UndoLastEdit(t.catalogue, t.session); },
          [](HistoryTest& t) {
              RenameAuthors(t.catalogue, t.session, {{"Ann", "Lee"}}, {"Anne", "Lee"});
+         }},
+        {"drop of details set aside",
+         [](HistoryTest& t) { DropDetails(t.catalogue, DetailsSetAsideOf(t.catalogue).at(0).id); },
+         [](HistoryTest& t) {
+             SaveDetails(t.catalogue, t.session, 1, Pages("9"));
+             const auto store = DetailsStore::Open(t.File().string(), DetailsStore::Access::Write);
+             store->SetAside(DetailsRowOf(*store, t.catalogue.Articles(), 1).value());
          }},
     };
     for (const auto& change : changes) {
