@@ -1,4 +1,5 @@
 // history and revert: every change of the catalogue, and any one of them taken back.
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <iostream>
@@ -9,6 +10,7 @@
 #include "app/kwoindex/Arguments.h"
 #include "app/kwoindex/CommandSupport.h"
 #include "app/kwoindex/Commands.h"
+#include "catalogue/details/DetailsChange.h"
 #include "catalogue/details/DetailsStore.h"
 #include "catalogue/editing/RevertChange.h"
 #include "catalogue/text/Folding.h"
@@ -187,11 +189,13 @@ int History(const Invocation& invocation) {
     const std::unique_ptr<DetailsStore> store = About(invocation.catalogue, [&] {
         return DetailsStore::Open(invocation.catalogue, DetailsStore::Access::Read);
     });
+    // A change the catalogue holds whose writer was stopped before it settled it is shown too.
+    const std::int64_t reached = store ? ReachedPendingChange(*store, invocation.catalogue) : 0;
     if (invocation.change) {
         std::optional<HistoryEntry> entry =
-            store
-                ? About(invocation.catalogue, [&] { return store->HistoryOf(*invocation.change); })
-                : std::nullopt;
+            store ? About(invocation.catalogue,
+                          [&] { return store->HistoryOf(*invocation.change, SIZE_MAX, reached); })
+                  : std::nullopt;
         if (!entry) {
             std::cerr << "kwoindex: the history holds no change " << *invocation.change << "\n";
             return 1;
@@ -207,22 +211,25 @@ int History(const Invocation& invocation) {
     const std::string query = invocation.article.empty() ? "" : FoldedText(invocation.article);
     std::string out;
     About(invocation.catalogue, [&] {
-        store->ForEachHistory([&](const HistoryEntry& entry) {
-            if (since && entry.at < *since) {
-                return;
-            }
-            if (!query.empty()) {
-                const std::optional<HistoryEntry> whole = store->HistoryOf(entry.id);
-                if (!whole || !NamesArticle(*whole, query)) {
+        store->ForEachHistory(
+            [&](const HistoryEntry& entry) {
+                if (since && entry.at < *since) {
                     return;
                 }
-            }
-            out += std::to_string(entry.id) + '\t' + HistoryTime(entry.at, entry.utcOffset) + '\t' +
-                   entry.who + '\t' + entry.what + '\n';
-            if (out.size() >= PrintBlockBytes) {
-                Print(out);
-            }
-        });
+                if (!query.empty()) {
+                    const std::optional<HistoryEntry> whole =
+                        store->HistoryOf(entry.id, SIZE_MAX, reached);
+                    if (!whole || !NamesArticle(*whole, query)) {
+                        return;
+                    }
+                }
+                out += std::to_string(entry.id) + '\t' + HistoryTime(entry.at, entry.utcOffset) +
+                       '\t' + entry.who + '\t' + entry.what + '\n';
+                if (out.size() >= PrintBlockBytes) {
+                    Print(out);
+                }
+            },
+            reached);
     });
     Print(out);
     return 0;

@@ -315,6 +315,21 @@ void SettleDetails(DetailsStore& store, const RecordFile& file, std::int64_t cou
     }
 }
 
+std::int64_t ReachedPendingChange(const DetailsStore& store, const std::string& cataloguePath) {
+    const std::optional<PendingChange> change = store.Pending();
+    if (!change) {
+        return 0;
+    }
+    try {
+        RecordFile file = RecordFile::OpenForReading(SystemFileIo(), cataloguePath);
+        const bool reached = Reached(*change, file, file.SizeInRecords());
+        file.Close();
+        return reached ? change->id : 0;
+    } catch (const CatalogueError&) {
+        return 0;
+    }
+}
+
 bool ChangeReached(const PendingChange& change, const ArticleTables& tables) {
     if (tables.ArticleCount != change.recordCount) {
         return false;

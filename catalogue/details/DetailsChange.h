@@ -94,6 +94,10 @@ class DetailsChange {
 // `count` records) holds it, abandoned otherwise. For a writer, under the catalogue's lock.
 void SettleDetails(DetailsStore& store, const RecordFile& file, std::int64_t count);
 
+// The pending change the catalogue at that path holds already (its writer was stopped before it
+// settled it), or 0: what a reader of the history takes as settled.
+std::int64_t ReachedPendingChange(const DetailsStore& store, const std::string& cataloguePath);
+
 // Whether the loaded tables hold the pending change: how a reader, which writes nothing, sees
 // the details of the catalogue it loaded.
 bool ChangeReached(const PendingChange& change, const ArticleTables& tables);

@@ -203,10 +203,14 @@ class DetailsStore {
     HistorySize SizeOfHistory(std::int64_t recordsAfter = 0) const;
     // The most the history keeps, in bytes: 0 for ten times the catalogue file.
     void SetHistoryLimit(std::int64_t mostBytes);
-    // Every settled entry, newest first, without its edits.
-    void ForEachHistory(const std::function<void(const HistoryEntry&)>& each) const;
-    // A settled entry with its edits, the first `most` of them (editCount tells them all).
-    std::optional<HistoryEntry> HistoryOf(std::int64_t id, std::size_t most = SIZE_MAX) const;
+    // Every settled entry, newest first, without its edits; with the entry of the pending
+    // change `reached` too, where given (one the catalogue holds: ReachedPendingChange).
+    void ForEachHistory(const std::function<void(const HistoryEntry&)>& each,
+                        std::int64_t reached = 0) const;
+    // A settled entry (or the reached pending change's) with its edits, the first `most` of
+    // them (editCount tells them all).
+    std::optional<HistoryEntry> HistoryOf(std::int64_t id, std::size_t most = SIZE_MAX,
+                                          std::int64_t reached = 0) const;
 
     // Runs work inside one transaction, committed when it returns; inside one already (a change
     // of the details with its entry in the history), as a part of that one.

@@ -226,26 +226,31 @@ void DetailsStore::AddHistoryEdits(std::int64_t entry, const std::vector<History
     size.Bind(1, entry).Bind(2, bytes).Run();
 }
 
-void DetailsStore::ForEachHistory(const std::function<void(const HistoryEntry&)>& each) const {
+void DetailsStore::ForEachHistory(const std::function<void(const HistoryEntry&)>& each,
+                                  std::int64_t reached) const {
     if (!HasHistory()) {
         return;
     }
     Statement entries(*db_, (std::string("SELECT ") + EntryColumns +
-                             " FROM history WHERE pending_change IS NULL ORDER BY id DESC")
+                             " FROM history WHERE pending_change IS NULL OR pending_change = ?1 "
+                             "ORDER BY id DESC")
                                 .c_str());
+    entries.Bind(1, reached);
     while (entries.Step()) {
         each(EntryFrom(entries));
     }
 }
 
-std::optional<HistoryEntry> DetailsStore::HistoryOf(std::int64_t id, std::size_t most) const {
+std::optional<HistoryEntry> DetailsStore::HistoryOf(std::int64_t id, std::size_t most,
+                                                    std::int64_t reached) const {
     if (!HasHistory()) {
         return std::nullopt;
     }
     Statement entry(*db_, (std::string("SELECT ") + EntryColumns +
-                           " FROM history WHERE id = ?1 AND pending_change IS NULL")
+                           " FROM history WHERE id = ?1 AND (pending_change IS NULL OR "
+                           "pending_change = ?2)")
                               .c_str());
-    entry.Bind(1, id);
+    entry.Bind(1, id).Bind(2, reached);
     if (!entry.Step()) {
         return std::nullopt;
     }

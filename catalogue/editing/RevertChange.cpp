@@ -258,7 +258,8 @@ std::vector<HistoryEntry> ChangesOf(const Catalogue& catalogue) {
     if (catalogue.File().IsNamed()) {
         if (const auto store =
                 DetailsStore::Open(catalogue.File().Path(), DetailsStore::Access::Read)) {
-            store->ForEachHistory([&](const HistoryEntry& entry) { changes.push_back(entry); });
+            store->ForEachHistory([&](const HistoryEntry& entry) { changes.push_back(entry); },
+                                  ReachedPendingChange(*store, catalogue.File().Path()));
         }
     }
     return changes;
@@ -270,7 +271,8 @@ std::optional<HistoryEntry> ChangeOf(const Catalogue& catalogue, std::int64_t id
         return std::nullopt;
     }
     const auto store = DetailsStore::Open(catalogue.File().Path(), DetailsStore::Access::Read);
-    return store ? store->HistoryOf(id, most) : std::nullopt;
+    return store ? store->HistoryOf(id, most, ReachedPendingChange(*store, catalogue.File().Path()))
+                 : std::nullopt;
 }
 
 std::string RevertChange(Catalogue& catalogue, std::int64_t id) {
@@ -278,6 +280,10 @@ std::string RevertChange(Catalogue& catalogue, std::int64_t id) {
     const std::int64_t count = source.SizeInRecords();
     const std::unique_ptr<DetailsStore> store =
         DetailsStore::Open(catalogue.File().Path(), DetailsStore::Access::Write);
+    if (store) {
+        // A change whose writer was stopped before it settled it is one the history names.
+        SettleDetails(*store, source, count);
+    }
     std::optional<HistoryEntry> entry = store ? store->HistoryOf(id) : std::nullopt;
     if (!entry) {
         Refuse("The history holds no change " + std::to_string(id) + ".");

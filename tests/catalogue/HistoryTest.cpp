@@ -404,6 +404,8 @@ TEST_F(HistoryTest, AKillLeavesAChangeAndItsEntryTogether) {
             ::waitpid(child, &status, 0);
             ASSERT_TRUE(WIFSIGNALED(status));
             EXPECT_EQ(test::ReadFileBytes(File()) != records, kill.taken);
+            // Readers see the change the catalogue holds before anyone settles it.
+            EXPECT_EQ(ChangesOf(catalogue).size(), kill.taken ? 2U : 1U);
             // The next writer settles what the killed one left.
             {
                 const auto store = DetailsStore::Open(File().string(), DetailsStore::Access::Write);
