@@ -82,6 +82,10 @@ CREATE TABLE IF NOT EXISTS see_also(
 // every record of the catalogue as the last settled change of ours left it (each value with its
 // copies), and `known_file` the file's state then, so that a change by another program is
 // noticed and what it did told.
+// The entries oldest first with their sizes, read at every change to keep the history within
+// its bounds: without it each change would sort and sum every entry.
+constexpr const char* HistoryByTime =
+    "CREATE INDEX IF NOT EXISTS history_by_time ON history(at, id, bytes)";
 constexpr const char* HistorySchema = R"sql(
 CREATE TABLE IF NOT EXISTS history(
     id INTEGER PRIMARY KEY,
@@ -254,6 +258,11 @@ std::unique_ptr<DetailsStore> DetailsStore::Open(const std::string& cataloguePat
         db->Execute(HistorySchema);
         added.Commit();
     }
+    if (writable && !db->HasIndex("history_by_time")) {
+        sqlite::Transaction added(*db);
+        db->Execute(HistoryByTime);
+        added.Commit();
+    }
     auto store =
         std::unique_ptr<DetailsStore>(new DetailsStore(std::move(path), std::move(db), writable));
     store->cataloguePath_ = cataloguePath;
@@ -273,6 +282,7 @@ std::unique_ptr<DetailsStore> DetailsStore::OpenOrCreate(const std::string& cata
         db->Execute(Schema);
         db->Execute(VocabularySchema);
         db->Execute(HistorySchema);
+        db->Execute(HistoryByTime);
         Statement format(*db, "INSERT OR IGNORE INTO store(name, value) VALUES ('format', ?1)");
         format.Bind(1, FormatVersion).Run();
         made.Commit();

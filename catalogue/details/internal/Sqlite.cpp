@@ -44,6 +44,12 @@ bool Database::HasTable(const char* name) const {
     return table.Step();
 }
 
+bool Database::HasIndex(const char* name) const {
+    Statement index(*this, "SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?1");
+    index.Bind(1, name);
+    return index.Step();
+}
+
 void Database::Fail(int code) const {
     const int error = sqlite3_system_errno(db_);
     const int primary = code & 0xFF;

@@ -27,6 +27,7 @@ class Database {
     void Execute(const char* sql);
     // Whether the database holds a table of that name.
     bool HasTable(const char* name) const;
+    bool HasIndex(const char* name) const;
     sqlite3* Handle() const { return db_; }
     // Throws for `code` (a result of SQLite's that is not OK) with the database's message.
     [[noreturn]] void Fail(int code) const;
