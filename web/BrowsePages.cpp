@@ -41,28 +41,22 @@ std::string LetterCaption(std::size_t letter) {
     return letter == Digits ? "0\u20139" : "Other";
 }
 
-// The first two folded bytes of the text's first word, or fewer when the word is shorter.
-std::string FirstFoldedBytes(std::string_view text) {
-    std::string folded;
-    for (const char c : text) {
-        const std::string_view piece = FoldedByte(static_cast<unsigned char>(c));
-        if (piece.empty() && !folded.empty()) {
-            break;
-        }
-        folded += piece;
-        if (folded.size() >= 2) {
-            break;
-        }
+// The letter page of an entry, from its filing key: the heading it files under in the printed
+// index too (FilingLetter).
+std::size_t LetterOf(std::string_view key) {
+    const std::string letter = FilingLetter(key);
+    if (letter.size() == 1 && letter[0] >= 'A' && letter[0] <= 'Z') {
+        return static_cast<std::size_t>(letter[0] - 'A');
     }
-    return folded.substr(0, 2);
+    return letter == "0-9" ? Digits : OtherLetters;
 }
 
-std::size_t LetterOf(std::string_view beginning) {
-    const char first = beginning.empty() ? '\0' : beginning[0];
-    if (first >= 'a' && first <= 'z') {
-        return static_cast<std::size_t>(first - 'a');
-    }
-    return first >= '0' && first <= '9' ? Digits : OtherLetters;
+// The beginning of a filing key that its page's sections name: the first two bytes of its first
+// word, or fewer when the word is shorter.
+std::string KeyBeginning(std::string_view key) {
+    // A name's surname ends before its forename's words.
+    const std::size_t word = key.find_first_of(std::string_view(" \x01", 2));
+    return std::string(key.substr(0, std::min<std::size_t>(2, word)));
 }
 
 // A beginning as a section of a page names it: "Ab".
@@ -175,17 +169,18 @@ void WriteLetterPages(const std::array<LetterList, LetterCount>& lists, const Li
     WriteWholeFile(folder / Concat(kind.folder, ".html"), index);
 }
 
-// The titles by letter: each letter's articles are runs of the numbers, which are in title
-// order.
+// The titles by letter: each letter's articles are runs of the numbers, which are in the order
+// the titles file.
 void WriteTitlePages(const ArticleTables& tables, const PublishedArticles& articles,
                      const Site& site, const fs::path& folder) {
     std::array<LetterList, LetterCount> lists;
     std::array<std::string, LetterCount> runs;
     std::array<std::size_t, LetterCount> runEnd{};
     for (std::size_t id = 0; id < articles.records.size(); ++id) {
-        const std::string beginning =
-            FirstFoldedBytes(tables.Titles(static_cast<std::size_t>(articles.records[id])));
-        const std::size_t letter = LetterOf(beginning);
+        const std::string key =
+            TitleFilingKey(tables.Titles(static_cast<std::size_t>(articles.records[id])));
+        const std::size_t letter = LetterOf(key);
+        const std::string beginning = KeyBeginning(key);
         if (lists[letter].entries == 0 || runEnd[letter] != id) {
             if (lists[letter].entries > 0) {
                 runs[letter] += Concat(std::to_string(runEnd[letter]), " ");
@@ -260,10 +255,11 @@ class NamedListParts {
     std::size_t articlesInPart_ = 0;
 };
 
-// An article's place in the list of authors: by letter, surname and forename, author, newest
-// issue first, then by place on the issue's page.
+// An article's place in the list of authors: by letter, the name's filing key, surname and
+// forename, author, newest issue first, then by place on the issue's page.
 struct AuthorEntry {
     std::uint8_t letter;
+    std::uint32_t key;      // rank of the name's filing key
     std::uint32_t surname;  // ranks of the names upper-cased
     std::uint32_t forename;
     std::uint32_t author;
@@ -272,9 +268,9 @@ struct AuthorEntry {
     std::uint32_t id;  // the article's number
 
     bool operator<(const AuthorEntry& other) const {
-        return std::tie(letter, surname, forename, author, issue, place, id) <
-               std::tie(other.letter, other.surname, other.forename, other.author, other.issue,
-                        other.place, other.id);
+        return std::tie(letter, key, surname, forename, author, issue, place, id) <
+               std::tie(other.letter, other.key, other.surname, other.forename, other.author,
+                        other.issue, other.place, other.id);
     }
 };
 
@@ -295,15 +291,11 @@ std::string IndexName(const ArticleTables& tables, std::size_t record) {
     return Concat(FieldText(surname), ", ", FieldText(forename));
 }
 
-// The authors by letter of their folded surname (or forename, when they have no surname), in
-// the order of surname and forename, each with the numbers of their articles, newest issue
+// The authors by letter and in the order of their names' filing keys, as the printed index files
+// them (surname, then forename), each with the numbers of their articles, newest issue
 // first; in parts of whole authors that never cross a letter.
 void WriteAuthorPages(const ArticleTables& tables, const PublishedArticles& articles,
                       const Site& site, const fs::path& folder) {
-    const auto nameOf = [&tables](std::int32_t record) {
-        const auto n = static_cast<std::size_t>(record);
-        return tables.Surnames(n).empty() ? tables.Forenames(n) : tables.Surnames(n);
-    };
     const std::vector<std::uint32_t> surnameRank =
         UpperCasedRanks(tables, &ArticleTables::Surnames);
     const std::vector<std::uint32_t> forenameRank =
@@ -311,16 +303,43 @@ void WriteAuthorPages(const ArticleTables& tables, const PublishedArticles& arti
     // Names that differ in case only are different authors, each kept together.
     std::unordered_map<std::pair<std::string_view, std::string_view>, std::uint32_t, NamesHash>
         authorOf;
-    std::vector<AuthorEntry> entries(articles.records.size());
-    for (std::uint32_t id = 0; id < entries.size(); ++id) {
-        const std::int32_t record = articles.records[id];
-        const auto n = static_cast<std::size_t>(record);
+    // Each author's name as the printed index files it (NameFilingKey), and its rank.
+    std::vector<std::string> keys;
+    std::vector<std::uint32_t> authorAt(articles.records.size());
+    for (std::size_t id = 0; id < authorAt.size(); ++id) {
+        const auto n = static_cast<std::size_t>(articles.records[id]);
         const auto author = authorOf.try_emplace({tables.Surnames(n), tables.Forenames(n)},
                                                  static_cast<std::uint32_t>(authorOf.size()));
-        entries[id] = {static_cast<std::uint8_t>(LetterOf(FirstFoldedBytes(nameOf(record)))),
+        if (author.second) {
+            keys.push_back(NameFilingKey(tables.Forenames(n), tables.Surnames(n)));
+        }
+        authorAt[id] = author.first->second;
+    }
+    std::vector<std::uint32_t> keyRank(keys.size());
+    {
+        std::vector<std::uint32_t> byKey(keys.size());
+        for (std::uint32_t author = 0; author < byKey.size(); ++author) {
+            byKey[author] = author;
+        }
+        std::sort(byKey.begin(), byKey.end(),
+                  [&keys](std::uint32_t a, std::uint32_t b) { return keys[a] < keys[b]; });
+        std::uint32_t rank = 0;
+        for (std::size_t at = 0; at < byKey.size(); ++at) {
+            if (at > 0 && keys[byKey[at]] != keys[byKey[at - 1]]) {
+                ++rank;
+            }
+            keyRank[byKey[at]] = rank;
+        }
+    }
+    std::vector<AuthorEntry> entries(articles.records.size());
+    for (std::uint32_t id = 0; id < entries.size(); ++id) {
+        const auto n = static_cast<std::size_t>(articles.records[id]);
+        const std::uint32_t author = authorAt[id];
+        entries[id] = {static_cast<std::uint8_t>(LetterOf(keys[author])),
+                       keyRank[author],
                        surnameRank[n],
                        forenameRank[n],
-                       author.first->second,
+                       author,
                        articles.issueOf[n],
                        articles.placeOf[n],
                        id};
@@ -351,7 +370,7 @@ void WriteAuthorPages(const ArticleTables& tables, const PublishedArticles& arti
         }
         parts.Add(line, end - at);
         list.articles += end - at;
-        list.Enter(FirstFoldedBytes(nameOf(articles.records[order[at]])));
+        list.Enter(KeyBeginning(keys[entries[at].author]));
         at = end;
     }
     parts.End();
@@ -359,12 +378,6 @@ void WriteAuthorPages(const ArticleTables& tables, const PublishedArticles& arti
         lists[letter].data = parts.Data("authors", letter, lists[letter]);
     }
     WriteLetterPages(lists, AuthorKind, site, folder);
-}
-
-// The letter of a filing key and the beginning its page's sections name.
-std::string KeyBeginning(const std::string& key) {
-    const std::size_t word = key.find(' ');
-    return key.substr(0, std::min<std::size_t>(2, word));
 }
 
 }  // namespace
@@ -418,7 +431,7 @@ PublishedSubjects SubjectsOf(const PublishedArticles& articles, const CatalogueD
               });
     std::array<std::size_t, LetterCount> placed{};
     for (const PublishedSubjects::Term& term : subjects.terms) {
-        const std::size_t letter = LetterOf(KeyBeginning(term.key));
+        const std::size_t letter = LetterOf(term.key);
         subjects.addressOf.emplace(term.term, Concat("subjects/", LetterPageName(letter), ".html#p",
                                                      std::to_string(placed[letter]++)));
     }
@@ -449,7 +462,7 @@ void WriteSubjectPages(const PublishedSubjects& subjects, const Site& site,
         return reference;
     };
     for (const PublishedSubjects::Term& term : subjects.terms) {
-        const std::size_t letter = LetterOf(KeyBeginning(term.key));
+        const std::size_t letter = LetterOf(term.key);
         LetterList& list = lists[letter];
         parts.Begin(letter, list);
         std::string line = ShownUtf8Text(term.term);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "catalogue/order/TextRanks.h"
+#include "catalogue/output/Filing.h"
 
 namespace kwo::web {
 
@@ -23,14 +23,7 @@ PublishedArticles NumberArticles(const ArticleTables& tables,
             articles.records.push_back(issue.records[place]);
         }
     }
-    // Equal titles in file order.
-    const std::vector<std::uint32_t> rank = UpperCasedRanks(tables, &ArticleTables::Titles);
-    std::sort(articles.records.begin(), articles.records.end(),
-              [&rank](std::int32_t a, std::int32_t b) {
-                  const std::uint32_t x = rank[static_cast<std::size_t>(a)];
-                  const std::uint32_t y = rank[static_cast<std::size_t>(b)];
-                  return x != y ? x < y : a < b;
-              });
+    SortByTitleFiling(tables, articles.records);
     return articles;
 }
 

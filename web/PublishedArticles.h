@@ -10,9 +10,10 @@
 
 namespace kwo::web {
 
-// The articles a web catalogue shows, those on an issue's page, numbered from 0 in the order of
-// their titles as the list shows them: the number by which the search and the browse pages
-// find an article's texts. For each record, the issue and the place on its page (from 1).
+// The articles a web catalogue shows, those on an issue's page, numbered from 0 in the order
+// their titles file (TitleFilingKey, as in the printed index; alike, in file order): the number by
+// which the search and the browse pages find an article's texts. For each record, the issue and the
+// place on its page (from 1).
 struct PublishedArticles {
     std::vector<std::int32_t> records;      // number -> record
     std::vector<std::int32_t> issueOf;      // record -> issue, its place in the issues (newest 0)

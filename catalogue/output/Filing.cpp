@@ -1,5 +1,8 @@
 #include "catalogue/output/Filing.h"
 
+#include <algorithm>
+
+#include "catalogue/machine/Parallel.h"
 #include "catalogue/text/AsciiCase.h"
 #include "catalogue/text/Folding.h"
 
@@ -56,6 +59,22 @@ std::string TermFilingKey(std::string_view term) {
     std::string key;
     AppendWords(key, term, false);
     return key;
+}
+
+void SortByTitleFiling(const ArticleTables& tables, std::vector<std::int32_t>& records) {
+    std::vector<std::string> keys(static_cast<std::size_t>(tables.ArticleCount) + 1);
+    RunInParts(records.size(), 65536,
+               [&](std::size_t /*part*/, std::size_t begin, std::size_t end) {
+                   for (std::size_t at = begin; at < end; ++at) {
+                       const auto record = static_cast<std::size_t>(records[at]);
+                       keys[record] = TitleFilingKey(tables.Titles(record));
+                   }
+               });
+    std::sort(records.begin(), records.end(), [&keys](std::int32_t a, std::int32_t b) {
+        const std::string& x = keys[static_cast<std::size_t>(a)];
+        const std::string& y = keys[static_cast<std::size_t>(b)];
+        return x != y ? x < y : a < b;
+    });
 }
 
 std::string FilingLetter(std::string_view key) {

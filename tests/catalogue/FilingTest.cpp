@@ -5,56 +5,45 @@
 #include "catalogue/output/Filing.h"
 #include "catalogue/output/PrintedIndex.h"
 #include "tests/support/CatalogueFixtures.h"
+#include "tests/support/FilingTable.h"
 
 namespace kwo {
 namespace {
 
-// Titles as a printed index files them: word by word, a leading article passed over, accents
-// and case aside.
+// Titles as an index files them: word by word, a leading article passed over, accents and case
+// aside; each under the heading of its first letter.
 TEST(Filing, TitlesFileWordByWordWithoutALeadingArticle) {
-    const std::vector<std::string> filed = {"1984 Revisited",
-                                            "An Apple a Day",
-                                            "\xC9toile Polaire",
-                                            "The Ice Ages",
-                                            "Ice Cores",
-                                            "The Moon Landing",
-                                            "A Moon of Saturn",
-                                            "New York",
-                                            "New York Skyline",
-                                            "Newark",
-                                            "the",
-                                            "Zebra"};
-    std::vector<std::string> shuffled(filed.rbegin(), filed.rend());
-    std::stable_sort(shuffled.begin(), shuffled.end(), [](const auto& a, const auto& b) {
-        return TitleFilingKey(a) < TitleFilingKey(b);
-    });
-    EXPECT_EQ(shuffled, filed);
-    const std::pair<const char*, const char*> letters[] = {
-        {"The Moon Landing", "M"}, {"\xC9toile", "E"}, {"1984", "0-9"}, {"?!", "#"}, {"a", "A"}};
-    for (const auto& [title, letter] : letters) {
-        EXPECT_EQ(FilingLetter(TitleFilingKey(title)), letter) << title;
+    std::vector<const test::FiledTitle*> shuffled;
+    for (auto filed = test::FiledTitles.rbegin(); filed != test::FiledTitles.rend(); ++filed) {
+        shuffled.push_back(&*filed);
     }
+    std::stable_sort(shuffled.begin(), shuffled.end(), [](const auto* a, const auto* b) {
+        return TitleFilingKey(a->title) < TitleFilingKey(b->title);
+    });
+    for (std::size_t at = 0; at < shuffled.size(); ++at) {
+        EXPECT_STREQ(shuffled[at]->title, test::FiledTitles[at].title);
+        EXPECT_EQ(FilingLetter(TitleFilingKey(shuffled[at]->title)), shuffled[at]->letter)
+            << shuffled[at]->title;
+    }
+    EXPECT_EQ(FilingLetter(TitleFilingKey("?!")), "#");
 }
 
 TEST(Filing, NamesFileBySurnameThenForenameInverted) {
     EXPECT_EQ(InvertedName("Anne", "M\xFCller"), "M\xFCller, Anne");
     EXPECT_EQ(InvertedName("", "European Space Agency"), "European Space Agency");
-    const std::vector<std::pair<std::string, std::string>> filed = {{"Bj\xF6rn", "\xC5str\xF6m"},
-                                                                    {"Carl", "Astrom"},
-                                                                    {"", "European Space Agency"},
-                                                                    {"Zo\xEB", "Lee"},
-                                                                    {"Ann", "Lee Smith"},
-                                                                    {"Anne",
-                                                                     "M\xFC"
-                                                                     "ller"},
-                                                                    {"Bea", "Muller"},
-                                                                    {"Ann", "O'Neill"}};
-    std::vector<std::pair<std::string, std::string>> shuffled(filed.rbegin(), filed.rend());
-    std::stable_sort(shuffled.begin(), shuffled.end(), [](const auto& a, const auto& b) {
-        return NameFilingKey(a.first, a.second) < NameFilingKey(b.first, b.second);
+    std::vector<const test::FiledName*> shuffled;
+    for (auto filed = test::FiledNames.rbegin(); filed != test::FiledNames.rend(); ++filed) {
+        shuffled.push_back(&*filed);
+    }
+    std::stable_sort(shuffled.begin(), shuffled.end(), [](const auto* a, const auto* b) {
+        return NameFilingKey(a->forename, a->surname) < NameFilingKey(b->forename, b->surname);
     });
-    EXPECT_EQ(shuffled, filed);
-    EXPECT_EQ(FilingLetter(NameFilingKey("Bj\xF6rn", "\xC5str\xF6m")), "A");
+    for (std::size_t at = 0; at < shuffled.size(); ++at) {
+        EXPECT_STREQ(shuffled[at]->surname, test::FiledNames[at].surname);
+        EXPECT_STREQ(shuffled[at]->forename, test::FiledNames[at].forename);
+        EXPECT_EQ(FilingLetter(NameFilingKey(shuffled[at]->forename, shuffled[at]->surname)),
+                  shuffled[at]->letter);
+    }
 }
 
 // The index holds the years asked for; each author's articles oldest first.

@@ -2,11 +2,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/support/CatalogueFixtures.h"
+#include "tests/support/FilingTable.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TestFolder.h"
 #include "web/HtmlText.h"
@@ -193,9 +195,9 @@ TEST(PublishWebCatalogue, TitlesAndAuthorsHaveAPageForEachFoldedFirstLetter) {
         EXPECT_NE(titles.find(letter), std::string::npos) << letter << "\n" << titles;
     }
     EXPECT_TRUE(fs::exists(web / "titles/n.html")) << "the article of the issue \"two\"";
-    // Numbered in title order: "\"\xC9t\xE9\"" (0), "1984" (1), Back (2), Comets (3),
-    // Editorial (4), Saturn's (5). E holds two runs, each as its first and its end.
-    EXPECT_NE(Read(web / "titles/e.html").find("data-runs=\"0 1 4 5\""), std::string::npos);
+    // Numbered in the order the titles file: "1984" (0), Back (1), Comets (2), Editorial (3),
+    // "\"\xC9t\xE9\"" (4), No issue (5), Saturn's (6). E holds one run, as its first and its end.
+    EXPECT_NE(Read(web / "titles/e.html").find("data-runs=\"3 5\""), std::string::npos);
 
     const std::string authors = Read(web / "authors.html");
     for (const char* letter : {"<a href=\"authors/a.html\">A</a> (1 author)",
@@ -207,6 +209,49 @@ TEST(PublishWebCatalogue, TitlesAndAuthorsHaveAPageForEachFoldedFirstLetter) {
         << "the article of the issue \"two\" is counted";
     EXPECT_NE(Read(web / "index.html").find("<a href=\"authors.html\">Browse the authors</a>"),
               std::string::npos);
+}
+
+// The title and author pages file as the printed index files: each title and name under the
+// letter the table gives it, in the table's order.
+TEST(PublishWebCatalogue, TitlesAndAuthorsFileAsThePrintedIndexFiles) {
+    std::vector<Article> articles;
+    for (std::size_t k = 0; k < test::FiledTitles.size(); ++k) {
+        const test::FiledName& name = test::FiledNames[k % test::FiledNames.size()];
+        articles.push_back({test::FiledTitles[k].title, name.forename, name.surname,
+                            std::to_string(k + 1), "2020", "7"});
+    }
+    test::TestFolder folder;
+    ASSERT_TRUE(Publish(articles, folder.path() / "web"));
+    const fs::path web = folder.path() / "web";
+    const auto pageOf = [](const std::string& letter) {
+        return letter == "0-9" ? letter
+               : letter == "#" ? std::string("other")
+                               : std::string(1, static_cast<char>(letter[0] + 32));
+    };
+    // The articles are numbered in the table's order: a letter's titles are one run of them.
+    for (std::size_t first = 0; first < test::FiledTitles.size();) {
+        const std::string letter = test::FiledTitles[first].letter;
+        std::size_t end = first + 1;
+        while (end < test::FiledTitles.size() && test::FiledTitles[end].letter == letter) {
+            ++end;
+        }
+        const std::string runs =
+            "data-runs=\"" + std::to_string(first) + " " + std::to_string(end) + "\"";
+        EXPECT_NE(Read(web / "titles" / (pageOf(letter) + ".html")).find(runs), std::string::npos)
+            << letter << " " << runs;
+        first = end;
+    }
+    std::map<std::string, std::size_t> authorsOf;
+    for (const test::FiledName& name : test::FiledNames) {
+        ++authorsOf[name.letter];
+    }
+    const std::string authors = Read(web / "authors.html");
+    for (const auto& [letter, count] : authorsOf) {
+        const std::string line = "<a href=\"authors/" + pageOf(letter) + ".html\">" + letter +
+                                 "</a> (" + std::to_string(count) +
+                                 (count == 1 ? " author)" : " authors)");
+        EXPECT_NE(authors.find(line), std::string::npos) << line << "\n" << authors;
+    }
 }
 
 TEST(PublishWebCatalogue, OnlyAnEmptyFolderOrAnEarlierCatalogueIsReplaced) {

@@ -12,11 +12,13 @@ issue's page tells reference managers.
 import contextlib
 import json
 import random
+import re
 import socket
 import subprocess
 import sys
 import tempfile
 import time
+import unicodedata
 import unittest
 import urllib.parse
 from pathlib import Path
@@ -64,10 +66,20 @@ def articles():
     return made
 
 
-def in_list_order(rows):
-    """The rows in the order of their titles, as the list shows them: upper-cased bytes of the
-    code page, equal titles in file order."""
-    return sorted(rows, key=lambda row: row[0].encode("cp1252").upper())
+def title_filing_key(title):
+    """Where a title files, as an index files it: its folded words (accents and case aside), a
+    leading The, A or An passed over, compared word by word."""
+    folded = "".join(c for c in unicodedata.normalize("NFKD", title)
+                     if not unicodedata.combining(c)).lower()
+    words = re.findall(r"[0-9a-z]+", folded)
+    if len(words) > 1 and words[0] in ("the", "a", "an"):
+        words = words[1:]
+    return " ".join(words)
+
+
+def in_filing_order(rows):
+    """The rows in the order their titles file, titles that file alike in file order."""
+    return sorted(rows, key=lambda row: title_filing_key(row[0]))
 
 
 def free_port():
@@ -338,7 +350,7 @@ class WebCatalogueTest(unittest.TestCase):
             more.click()
             self.wait_for_the_list()
 
-    def test_titles_by_letter_in_list_order(self):
+    def test_titles_by_letter_in_filing_order(self):
         made = articles()
         for base, letter, wanted in (
                 ("file", "E", [r for r in made if r[0][0] in "E\u00c9"]),
@@ -355,7 +367,7 @@ class WebCatalogueTest(unittest.TestCase):
                 rows = [[td.text for td in row.find_elements(By.TAG_NAME, "td")]
                         for row in self.driver.find_elements(By.CSS_SELECTOR, "#kwo-browse tbody tr")]
                 expected = [[r[0], f"{r[1]} {r[2]}".strip(), r[5], r[3]]
-                            for r in in_list_order(wanted)]
+                            for r in in_filing_order(wanted)]
                 self.assertEqual(rows, expected)
 
         # A beginning of the long list: drawn from its first title, the list given the focus.
