@@ -196,7 +196,7 @@ void WriteTitlePages(const ArticleTables& tables, const PublishedArticles& artic
             std::to_string(runEnd[letter]), "\" data-shown=\"", std::to_string(RowsShown),
             "\" tabindex=\"-1\">\n",
             "<thead><tr><th scope=\"col\">Title<th scope=\"col\">Author<th scope=\"col\">Issue"
-            "<th scope=\"col\">Page</thead>\n<tbody></tbody>\n</table>\n");
+            "<th scope=\"col\">Year<th scope=\"col\">Page</thead>\n<tbody></tbody>\n</table>\n");
     }
     WriteLetterPages(lists, TitleKind, site, folder);
 }
@@ -294,8 +294,9 @@ std::string IndexName(const ArticleTables& tables, std::size_t record) {
 // The authors by letter and in the order of their names' filing keys, as the printed index files
 // them (surname, then forename), each with the numbers of their articles, newest issue
 // first; in parts of whole authors that never cross a letter.
-void WriteAuthorPages(const ArticleTables& tables, const PublishedArticles& articles,
-                      const Site& site, const fs::path& folder) {
+AuthorAddresses WriteAuthorPages(const ArticleTables& tables, const PublishedArticles& articles,
+                                 const Site& site, const fs::path& folder) {
+    AuthorAddresses addresses;
     const std::vector<std::uint32_t> surnameRank =
         UpperCasedRanks(tables, &ArticleTables::Surnames);
     const std::vector<std::uint32_t> forenameRank =
@@ -369,6 +370,14 @@ void WriteAuthorPages(const ArticleTables& tables, const PublishedArticles& arti
             AppendNumber(line, order[a]);
         }
         parts.Add(line, end - at);
+        const auto n = static_cast<std::size_t>(articles.records[order[at]]);
+        if (!(tables.Surnames(n).empty() && tables.Forenames(n).empty())) {
+            addresses.byName.emplace(
+                Concat(tables.Surnames(n), std::string_view(&FieldSeparator, 1),
+                       tables.Forenames(n)),
+                Concat("authors/", LetterPageName(letter), ".html#p",
+                       std::to_string(list.entries)));
+        }
         list.articles += end - at;
         list.Enter(KeyBeginning(keys[entries[at].author]));
         at = end;
@@ -378,6 +387,7 @@ void WriteAuthorPages(const ArticleTables& tables, const PublishedArticles& arti
         lists[letter].data = parts.Data("authors", letter, lists[letter]);
     }
     WriteLetterPages(lists, AuthorKind, site, folder);
+    return addresses;
 }
 
 }  // namespace
@@ -483,10 +493,16 @@ void WriteSubjectPages(const PublishedSubjects& subjects, const Site& site,
     WriteLetterPages(lists, SubjectKind, site, folder);
 }
 
-void WriteBrowsePages(const ArticleTables& tables, const PublishedArticles& articles,
-                      const Site& site, const fs::path& folder) {
+const std::string& AuthorAddresses::Of(std::string_view surname, std::string_view forename) const {
+    static const std::string None;
+    const auto found = byName.find(Concat(surname, std::string_view(&FieldSeparator, 1), forename));
+    return found != byName.end() ? found->second : None;
+}
+
+AuthorAddresses WriteBrowsePages(const ArticleTables& tables, const PublishedArticles& articles,
+                                 const Site& site, const fs::path& folder) {
     WriteTitlePages(tables, articles, site, folder);
-    WriteAuthorPages(tables, articles, site, folder);
+    return WriteAuthorPages(tables, articles, site, folder);
 }
 
 }  // namespace kwo::web

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -21,8 +22,14 @@ namespace kwo::web {
 // every article, newest issue first. The rows are drawn in the page from the search's texts
 // (search/t) and, for the authors, from their lists in search/a: written out as pages, the two
 // lists would take twice the room of all the issues' pages.
-void WriteBrowsePages(const ArticleTables& tables, const PublishedArticles& articles,
-                      const Site& site, const std::filesystem::path& folder);
+// Returns where each author's entry stands, for the issues' pages to link to.
+struct AuthorAddresses {
+    // "authors/m.html#p12" from the catalogue's folder, or empty for a record without an author.
+    const std::string& Of(std::string_view surname, std::string_view forename) const;
+    std::unordered_map<std::string, std::string> byName;  // surname, DEL, forename: address
+};
+AuthorAddresses WriteBrowsePages(const ArticleTables& tables, const PublishedArticles& articles,
+                                 const Site& site, const std::filesystem::path& folder);
 
 // The subjects of a web catalogue: each term given to articles it shows, filed as the printed
 // index files terms, with its articles newest issue first; the terms that lead to one of them

@@ -24,15 +24,17 @@ bool PublishWebCatalogue(const ArticleTables& tables, const std::filesystem::pat
     const std::size_t total = issues.size() + 2 + SearchIndexSteps(articles.records.size());
     std::size_t done = 0;
     const auto pageWritten = [&](std::size_t, std::size_t) { return progress(++done, total); };
-    if (!WritePages(tables, issues, site, folder.Building(), pageWritten, details, subjects)) {
-        return false;
-    }
-    WriteCiteScript(folder.Building() / "cite.js");
-    WriteBrowsePages(tables, articles, site, folder.Building());
+    // The browse pages first: the issues' pages link to the authors' entries.
+    const AuthorAddresses authors = WriteBrowsePages(tables, articles, site, folder.Building());
     WriteSubjectPages(subjects, site, folder.Building());
     if (!progress(++done, total)) {
         return false;
     }
+    if (!WritePages(tables, issues, site, folder.Building(), pageWritten, authors, details,
+                    subjects)) {
+        return false;
+    }
+    WriteCiteScript(folder.Building() / "cite.js");
     WriteReferenceFiles(tables, issues, site.magazine, details, folder.Building());
     if (!progress(++done, total)) {
         return false;

@@ -21,6 +21,7 @@ const char* const StyleSheet =
     "line-height:1.4;color:#1a1a1a;background:#fff}\n"
     "nav{padding:.75rem 0;border-bottom:1px solid #ccc}\n"
     "nav a{margin-right:1.25rem}\n"
+    "nav.issue-walk{border:0;padding:.5rem 0 0}\n"
     "a{color:#0645ad}\n"
     "table{border-collapse:collapse;width:100%}\n"
     "th,td{text-align:left;vertical-align:top;padding:.3rem .5rem;border-bottom:1px solid "
@@ -113,12 +114,59 @@ std::string DoiLink(std::string_view doi) {
     return link;
 }
 
+// The start of a link to an author's entry, from an issue's page. Unquoted: the addresses hold
+// letters, digits, "/", ".", "-" and "#" alone, and a million rows are a few megabytes smaller.
+void AppendAuthorLinkStart(std::string& page, const std::string& address) {
+    page += "<a href=../";
+    page += address;
+    page += '>';
+}
+
+// The links of an issue's page to the issues before and after it in the list of issues (older
+// and newer) and to that list, as links of the page's head for browsers and search engines too.
+struct IssueNeighbours {
+    const PublishedIssue* older = nullptr;
+    const PublishedIssue* newer = nullptr;
+};
+
+std::string NeighbourLinks(const IssueNeighbours& neighbours) {
+    std::string links;
+    if (neighbours.older != nullptr) {
+        links += Concat("<link rel=\"prev\" href=\"", IssuePageName(*neighbours.older).substr(2),
+                        "\">\n");
+    }
+    if (neighbours.newer != nullptr) {
+        links += Concat("<link rel=\"next\" href=\"", IssuePageName(*neighbours.newer).substr(2),
+                        "\">\n");
+    }
+    return links;
+}
+
+std::string NeighbourBar(const IssueNeighbours& neighbours) {
+    std::string bar = "<nav class=\"issue-walk\" aria-label=\"Other issues\">";
+    if (neighbours.older != nullptr) {
+        bar += Concat("<a rel=\"prev\" href=\"", IssuePageName(*neighbours.older).substr(2),
+                      "\">\u2190 ");
+        AppendHtml(bar, Concat("No ", IssueShownAs(*neighbours.older)));
+        bar += "</a> ";
+    }
+    bar += "<a href=\"../issues.html\">All issues</a>";
+    if (neighbours.newer != nullptr) {
+        bar +=
+            Concat(" <a rel=\"next\" href=\"", IssuePageName(*neighbours.newer).substr(2), "\">");
+        AppendHtml(bar, Concat("No ", IssueShownAs(*neighbours.newer)));
+        bar += " \u2192</a>";
+    }
+    bar += "</nav>\n";
+    return bar;
+}
+
 // The row of an article with details: its whole title (a link to its DOI, else to its web
 // address), its subjects under it, every author, its page range. The author cell names the
 // authors for reference managers (cite.js) where its text alone would not part them: each as
 // [given, family], an organisation as [name].
 void AppendWholeArticleRow(std::string& page, const WholeArticle& article,
-                           const PublishedSubjects& subjects) {
+                           const PublishedSubjects& subjects, const std::string& firstAuthor) {
     page += "><td>";
     const std::string link = !article.doi.empty() ? DoiLink(article.doi) : article.url;
     if (!link.empty()) {
@@ -167,7 +215,20 @@ void AppendWholeArticleRow(std::string& page, const WholeArticle& article,
         page += '\'';
     }
     page += '>';
-    AppendHtml(page, SpokenAuthors(article.authors));
+    for (std::size_t k = 0; k < article.authors.size(); ++k) {
+        if (k > 0) {
+            page += k + 1 == article.authors.size() ? " and " : ", ";
+        }
+        // The record's author, the first, has an entry on the author pages.
+        const bool linked = k == 0 && !firstAuthor.empty();
+        if (linked) {
+            AppendAuthorLinkStart(page, firstAuthor);
+        }
+        AppendHtml(page, SpokenAuthors({article.authors[k]}));
+        if (linked) {
+            page += "</a>";
+        }
+    }
     page += "<td>";
     AppendHtml(page, article.firstPage);
     if (!article.lastPage.empty()) {
@@ -178,12 +239,14 @@ void AppendWholeArticleRow(std::string& page, const WholeArticle& article,
 }
 
 std::string IssuePage(const ArticleTables& tables, const Site& site, const PublishedIssue& issue,
+                      const IssueNeighbours& neighbours, const AuthorAddresses& authors,
                       const CatalogueDetails* details, const PublishedSubjects& subjects) {
     const std::string heading = IssueHeadingOf(issue);
     const std::string name = IssuePageName(issue);
-    std::string page = PageStart(
-        Concat(heading, ": ", site.magazine), "../",
-        Concat(CanonicalLink(site, name), "<script src=\"../cite.js\" defer></script>\n"));
+    std::string page = PageStart(Concat(heading, ": ", site.magazine), "../",
+                                 Concat(CanonicalLink(site, name), NeighbourLinks(neighbours),
+                                        "<script src=\"../cite.js\" defer></script>\n"));
+    page += NeighbourBar(neighbours);
     page += "<h1>";
     AppendHtml(page, heading);
     page += "</h1>\n<p>";
@@ -210,9 +273,11 @@ std::string IssuePage(const ArticleTables& tables, const Site& site, const Publi
             AppendCatalogueText(page, tables.Years(n));
             page += '"';
         }
+        const std::string& author = authors.Of(tables.Surnames(n), tables.Forenames(n));
         if (details != nullptr && details->Has(static_cast<std::int32_t>(n))) {
-            AppendWholeArticleRow(
-                page, WholeArticleOf(tables, static_cast<std::int32_t>(n), details), subjects);
+            AppendWholeArticleRow(page,
+                                  WholeArticleOf(tables, static_cast<std::int32_t>(n), details),
+                                  subjects, author);
             continue;
         }
         page += "><td>";
@@ -226,7 +291,13 @@ std::string IssuePage(const ArticleTables& tables, const Site& site, const Publi
             page += '"';
         }
         page += '>';
+        if (!author.empty()) {
+            AppendAuthorLinkStart(page, author);
+        }
         AppendCatalogueText(page, tables.AuthorNames(n).view());
+        if (!author.empty()) {
+            page += "</a>";
+        }
         page += "<td>";
         AppendCatalogueText(page, tables.Pages(n));
         page += '\n';
@@ -241,7 +312,8 @@ std::string IssuePage(const ArticleTables& tables, const Site& site, const Publi
 bool WritePages(const ArticleTables& tables, const std::vector<PublishedIssue>& issues,
                 const Site& site, const fs::path& folder,
                 const std::function<bool(std::size_t done, std::size_t total)>& written,
-                const CatalogueDetails* details, const PublishedSubjects& subjects) {
+                const AuthorAddresses& authors, const CatalogueDetails* details,
+                const PublishedSubjects& subjects) {
     fs::create_directory(folder / "i");
     WriteWholeFile(folder / "style.css", StyleSheet);
     std::size_t articles = 0;
@@ -252,8 +324,11 @@ bool WritePages(const ArticleTables& tables, const std::vector<PublishedIssue>& 
                    HomePage(site, articles, issues.size(), !subjects.Empty()));
     WriteWholeFile(folder / "issues.html", IssueListPage(site, issues));
     for (std::size_t done = 0; done < issues.size(); ++done) {
-        WriteWholeFile(folder / IssuePageName(issues[done]),
-                       IssuePage(tables, site, issues[done], details, subjects));
+        const IssueNeighbours neighbours{done + 1 < issues.size() ? &issues[done + 1] : nullptr,
+                                         done > 0 ? &issues[done - 1] : nullptr};
+        WriteWholeFile(
+            folder / IssuePageName(issues[done]),
+            IssuePage(tables, site, issues[done], neighbours, authors, details, subjects));
         if (!written(done + 1, issues.size())) {
             return false;
         }

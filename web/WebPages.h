@@ -21,11 +21,14 @@ namespace kwo::web {
 // search, and with the site's address, its own address for search engines.
 // `written(done, total)` is told of every issue page and may answer false to stop: the pages
 // are then left unfinished and the call returns false.
+// An issue's page links to the issues before and after it in the list and back to the list,
+// and each article's author to the author's entry (`authors`).
 // Where `details` are given, an article's row shows the whole article, each of its subjects a
 // link to the subject's list (`subjects`), which the home page offers to browse.
 bool WritePages(const ArticleTables& tables, const std::vector<PublishedIssue>& issues,
                 const Site& site, const std::filesystem::path& folder,
                 const std::function<bool(std::size_t done, std::size_t total)>& written,
-                const CatalogueDetails* details = nullptr, const PublishedSubjects& subjects = {});
+                const AuthorAddresses& authors, const CatalogueDetails* details = nullptr,
+                const PublishedSubjects& subjects = {});
 
 }  // namespace kwo::web

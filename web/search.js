@@ -330,6 +330,8 @@
 
   // A text's fields: title, author, issue, place on the issue's page, page, year.
   function fieldsOf(line) { return line.split("\u007f"); }
+  // The year of a text's article: its own, or its issue's where they are one.
+  function yearOf(f) { return f[5] || data.manifest.years[f[2]] || ""; }
 
   // The page of an issue: by its number, or (an older file's issue that is no number, "S1")
   // by its text in hexadecimal, as the publish names it.
@@ -358,7 +360,7 @@
     }
     if (f[1]) { add(" \u2014 "); add(f[1], true); }
     add(" \u2014 KWO Quarterly No "); add(f[2], true);
-    var year = f[5] || data.manifest.years[f[2]];
+    var year = yearOf(f);
     if (year) { add(" ("); add(year, true); add(")"); }
     if (f[4]) { add(", page "); add(f[4], true); }
     item.appendChild(rest);
@@ -486,6 +488,7 @@
               cell(row, articleLink(f));
               cell(row, f[1]);
               cell(row, f[2]);
+              cell(row, yearOf(f));
               cell(row, f[4]);
             });
             next += ids.length;
@@ -572,8 +575,9 @@
                 var f = fieldsOf(lines[line++]);
                 var item = document.createElement("li");
                 item.appendChild(articleLink(f));
+                var year = yearOf(f);
                 item.appendChild(document.createTextNode(" \u2014 No " + f[2] +
-                  (f[4] ? ", page " + f[4] : "")));
+                  (year ? " (" + year + ")" : "") + (f[4] ? ", page " + f[4] : "")));
                 items.appendChild(item);
               }
               if (t[2] < t[0].ids.length) {

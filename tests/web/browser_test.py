@@ -366,7 +366,7 @@ class WebCatalogueTest(unittest.TestCase):
                 self.show_all()
                 rows = [[td.text for td in row.find_elements(By.TAG_NAME, "td")]
                         for row in self.driver.find_elements(By.CSS_SELECTOR, "#kwo-browse tbody tr")]
-                expected = [[r[0], f"{r[1]} {r[2]}".strip(), r[5], r[3]]
+                expected = [[r[0], f"{r[1]} {r[2]}".strip(), r[5], r[4], r[3]]
                             for r in in_filing_order(wanted)]
                 self.assertEqual(rows, expected)
 
@@ -414,6 +414,36 @@ class WebCatalogueTest(unittest.TestCase):
         link.click()
         WebDriverWait(self.driver, 10).until(lambda d: "/i/" in d.current_url)
         self.assertEqual(self.driver.find_element(By.CSS_SELECTOR, ":target td").text, title)
+
+    def test_an_issue_page_leads_to_the_issues_beside_it_and_to_its_authors(self):
+        self.open("file", "i/5.html")
+        head = {link.get_attribute("rel"): link.get_attribute("href") for link in
+                self.driver.find_elements(By.CSS_SELECTOR, "link[rel=prev], link[rel=next]")}
+        self.assertTrue(head["prev"].endswith("/i/4.html"), head)
+        self.assertTrue(head["next"].endswith("/i/6.html"), head)
+        walk = self.driver.find_element(By.CSS_SELECTOR, "nav.issue-walk")
+        self.assertEqual(walk.text, "\u2190 No 4 All issues No 6 \u2192")
+        walk.find_element(By.CSS_SELECTOR, "a[rel=prev]").click()
+        self.assertEqual(self.driver.find_element(By.TAG_NAME, "h1").text, "KWO Quarterly No 4")
+        self.driver.find_element(By.CSS_SELECTOR, "nav.issue-walk a[rel=next]").click()
+        self.assertEqual(self.driver.find_element(By.TAG_NAME, "h1").text, "KWO Quarterly No 5")
+        # The newest issue has none after it; the list is one link away.
+        self.open("file", "i/13.html")
+        self.assertEqual(self.driver.find_elements(By.CSS_SELECTOR, "a[rel=next]"), [])
+        self.driver.find_element(By.LINK_TEXT, "All issues").click()
+        self.assertEqual(self.driver.find_element(By.TAG_NAME, "h1").text, "Issues")
+        # Each author's name leads to the author's entry, drawn first on its letter's page.
+        for base in ("file", "ranges"):
+            with self.subTest(base=base):
+                self.open(base, "i/5.html")
+                author = self.driver.find_element(By.CSS_SELECTOR, "#kwo-articles td a")
+                name = author.text
+                author.click()
+                WebDriverWait(self.driver, 10).until(lambda d: "/authors/" in d.current_url)
+                self.wait_for_the_list()
+                heading = self.driver.find_element(By.CSS_SELECTOR, "#kwo-browse h2").text
+                # "Surname, Forename" of the name "Forename Surname".
+                self.assertEqual(sorted(heading.replace(",", "").split()), sorted(name.split()))
 
     def test_screenshots(self):
         if SCREENSHOTS is None:
@@ -518,7 +548,7 @@ class DetailedIssuePageTest(unittest.TestCase):
         browse = self.driver.find_element(By.ID, "kwo-browse")
         self.assertEqual([h.text for h in browse.find_elements(By.TAG_NAME, "h2")], ["Glaciers"])
         self.assertEqual([li.text for li in browse.find_elements(By.TAG_NAME, "li")],
-                         ["Dvo\u0159\u00e1k and the Glaciers \u2014 No 8, page 20\u201321"])
+                         ["Dvo\u0159\u00e1k and the Glaciers \u2014 No 8 (2024), page 20\u201321"])
         self.assertIn("See also Ice ages", browse.text)
         browse.find_element(By.LINK_TEXT, "Ice ages").click()
         WebDriverWait(self.driver, 10).until(lambda d: d.current_url.endswith("/i.html#p0"))
