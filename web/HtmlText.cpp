@@ -73,7 +73,7 @@ std::string PageStart(std::string_view title, std::string_view root, std::string
     page +=
         "<form class=\"search\" role=\"search\">"
         "<label for=\"kwo-q\">Search the index</label> "
-        "<input type=\"search\" id=\"kwo-q\" autocomplete=\"off\" "
+        "<input type=\"search\" id=\"kwo-q\" name=\"q\" autocomplete=\"off\" "
         "aria-describedby=\"kwo-count\"></form>\n"
         "<p id=\"kwo-count\" role=\"status\" aria-live=\"polite\"></p>\n"
         "<ol id=\"kwo-results\"></ol>\n"

@@ -629,6 +629,24 @@
     drawFrom(fromAddress(), false);
   }
 
+  // The query is kept in the page's address ("index.html?q=m%C3%BCller"), so that a copy of the
+  // address, a bookmark and Back give the same results: the address is replaced as the reader
+  // types, not added to the history at each keystroke.
+  function queryOfAddress() {
+    return new URLSearchParams(location.search).get("q") || "";
+  }
+  function keepInAddress(query) {
+    var params = new URLSearchParams(location.search);
+    if (query) { params.set("q", query); } else { params.delete("q"); }
+    var search = params.toString();
+    try {
+      history.replaceState(history.state, "", location.pathname + (search ? "?" + search : "") +
+        location.hash);
+    } catch (refused) {
+      // A browser that does not let this page change its address: the results stand as they are.
+    }
+  }
+
   function start() {
     queryBox = document.getElementById("kwo-q");
     matchCount = document.getElementById("kwo-count");
@@ -643,12 +661,18 @@
     window.kwoSearching = 0;
     queryBox.addEventListener("input", function () {
       var started = performance.now();
+      keepInAddress(queryBox.value);
       ++window.kwoSearching;
       ready.then(run).then(function () {
         window.kwoLastSearchMs = performance.now() - started;
       }).finally(function () { --window.kwoSearching; });
     });
-    if (queryBox.value) { ready.then(run); }
+    var shared = queryOfAddress();
+    if (shared) { queryBox.value = shared; }
+    if (queryBox.value) {
+      ++window.kwoSearching;
+      ready.then(run).finally(function () { --window.kwoSearching; });
+    }
     var view = document.getElementById("kwo-browse");
     if (view) { startBrowse(view, ready); }
   }

@@ -198,6 +198,38 @@ class WebCatalogueTest(unittest.TestCase):
             row = self.driver.find_element(By.CSS_SELECTOR, ":target")
             self.assertEqual(row.find_element(By.TAG_NAME, "td").text, title)
 
+    def test_an_address_with_a_query_opens_with_its_results(self):
+        for base in self.bases:
+            with self.subTest(base=base):
+                self.open(base, "index.html?q=" + urllib.parse.quote("m\u00fcller ice"))
+                WebDriverWait(self.driver, 10).until(lambda d: d.execute_script(
+                    "return window.kwoSearching === 0 && "
+                    "document.getElementById('kwo-count').textContent !== ''"))
+                expected = self.find("m\u00fcller", "ice")
+                self.assertEqual(self.driver.find_element(By.ID, "kwo-q").get_attribute("value"),
+                                 "m\u00fcller ice")
+                self.assertEqual(self.driver.find_element(By.ID, "kwo-count").text,
+                                 f"{len(expected)} matches")
+                self.assertTrue(set(self.shown_titles()) <= set(expected))
+                # The address follows the query as it is typed, replaced rather than added to.
+                length = self.driver.execute_script("return history.length")
+                self.search("comet")
+                query = urllib.parse.parse_qs(urllib.parse.urlparse(self.driver.current_url).query)
+                self.assertEqual(query, {"q": ["comet"]})
+                self.assertEqual(self.driver.execute_script("return history.length"), length)
+                # Back from a result gives the same results.
+                shown = self.shown_titles()
+                self.driver.find_element(By.CSS_SELECTOR, "#kwo-results li a").click()
+                WebDriverWait(self.driver, 10).until(lambda d: "/i/" in d.current_url)
+                self.driver.back()
+                WebDriverWait(self.driver, 10).until(lambda d: self.shown_titles() == shown)
+                # An emptied query leaves the address without one.
+                box = self.driver.find_element(By.ID, "kwo-q")
+                box.clear()
+                box.send_keys(" ")
+                box.send_keys(Keys.BACKSPACE)
+                WebDriverWait(self.driver, 10).until(lambda d: "?" not in d.current_url)
+
     def test_scrolling_to_the_end_of_the_results_brings_more(self):
         self.driver.set_window_size(1280, 500)
         try:
