@@ -11,6 +11,14 @@
 namespace kwo {
 
 // Every message box the program shows: the catalogue's prompts and the interface's own boxes.
+// What a web catalogue is published as, in UTF-8: the magazine's title on its pages and the
+// address of the site it will be read at (empty: none).
+struct PublishingChoice {
+    std::string title;
+    std::string address;
+    bool operator==(const PublishingChoice&) const = default;
+};
+
 // The program shows real boxes; tests answer them from a script.
 class Dialogs : public Prompts {
   public:
@@ -29,6 +37,9 @@ class Dialogs : public Prompts {
     // A line the user types, in UTF-8; none when they cancel.
     virtual std::optional<std::string> AskText(std::string_view caption,
                                                std::string_view question) = 0;
+    // The title and site address of a web catalogue, from those proposed; none when the user
+    // cancels.
+    virtual std::optional<PublishingChoice> AskPublishing(const PublishingChoice& proposed) = 0;
 };
 
 }  // namespace kwo

@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenuBar>
 #include <QPaintEngine>
 #include <QPrintPreviewDialog>
@@ -51,6 +52,7 @@
 #include "ui/MenuShortcuts.h"
 #include "ui/PickList.h"
 #include "ui/PrintIndexDialog.h"
+#include "ui/PublishingMemory.h"
 #include "ui/Resources.h"
 #include "ui/SaveDialog.h"
 #include "ui/ScreenPlacement.h"
@@ -808,27 +810,47 @@ void MainWindow::PrintIndex() {
     preview.exec();
 }
 
-// Writes the index as a web catalogue into a folder the user chooses, with a progress bar that
-// shows itself when it takes a while; a cancel leaves the folder as it was.
+// Writes the index as a web catalogue into a folder the user chooses, under the title and
+// site address asked for (those of the catalogue's last publish proposed), with a progress bar
+// that shows itself when it takes a while; a cancel leaves the folder as it was.
 void MainWindow::PublishToWeb() {
+    RememberedPublishing publishing = PublishingOf(catalogue_.File().Path());
+    const std::optional<PublishingChoice> asked = dialogs_.AskPublishing(publishing.choice);
+    if (!asked) {
+        return;
+    }
+    web::Site site{asked->title.empty() ? std::string(DefaultMagazineName) : asked->title, {}};
+    if (!asked->address.empty()) {
+        const std::optional<std::string> address = web::SiteAddressOf(asked->address);
+        if (!address) {
+            dialogs_.ErrorBox(CatalogueFromUtf8(
+                "The site's address is the http:// or https:// address of the folder the "
+                "catalogue will be read at: nothing was published."));
+            return;
+        }
+        site.address = *address;
+    }
     const std::optional<QString> chosen = saveDialog_.ChooseFolder(
-        this, QStringLiteral("Publish to Web"), FolderShownAs(workingDir_));
+        this, QStringLiteral("Publish to Web"),
+        publishing.folder.isEmpty() ? FolderShownAs(workingDir_) : publishing.folder);
     if (!chosen) {
         return;
     }
+    publishing = {*asked, *chosen};
+    RememberPublishing(catalogue_.File().Path(), publishing);
     QProgressDialog progress(QStringLiteral("Writing the web catalogue..."),
                              QStringLiteral("Cancel"), 0, 1, this);
     progress.setWindowTitle(QStringLiteral("Publish to Web"));
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(500);
-    bool published = false;
+    std::optional<std::size_t> pages;
     try {
         // The pages show the whole articles, their details too.
         const std::unique_ptr<CatalogueDetails> details =
             CatalogueDetails::Of(catalogue_.File().Path(), catalogue_.Articles());
-        published = web::PublishWebCatalogue(
-            catalogue_.Articles(), ChosenPath(*chosen, workingDir_),
-            web::Site{std::string(DefaultMagazineName), {}}, HoldableFoldsBeyondTheCodePage(),
+        pages = web::PublishWebCatalogue(
+            catalogue_.Articles(), ChosenPath(*chosen, workingDir_), site,
+            HoldableFoldsBeyondTheCodePage(),
             [&progress](std::size_t done, std::size_t total) {
                 progress.setMaximum(static_cast<int>(total));
                 progress.setValue(static_cast<int>(done));
@@ -840,11 +862,13 @@ void MainWindow::PublishToWeb() {
         return;
     }
     progress.reset();
-    if (published) {
-        dialogs_.InformationMessage(
-            CatalogueFromUtf8(QStringLiteral("The web catalogue is in %1: open index.html there.")
-                                  .arg(*chosen)
-                                  .toStdString()));
+    if (pages) {
+        dialogs_.InformationMessage(CatalogueFromUtf8(
+            QStringLiteral("The web catalogue, %1 and the search, is in %2: open index.html there.")
+                .arg(QLocale(QLocale::English).toString(static_cast<qulonglong>(*pages)) +
+                         (*pages == 1 ? QStringLiteral(" page") : QStringLiteral(" pages")),
+                     *chosen)
+                .toStdString()));
     }
 }
 

@@ -4,6 +4,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "ui/PublishingDialog.h"
 #include "ui/TextCodec.h"
 
 namespace kwo {
@@ -102,6 +103,10 @@ std::optional<std::string> QtDialogs::AskText(std::string_view caption, std::str
         return std::nullopt;
     }
     return dialog.textValue().toStdString();
+}
+
+std::optional<PublishingChoice> QtDialogs::AskPublishing(const PublishingChoice& proposed) {
+    return AskPublishingChoice(parent_, proposed);
 }
 
 }  // namespace kwo

@@ -26,6 +26,7 @@ class QtDialogs : public Dialogs {
                                              const std::vector<std::string>& choices) override;
     std::optional<std::string> AskText(std::string_view caption,
                                        std::string_view question) override;
+    std::optional<PublishingChoice> AskPublishing(const PublishingChoice& proposed) override;
 
   private:
     QPointer<QWidget> parent_;

@@ -10,10 +10,25 @@
 
 namespace kwo::web {
 
-bool PublishWebCatalogue(const ArticleTables& tables, const std::filesystem::path& target,
-                         const Site& site, const QueryFolds& folds, const PublishProgress& progress,
-                         const CatalogueDetails* details,
-                         const WordIndex::MoreWords& detailsWords) {
+namespace {
+
+// The pages of the catalogue being built: its HTML files, in every folder.
+std::size_t PagesIn(const std::filesystem::path& folder) {
+    std::size_t pages = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        pages += entry.is_regular_file() && entry.path().extension() == ".html" ? 1 : 0;
+    }
+    return pages;
+}
+
+}  // namespace
+
+std::optional<std::size_t> PublishWebCatalogue(const ArticleTables& tables,
+                                               const std::filesystem::path& target,
+                                               const Site& site, const QueryFolds& folds,
+                                               const PublishProgress& progress,
+                                               const CatalogueDetails* details,
+                                               const WordIndex::MoreWords& detailsWords) {
     const CatalogueDetails::BatchedReads batched(details);
     PublishFolder folder(target);
     const std::vector<PublishedIssue> issues = IssuesOf(tables);
@@ -28,25 +43,26 @@ bool PublishWebCatalogue(const ArticleTables& tables, const std::filesystem::pat
     const AuthorAddresses authors = WriteBrowsePages(tables, articles, site, folder.Building());
     WriteSubjectPages(subjects, site, folder.Building());
     if (!progress(++done, total)) {
-        return false;
+        return std::nullopt;
     }
     if (!WritePages(tables, issues, site, folder.Building(), pageWritten, authors, details,
                     subjects)) {
-        return false;
+        return std::nullopt;
     }
     WriteCiteScript(folder.Building() / "cite.js");
     WriteReferenceFiles(tables, issues, site.magazine, details, folder.Building());
     if (!progress(++done, total)) {
-        return false;
+        return std::nullopt;
     }
     if (!WriteSearchIndex(tables, articles, folds, details, detailsWords,
                           folder.Building() / "search", [&] { return progress(++done, total); })) {
-        return false;
+        return std::nullopt;
     }
     WriteSearchScript(folder.Building() / "search" / "search.js");
     WriteSiteMap(site, folder.Building());
+    const std::size_t pages = PagesIn(folder.Building());
     folder.Commit();
-    return true;
+    return pages;
 }
 
 }  // namespace kwo::web

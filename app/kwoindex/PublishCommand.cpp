@@ -1,6 +1,7 @@
 // publish: the index as a web catalogue in a folder of its own.
 #include "app/kwoindex/Commands.h"
 
+#include <iostream>
 #include <memory>
 #include <optional>
 
@@ -32,10 +33,14 @@ int Publish(const Invocation& invocation) {
     const std::unique_ptr<CatalogueDetails> details = About(invocation.catalogue, [&] {
         return CatalogueDetails::Of(catalogue.File().Path(), catalogue.Articles());
     });
-    web::PublishWebCatalogue(
+    const std::optional<std::size_t> pages = web::PublishWebCatalogue(
         catalogue.Articles(), invocation.operands[0], site, HoldableFoldsBeyondTheCodePage(),
         [](std::size_t, std::size_t) { return true; }, details.get(),
         WordsOfDetails(details.get(), Abstracts::Left));
+    // "1,003 pages and the search in site/".
+    const std::string& target = invocation.operands[0];
+    std::cout << GroupedNumber(pages.value_or(0)) << (pages == 1U ? " page" : " pages")
+              << " and the search in " << target << (target.ends_with('/') ? "" : "/") << "\n";
     return 0;
 }
 

@@ -450,7 +450,7 @@ TEST_F(KwoIndexTest, ReferencesImportedGiveBackTheSameArticles) {
         return byTitle;
     };
     // The web catalogue shows the whole article: its title linked to its DOI, the subjects,
-    // every author, the page range.
+    // every author (the record's linked to its entry), the page range.
     ASSERT_EQ(Kwoindex({"publish", "web"}).exitCode, 0);
     const Bytes issuePage = test::ReadFileBytes(folder.path() / "web" / "i" / "8.html");
     const std::string html(issuePage.begin(), issuePage.end());
@@ -459,8 +459,8 @@ TEST_F(KwoIndexTest, ReferencesImportedGiveBackTheSameArticles) {
                         "<a href=\"../subjects/g.html#p0\">Glaciers</a>; <a "
                         "href=\"../subjects/m.html#p0\">Music</a></small><td data-authors='"
                         "[[\"Anton\u00edn\",\"Dvo\u0159\u00e1k\"],[\"Ann\",\"Lee\"],"
-                        "[\"European Space Agency\"]]'>Anton\u00edn "
-                        "Dvo\u0159\u00e1k, Ann Lee and European Space Agency<td>20\u201321\n"),
+                        "[\"European Space Agency\"]]'><a href=../authors/d.html#p0>Anton\u00edn "
+                        "Dvo\u0159\u00e1k</a>, Ann Lee and European Space Agency<td>20\u201321\n"),
               std::string::npos)
         << html;
     const auto original = detailsIn(File());
@@ -1126,6 +1126,12 @@ TEST_F(KwoIndexTest, PublishWritesTheWebCatalogueIntoAFolderOfItsOwn) {
     const std::string page((std::istreambuf_iterator<char>(home)), {});
     EXPECT_NE(page.find("<h1>Star &amp; Planet</h1>"), std::string::npos) << page;
     EXPECT_NE(page.find("40 articles in "), std::string::npos) << page;
+    // What it wrote, as print-index says it.
+    std::size_t pages = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(folder.path() / "web")) {
+        pages += entry.path().extension() == ".html" ? 1 : 0;
+    }
+    EXPECT_EQ(published.out, std::to_string(pages) + " pages and the search in web/\n");
 
     fs::create_directory("theirs");
     std::ofstream("theirs/page.html") << "theirs";

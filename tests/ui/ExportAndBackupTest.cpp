@@ -104,31 +104,53 @@ TEST_F(ExportPanelTest, AnIssueThatIsNoNumberDoesNotStopTheOpening) {
     EXPECT_EQ(Control<QLabel>(Panel(), "selector")->text(), "Select issue (1 - 3)");
 }
 
-// Publish to Web writes the web catalogue into the folder chosen and says where; a folder of
-// other files is refused with the reason, and a cancelled dialog writes nothing.
+// Publish to Web asks for the title and the site's address, writes the web catalogue into the
+// folder chosen and says what it wrote; a republish proposes what the last one was given. A
+// folder of other files is refused with the reason, and a cancelled dialog writes nothing.
 TEST_F(MainWindowTest, PublishToWebWritesTheWebCatalogueIntoTheChosenFolder) {
     Open();
-    Control<QAction>(form.get(), "publishAction")->trigger();  // the dialog cancelled
+    Control<QAction>(form.get(), "publishAction")->trigger();  // the folder dialog cancelled
     EXPECT_EQ(saveDialog.folderCaption, "Publish to Web");
     EXPECT_TRUE(dialogs.shown.empty());
+    ASSERT_EQ(dialogs.publishingProposed.size(), 1U);
+    EXPECT_EQ(dialogs.publishingProposed[0], (PublishingChoice{"KWO Quarterly", ""}));
 
     const std::filesystem::path web = folder.path() / "web";
     saveDialog.folderAnswer = QString::fromStdString(web.string());
+    dialogs.publishing = {PublishingChoice{"Star & Planet", "https://example.org/kwo"}};
     Control<QAction>(form.get(), "publishAction")->trigger();
-    EXPECT_TRUE(std::filesystem::exists(web / "index.html"));
+    const Bytes homeBytes = ReadFileBytes(web / "index.html");
+    const std::string home(homeBytes.begin(), homeBytes.end());
+    EXPECT_NE(home.find("<h1>Star &amp; Planet</h1>"), std::string::npos) << home;
+    EXPECT_NE(home.find("href=\"https://example.org/kwo/index.html\""), std::string::npos);
     ASSERT_EQ(dialogs.shown.size(), 1U);
     EXPECT_EQ(dialogs.shown[0].kind, "information");
-    EXPECT_EQ(dialogs.shown[0].text,
-              "The web catalogue is in " + web.string() + ": open index.html there.");
+    EXPECT_EQ(dialogs.shown[0].text, "The web catalogue, 14 pages and the search, is in " +
+                                         web.string() + ": open index.html there.");
+    // The next publish of this catalogue proposes what this one was given.
+    saveDialog.folderAnswer.reset();
+    Control<QAction>(form.get(), "publishAction")->trigger();
+    EXPECT_EQ(dialogs.publishingProposed.back(),
+              (PublishingChoice{"Star & Planet", "https://example.org/kwo"}));
+    EXPECT_EQ(saveDialog.folderInitial, QString::fromStdString(web.string()));
+    dialogs.publishing.push_back(PublishingChoice{"Star", "ftp://example.org/"});
+    Control<QAction>(form.get(), "publishAction")->trigger();
+    ASSERT_EQ(dialogs.shown.size(), 2U);
+    EXPECT_EQ(dialogs.shown[1].text,
+              "The site's address is the http:// or https:// address of the folder the catalogue "
+              "will be read at: nothing was published.");
+    dialogs.shown.clear();
+    dialogs.publishing.clear();
+    saveDialog.folderAnswer = QString::fromStdString(web.string());
 
     const std::filesystem::path theirs = folder.path() / "theirs";
     std::filesystem::create_directory(theirs);
     WriteFileBytes(theirs / "page.html", Bytes{'x'});
     saveDialog.folderAnswer = QString::fromStdString(theirs.string());
     Control<QAction>(form.get(), "publishAction")->trigger();
-    ASSERT_EQ(dialogs.shown.size(), 2U);
-    EXPECT_EQ(dialogs.shown[1].kind, "error");
-    EXPECT_EQ(dialogs.shown[1].text,
+    ASSERT_EQ(dialogs.shown.size(), 1U);
+    EXPECT_EQ(dialogs.shown[0].kind, "error");
+    EXPECT_EQ(dialogs.shown[0].text,
               theirs.string() +
                   " holds other files: a web catalogue is written only into an empty folder or "
                   "over one written before.");

@@ -29,6 +29,13 @@ class ScriptedDialogs : public Dialogs {
     std::optional<std::string> AskText(std::string_view caption,
                                        std::string_view question) override;
 
+    // Kept in `publishingProposed`; answered from `publishing` in order, and once they are
+    // used up as proposed.
+    std::optional<PublishingChoice> AskPublishing(const PublishingChoice& proposed) override {
+        publishingProposed.push_back(proposed);
+        return nextPublishing_ < publishing.size() ? publishing[nextPublishing_++] : proposed;
+    }
+
     struct Shown {
         std::string kind;
         std::string text;
@@ -37,6 +44,8 @@ class ScriptedDialogs : public Dialogs {
     std::vector<bool> answers;
     std::vector<std::optional<std::size_t>> chosen;  // given to ChooseOne in order; none: cancel
     std::vector<std::optional<std::string>> typed;   // given to AskText in order
+    std::vector<std::optional<PublishingChoice>> publishing;  // none: cancel
+    std::vector<PublishingChoice> publishingProposed;
     std::vector<Shown> shown;
     // Runs as each box is shown, to look at the program while the box is open.
     std::function<void()> whileShown;
@@ -46,6 +55,7 @@ class ScriptedDialogs : public Dialogs {
     std::size_t nextAnswer_ = 0;
     std::size_t nextChoice_ = 0;
     std::size_t nextTyped_ = 0;
+    std::size_t nextPublishing_ = 0;
 };
 
 // The backup's save dialog and the web catalogue's folder dialog, answered from a script.
@@ -58,13 +68,16 @@ class ScriptedSaveDialog : public SaveDialog {
         name = proposedName;
         return answer;
     }
-    std::optional<QString> ChooseFolder(QWidget*, const QString& caption, const QString&) override {
+    std::optional<QString> ChooseFolder(QWidget*, const QString& caption,
+                                        const QString& initialFolder) override {
         folderCaption = caption;
+        folderInitial = initialFolder;
         return folderAnswer;
     }
     std::optional<QString> answer;  // nothing: the dialog is cancelled
     std::optional<QString> folderAnswer;
     QString folderCaption;
+    QString folderInitial;
     int calls = 0;
     QString folder;
     QString name;

@@ -44,7 +44,8 @@ bool Publish(
     const PublishProgress& progress = [](std::size_t, std::size_t) { return true; }) {
     const Catalogue catalogue = test::MakeCatalogue(articles);
     return PublishWebCatalogue(catalogue.Articles(), target, Site{"The <Quarterly>", {}}, {},
-                               progress);
+                               progress)
+        .has_value();
 }
 
 // No folder of a publish that is being built, or was abandoned, is left beside the target.
