@@ -18,6 +18,7 @@
 #include <QScreen>
 #include <QTableView>
 #include <QTest>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
 #include <cstdio>
@@ -126,6 +127,9 @@ const std::vector<kwo::test::Article> SampleArticles = {
 }  // namespace
 
 int Tour(int argc, char* argv[]) {
+    // The user's own settings (a catalogue's last publish) are neither read nor changed.
+    const QTemporaryDir settings;
+    qputenv("XDG_CONFIG_HOME", settings.path().toUtf8());
     QApplication application(argc, argv);
     kwo::UseProgramFonts();
     outputFolder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("shots");
@@ -301,6 +305,11 @@ int Tour(int argc, char* argv[]) {
         }
     });
     kwo::test::Control<QAction>(&mainForm, "printIndexAction")->trigger();
+
+    // Publish to Web asks for the title and the site's address before the folder.
+    ShootMessage(QStringLiteral("publish-dialog"), [&] {
+        kwo::test::Control<QAction>(&mainForm, "publishAction")->trigger();
+    });
 
     kwo::test::Control<QAction>(&mainForm, "authorsAction")->trigger();
     Shoot(QStringLiteral("authors-panel"));
