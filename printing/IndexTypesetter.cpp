@@ -70,13 +70,14 @@ class PageSink {
 };
 
 // Places measured blocks in the two columns of the pages, a heading never left alone at the foot
-// of a column, nor an author's name; each page goes to the sink once whole.
+// of a column, nor an author's name; an author or a term whose articles run on into the next
+// column is named again at its head, "(continued)". Each page goes to the sink once whole.
 class PagePlacer {
   public:
-    PagePlacer(const PageGeometry& geometry, double headingHeight, PageSink& sink,
+    PagePlacer(const PageGeometry& geometry, const QString& heading, PageSink& sink,
                std::vector<OutlineEntry>* outline)
-        : geometry_(geometry), sink_(sink), outline_(outline) {
-        top_ = geometry.Top() + headingHeight + geometry.Points(12);
+        : geometry_(geometry), setter_(geometry), sink_(sink), outline_(outline) {
+        top_ = geometry.Top() + setter_.HeadingHeight(heading) + geometry.Points(12);
         y_ = top_;
     }
 
@@ -96,6 +97,7 @@ class PagePlacer {
         }
         if (y_ + together > geometry_.Bottom() && y_ > top_) {
             NextColumn();
+            ContinueGroupOf(kept_.front().block);
         }
         PlaceKept();
     }
@@ -116,10 +118,16 @@ class PagePlacer {
     }
 
     void Place(Measured measured) {
+        const Block::Kind kind = measured.block.kind;
         if (y_ + measured.height > geometry_.Bottom() && y_ > top_) {
             NextColumn();
+            ContinueGroupOf(measured.block);
         }
-        const Block::Kind kind = measured.block.kind;
+        if (kind == Block::Kind::Name) {
+            group_ = measured.block;
+        } else if (kind != Block::Kind::SubEntry) {
+            group_.reset();
+        }
         if (outline_ != nullptr && (kind == Block::Kind::Section || kind == Block::Kind::Letter)) {
             outline_->push_back(
                 {measured.block.text, kind == Block::Kind::Section ? 0 : 1, pages_ - 1,
@@ -127,6 +135,22 @@ class PagePlacer {
         }
         page_.blocks.push_back({std::move(measured.block), column_, y_});
         y_ += measured.height;
+    }
+
+    // At the head of a column, the name of the author or term whose articles go on in it.
+    void ContinueGroupOf(const Block& next) {
+        if (next.kind != Block::Kind::SubEntry || !group_ || group_->entry != next.entry) {
+            return;
+        }
+        Block continued = *group_;
+        const QString more = QStringLiteral("(continued)");
+        continued.italicFrom = static_cast<int>(continued.text.size()) + 1;
+        continued.italicLength = static_cast<int>(more.size());
+        continued.text += QChar(' ') + more;
+        double height = 0;
+        setter_.Set(continued, height);
+        page_.blocks.push_back({std::move(continued), column_, y_});
+        y_ += height;
     }
 
     void NextColumn() {
@@ -147,9 +171,11 @@ class PagePlacer {
     }
 
     PageGeometry geometry_;
+    BlockSetter setter_;  // the typesetting thread's own, for the names "(continued)"
     PageSink& sink_;
     std::vector<OutlineEntry>* outline_;
     std::vector<Measured> kept_;  // headings waiting for the block they go with
+    std::optional<Block> group_;  // the name whose articles are being placed
     IndexPage page_;
     int pages_ = 1;
     int column_ = 0;
@@ -163,7 +189,7 @@ int Typeset(IndexBlocks& blocks, const PageGeometry& geometry, const QString& he
             PageSink& sink, QThreadPool& pool, const PrintProgress& progress,
             std::vector<OutlineEntry>* outline) {
     const std::size_t total = blocks.Total();
-    PagePlacer placer(geometry, BlockSetter(geometry).HeadingHeight(heading), sink, outline);
+    PagePlacer placer(geometry, heading, sink, outline);
     struct Piece {
         std::future<std::vector<Measured>> measured;
         std::size_t entriesDone;

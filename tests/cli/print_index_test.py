@@ -315,6 +315,48 @@ class LongPrintIndexTest(CatalogueFolderTest):
             self.assertEqual(font.split()[-5], "yes", font)  # emb
 
 
+class ContinuedTest(CatalogueFolderTest):
+    """An author whose articles run on over columns and pages."""
+    ARTICLES = [(f"Glacier Survey {n:03}", "Anne", "M\u00fcller", str(n), "2016", "49")
+                for n in range(1, 301)] + [("Zebra Tracks", "Zo\u00eb", "Lee", "1", "2016", "49")]
+
+    def test_a_name_that_runs_on_is_named_again_at_the_head_of_the_next_column(self):
+        environment = dict(os.environ, LC_ALL="C.UTF-8")
+        environment.pop("DISPLAY", None)
+        subprocess.run([KWOINDEX, "print-index", "-o", "index.pdf", "--sections", "authors"],
+                       cwd=self.path, env=environment, check=True, capture_output=True)
+        pdf = str(self.path / "index.pdf")
+        lines = [line for line in subprocess.run(["pdftotext", pdf, "-"], check=True,
+                                                 capture_output=True).stdout.decode().splitlines()
+                 if line.strip()]
+        continued = [n for n, line in enumerate(lines)
+                     if line == "M\u00fcller, Anne (continued)"]
+        self.assertGreaterEqual(len(continued), 4)
+        self.assertNotIn("Lee, Zo\u00eb (continued)", lines)
+        # Every article once (pdftotext reads a page's columns in an order of its own), the name
+        # "(continued)" over the articles that go on.
+        surveys = [int(line.split()[2].rstrip(",")) for line in lines
+                   if line.startswith("Glacier Survey ")]
+        self.assertEqual(sorted(surveys), list(range(1, 301)))
+        for n in continued:
+            self.assertTrue(lines[n + 1].startswith("Glacier Survey "), lines[n - 2:n + 2])
+        # At the head of its column: no article of the column stands above it.
+        bbox = subprocess.run(["pdftotext", "-bbox", pdf, "-"], check=True,
+                              capture_output=True).stdout.decode()
+        for page in bbox.split("<page ")[1:]:
+            words = [(float(w.split('xMin="')[1].split('"')[0]),
+                      float(w.split('yMin="')[1].split('"')[0]), w.split(">")[1].split("<")[0])
+                     for w in page.split("<word ")[1:]]
+            width = float(page.split('width="')[1].split('"')[0])
+            for x, y, word in words:
+                if word != "(continued)":
+                    continue
+                column = x > width / 2
+                above = [w for w in words if (w[0] > width / 2) == column and w[1] < y - 1
+                         and w[2] == "Survey"]
+                self.assertEqual(above, [], f"(continued) at {x}, {y}")
+
+
 if __name__ == "__main__":
     KWOINDEX = sys.argv.pop(1)
     unittest.main()

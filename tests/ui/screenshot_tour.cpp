@@ -17,8 +17,8 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QTableView>
-#include <QTest>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 #include <cstdio>
@@ -307,9 +307,8 @@ int Tour(int argc, char* argv[]) {
     kwo::test::Control<QAction>(&mainForm, "printIndexAction")->trigger();
 
     // Publish to Web asks for the title and the site's address before the folder.
-    ShootMessage(QStringLiteral("publish-dialog"), [&] {
-        kwo::test::Control<QAction>(&mainForm, "publishAction")->trigger();
-    });
+    ShootMessage(QStringLiteral("publish-dialog"),
+                 [&] { kwo::test::Control<QAction>(&mainForm, "publishAction")->trigger(); });
 
     kwo::test::Control<QAction>(&mainForm, "authorsAction")->trigger();
     Shoot(QStringLiteral("authors-panel"));
