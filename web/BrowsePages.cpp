@@ -34,6 +34,11 @@ std::string LetterPageName(std::size_t letter) {
     return letter == Digits ? "0-9" : "other";
 }
 
+// A letter page's one-character code, as an author's entry names it.
+std::string LetterCode(std::size_t letter) {
+    return letter < Digits ? LetterPageName(letter) : letter == Digits ? "0" : "_";
+}
+
 std::string LetterCaption(std::size_t letter) {
     if (letter < Digits) {
         return std::string(1, static_cast<char>('A' + letter));
@@ -375,8 +380,7 @@ AuthorAddresses WriteAuthorPages(const ArticleTables& tables, const PublishedArt
             addresses.byName.emplace(
                 Concat(tables.Surnames(n), std::string_view(&FieldSeparator, 1),
                        tables.Forenames(n)),
-                Concat("authors/", LetterPageName(letter), ".html#p",
-                       std::to_string(list.entries)));
+                Concat(LetterCode(letter), std::to_string(list.entries)));
         }
         list.articles += end - at;
         list.Enter(KeyBeginning(keys[entries[at].author]));

@@ -24,9 +24,11 @@ namespace kwo::web {
 // lists would take twice the room of all the issues' pages.
 // Returns where each author's entry stands, for the issues' pages to link to.
 struct AuthorAddresses {
-    // "authors/m.html#p12" from the catalogue's folder, or empty for a record without an author.
+    // The entry of the author of these names (catalogue bytes): its letter page's code, a to z,
+    // "0" for 0-9 and "_" for the rest, and its place in the page's list ("m12": the thirteenth
+    // of authors/m.html); empty for a record without an author.
     const std::string& Of(std::string_view surname, std::string_view forename) const;
-    std::unordered_map<std::string, std::string> byName;  // surname, DEL, forename: address
+    std::unordered_map<std::string, std::string> byName;  // surname, DEL, forename: entry
 };
 AuthorAddresses WriteBrowsePages(const ArticleTables& tables, const PublishedArticles& articles,
                                  const Site& site, const std::filesystem::path& folder);

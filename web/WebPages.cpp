@@ -114,12 +114,14 @@ std::string DoiLink(std::string_view doi) {
     return link;
 }
 
-// The start of a link to an author's entry, from an issue's page. Unquoted: the addresses hold
-// letters, digits, "/", ".", "-" and "#" alone, and a million rows are a few megabytes smaller.
-void AppendAuthorLinkStart(std::string& page, const std::string& address) {
-    page += "<a href=../";
-    page += address;
-    page += '>';
+// Where the author's entry is, in an author cell's start tag, for the page's script to link the
+// name to (an attribute, not a link: a million rows are twenty megabytes smaller, and the author
+// pages are drawn by the script anyway). Unquoted: it holds letters, digits and "_" alone.
+void AppendAuthorEntry(std::string& page, const std::string& entry) {
+    if (!entry.empty()) {
+        page += " data-a=";
+        page += entry;
+    }
 }
 
 // The links of an issue's page to the issues before and after it in the list of issues (older
@@ -214,21 +216,10 @@ void AppendWholeArticleRow(std::string& page, const WholeArticle& article,
         AppendSingleQuotedValue(page, named);
         page += '\'';
     }
+    // The record's author, the first, has an entry on the author pages.
+    AppendAuthorEntry(page, firstAuthor);
     page += '>';
-    for (std::size_t k = 0; k < article.authors.size(); ++k) {
-        if (k > 0) {
-            page += k + 1 == article.authors.size() ? " and " : ", ";
-        }
-        // The record's author, the first, has an entry on the author pages.
-        const bool linked = k == 0 && !firstAuthor.empty();
-        if (linked) {
-            AppendAuthorLinkStart(page, firstAuthor);
-        }
-        AppendHtml(page, SpokenAuthors({article.authors[k]}));
-        if (linked) {
-            page += "</a>";
-        }
-    }
+    AppendHtml(page, SpokenAuthors(article.authors));
     page += "<td>";
     AppendHtml(page, article.firstPage);
     if (!article.lastPage.empty()) {
@@ -290,14 +281,9 @@ std::string IssuePage(const ArticleTables& tables, const Site& site, const Publi
             AppendCatalogueText(page, tables.Surnames(n));
             page += '"';
         }
+        AppendAuthorEntry(page, author);
         page += '>';
-        if (!author.empty()) {
-            AppendAuthorLinkStart(page, author);
-        }
         AppendCatalogueText(page, tables.AuthorNames(n).view());
-        if (!author.empty()) {
-            page += "</a>";
-        }
         page += "<td>";
         AppendCatalogueText(page, tables.Pages(n));
         page += '\n';

@@ -647,7 +647,29 @@
     }
   }
 
+  // An issue's page names each author's entry ("m12": the thirteenth of authors/m.html; "0"
+  // for 0-9, "_" for the rest): the record's author, the first named, is linked to it.
+  function linkAuthors() {
+    document.querySelectorAll("td[data-a]").forEach(function (cell) {
+      var entry = /^([a-z0_])(\d+)$/.exec(cell.dataset.a);
+      var text = cell.firstChild;
+      if (!entry || !text || text.nodeType !== Node.TEXT_NODE) { return; }
+      var named = text.data;
+      if (cell.dataset.authors) {
+        var name = JSON.parse(cell.dataset.authors)[0].join(" ");
+        if (named.startsWith(name)) { named = name; }
+      }
+      var page = entry[1] === "0" ? "0-9" : entry[1] === "_" ? "other" : entry[1];
+      var link = document.createElement("a");
+      link.href = root + "authors/" + page + ".html#p" + entry[2];
+      link.textContent = named;
+      text.data = text.data.slice(named.length);
+      cell.insertBefore(link, text);
+    });
+  }
+
   function start() {
+    linkAuthors();
     queryBox = document.getElementById("kwo-q");
     matchCount = document.getElementById("kwo-count");
     resultList = document.getElementById("kwo-results");

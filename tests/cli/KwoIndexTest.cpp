@@ -450,7 +450,7 @@ TEST_F(KwoIndexTest, ReferencesImportedGiveBackTheSameArticles) {
         return byTitle;
     };
     // The web catalogue shows the whole article: its title linked to its DOI, the subjects,
-    // every author (the record's linked to its entry), the page range.
+    // every author (the record's entry named for the page's script), the page range.
     ASSERT_EQ(Kwoindex({"publish", "web"}).exitCode, 0);
     const Bytes issuePage = test::ReadFileBytes(folder.path() / "web" / "i" / "8.html");
     const std::string html(issuePage.begin(), issuePage.end());
@@ -459,8 +459,8 @@ TEST_F(KwoIndexTest, ReferencesImportedGiveBackTheSameArticles) {
                         "<a href=\"../subjects/g.html#p0\">Glaciers</a>; <a "
                         "href=\"../subjects/m.html#p0\">Music</a></small><td data-authors='"
                         "[[\"Anton\u00edn\",\"Dvo\u0159\u00e1k\"],[\"Ann\",\"Lee\"],"
-                        "[\"European Space Agency\"]]'><a href=../authors/d.html#p0>Anton\u00edn "
-                        "Dvo\u0159\u00e1k</a>, Ann Lee and European Space Agency<td>20\u201321\n"),
+                        "[\"European Space Agency\"]]' data-a=d0>Anton\u00edn "
+                        "Dvo\u0159\u00e1k, Ann Lee and European Space Agency<td>20\u201321\n"),
               std::string::npos)
         << html;
     const auto original = detailsIn(File());

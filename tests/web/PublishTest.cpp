@@ -69,9 +69,7 @@ TEST(PublishWebCatalogue, EveryIssueHasAPageInPageOrderWithItsTextsShownAsTyped)
     EXPECT_NE(home.find("5 articles in 3 issues."), std::string::npos) << home;
     const std::string two = Read(web / "i/x74776f.html");
     EXPECT_NE(two.find("<h1>KWO Quarterly No two</h1>"), std::string::npos) << two;
-    EXPECT_NE(two.find("<td>No issue<td><a href=../authors/r.html#p0>Jo Ray</a><td>7\n"),
-              std::string::npos)
-        << two;
+    EXPECT_NE(two.find("<td>No issue<td data-a=r0>Jo Ray<td>7\n"), std::string::npos) << two;
 
     const std::string issues = Read(web / "issues.html");
     const auto tenth =
@@ -90,13 +88,12 @@ TEST(PublishWebCatalogue, EveryIssueHasAPageInPageOrderWithItsTextsShownAsTyped)
     // An organisation's name of several words is named as one, for the references made from
     // the row.
     const auto editorial = ten.find(
-        "<tr id=1><td>Editorial<td data-given=\"\" data-family=\"NASA Earth Observatory\"><a "
-        "href=../authors/n.html#p0>NASA Earth Observatory</a><td>3\n");
+        "<tr id=1><td>Editorial<td data-given=\"\" data-family=\"NASA Earth Observatory\" "
+        "data-a=n0>NASA Earth Observatory<td>3\n");
     const auto saturn = ten.find(
         "<tr id=2><td>Saturn&#39;s &lt;b&gt;rings&lt;/b&gt; &amp; &quot;moons&quot;"
-        "<td><a href=../authors/d.html#p0>Ren\u00e9 Dubois</a><td>12\n");
-    const auto cover =
-        ten.find("<tr id=3><td>Back cover<td><a href=../authors/l.html#p0>Ann Lee</a><td>x\n");
+        "<td data-a=d0>Ren\u00e9 Dubois<td>12\n");
+    const auto cover = ten.find("<tr id=3><td>Back cover<td data-a=l0>Ann Lee<td>x\n");
     EXPECT_NE(editorial, std::string::npos) << ten;
     EXPECT_NE(saturn, std::string::npos) << ten;
     EXPECT_NE(cover, std::string::npos) << ten;
@@ -107,7 +104,7 @@ TEST(PublishWebCatalogue, EveryIssueHasAPageInPageOrderWithItsTextsShownAsTyped)
     EXPECT_NE(two.find("<a rel=\"next\" href=\"2.html\">No 2 \u2192</a>"), std::string::npos)
         << two;
     EXPECT_NE(two.find("<a href=\"../issues.html\">All issues</a>"), std::string::npos);
-    EXPECT_NE(Read(web / "i/2.html").find("<td>Comets  old<td>"), std::string::npos)
+    EXPECT_NE(Read(web / "i/2.html").find("<td>Comets  old<td data-a=r0>"), std::string::npos)
         << "a control character shows as a blank";
     EXPECT_FALSE(fs::exists(web / "i/0.html"));
     EXPECT_TRUE(fs::exists(web / MarkerFileName));

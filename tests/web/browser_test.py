@@ -530,6 +530,19 @@ class DetailedIssuePageTest(unittest.TestCase):
         cls.driver.quit()
         cls.work.cleanup()
 
+    def test_the_first_author_leads_to_the_entry_of_the_records_author(self):
+        self.driver.get(self.base + "i/8.html")
+        cell = self.driver.find_elements(By.CSS_SELECTOR, "#kwo-articles tbody td")[1]
+        self.assertEqual(cell.text, "Anton\u00edn Dvo\u0159\u00e1k, Ann Lee and European Space Agency")
+        link = cell.find_element(By.TAG_NAME, "a")
+        self.assertEqual(link.text, "Anton\u00edn Dvo\u0159\u00e1k")
+        link.click()
+        WebDriverWait(self.driver, 10).until(
+            lambda d: d.execute_script("return window.kwoBrowsing === 0"))
+        # The author pages name the record's author, whose bytes hold no "\u0159".
+        heading = self.driver.find_element(By.CSS_SELECTOR, "#kwo-browse h2").text
+        self.assertRegex(heading, "^Dvo.\u00e1k, Anton\u00edn$")
+
     def test_coins_and_json_ld_carry_the_whole_article(self):
         self.driver.get(self.base + "i/8.html")
         spans = self.driver.find_elements(By.CSS_SELECTOR, "span.Z3988")
