@@ -299,9 +299,9 @@ std::string IndexName(const ArticleTables& tables, std::size_t record) {
 // The authors by letter and in the order of their names' filing keys, as the printed index files
 // them (surname, then forename), each with the numbers of their articles, newest issue
 // first; in parts of whole authors that never cross a letter.
-AuthorAddresses WriteAuthorPages(const ArticleTables& tables, const PublishedArticles& articles,
-                                 const Site& site, const fs::path& folder) {
-    AuthorAddresses addresses;
+AuthorEntries WriteAuthorPages(const ArticleTables& tables, const PublishedArticles& articles,
+                               const Site& site, const fs::path& folder) {
+    AuthorEntries named;
     const std::vector<std::uint32_t> surnameRank =
         UpperCasedRanks(tables, &ArticleTables::Surnames);
     const std::vector<std::uint32_t> forenameRank =
@@ -377,10 +377,9 @@ AuthorAddresses WriteAuthorPages(const ArticleTables& tables, const PublishedArt
         parts.Add(line, end - at);
         const auto n = static_cast<std::size_t>(articles.records[order[at]]);
         if (!(tables.Surnames(n).empty() && tables.Forenames(n).empty())) {
-            addresses.byName.emplace(
-                Concat(tables.Surnames(n), std::string_view(&FieldSeparator, 1),
-                       tables.Forenames(n)),
-                Concat(LetterCode(letter), std::to_string(list.entries)));
+            named.byName.emplace(Concat(tables.Surnames(n), std::string_view(&FieldSeparator, 1),
+                                        tables.Forenames(n)),
+                                 Concat(LetterCode(letter), std::to_string(list.entries)));
         }
         list.articles += end - at;
         list.Enter(KeyBeginning(keys[entries[at].author]));
@@ -391,7 +390,7 @@ AuthorAddresses WriteAuthorPages(const ArticleTables& tables, const PublishedArt
         lists[letter].data = parts.Data("authors", letter, lists[letter]);
     }
     WriteLetterPages(lists, AuthorKind, site, folder);
-    return addresses;
+    return named;
 }
 
 }  // namespace
@@ -497,14 +496,14 @@ void WriteSubjectPages(const PublishedSubjects& subjects, const Site& site,
     WriteLetterPages(lists, SubjectKind, site, folder);
 }
 
-const std::string& AuthorAddresses::Of(std::string_view surname, std::string_view forename) const {
+const std::string& AuthorEntries::Of(std::string_view surname, std::string_view forename) const {
     static const std::string None;
     const auto found = byName.find(Concat(surname, std::string_view(&FieldSeparator, 1), forename));
     return found != byName.end() ? found->second : None;
 }
 
-AuthorAddresses WriteBrowsePages(const ArticleTables& tables, const PublishedArticles& articles,
-                                 const Site& site, const fs::path& folder) {
+AuthorEntries WriteBrowsePages(const ArticleTables& tables, const PublishedArticles& articles,
+                               const Site& site, const fs::path& folder) {
     WriteTitlePages(tables, articles, site, folder);
     return WriteAuthorPages(tables, articles, site, folder);
 }

@@ -15,23 +15,25 @@
 
 namespace kwo::web {
 
-// The browse pages of a web catalogue: titles.html and authors.html, which name the letters,
-// and for each letter a page of the titles, or of the authors, whose first folded word begins
-// with it (titles/a.html, authors/a.html and so on; "0-9" for digits, "other" for the rest).
-// Titles come in the order of their numbers, authors in the order of their surnames, each with
-// every article, newest issue first. The rows are drawn in the page from the search's texts
-// (search/t) and, for the authors, from their lists in search/a: written out as pages, the two
-// lists would take twice the room of all the issues' pages.
-// Returns where each author's entry stands, for the issues' pages to link to.
-struct AuthorAddresses {
+// Where each author's entry stands on the author pages, for the issues' pages to link to.
+struct AuthorEntries {
     // The entry of the author of these names (catalogue bytes): its letter page's code, a to z,
     // "0" for 0-9 and "_" for the rest, and its place in the page's list ("m12": the thirteenth
     // of authors/m.html); empty for a record without an author.
     const std::string& Of(std::string_view surname, std::string_view forename) const;
     std::unordered_map<std::string, std::string> byName;  // surname, DEL, forename: entry
 };
-AuthorAddresses WriteBrowsePages(const ArticleTables& tables, const PublishedArticles& articles,
-                                 const Site& site, const std::filesystem::path& folder);
+
+// The browse pages of a web catalogue: titles.html and authors.html, which name the letters,
+// and for each letter a page of the titles, or of the authors, that file under it as the printed
+// index files them (titles/a.html, authors/a.html and so on; "0-9" for digits, "other" for the
+// rest). Titles come in the order of their numbers, which is the order they file; authors in the
+// order their names file, each with every article, newest issue first. The rows are drawn in the page from the search's texts
+// (search/t) and, for the authors, from their lists in search/a: written out as pages, the two
+// lists would take twice the room of all the issues' pages.
+// Returns where each author's entry stands.
+AuthorEntries WriteBrowsePages(const ArticleTables& tables, const PublishedArticles& articles,
+                               const Site& site, const std::filesystem::path& folder);
 
 // The subjects of a web catalogue: each term given to articles it shows, filed as the printed
 // index files terms, with its articles newest issue first; the terms that lead to one of them

@@ -40,7 +40,7 @@ std::optional<std::size_t> PublishWebCatalogue(const ArticleTables& tables,
     std::size_t done = 0;
     const auto pageWritten = [&](std::size_t, std::size_t) { return progress(++done, total); };
     // The browse pages first: the issues' pages link to the authors' entries.
-    const AuthorAddresses authors = WriteBrowsePages(tables, articles, site, folder.Building());
+    const AuthorEntries authors = WriteBrowsePages(tables, articles, site, folder.Building());
     WriteSubjectPages(subjects, site, folder.Building());
     if (!progress(++done, total)) {
         return std::nullopt;

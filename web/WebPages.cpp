@@ -230,7 +230,7 @@ void AppendWholeArticleRow(std::string& page, const WholeArticle& article,
 }
 
 std::string IssuePage(const ArticleTables& tables, const Site& site, const PublishedIssue& issue,
-                      const IssueNeighbours& neighbours, const AuthorAddresses& authors,
+                      const IssueNeighbours& neighbours, const AuthorEntries& authors,
                       const CatalogueDetails* details, const PublishedSubjects& subjects) {
     const std::string heading = IssueHeadingOf(issue);
     const std::string name = IssuePageName(issue);
@@ -298,7 +298,7 @@ std::string IssuePage(const ArticleTables& tables, const Site& site, const Publi
 bool WritePages(const ArticleTables& tables, const std::vector<PublishedIssue>& issues,
                 const Site& site, const fs::path& folder,
                 const std::function<bool(std::size_t done, std::size_t total)>& written,
-                const AuthorAddresses& authors, const CatalogueDetails* details,
+                const AuthorEntries& authors, const CatalogueDetails* details,
                 const PublishedSubjects& subjects) {
     fs::create_directory(folder / "i");
     WriteWholeFile(folder / "style.css", StyleSheet);

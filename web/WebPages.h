@@ -28,7 +28,7 @@ namespace kwo::web {
 bool WritePages(const ArticleTables& tables, const std::vector<PublishedIssue>& issues,
                 const Site& site, const std::filesystem::path& folder,
                 const std::function<bool(std::size_t done, std::size_t total)>& written,
-                const AuthorAddresses& authors, const CatalogueDetails* details = nullptr,
+                const AuthorEntries& authors, const CatalogueDetails* details = nullptr,
                 const PublishedSubjects& subjects = {});
 
 }  // namespace kwo::web
