@@ -35,6 +35,9 @@ class SilentDialogs : public Dialogs {
     std::optional<std::string> AskText(std::string_view, std::string_view) override {
         return std::nullopt;
     }
+    std::optional<PublishingChoice> AskPublishing(const PublishingChoice&) override {
+        return std::nullopt;
+    }
 };
 
 class NoSaveDialog : public SaveDialog {
