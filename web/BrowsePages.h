@@ -28,10 +28,10 @@ struct AuthorEntries {
 // and for each letter a page of the titles, or of the authors, that file under it as the printed
 // index files them (titles/a.html, authors/a.html and so on; "0-9" for digits, "other" for the
 // rest). Titles come in the order of their numbers, which is the order they file; authors in the
-// order their names file, each with every article, newest issue first. The rows are drawn in the page from the search's texts
-// (search/t) and, for the authors, from their lists in search/a: written out as pages, the two
-// lists would take twice the room of all the issues' pages.
-// Returns where each author's entry stands.
+// order their names file, each with every article, newest issue first. The rows are drawn in the
+// page from the search's texts (search/t) and, for the authors, from their lists in search/a:
+// written out as pages, the two lists would take twice the room of all the issues' pages. Returns
+// where each author's entry stands.
 AuthorEntries WriteBrowsePages(const ArticleTables& tables, const PublishedArticles& articles,
                                const Site& site, const std::filesystem::path& folder);
 

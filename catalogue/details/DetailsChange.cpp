@@ -231,8 +231,9 @@ void DetailsChange::Prepare(const RecordFile& file, std::int64_t count) {
     });
 }
 
-std::vector<HistoryEdit> DetailsChange::HistoryEditsOf(std::size_t begin, std::size_t end) const {
-    std::vector<HistoryEdit> edits;
+void DetailsChange::HistoryEditsOf(std::size_t begin, std::size_t end,
+                                   std::vector<HistoryEdit>& edits) const {
+    edits.clear();
     edits.reserve(end - begin);
     for (std::size_t k = begin; k < end; ++k) {
         const Edit& edit = edits_[k];
@@ -261,7 +262,6 @@ std::vector<HistoryEdit> DetailsChange::HistoryEditsOf(std::size_t begin, std::s
         }
         edits.push_back(std::move(recorded));
     }
-    return edits;
 }
 
 std::int64_t DetailsChange::AddHistoryOfChange(std::int64_t change) {
@@ -269,13 +269,18 @@ std::int64_t DetailsChange::AddHistoryOfChange(std::int64_t change) {
     // of a million is not held whole a second time.
     constexpr std::size_t Piece = 1024;
     const std::size_t first = what_.empty() ? edits_.size() : std::min(edits_.size(), Piece);
-    HistoryEntry entry = NewHistoryEntry(HistoryEditsOf(0, first), what_);
+    std::vector<HistoryEdit> edits;
+    HistoryEditsOf(0, first, edits);
+    HistoryEntry entry = NewHistoryEntry(std::move(edits), what_);
     entry.reverts = reverts_;
     std::size_t next = first;
-    return store_->AddHistory(entry, change, [&] {
+    // Each piece in the room of the one before: fresh memory for each would cost more than
+    // writing it.
+    return store_->AddHistory(entry, change, [&](std::vector<HistoryEdit>& piece) {
         const std::size_t begin = next;
         next = std::min(edits_.size(), begin + Piece);
-        return HistoryEditsOf(begin, next);
+        HistoryEditsOf(begin, next, piece);
+        return begin < next;
     });
 }
 

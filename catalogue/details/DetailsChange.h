@@ -76,7 +76,7 @@ class DetailsChange {
     };
     bool BringsDetails() const;
     // The history's edits of the edits told, from `begin` to `end`.
-    std::vector<HistoryEdit> HistoryEditsOf(std::size_t begin, std::size_t end) const;
+    void HistoryEditsOf(std::size_t begin, std::size_t end, std::vector<HistoryEdit>& edits) const;
     // Writes the change's entry in the history, settled with the pending change.
     std::int64_t AddHistoryOfChange(std::int64_t change);
 

@@ -162,10 +162,10 @@ class DetailsStore {
     bool HasHistory() const;
     // Adds the entry inside the caller's transaction and returns its id; where `pendingChange`
     // is given, the entry is settled with that change: kept when it commits, dropped when it is
-    // abandoned, and seen by no reader before. `more` gives its further edits a piece at a time
-    // (none left: an empty piece), so that a large change is not held whole.
+    // abandoned, and seen by no reader before. `more` puts its further edits into the piece a
+    // piece at a time, false when none are left, so that a large change is not held whole.
     std::int64_t AddHistory(const HistoryEntry& entry, std::int64_t pendingChange,
-                            const std::function<std::vector<HistoryEdit>()>& more = {});
+                            const std::function<bool(std::vector<HistoryEdit>& piece)>& more = {});
     // Adds edits to an entry, inside the caller's transaction: a change that ends in a step of
     // its own (the details' part of a rename) is one entry still.
     void AddHistoryEdits(std::int64_t entry, const std::vector<HistoryEdit>& edits);

@@ -102,7 +102,7 @@ bool DetailsStore::HasHistory() const {
 }
 
 std::int64_t DetailsStore::AddHistory(const HistoryEntry& entry, std::int64_t pendingChange,
-                                      const std::function<std::vector<HistoryEdit>()>& more) {
+                                      const std::function<bool(std::vector<HistoryEdit>&)>& more) {
     const auto bytes = static_cast<std::int64_t>(entry.what.size() + entry.who.size() + 64);
     Statement& add = Prepared(
         "INSERT INTO history(at, utc_offset, who, program, what, reverts, bytes, pending_change) "
@@ -125,10 +125,9 @@ std::int64_t DetailsStore::AddHistory(const HistoryEntry& entry, std::int64_t pe
     add.Bind(8, bytes).Run();
     const std::int64_t id = sqlite3_last_insert_rowid(db_->Handle());
     AddHistoryEdits(id, entry.edits);
-    if (more) {
-        for (std::vector<HistoryEdit> piece = more(); !piece.empty(); piece = more()) {
-            AddHistoryEdits(id, piece);
-        }
+    std::vector<HistoryEdit> piece;
+    while (more && more(piece)) {
+        AddHistoryEdits(id, piece);
     }
     // Ten times the catalogue as the change leaves it: an import's own entry fits.
     std::int64_t recordsAfter = 0;
