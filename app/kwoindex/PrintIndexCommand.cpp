@@ -3,6 +3,7 @@
 #include "app/kwoindex/Commands.h"
 
 #include <QGuiApplication>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -11,6 +12,7 @@
 
 #include "app/kwoindex/Arguments.h"
 #include "app/kwoindex/CommandSupport.h"
+#include "app/kwoindex/ProgressLine.h"
 #include "catalogue/details/CatalogueDetails.h"
 #include "catalogue/file/CatalogueError.h"
 #include "catalogue/output/IssueExport.h"
@@ -96,10 +98,11 @@ int PrintIndex(const Invocation& invocation) {
     const std::string& output = invocation.output;
     int pages = 0;
     try {
+        ProgressLine progress("setting the index", "entries");
         pages = printing::WriteIndexPdfFile(
             catalogue, index,
             {heading, QStringLiteral("KWO Quarterly Article Index (kwoindex)"), {}}, output,
-            [](std::size_t, std::size_t) { return true; });
+            std::ref(progress));
     } catch (const FileError& failure) {
         throw std::runtime_error(output + ": " + Utf8FromCatalogue(failure.what()));
     } catch (const CatalogueError&) {

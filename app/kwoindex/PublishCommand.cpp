@@ -1,11 +1,13 @@
 // publish: the index as a web catalogue in a folder of its own.
 #include "app/kwoindex/Commands.h"
 
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <optional>
 
 #include "app/kwoindex/CommandSupport.h"
+#include "app/kwoindex/ProgressLine.h"
 #include "catalogue/details/CatalogueDetails.h"
 #include "unicode/DetailsWords.h"
 #include "unicode/QueryFolding.h"
@@ -33,10 +35,13 @@ int Publish(const Invocation& invocation) {
     const std::unique_ptr<CatalogueDetails> details = About(invocation.catalogue, [&] {
         return CatalogueDetails::Of(catalogue.File().Path(), catalogue.Articles());
     });
-    const std::optional<std::size_t> pages = web::PublishWebCatalogue(
-        catalogue.Articles(), invocation.operands[0], site, HoldableFoldsBeyondTheCodePage(),
-        [](std::size_t, std::size_t) { return true; }, details.get(),
-        WordsOfDetails(details.get(), Abstracts::Left));
+    std::optional<std::size_t> pages;
+    {
+        ProgressLine progress("writing the web catalogue");
+        pages = web::PublishWebCatalogue(
+            catalogue.Articles(), invocation.operands[0], site, HoldableFoldsBeyondTheCodePage(),
+            std::ref(progress), details.get(), WordsOfDetails(details.get(), Abstracts::Left));
+    }
     // "1,003 pages and the search in site/".
     const std::string& target = invocation.operands[0];
     std::cout << GroupedNumber(pages.value_or(0)) << (pages == 1U ? " page" : " pages")
