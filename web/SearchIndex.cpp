@@ -162,6 +162,7 @@ class SearchWriter {
         }
         std::vector<std::string> summaries;
         WriteSummaries(words, summaries);
+        WriteIssueLists();
         WriteFolds(folds);
         WriteManifest(parts, summaries);
         return stepDone();
@@ -371,6 +372,50 @@ class SearchWriter {
         }
         script += "});\n";
         WriteWholeFile(folder_ / "folds.js", script);
+    }
+
+    // The articles of each issue, for a search narrowed to years or an issue, or ordered newest
+    // first: search/i/index.js names the issues newest first (KWO.issueIndex([SHOWN...],
+    // [FIRST...]): the first issue of each file), and each file i/K.js the numbers of its issues'
+    // articles (KWO.issueLists(K, "LIST\nLIST..."), each list in the numbers' order, each
+    // number as its difference from the one before). A file holds whole issues and at least
+    // ArticlesPerIssueFile articles; neither is loaded by a search that is not narrowed.
+    void WriteIssueLists() const {
+        fs::create_directory(folder_ / "i");
+        std::vector<std::vector<std::uint32_t>> lists(issueShownAs_.size());
+        for (std::uint32_t id = 0; id < order_.size(); ++id) {
+            lists[static_cast<std::size_t>(issueOf_[static_cast<std::size_t>(order_[id])])]
+                .push_back(id);
+        }
+        std::string index = "KWO.issueIndex([";
+        for (std::size_t issue = 0; issue < issueShownAs_.size(); ++issue) {
+            index += issue > 0 ? "," : "";
+            AppendJsString(index, issueShownAs_[issue]);
+        }
+        index += "],[";
+        std::size_t file = 0;
+        for (std::size_t first = 0; first < lists.size(); ++file) {
+            std::string text;
+            std::size_t articles = 0;
+            std::size_t end = first;
+            for (; end < lists.size() && (end == first || articles < ArticlesPerIssueFile); ++end) {
+                std::uint32_t before = 0;
+                for (const std::uint32_t id : lists[end]) {
+                    AppendNumber(text, id - before);
+                    before = id;
+                }
+                text += '\n';
+                articles += lists[end].size();
+            }
+            index += Concat(file > 0 ? "," : "", std::to_string(first));
+            std::string script = Concat("KWO.issueLists(", std::to_string(file), ",");
+            AppendJsString(script, text);
+            script += ");\n";
+            WriteWholeFile(folder_ / "i" / Concat(std::to_string(file), ".js"), script);
+            first = end;
+        }
+        index += "]);\n";
+        WriteWholeFile(folder_ / "i" / "index.js", index);
     }
 
     void WriteManifest(const std::vector<std::string>& parts,

@@ -43,6 +43,8 @@ inline constexpr std::size_t ArticlesPerTextPart = 160;
 inline constexpr std::size_t ArticlesPerTextBlock = 16;
 inline constexpr std::size_t TextPlaceDigits = 3;
 inline constexpr std::size_t WordPartBytes = std::size_t{48} * 1024;
+// Articles at least in a file of the issues' lists (of whole issues).
+inline constexpr std::size_t ArticlesPerIssueFile = 8192;
 // The matches a summary and a page of results show.
 inline constexpr std::size_t MatchesShown = 20;
 

@@ -11,7 +11,7 @@
   var waiting = {};     // url -> resolve, until the script hands over its data
   var data = {
     texts: {}, authors: {}, subjects: {}, words: {}, summaries: {}, summaryFiles: {}, manifest: null,
-    codePage: null, beyond: null
+    codePage: null, beyond: null, issueIndex: null, issueLists: {}
   };
 
   function load(name, key) {
@@ -64,6 +64,15 @@
         return [line.slice(0, tab), line.slice(tab + 1)];
       });
       handOver("w" + key);
+    },
+    // The issues newest first, and the first issue of each file of their lists.
+    issueIndex: function (shown, firsts) {
+      data.issueIndex = { shown: shown, firsts: firsts };
+      handOver("issueIndex");
+    },
+    issueLists: function (file, text) {
+      data.issueLists[file] = text.split("\n");
+      handOver("i" + file);
     },
     // A summary file: for each beginning of words in it, how many articles match and the
     // lines of the first matches ([beginning, count, first line, end line]).
@@ -208,23 +217,100 @@
       return load("w/w-" + hex(key) + ".js", "w" + key);
     })).then(function () {
       var found = new Set();
+      var exact = new Set();
       keys.forEach(function (key) {
         data.words[key].forEach(function (entry) {
-          if (entry[0].startsWith(word)) { decode(entry[1]).forEach(function (id) { found.add(id); }); }
+          if (!entry[0].startsWith(word)) { return; }
+          decode(entry[1]).forEach(function (id) {
+            found.add(id);
+            if (entry[0] === word) { exact.add(id); }
+          });
         });
       });
-      return Array.from(found).sort(function (a, b) { return a - b; });
+      var ids = Array.from(found).sort(function (a, b) { return a - b; });
+      // Those that hold the word whole, not only a longer word it begins: the best matches.
+      ids.exact = Array.from(exact).sort(function (a, b) { return a - b; });
+      return ids;
     });
   }
 
   function intersect(lists) {
-    lists.sort(function (a, b) { return a.length - b.length; });
+    lists = lists.slice().sort(function (a, b) { return a.length - b.length; });
     var result = lists[0];
     for (var i = 1; i < lists.length; ++i) {
       var other = new Set(lists[i]);
       result = result.filter(function (id) { return other.has(id); });
     }
     return result;
+  }
+
+  // The best matches first: the articles that hold every query word whole, then the others,
+  // each in the numbers' order (the order the titles file).
+  function bestFirst(ids, lists) {
+    if (lists.some(function (list) { return !list.exact; })) { return ids; }
+    var whole = new Set(intersect(lists.map(function (list) { return list.exact; })));
+    return ids.filter(function (id) { return whole.has(id); })
+      .concat(ids.filter(function (id) { return !whole.has(id); }));
+  }
+
+  // What the reader narrowed the search to and how it is ordered: the years from and to, an
+  // issue, and "" (the best matches first), "newest" or "title".
+  var fromBox, toBox, issueBox, orderBox;
+  function narrowing() {
+    var year = function (box) { return /^\d{4}$/.test(box.value.trim()) ? Number(box.value) : null; };
+    return { from: year(fromBox), to: year(toBox), issue: issueBox.value.trim(),
+             order: orderBox.value };
+  }
+  function narrowed(n) { return n.from !== null || n.to !== null || n.issue !== ""; }
+
+  // The articles of the issues at these places of the issues' list (newest first), an array of
+  // numbers for each, in the numbers' order.
+  function articlesOfIssues(places) {
+    return load("i/index.js", "issueIndex").then(function () {
+      var firsts = data.issueIndex.firsts;
+      var fileOf = function (place) {
+        var file = 0;
+        while (file + 1 < firsts.length && firsts[file + 1] <= place) { ++file; }
+        return file;
+      };
+      var files = Array.from(new Set(places.map(fileOf)));
+      return Promise.all(files.map(function (file) {
+        return load("i/" + file + ".js", "i" + file);
+      })).then(function () {
+        return places.map(function (place) {
+          var file = fileOf(place);
+          return decode(data.issueLists[file][place - firsts[file]]);
+        });
+      });
+    });
+  }
+
+  // The matches of those issues that the narrowing keeps, newest first where it asks for that.
+  function narrowMatches(ids, n) {
+    return load("i/index.js", "issueIndex").then(function () {
+      var shown = data.issueIndex.shown;
+      var places = [];
+      shown.forEach(function (issue, place) {
+        var year = Number(data.manifest.years[issue]);
+        if ((n.issue === "" || issue.toLowerCase() === n.issue.toLowerCase()) &&
+            (n.from === null || year >= n.from) && (n.to === null || year <= n.to)) {
+          places.push(place);
+        }
+      });
+      return articlesOfIssues(places).then(function (lists) {
+        var kept = new Set(ids);
+        if (n.order === "newest") {
+          var newest = [];
+          lists.forEach(function (list) {
+            list.forEach(function (id) { if (kept.has(id)) { newest.push(id); } });
+          });
+          return newest;
+        }
+        var allowed = new Set();
+        lists.forEach(function (list) { list.forEach(function (id) { allowed.add(id); }); });
+        return ids.filter(function (id) { return allowed.has(id); });
+      });
+    });
   }
 
   // A text part holds its articles in blocks, each deflated on its own, behind the places where
@@ -324,7 +410,12 @@
   var shownCount = 0;
   var shownWords = []; // the folded words of the query shown, whose beginnings are marked
 
-  function say(total) {
+  // The count of the matches; of a narrowed search, how many of how many.
+  function say(total, of) {
+    if (of !== undefined) {
+      matchCount.textContent = total + " of " + (of === 1 ? "1 match" : of + " matches");
+      return;
+    }
     matchCount.textContent = total === 0 ? "No matches" : total === 1 ? "1 match" : total + " matches";
   }
 
@@ -394,10 +485,12 @@
     var file = characters.slice(0, 2).join("");
     var fromParts = function () {
       return Promise.all(words.map(articlesFor)).then(function (lists) {
-        var ids = intersect(lists);
+        var ids = bestFirst(intersect(lists), lists);
         return { total: ids.length, ids: ids };
       });
     };
+    var n = narrowing();
+    var allIds = narrowed(n) || n.order !== "";
     var answer;
     if (words.length > 1) {
       answer = fromParts();
@@ -413,9 +506,25 @@
       });
     }
     moreOf = null;
+    if (allIds) {
+      // Narrowed or ordered otherwise: every match is needed, also of a word a summary answers.
+      answer = answer.then(function (found) {
+        if (!found.summary) { return found; }
+        return articlesFor(words[0]).then(function (ids) {
+          return { total: found.total, ids: bestFirst(ids, [ids]) };
+        });
+      }).then(function (found) {
+        var ids = n.order === "title" || n.order === "newest"
+          ? found.ids.slice().sort(function (a, b) { return a - b; }) : found.ids;
+        if (!narrowed(n) && n.order !== "newest") { return { total: ids.length, ids: ids }; }
+        return narrowMatches(ids, n).then(function (kept) {
+          return { total: kept.length, of: narrowed(n) ? found.total : undefined, ids: kept };
+        });
+      });
+    }
     return answer.then(function (found) {
       if (number !== asked) { return; }
-      say(found.total);
+      say(found.total, found.of);
       var next = function () { return showMore(number); };
       if (found.summary) {
         // The summary holds the first matches; the rest come from the words' parts.
@@ -632,12 +741,18 @@
   // The query is kept in the page's address ("index.html?q=m%C3%BCller"), so that a copy of the
   // address, a bookmark and Back give the same results: the address is replaced as the reader
   // types, not added to the history at each keystroke.
-  function queryOfAddress() {
-    return new URLSearchParams(location.search).get("q") || "";
-  }
-  function keepInAddress(query) {
+  var addressed = { q: null, from: null, to: null, issue: null, order: null };
+  function fromAddress() {
     var params = new URLSearchParams(location.search);
-    if (query) { params.set("q", query); } else { params.delete("q"); }
+    Object.keys(addressed).forEach(function (name) { addressed[name] = params.get(name) || ""; });
+  }
+  function keepInAddress() {
+    var params = new URLSearchParams(location.search);
+    var kept = { q: queryBox.value, from: fromBox.value, to: toBox.value, issue: issueBox.value,
+                 order: orderBox.value };
+    Object.keys(kept).forEach(function (name) {
+      if (kept[name]) { params.set(name, kept[name]); } else { params.delete(name); }
+    });
     var search = params.toString();
     try {
       history.replaceState(history.state, "", location.pathname + (search ? "?" + search : "") +
@@ -671,6 +786,10 @@
   function start() {
     linkAuthors();
     queryBox = document.getElementById("kwo-q");
+    fromBox = document.getElementById("kwo-from");
+    toBox = document.getElementById("kwo-to");
+    issueBox = document.getElementById("kwo-issue");
+    orderBox = document.getElementById("kwo-order");
     matchCount = document.getElementById("kwo-count");
     resultList = document.getElementById("kwo-results");
     moreButton = document.getElementById("kwo-more");
@@ -681,16 +800,27 @@
     // For the tests and the benchmark: searches under way, and how long the last one took from
     // the keystroke to its results on the page.
     window.kwoSearching = 0;
-    queryBox.addEventListener("input", function () {
+    var searchAgain = function () {
       var started = performance.now();
-      keepInAddress(queryBox.value);
+      keepInAddress();
       ++window.kwoSearching;
       ready.then(run).then(function () {
         window.kwoLastSearchMs = performance.now() - started;
       }).finally(function () { --window.kwoSearching; });
+    };
+    [queryBox, fromBox, toBox, issueBox].forEach(function (box) {
+      box.addEventListener("input", searchAgain);
     });
-    var shared = queryOfAddress();
-    if (shared) { queryBox.value = shared; }
+    orderBox.addEventListener("change", searchAgain);
+    fromAddress();
+    if (addressed.q) { queryBox.value = addressed.q; }
+    fromBox.value = addressed.from;
+    toBox.value = addressed.to;
+    issueBox.value = addressed.issue;
+    orderBox.value = ["newest", "title"].indexOf(addressed.order) >= 0 ? addressed.order : "";
+    if (addressed.from || addressed.to || addressed.issue || orderBox.value) {
+      document.getElementById("kwo-narrow").open = true;
+    }
     if (queryBox.value) {
       ++window.kwoSearching;
       ready.then(run).finally(function () { --window.kwoSearching; });

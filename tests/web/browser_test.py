@@ -33,7 +33,7 @@ from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
-from selenium.webdriver.support.ui import WebDriverWait
+from selenium.webdriver.support.ui import Select, WebDriverWait
 
 KWOINDEX = None
 SCREENSHOTS = None
@@ -198,6 +198,68 @@ class WebCatalogueTest(unittest.TestCase):
             row = self.driver.find_element(By.CSS_SELECTOR, ":target")
             self.assertEqual(row.find_element(By.TAG_NAME, "td").text, title)
 
+    def found_rows(self, *words):
+        """What `kwoindex find` prints for the words: each match's title, issue and year."""
+        result = subprocess.run([KWOINDEX, "find", "--catalogue", str(self.catalogue), *words],
+                                capture_output=True, text=True, check=True)
+        rows = []
+        for line in result.stdout.splitlines():
+            fields = line.split("\t")
+            label, year = fields[4].rsplit(", ", 1)
+            rows.append((fields[1], label.removeprefix("KWOQ"), int(year)))
+        return rows
+
+    def wait_for_the_answer(self):
+        WebDriverWait(self.driver, 10).until(lambda d: d.execute_script(
+            "return window.kwoSearching === 0 && "
+            "document.getElementById('kwo-count').textContent !== ''"))
+        time.sleep(0.05)
+        WebDriverWait(self.driver, 10).until(lambda d: d.execute_script(
+            "return window.kwoSearching === 0"))
+
+    def test_a_search_narrowed_to_years_and_an_issue_and_ordered(self):
+        rows = self.found_rows("ice")
+        for base in ("file", "ranges"):
+            with self.subTest(base=base):
+                self.open(base, "index.html?q=ice&from=2011&to=2012")
+                self.wait_for_the_answer()
+                kept = [r for r in rows if 2011 <= r[2] <= 2012]
+                self.assertTrue(0 < len(kept) < len(rows))
+                self.assertEqual(self.driver.find_element(By.ID, "kwo-count").text,
+                                 f"{len(kept)} of {len(rows)} matches")
+                self.assertTrue(self.driver.find_element(By.ID, "kwo-narrow").get_attribute("open"))
+                shown = self.shown_titles()
+                self.assertEqual(len(shown), min(20, len(kept)))
+                self.assertTrue(set(shown) <= {r[0] for r in kept})
+                # An issue too, kept in the address as the reader types it.
+                self.driver.find_element(By.ID, "kwo-issue").send_keys("5")
+                self.wait_for_the_answer()
+                fifth = [r for r in kept if r[1] == "5"]
+                self.assertEqual(self.driver.find_element(By.ID, "kwo-count").text,
+                                 f"{len(fifth)} of {len(rows)} matches")
+                self.assertEqual(sorted(self.shown_titles()), sorted(r[0] for r in fifth)[:20]
+                                 if len(fifth) <= 20 else sorted(self.shown_titles()))
+                query = urllib.parse.parse_qs(urllib.parse.urlparse(self.driver.current_url).query)
+                self.assertEqual(query, {"q": ["ice"], "from": ["2011"], "to": ["2012"],
+                                         "issue": ["5"]})
+        # Newest first over every year, then by title: as the issues and the filing order go.
+        self.open("http", "index.html?q=ice&order=newest")
+        self.wait_for_the_answer()
+        self.assertEqual(self.driver.find_element(By.ID, "kwo-count").text, f"{len(rows)} matches")
+        newest = sorted(rows, key=lambda r: (-int(r[1]) if r[1].isdigit() else 1,
+                                             title_filing_key(r[0])))
+        self.assertEqual(self.shown_titles(), [r[0] for r in newest[:20]])
+        Select(self.driver.find_element(By.ID, "kwo-order")).select_by_value("title")
+        self.wait_for_the_answer()
+        self.assertEqual(self.shown_titles(),
+                         [r[0] for r in sorted(rows, key=lambda r: title_filing_key(r[0]))[:20]])
+        # The best matches first: "mars" whole before the titles that hold only "Marsh".
+        self.open("http", "index.html?q=mars")
+        self.wait_for_the_answer()
+        whole = [r[0] for r in self.found_rows("mars") if "mars" in r[0].lower().split()]
+        self.assertGreater(len(whole), 20)
+        self.assertTrue(set(self.shown_titles()) <= set(whole))
+
     def test_an_address_with_a_query_opens_with_its_results(self):
         for base in self.bases:
             with self.subTest(base=base):
@@ -354,7 +416,11 @@ class WebCatalogueTest(unittest.TestCase):
         self.assertEqual(visited, ["Home", "Issues", "Authors", "Titles", "kwo-q"])
         self.assertEqual(self.driver.switch_to.active_element.get_attribute("id"), "kwo-q")
         self.search("orbit")
+        # Past the search's narrowing, which opens with Enter, to the first result.
         self.driver.switch_to.active_element.send_keys(Keys.TAB)
+        narrowing = self.driver.switch_to.active_element
+        self.assertEqual((narrowing.tag_name, narrowing.text), ("summary", "Narrow and order"))
+        narrowing.send_keys(Keys.TAB)
         link = self.driver.switch_to.active_element
         self.assertEqual(link.tag_name, "a")
         link.send_keys(Keys.ENTER)
@@ -492,6 +558,10 @@ class WebCatalogueTest(unittest.TestCase):
                 WebDriverWait(driver, 10).until(
                     lambda d: d.find_elements(By.CSS_SELECTOR, "#kwo-results li"))
                 driver.save_screenshot(str(Path(SCREENSHOTS) / f"web-search-{name}.png"))
+                driver.get(self.bases["http"] + "index.html?q=ice&from=2011&to=2012&order=newest")
+                WebDriverWait(driver, 10).until(
+                    lambda d: d.find_elements(By.CSS_SELECTOR, "#kwo-results li"))
+                driver.save_screenshot(str(Path(SCREENSHOTS) / f"web-narrowed-{name}.png"))
                 for kind in ("titles", "authors"):
                     driver.get(self.bases["http"] + f"{kind}/s.html")
                     WebDriverWait(driver, 10).until(
