@@ -742,7 +742,7 @@
   // address, a bookmark and Back give the same results: the address is replaced as the reader
   // types, not added to the history at each keystroke.
   var addressed = { q: null, from: null, to: null, issue: null, order: null };
-  function fromAddress() {
+  function readAddress() {
     var params = new URLSearchParams(location.search);
     Object.keys(addressed).forEach(function (name) { addressed[name] = params.get(name) || ""; });
   }
@@ -812,7 +812,7 @@
       box.addEventListener("input", searchAgain);
     });
     orderBox.addEventListener("change", searchAgain);
-    fromAddress();
+    readAddress();
     if (addressed.q) { queryBox.value = addressed.q; }
     fromBox.value = addressed.from;
     toBox.value = addressed.to;
