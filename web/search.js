@@ -244,11 +244,16 @@
     return result;
   }
 
-  // The best matches first: the articles that hold every query word whole, then the others,
-  // each in the numbers' order (the order the titles file).
-  function bestFirst(ids, lists) {
-    if (lists.some(function (list) { return !list.exact; })) { return ids; }
-    var whole = new Set(intersect(lists.map(function (list) { return list.exact; })));
+  // The best matches first: the articles that hold whole the words the reader has finished
+  // typing (all but the last, and the last too once a blank follows it), then the others, each
+  // in the numbers' order (the order the titles file). A word still being typed reorders
+  // nothing: each keystroke's first matches stay those whose texts the one before loaded.
+  function bestFirst(ids, lists, lastFinished) {
+    var finished = lastFinished ? lists : lists.slice(0, -1);
+    if (finished.length === 0 || finished.some(function (list) { return !list.exact; })) {
+      return ids;
+    }
+    var whole = new Set(intersect(finished.map(function (list) { return list.exact; })));
     return ids.filter(function (id) { return whole.has(id); })
       .concat(ids.filter(function (id) { return !whole.has(id); }));
   }
@@ -483,9 +488,11 @@
     // nothing), and the beginnings of very many articles. Any other query by the words' parts.
     var characters = [...words[0]];
     var file = characters.slice(0, 2).join("");
+    var typed = [...queryBox.value];
+    var lastFinished = typed.length > 0 && foldedPiece(typed[typed.length - 1]) === null;
     var fromParts = function () {
       return Promise.all(words.map(articlesFor)).then(function (lists) {
-        var ids = bestFirst(intersect(lists), lists);
+        var ids = bestFirst(intersect(lists), lists, lastFinished);
         return { total: ids.length, ids: ids };
       });
     };
@@ -511,7 +518,7 @@
       answer = answer.then(function (found) {
         if (!found.summary) { return found; }
         return articlesFor(words[0]).then(function (ids) {
-          return { total: found.total, ids: bestFirst(ids, [ids]) };
+          return { total: found.total, ids: bestFirst(ids, [ids], lastFinished) };
         });
       }).then(function (found) {
         var ids = n.order === "title" || n.order === "newest"

@@ -253,12 +253,16 @@ class WebCatalogueTest(unittest.TestCase):
         self.wait_for_the_answer()
         self.assertEqual(self.shown_titles(),
                          [r[0] for r in sorted(rows, key=lambda r: title_filing_key(r[0]))[:20]])
-        # The best matches first: "mars" whole before the titles that hold only "Marsh".
-        self.open("http", "index.html?q=mars")
+        # The best matches first: a word finished, "mars", whole before the titles that hold
+        # only "Marsh"; the word being typed, "c", as it begins words.
+        self.open("http", "index.html?q=" + urllib.parse.quote("mars c"))
         self.wait_for_the_answer()
-        whole = [r[0] for r in self.found_rows("mars") if "mars" in r[0].lower().split()]
-        self.assertGreater(len(whole), 20)
-        self.assertTrue(set(self.shown_titles()) <= set(whole))
+        rows = self.found_rows("mars", "c")
+        whole = {r[0] for r in rows if "mars" in r[0].lower().split()}
+        self.assertTrue(0 < len(whole) < len(rows))
+        shown = [title in whole for title in self.shown_titles()]
+        self.assertEqual(shown, sorted(shown, reverse=True))
+        self.assertTrue(shown[0])
 
     def test_an_address_with_a_query_opens_with_its_results(self):
         for base in self.bases:
