@@ -41,14 +41,15 @@ def browser():
     return webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
 
 
-def words_to_type(tsv, count):
-    """Words a reader would look for: title words of the catalogue, spread over it."""
+def words_to_type(tsv, count, column=0, every=997):
+    """Words a reader would look for: words of the catalogue's titles (or of another column, the
+    surnames), spread over it."""
     chosen = []
     with open(tsv, encoding="utf-8", errors="replace") as rows:
         for number, row in enumerate(csv.reader(rows, delimiter="\t", quoting=csv.QUOTE_NONE)):
-            if number % 997 == 0 and row and row[0].split():
-                word = row[0].split()[-1].lower()
-                if word.isalpha() and len(word) >= 4:
+            if number % every == 0 and len(row) > column and row[column].split():
+                word = row[column].split()[-1].lower()
+                if word.isalpha() and len(word) >= 4 and word not in chosen:
                     chosen.append(word)
             if len(chosen) == count:
                 break
@@ -109,7 +110,9 @@ def main():
             time.sleep(0.5)
             base = f"http://127.0.0.1:{port}/"
             driver = browser()
-            words = words_to_type(folder / "catalog.tsv", 12)
+            # Title words, and surnames, most of them rare.
+            words = (words_to_type(folder / "catalog.tsv", 12) +
+                     words_to_type(folder / "catalog.tsv", 6, column=2, every=50021))
             driver.get(base + "index.html")
             WebDriverWait(driver, 30).until(
                 lambda d: d.execute_script("return window.kwoSearching === 0"))
