@@ -17,10 +17,13 @@ QString KeyOf(const std::string& cataloguePath) {
     return QStringLiteral("publishing/") + QString::fromLatin1(QUrl::toPercentEncoding(path));
 }
 
+// The program's settings of its user, ~/.config/VORoduve/VORoduve.conf: by these names.
+const QString SettingsName = QStringLiteral("VORoduve");
+
 }  // namespace
 
 RememberedPublishing PublishingOf(const std::string& cataloguePath) {
-    const QSettings settings;
+    const QSettings settings(SettingsName, SettingsName);
     const QStringList kept = settings.value(KeyOf(cataloguePath)).toStringList();
     RememberedPublishing publishing;
     publishing.choice.title = !kept.isEmpty() && !kept[0].isEmpty()
@@ -32,7 +35,7 @@ RememberedPublishing PublishingOf(const std::string& cataloguePath) {
 }
 
 void RememberPublishing(const std::string& cataloguePath, const RememberedPublishing& publishing) {
-    QSettings settings;
+    QSettings settings(SettingsName, SettingsName);
     settings.setValue(
         KeyOf(cataloguePath),
         QStringList{QString::fromStdString(publishing.choice.title),
