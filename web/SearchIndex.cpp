@@ -112,6 +112,19 @@ std::size_t CharacterCount(std::string_view utf8) {
     }));
 }
 
+// How many characters two folded words begin with alike.
+std::size_t CommonCharacters(std::string_view a, std::string_view b) {
+    std::size_t bytes = 0;
+    while (bytes < a.size() && bytes < b.size() && a[bytes] == b[bytes]) {
+        ++bytes;
+    }
+    // Back to the start of the character the words part in.
+    while (bytes > 0 && bytes < a.size() && (static_cast<unsigned char>(a[bytes]) & 0xC0) == 0x80) {
+        --bytes;
+    }
+    return CharacterCount(a.substr(0, bytes));
+}
+
 // A place among a text part's blocks in TextPlaceDigits characters of base 64, most
 // significant first.
 void AppendPlace(std::string& out, std::size_t place) {
@@ -234,15 +247,30 @@ class SearchWriter {
 
     // Writes the words in parts of consecutive words, each part as large as WordPartBytes
     // allows (a word with more articles makes a part of its own), named by its first word: the
-    // words a query word begins lie in the parts from the last one named at or before it.
+    // words a query word begins lie in the parts from the last one named at or before it. A
+    // part ends, where its last quarter allows, between two words that part within their first
+    // SummarisedLength characters: a query word longer than those, which the summaries do not
+    // answer, then finds its words in one part, not two.
     void WriteWordParts(const std::vector<Word>& words, std::vector<std::string>& parts) const {
         for (std::size_t first = 0; first < words.size();) {
             std::size_t last = first;
             std::size_t bytes = 0;
+            std::vector<std::size_t> ends;  // the bytes of the part if it ends before each word
             do {
                 bytes += LineBytes(words[last]);
                 ++last;
+                ends.push_back(bytes);
             } while (last < words.size() && bytes + LineBytes(words[last]) <= WordPartBytes);
+            if (last < words.size()) {
+                for (std::size_t cut = last;
+                     cut > first + 1 && ends[cut - first - 1] * 4 >= bytes * 3; --cut) {
+                    if (CommonCharacters(words[cut - 1].folded, words[cut].folded) <=
+                        SummarisedLength) {
+                        last = cut;
+                        break;
+                    }
+                }
+            }
             WriteWordPart(words, first, last, words[first].folded);
             parts.push_back(words[first].folded);
             first = last;
