@@ -267,7 +267,7 @@ void DetailsChange::HistoryEditsOf(std::size_t begin, std::size_t end,
 std::int64_t DetailsChange::AddHistoryOfChange(std::int64_t change) {
     // A change told what it is (an import, a rename) is written a piece at a time: an import
     // of a million is not held whole a second time.
-    constexpr std::size_t Piece = 1024;
+    constexpr std::size_t Piece = 128;
     const std::size_t first = what_.empty() ? edits_.size() : std::min(edits_.size(), Piece);
     std::vector<HistoryEdit> edits;
     HistoryEditsOf(0, first, edits);
