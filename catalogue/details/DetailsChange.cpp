@@ -1,6 +1,7 @@
 #include "catalogue/details/DetailsChange.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <unordered_map>
 #include <unordered_set>
@@ -265,13 +266,24 @@ void DetailsChange::HistoryEditsOf(std::size_t begin, std::size_t end,
 }
 
 std::int64_t DetailsChange::AddHistoryOfChange(std::int64_t change) {
-    // A change told what it is (an import, a rename) is written a piece at a time: an import
-    // of a million is not held whole a second time.
+    // A change of more than one edit is written a piece at a time: an import of a million is
+    // not held whole a second time.
     constexpr std::size_t Piece = 128;
-    const std::size_t first = what_.empty() ? edits_.size() : std::min(edits_.size(), Piece);
+    std::string what = what_;
+    if (what.empty() && edits_.size() > 1) {
+        // Told by the kinds of its edits, which need not all be made first.
+        std::array<std::size_t, 3> counts{};
+        for (const Edit& edit : edits_) {
+            ++counts[static_cast<std::size_t>(edit.kind)];
+        }
+        what = CountsDescribed(counts[static_cast<std::size_t>(Edit::Kind::Insert)],
+                               counts[static_cast<std::size_t>(Edit::Kind::Overwrite)],
+                               counts[static_cast<std::size_t>(Edit::Kind::Delete)]);
+    }
+    const std::size_t first = what.empty() ? edits_.size() : std::min(edits_.size(), Piece);
     std::vector<HistoryEdit> edits;
     HistoryEditsOf(0, first, edits);
-    HistoryEntry entry = NewHistoryEntry(std::move(edits), what_);
+    HistoryEntry entry = NewHistoryEntry(std::move(edits), what);
     entry.reverts = reverts_;
     std::size_t next = first;
     // Each piece in the room of the one before: fresh memory for each would cost more than

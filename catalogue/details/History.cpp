@@ -78,13 +78,20 @@ std::string Described(const std::vector<HistoryEdit>& edits) {
                                                                      : "change of ";
         return kind + Quoted(TitleOfEdit(edit));
     }
-    if (inserts == edits.size()) {
+    return CountsDescribed(inserts, overwrites, deletes);
+}
+
+}  // namespace
+
+std::string CountsDescribed(std::size_t inserts, std::size_t overwrites, std::size_t deletes) {
+    if (inserts > 0 && overwrites == 0 && deletes == 0) {
         return "import of " + std::to_string(inserts) + " articles";
     }
     std::string what;
     const auto part = [&what](std::size_t count, const char* kind) {
         if (count > 0) {
-            what += (what.empty() ? "" : ", ") + std::to_string(count) + " " + kind;
+            what.append(what.empty() ? "" : ", ").append(std::to_string(count)).append(" ");
+            what.append(kind);
         }
     };
     part(inserts, "added");
@@ -92,8 +99,6 @@ std::string Described(const std::vector<HistoryEdit>& edits) {
     part(deletes, "deleted");
     return what.empty() ? "no change" : what;
 }
-
-}  // namespace
 
 bool HistoryEdit::operator==(const HistoryEdit& other) const {
     return kind == other.kind && position == other.position &&

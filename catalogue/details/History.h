@@ -61,6 +61,10 @@ HistoryEntry NewHistoryEntry(std::vector<HistoryEdit> edits, std::string what = 
 
 // What the history calls a rename of one name, or a merge of several, each quoted:
 // `rename` + "'A' to 'B'", or `merge` + "'A', 'B' and 'C' into 'D'".
+// What the history calls a change of several edits, by how many of each kind: "import of 214
+// articles" (inserts alone), "2 added, 1 changed, 3 deleted".
+std::string CountsDescribed(std::size_t inserts, std::size_t overwrites, std::size_t deletes);
+
 std::string RenameDescribed(std::string_view rename, std::string_view merge,
                             const std::vector<std::string>& from, const std::string& to);
 
