@@ -814,7 +814,7 @@ void MainWindow::PrintIndex() {
 // site address asked for (those of the catalogue's last publish proposed), with a progress bar
 // that shows itself when it takes a while; a cancel leaves the folder as it was.
 void MainWindow::PublishToWeb() {
-    RememberedPublishing publishing = PublishingOf(catalogue_.File().Path());
+    const RememberedPublishing publishing = PublishingOf(catalogue_.File().Path());
     const std::optional<PublishingChoice> asked = dialogs_.AskPublishing(publishing.choice);
     if (!asked) {
         return;
@@ -836,8 +836,6 @@ void MainWindow::PublishToWeb() {
     if (!chosen) {
         return;
     }
-    publishing = {*asked, *chosen};
-    RememberPublishing(catalogue_.File().Path(), publishing);
     QProgressDialog progress(QStringLiteral("Writing the web catalogue..."),
                              QStringLiteral("Cancel"), 0, 1, this);
     progress.setWindowTitle(QStringLiteral("Publish to Web"));
@@ -863,6 +861,8 @@ void MainWindow::PublishToWeb() {
     }
     progress.reset();
     if (pages) {
+        // What a publish done was given, for the next one to propose.
+        RememberPublishing(catalogue_.File().Path(), {*asked, *chosen});
         dialogs_.InformationMessage(CatalogueFromUtf8(
             QStringLiteral("The web catalogue, %1 and the search, is in %2: open index.html there.")
                 .arg(QLocale(QLocale::English).toString(static_cast<qulonglong>(*pages)) +
