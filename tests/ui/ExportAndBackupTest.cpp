@@ -155,6 +155,10 @@ TEST_F(MainWindowTest, PublishToWebWritesTheWebCatalogueIntoTheChosenFolder) {
                   " holds other files: a web catalogue is written only into an empty folder or "
                   "over one written before.");
     EXPECT_FALSE(std::filesystem::exists(theirs / "index.html"));
+    // A folder refused is not proposed again: the last publish done's is.
+    saveDialog.folderAnswer.reset();
+    Control<QAction>(form.get(), "publishAction")->trigger();
+    EXPECT_EQ(saveDialog.folderInitial, QString::fromStdString(web.string()));
 }
 
 class BackupCommandTest : public MainWindowTest {
