@@ -193,13 +193,23 @@ TEST_F(SubjectsTest, AMergeKilledAtAnyMomentIsWholeOrNotAtAll) {
 
     std::mt19937 random(11);
     int renamed = 0;
-    constexpr int Rounds = 16;
-    for (int round = 0; round < Rounds; ++round) {
+    int rounds = 0;
+    // The kills fall within one and a half whole merges; where a busy machine made every merge
+    // of the first rounds end alike, the span is moved until some were cut short and some not.
+    double span = 1.5;
+    constexpr int LeastRounds = 16;
+    constexpr int MostRounds = 64;
+    while (rounds < LeastRounds || ((renamed == 0 || renamed == rounds) && rounds < MostRounds)) {
+        if (rounds >= LeastRounds) {
+            span = renamed == 0 ? span * 1.5 : span / 1.5;
+        }
+        ++rounds;
+        const int round = rounds;
         freshCatalogue();
         const pid_t child = startMerge();
         ASSERT_GE(child, 0);
-        std::this_thread::sleep_for(std::chrono::microseconds(
-            std::uniform_int_distribution<int>(0, static_cast<int>(took.count() * 3 / 2))(random)));
+        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(
+            0, static_cast<int>(static_cast<double>(took.count()) * span))(random)));
         kill(child, SIGKILL);
         waitpid(child, nullptr, 0);
         const std::vector<Terms> after = Subjects();
@@ -212,7 +222,7 @@ TEST_F(SubjectsTest, AMergeKilledAtAnyMomentIsWholeOrNotAtAll) {
     }
     // Some merges were cut short and some were not: the kills fell inside them.
     EXPECT_GT(renamed, 0);
-    EXPECT_LT(renamed, Rounds);
+    EXPECT_LT(renamed, rounds);
 }
 
 }  // namespace
