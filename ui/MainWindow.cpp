@@ -8,7 +8,6 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QLocale>
 #include <QMenuBar>
 #include <QPaintEngine>
 #include <QPrintPreviewDialog>
@@ -34,6 +33,7 @@
 #include "catalogue/order/HeadingClick.h"
 #include "catalogue/output/Backup.h"
 #include "catalogue/output/PrintedIndex.h"
+#include "catalogue/text/GroupedNumber.h"
 #include "catalogue/text/Windows1252.h"
 #include "printing/IndexPdf.h"
 #include "ui/AboutBox.h"
@@ -865,7 +865,7 @@ void MainWindow::PublishToWeb() {
         RememberPublishing(catalogue_.File().Path(), {*asked, *chosen});
         dialogs_.InformationMessage(CatalogueFromUtf8(
             QStringLiteral("The web catalogue, %1 and the search, is in %2: open index.html there.")
-                .arg(QLocale(QLocale::English).toString(static_cast<qulonglong>(*pages)) +
+                .arg(QString::fromStdString(GroupedNumber(*pages)) +
                          (*pages == 1 ? QStringLiteral(" page") : QStringLiteral(" pages")),
                      *chosen)
                 .toStdString()));

@@ -67,14 +67,6 @@ bool OutputRefusedAsReadOnly(const Invocation& invocation) {
     return false;
 }
 
-std::string GroupedNumber(std::size_t count) {
-    std::string digits = std::to_string(count);
-    for (std::size_t at = digits.size(); at > 3; at -= 3) {
-        digits.insert(at - 3, 1, ',');
-    }
-    return digits;
-}
-
 std::string MagazineName(const Invocation& invocation) {
     if (!IsWellFormedUtf8(invocation.title)) {
         throw UsageError{"--title must be UTF-8 text"};

@@ -57,9 +57,6 @@ bool OutputRefusedAsReadOnly(const Invocation& invocation);
 // The magazine's name: --title (UTF-8) or the default.
 std::string MagazineName(const Invocation& invocation);
 
-// A count with its thousands parted by commas, as a reader writes it: "1,003".
-std::string GroupedNumber(std::size_t count);
-
 // Takes the catalogue's lock for a command that writes it; false, told on standard error, when
 // another writer has it or it cannot be taken.
 bool TookLock(const CatalogueLock& lock, const std::string& catalogue);

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "app/kwoindex/CommandSupport.h"
+#include "catalogue/text/GroupedNumber.h"
 
 namespace kwo::cli {
 namespace {

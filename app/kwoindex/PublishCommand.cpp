@@ -9,6 +9,7 @@
 #include "app/kwoindex/CommandSupport.h"
 #include "app/kwoindex/ProgressLine.h"
 #include "catalogue/details/CatalogueDetails.h"
+#include "catalogue/text/GroupedNumber.h"
 #include "unicode/DetailsWords.h"
 #include "unicode/QueryFolding.h"
 #include "web/PublishWebCatalogue.h"
