@@ -39,15 +39,17 @@ void Database::Execute(const char* sql) {
 }
 
 bool Database::HasTable(const char* name) const {
-    Statement table(*this, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1");
-    table.Bind(1, name);
-    return table.Step();
+    return Holds("table", name);
 }
 
 bool Database::HasIndex(const char* name) const {
-    Statement index(*this, "SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?1");
-    index.Bind(1, name);
-    return index.Step();
+    return Holds("index", name);
+}
+
+bool Database::Holds(const char* type, const char* name) const {
+    Statement found(*this, "SELECT 1 FROM sqlite_master WHERE type = ?1 AND name = ?2");
+    found.Bind(1, type).Bind(2, name);
+    return found.Step();
 }
 
 void Database::Fail(int code) const {

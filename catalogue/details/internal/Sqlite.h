@@ -25,7 +25,7 @@ class Database {
 
     // Runs statements that take no values (the schema, a pragma).
     void Execute(const char* sql);
-    // Whether the database holds a table of that name.
+    // Whether the database holds a table, or an index, of that name.
     bool HasTable(const char* name) const;
     bool HasIndex(const char* name) const;
     sqlite3* Handle() const { return db_; }
@@ -33,6 +33,7 @@ class Database {
     [[noreturn]] void Fail(int code) const;
 
   private:
+    bool Holds(const char* type, const char* name) const;
     sqlite3* db_ = nullptr;
 };
 
