@@ -11,14 +11,15 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "bench/FindQueries.h"
 #include "catalogue/file/LoadCatalogue.h"
 #include "catalogue/order/ArticleOrder.h"
 #include "catalogue/order/RowKeepingList.h"
 #include "catalogue/search/FindArticles.h"
+#include "catalogue/search/WordScan.h"
 #include "catalogue/text/Folding.h"
 #include "catalogue/text/Windows1252.h"
 
@@ -35,39 +36,6 @@ double Percentile(std::vector<double> times, double share) {
     std::sort(times.begin(), times.end());
     const auto at = static_cast<std::size_t>(share * static_cast<double>(times.size() - 1) + 0.5);
     return times[at];
-}
-
-// The four queries, from the catalogue's own words.
-std::vector<std::string> Queries(const kwo::ArticleTables& t) {
-    std::map<std::string, int> titleWords;
-    for (std::int32_t r = 1; r <= t.ArticleCount; ++r) {
-        for (const std::string& word : kwo::FoldedWords(t.Titles(static_cast<std::size_t>(r)))) {
-            ++titleWords[word];
-        }
-    }
-    std::string common;
-    std::string rare;
-    int most = 0;
-    int fewest = 0;
-    for (const auto& [word, count] : titleWords) {
-        if (count > most) {
-            most = count;
-            common = word;
-        }
-        // A word of three articles, or else the rarest there is.
-        const bool better = rare.empty() || (fewest != 3 && (count == 3 || count < fewest));
-        if (word.size() >= 4 && better) {
-            rare = word;
-            fewest = count;
-        }
-    }
-    const auto middle = static_cast<std::size_t>(t.ArticleCount / 2 + 1);
-    const std::vector<std::string> title = kwo::FoldedWords(t.Titles(middle));
-    const std::vector<std::string> author = kwo::FoldedWords(t.Surnames(middle));
-    std::string three = title.empty() ? "a" : title[0];
-    three += " " + (title.size() > 1 ? title[1] : std::string("a"));
-    three += " " + (author.empty() ? std::string("a") : author[0]);
-    return {rare, common, common.substr(0, 2), three};
 }
 
 // FTS5 with the tokenizer that folds accents and case, and a prefix index for short prefixes.
@@ -144,7 +112,7 @@ int main(int argc, char* argv[]) {
     auto start = Clock::now();
     const kwo::WordIndex index(catalogue.Articles());
     const double build = Milliseconds(Clock::now() - start);
-    const std::vector<std::string> queries = Queries(catalogue.Articles());
+    const std::vector<std::string> queries = kwo::bench::FindQueries(catalogue.Articles());
 
     kwo::ListPositions positions;  // made once for the list's order, as in the window
     std::vector<double> ours;
@@ -158,6 +126,22 @@ int main(int argc, char* argv[]) {
             ours.push_back(Milliseconds(Clock::now() - start));
             if (i == 0) {
                 found.push_back(static_cast<std::size_t>(count));
+            }
+        }
+    }
+    // The same queries answered by a scan of every entry, as a first find is.
+    std::vector<double> scanned;
+    for (std::size_t q = 0; q < queries.size(); ++q) {
+        for (int i = 0; i < Repetitions; ++i) {
+            start = Clock::now();
+            const std::vector<std::string> words = kwo::FoldedWords(queries[q]);
+            const std::int32_t count = kwo::ShowFoundArticles(
+                catalogue, order.Seen(), kwo::ScanForWords(catalogue.Articles(), words), positions,
+                list);
+            scanned.push_back(Milliseconds(Clock::now() - start));
+            if (i == 0 && static_cast<std::size_t>(count) != found[q]) {
+                std::printf("note    \"%s\": the scan finds %d, the index %zu\n",
+                            queries[q].c_str(), count, found[q]);
             }
         }
     }
@@ -186,6 +170,10 @@ int main(int argc, char* argv[]) {
         "ours    keystroke, query to list rows: median %.2f ms (limit 20), p99 %.2f ms "
         "(limit 50)\n",
         median, Percentile(ours, 0.99));
+    std::printf(
+        "ours    the same by a scan of every entry, without the index: median %.2f ms, p99 "
+        "%.2f ms\n",
+        Percentile(scanned, 0.5), Percentile(scanned, 0.99));
     const double anchorMedian = Percentile(anchor, 0.5);
     std::printf(
         "anchor  SQLite FTS5 (unicode61 remove_diacritics 2, prefix 2 3), same queries: "

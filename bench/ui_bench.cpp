@@ -11,11 +11,13 @@
 #include <memory>
 
 #include "bench/BenchCommon.h"
+#include "bench/FindQueries.h"
 #include "bench/WindowFixture.h"
 #include "catalogue/file/LoadCatalogue.h"
 #include "catalogue/order/ArticleOrder.h"
 #include "tests/ui/Controls.h"
 #include "ui/ArticleGrid.h"
+#include "ui/FindPanel.h"
 #include "ui/Fonts.h"
 #include "ui/MainWindow.h"
 #include "ui/PickList.h"
@@ -128,6 +130,30 @@ void PrefixJumpKeystroke(benchmark::State& state) {
     }
 }
 BENCHMARK(PrefixJumpKeystroke)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The first find after the window's start: Find Everywhere opened and the rarest of the find
+// figure's queries typed at once, to the matches painted. Each round is a window of its own, so
+// that no index is there yet.
+void FirstFindAfterStart(benchmark::State& state) {
+    std::string query;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto window = std::make_unique<OpenWindow>();
+        if (query.empty()) {
+            query = kwo::bench::FindQueries(window->catalogue.Articles()).front();
+        }
+        state.ResumeTiming();
+        kwo::test::Control<QAction>(&window->form, "findEverywhereAction")->trigger();
+        kwo::test::Control<QLineEdit>(kwo::test::PanelOf<kwo::FindPanel>(&window->form), "words")
+            ->setText(QString::fromStdString(query));
+        PaintList(window->form);
+        state.PauseTiming();
+        window.reset();
+        state.ResumeTiming();
+    }
+    state.SetLabel(query);
+}
+BENCHMARK(FirstFindAfterStart)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // One page down and the rows painted, on a list of the given number of rows.
 void ScrollPage(benchmark::State& state) {

@@ -1,9 +1,9 @@
 #include "ui/FindPanel.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <memory>
 
 #include "catalogue/details/CatalogueDetails.h"
@@ -11,23 +11,13 @@
 #include "catalogue/file/Catalogue.h"
 #include "catalogue/order/ListOrder.h"
 #include "catalogue/search/FindArticles.h"
+#include "catalogue/search/WordScan.h"
 #include "ui/Fonts.h"
 #include "ui/Widgets.h"
 #include "unicode/DetailsWords.h"
 #include "unicode/QueryFolding.h"
 
 namespace kwo {
-namespace {
-
-// The busy cursor for as long as the object lives, a failure included.
-struct BusyCursor {
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-};
-
-}  // namespace
 
 FindPanel::FindPanel(QWidget* parent, const Catalogue& catalogue, const ListOrder& order,
                      ArticleListView& list, CommandRunner run)
@@ -68,6 +58,13 @@ FindPanel::FindPanel(QWidget* parent, const Catalogue& catalogue, const ListOrde
                   {closeButton, "closeButton"}});
 }
 
+FindPanel::~FindPanel() {
+    // The index being made reads the tables and the details file it was given, and no more.
+    if (maker_.joinable()) {
+        maker_.join();
+    }
+}
+
 void FindPanel::Open() {
     move(250, 120);
     show();
@@ -77,37 +74,101 @@ void FindPanel::Open() {
     words->blockSignals(false);
     matchCount->clear();
     words->setFocus(Qt::OtherFocusReason);
-    // Made now, while the user starts to type, so that each keystroke finds at once.
-    run_([this] { CurrentIndex(); });
+    // Made while the user starts to type, so that each keystroke finds at once; begun once the
+    // panel is painted.
+    MakeIndexSoon();
 }
 
-// The index is made once a load and state of the details (about a second for a million
-// articles).
-const WordIndex& FindPanel::CurrentIndex() {
+void FindPanel::MakeIndexSoon() {
+    QTimer::singleShot(0, this, [this] { run_([this] { MakeIndexAside(); }); });
+}
+
+bool FindPanel::FindsByIndex() const {
+    return index_ && indexed_ == Now();
+}
+
+FindPanel::Indexed FindPanel::Now() const {
     // A details edit changes no load: the details file's state tells it.
-    const std::string detailsState =
-        catalogue_.File().IsNamed() ? DetailsStateOf(catalogue_.File().Path()) : std::string();
-    if (!index_ || indexedTables_ != catalogue_.TablesVersion() ||
-        indexedDetails_ != detailsState) {
-        const BusyCursor busy;
-        index_.reset();
-        // Whole titles, every author, subjects and abstracts are found too.
-        const std::unique_ptr<CatalogueDetails> details =
-            catalogue_.File().IsNamed()
-                ? CatalogueDetails::Of(catalogue_.File().Path(), catalogue_.Articles())
-                : nullptr;
-        const CatalogueDetails::BatchedReads batched(details.get());
-        index_.emplace(catalogue_.Articles(), WordsOfDetails(details.get()));
-        indexedTables_ = catalogue_.TablesVersion();
-        indexedDetails_ = detailsState;
+    return {.tables = catalogue_.TablesVersion(),
+            .details = catalogue_.File().IsNamed() ? DetailsStateOf(catalogue_.File().Path())
+                                                   : std::string()};
+}
+
+// The index takes about half a second for a million articles, and longer with details: it is
+// made on a thread of its own.
+void FindPanel::MakeIndexAside() {
+    const Indexed now = Now();
+    if ((index_ && indexed_ == now) || making_ || notMade_ == now) {
+        return;
     }
-    return *index_;
+    if (maker_.joinable()) {
+        maker_.join();  // one that has handed its index over
+    }
+    index_.reset();  // of an older load: its memory goes back before the new one is made
+    making_ = now;
+    const std::string path = catalogue_.File().IsNamed() ? catalogue_.File().Path() : "";
+    // A copy of the tables (a few tens of milliseconds for a million): a change meanwhile
+    // replaces the catalogue's own.
+    auto tables = std::make_shared<const ArticleTables>(catalogue_.Articles());
+    maker_ = std::thread([this, tables = std::move(tables), path, now] {
+        std::shared_ptr<WordIndex> made;
+        try {
+            // Whole titles, every author, subjects and abstracts are found too.
+            const std::unique_ptr<CatalogueDetails> details =
+                path.empty() ? nullptr : CatalogueDetails::Of(path, *tables);
+            const CatalogueDetails::BatchedReads batched(details.get());
+            made = std::make_shared<WordIndex>(*tables, WordsOfDetails(details.get()));
+        } catch (...) {
+            // The scans go on answering, and say what is wrong with the details file.
+        }
+        QMetaObject::invokeMethod(
+            this, [this, made, now] { TakeIndex(made, now); }, Qt::QueuedConnection);
+    });
+}
+
+void FindPanel::TakeIndex(std::shared_ptr<WordIndex> index, const Indexed& of) {
+    making_.reset();
+    if (!index) {
+        notMade_ = of;
+        return;
+    }
+    if (of == Now()) {
+        index_ = std::move(index);
+        indexed_ = of;
+        scanned_.reset();
+    } else if (isVisible()) {
+        MakeIndexAside();  // the catalogue changed while it was made
+    }
+}
+
+const CatalogueDetails* FindPanel::DetailsToScan(const Indexed& now) {
+    if (!scanned_ || !(scannedOf_ == now)) {
+        scanned_.reset();
+        scanned_ = catalogue_.File().IsNamed()
+                       ? CatalogueDetails::Of(catalogue_.File().Path(), catalogue_.Articles())
+                       : nullptr;
+        scannedOf_ = now;
+    }
+    return scanned_.get();
 }
 
 void FindPanel::ShowMatches() {
     const std::vector<std::string> folded = FoldedQueryWords(words->text().toStdString());
-    const std::int32_t found =
-        FindArticles(catalogue_, order_.Seen(), CurrentIndex(), positions_, list_, folded);
+    const Indexed now = Now();
+    std::int32_t found = 0;
+    if (index_ && indexed_ == now) {
+        found = FindArticles(catalogue_, order_.Seen(), *index_, positions_, list_, folded);
+    } else {
+        // Until the index is there each keystroke folds every entry: a few tens of
+        // milliseconds for a million articles.
+        MakeIndexSoon();
+        const CatalogueDetails* details = DetailsToScan(now);
+        const CatalogueDetails::BatchedReads batched(details);
+        found = ShowFoundArticles(
+            catalogue_, order_.Seen(),
+            ScanForWords(catalogue_.Articles(), folded, DetailsWordsToScan(details)), positions_,
+            list_);
+    }
     if (found == 0) {
         matchCount->setText(QStringLiteral("No matches found"));
     } else {

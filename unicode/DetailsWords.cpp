@@ -33,4 +33,12 @@ WordIndex::MoreWords WordsOfDetails(const CatalogueDetails* details, Abstracts a
     };
 }
 
+MoreWordsOf DetailsWordsToScan(const CatalogueDetails* details) {
+    if (details == nullptr) {
+        return {};
+    }
+    return {.held = [details](std::int32_t record) { return details->Has(record); },
+            .words = WordsOfDetails(details)};
+}
+
 }  // namespace kwo

@@ -2,6 +2,7 @@
 
 #include "catalogue/details/CatalogueDetails.h"
 #include "catalogue/search/WordIndex.h"
+#include "catalogue/search/WordScan.h"
 
 namespace kwo {
 
@@ -12,5 +13,8 @@ enum class Abstracts { Searched, Left };
 // every author's names, the subjects and the abstract. Nothing where there are no details.
 WordIndex::MoreWords WordsOfDetails(const CatalogueDetails* details,
                                     Abstracts abstracts = Abstracts::Searched);
+
+// The same words for a scan, with which entries have details at all.
+MoreWordsOf DetailsWordsToScan(const CatalogueDetails* details);
 
 }  // namespace kwo

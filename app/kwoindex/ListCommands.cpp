@@ -1,6 +1,8 @@
 // list, search and find: the list as the window shows it, whole, searched or found.
 #include "app/kwoindex/Commands.h"
 
+#include <algorithm>
+#include <bit>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -11,6 +13,7 @@
 #include "catalogue/order/RowKeepingList.h"
 #include "catalogue/search/FindArticles.h"
 #include "catalogue/search/SearchArticles.h"
+#include "catalogue/search/WordScan.h"
 #include "catalogue/text/Windows1252.h"
 #include "unicode/DetailsWords.h"
 #include "unicode/QueryFolding.h"
@@ -51,21 +54,37 @@ int Find(const Invocation& invocation) {
         throw UsageError{"find needs a word with a letter or a digit"};
     }
     Catalogue catalogue = ReadCatalogueNamed(invocation.catalogue);
-    ListOrder order;
-    RowKeepingList rows;
-    ShowListAsAsked(invocation, catalogue, order, rows);
     // Whole titles, every author, subjects and abstracts are found too.
     const std::unique_ptr<CatalogueDetails> details = About(invocation.catalogue, [&] {
         return CatalogueDetails::Of(catalogue.File().Path(), catalogue.Articles());
     });
-    const WordIndex index = [&] {
+    // One query: a scan of every entry answers it sooner than an index made for it.
+    const WordIndex::EntryBits found = [&] {
         const CatalogueDetails::BatchedReads batched(details.get());
-        return WordIndex(catalogue.Articles(), WordsOfDetails(details.get()));
+        return ScanForWords(catalogue.Articles(), words, DetailsWordsToScan(details.get()));
     }();
-    ListPositions positions;
-    if (FindArticles(catalogue, order.Seen(), index, positions, rows, words) == 0) {
+    RowKeepingList rows;
+    rows.rows.push_back(0);  // the heading's place
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        for (std::uint64_t bits = found[i]; bits != 0; bits &= bits - 1) {
+            rows.rows.push_back(static_cast<std::int32_t>(i * 64) + std::countr_zero(bits));
+        }
+    }
+    if (rows.rows.size() == 1) {
         std::cerr << "kwoindex: No matches found\n";
         return 1;
+    }
+    // The matches alone are put in order where that order is the whole list's; where two of
+    // them file alike, the whole list is sorted as the window sorts it, and they are read off it.
+    std::vector<std::int32_t> matches(rows.rows.begin() + 1, rows.rows.end());
+    if (SortWhereKeysDiffer(catalogue.Articles(), matches, invocation.sort,
+                            invocation.descending)) {
+        std::copy(matches.begin(), matches.end(), rows.rows.begin() + 1);
+    } else {
+        ListOrder order;
+        order.SortBy(catalogue, invocation.sort, invocation.descending);
+        ListPositions positions;
+        ShowFoundArticles(catalogue, order.Seen(), found, positions, rows);
     }
     PrintRows(catalogue, rows);
     return 0;

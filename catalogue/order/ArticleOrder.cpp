@@ -259,6 +259,25 @@ void SortWholeOrder(TableOf<std::int32_t>& order, const ArticleTables& tables, S
     std::copy(spare.begin(), spare.end(), order.begin() + static_cast<std::ptrdiff_t>(sorted + 1));
 }
 
+bool SortWhereKeysDiffer(const ArticleTables& tables, std::vector<std::int32_t>& records,
+                         SortMode mode, bool descending) {
+    if (records.size() < 2) {
+        return true;
+    }
+    TableOf<SortItem> items(records.size());
+    for (std::size_t k = 0; k < records.size(); ++k) {
+        items[k].record = records[k];
+    }
+    SortItemsBy(items, tables, mode, records.front(), descending);
+    for (std::size_t k = 0; k < items.size(); ++k) {
+        if (k > 0 && items[k].rank == items[k - 1].rank) {
+            return false;
+        }
+        records[k] = items[k].record;
+    }
+    return true;
+}
+
 void SortArticles(const Catalogue& catalogue, ListOrder& order, SortMode mode, std::int32_t count,
                   bool descending) {
     order.Rearrange(catalogue, [&](TableOf<std::int32_t>& records) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "catalogue/file/ArticleListView.h"
 #include "catalogue/file/Catalogue.h"
@@ -22,6 +23,13 @@ void ShowArticleList(const Catalogue& catalogue, ListOrder& order, ArticleListVi
 // Resets the order to record order 1..count and sorts it by the mode's keys.
 void SortArticles(const Catalogue& catalogue, ListOrder& order, SortMode mode, std::int32_t count,
                   bool descending);
+
+// Puts the records in the order the list sorted by the mode in that direction would give them,
+// without sorting the rest of the list, and returns true, where no two of them have equal keys.
+// Where two have, their places among each other follow from every other record of the list: the
+// records are left in no useful order and false is returned.
+bool SortWhereKeysDiffer(const ArticleTables& tables, std::vector<std::int32_t>& records,
+                         SortMode mode, bool descending);
 
 // "KWOQ", the issue, ", " and the year, as stored.
 std::string IssueLabel(const ArticleTables& tables, std::int32_t n);

@@ -21,7 +21,12 @@ const TableOf<std::int32_t>& ListPositions::Of(const Catalogue& catalogue, Order
 std::int32_t FindArticles(const Catalogue& catalogue, OrderSeen order, const WordIndex& index,
                           ListPositions& positions, ArticleListView& list,
                           std::span<const std::string> queryWords) {
-    const WordIndex::EntryBits found = index.Matching(queryWords);
+    return ShowFoundArticles(catalogue, order, index.Matching(queryWords), positions, list);
+}
+
+std::int32_t ShowFoundArticles(const Catalogue& catalogue, OrderSeen order,
+                               const WordIndex::EntryBits& found, ListPositions& positions,
+                               ArticleListView& list) {
     const TableOf<std::int32_t>& positionOf = positions.Of(catalogue, order);
     // The matches' places in the list, as bits, read back in order: the work follows the
     // number of matches, and the whole list is passed over only a word of bits at a time.

@@ -33,4 +33,11 @@ std::int32_t FindArticles(const Catalogue& catalogue, OrderSeen order, const Wor
                           ListPositions& positions, ArticleListView& list,
                           std::span<const std::string> queryWords);
 
+// Writes into the list, numbered from 1, the entries whose bits are set (one per record number,
+// as WordIndex::Matching gives them), in the order of the list as last sorted, and returns how
+// many there are.
+std::int32_t ShowFoundArticles(const Catalogue& catalogue, OrderSeen order,
+                               const WordIndex::EntryBits& found, ListPositions& positions,
+                               ArticleListView& list);
+
 }  // namespace kwo

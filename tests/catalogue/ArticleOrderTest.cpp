@@ -5,6 +5,7 @@
 #include <map>
 #include <numeric>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -202,6 +203,61 @@ std::vector<std::int32_t> FromPlaceOne(const std::vector<std::int32_t>& order) {
 std::vector<std::int32_t> OrderFromPlaceOne(const ListOrder& order, std::size_t count) {
     return {order.Records().begin() + 1,
             order.Records().begin() + static_cast<std::ptrdiff_t>(count) + 1};
+}
+
+// Some of the records put in order alone stand as the whole list holds them where their keys
+// differ, in every mode and direction; where two of their keys are equal (as a case differs
+// only) the answer is no.
+TEST(SortWhereKeysDiffer, GivesTheWholeListsOrderOrSaysItCannot) {
+    std::mt19937 random(47);
+    const char* titles[] = {"Ice", "ICE", "apple", "Moon", "moon landing", "Zebra", "\xC9t\xE9"};
+    const char* surnames[] = {"Smith", "smith", "Ode", "M\xFCller", "Lee"};
+    std::vector<Article> articles;
+    for (int n = 0; n < 400; ++n) {
+        articles.push_back({std::string(titles[random() % 7]) + " " + std::to_string(n),
+                            n % 3 == 0 ? "Ann" : "Bo", surnames[random() % 5],
+                            std::to_string(random() % 40), "2001", std::to_string(random() % 9)});
+    }
+    articles.push_back({"Ice 7", "Ann", "Lee", "1", "2001", "1"});  // a title twice
+    const Catalogue catalogue = MakeCatalogue(articles);
+    for (const SortMode mode : {SortMode::ByTitle, SortMode::BySurname, SortMode::ByAuthorName,
+                                SortMode::ByIssueAndPage}) {
+        for (const bool descending : {false, true}) {
+            ListOrder order;
+            RecordingList list;
+            ShowArticleList(catalogue, order, list, mode, descending);
+            const Rows whole = list.DataRows();
+            for (const std::size_t size :
+                 {std::size_t{1}, std::size_t{2}, std::size_t{5}, std::size_t{30}, whole.size()}) {
+                Rows some;
+                for (std::int32_t r = 1; r <= static_cast<std::int32_t>(whole.size()); ++r) {
+                    if (random() % whole.size() < size) {
+                        some.push_back(r);
+                    }
+                }
+                std::set<std::string> keys;
+                bool differ = true;
+                for (const std::int32_t r : some) {
+                    std::string key = SortKey(catalogue.Articles(), mode, r);
+                    std::transform(key.begin(), key.end(), key.begin(),
+                                   [](char c) { return AsciiUpper(c); });
+                    differ = keys.insert(key).second && differ;
+                }
+                Rows expected;
+                std::copy_if(whole.begin(), whole.end(), std::back_inserter(expected),
+                             [&](std::int32_t r) {
+                                 return std::find(some.begin(), some.end(), r) != some.end();
+                             });
+                SCOPED_TRACE(testing::Message()
+                             << static_cast<int>(mode) << " " << descending << " " << some.size());
+                ASSERT_EQ(SortWhereKeysDiffer(catalogue.Articles(), some, mode, descending),
+                          differ);
+                if (differ) {
+                    EXPECT_EQ(some, expected);
+                }
+            }
+        }
+    }
 }
 
 TEST(SortArticles, MatchesThePlainProcedureOnRandomKeys) {

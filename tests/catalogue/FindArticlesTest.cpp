@@ -5,8 +5,10 @@
 #include <random>
 
 #include "catalogue/file/LoadCatalogue.h"
+#include "catalogue/machine/Parallel.h"
 #include "catalogue/order/ArticleOrder.h"
 #include "catalogue/search/FindArticles.h"
+#include "catalogue/search/WordScan.h"
 #include "catalogue/text/Folding.h"
 #include "tests/support/CatalogueFixtures.h"
 
@@ -87,8 +89,9 @@ TEST_F(FindArticlesTest, MatchesFollowTheListsOrder) {
     EXPECT_EQ(Find("2016"), (Rows{4, 3, 2}));  // Muller, M\xFCller, Smith
 }
 
-// The index answers as a plain scan of every entry's folded words does, on many entries with
-// shared beginnings, over the parts it is searched in at once.
+// The index, and the scan that folds every entry, answer as a plain look at every entry's folded
+// words does, on many entries with shared beginnings, over the parts it is searched in at once,
+// with words beyond the records for some.
 TEST(WordIndexTest, AnswersAsAPlainScanDoes) {
     std::mt19937 random(20);
     const char* words[] = {"ice",  "Ice",  "ICEBERG", "icing",     "\xC9t\xE9",
@@ -101,7 +104,18 @@ TEST(WordIndexTest, AnswersAsAPlainScanDoes) {
                             std::to_string(2000 + random() % 20), std::to_string(random() % 50)});
     }
     const Catalogue catalogue = MakeCatalogue(articles);
-    const WordIndex index(catalogue.Articles());
+    const WordIndex plain(catalogue.Articles());
+    // Every seventh entry holds two more words, as details add them.
+    const MoreWordsOf more{
+        .held = [](std::int32_t record) { return record % 7 == 0; },
+        .words =
+            [](std::int32_t record, const std::function<void(std::string_view)>& word) {
+                if (record % 7 == 0) {
+                    word("zeta");
+                    word(record % 2 == 0 ? "icefall" : "2016x");
+                }
+            }};
+    const WordIndex withMore(catalogue.Articles(), more.words);
     std::vector<std::vector<std::string>> wordsOf(articles.size() + 1);
     for (std::size_t n = 1; n <= articles.size(); ++n) {
         for (const std::string_view field :
@@ -113,19 +127,47 @@ TEST(WordIndexTest, AnswersAsAPlainScanDoes) {
             }
         }
     }
-    for (const char* query : {"ic", "ice", "ete mars", "201 a", "abc ab a", "m", "9", "zzz"}) {
+    const auto holdsAll = [&](std::size_t n, const std::vector<std::string>& queryWords,
+                              bool withDetails) {
+        std::vector<std::string> detailsWords;
+        if (withDetails) {
+            more.words(static_cast<std::int32_t>(n),
+                       [&](std::string_view word) { detailsWords.emplace_back(word); });
+        }
+        return std::all_of(queryWords.begin(), queryWords.end(), [&](const std::string& q) {
+            const auto begins = [&q](const std::string& w) { return w.starts_with(q); };
+            return std::any_of(wordsOf[n].begin(), wordsOf[n].end(), begins) ||
+                   std::any_of(detailsWords.begin(), detailsWords.end(), begins);
+        });
+    };
+    for (const char* query :
+         {"ic", "ice", "ete mars", "201 a", "abc ab a", "m", "9", "zzz", "zeta ice", "icef", ""}) {
         const std::vector<std::string> queryWords = FoldedWords(query);
-        const WordIndex::EntryBits marked = index.Matching(queryWords);
-        for (std::size_t n = 1; n <= articles.size(); ++n) {
-            const std::vector<std::string>& entryWords = wordsOf[n];
-            bool all = true;
-            for (const std::string& q : queryWords) {
-                all = all && std::any_of(entryWords.begin(), entryWords.end(),
-                                         [&q](const std::string& w) { return w.starts_with(q); });
+        for (const bool withDetails : {false, true}) {
+            const WordIndex::EntryBits marked =
+                (withDetails ? withMore : plain).Matching(queryWords);
+            for (std::size_t n = 1; n <= articles.size(); ++n) {
+                ASSERT_EQ(((marked[n / 64] >> (n % 64)) & 1) != 0,
+                          holdsAll(n, queryWords, withDetails))
+                    << query << " entry " << n;
             }
-            ASSERT_EQ(((marked[n / 64] >> (n % 64)) & 1) != 0, all) << query << " entry " << n;
+            for (const std::size_t processors : {1, 4}) {
+                UseProcessorsForTests(processors);
+                EXPECT_EQ(ScanForWords(catalogue.Articles(), queryWords,
+                                       withDetails ? more : MoreWordsOf{}),
+                          marked)
+                    << query << " on " << processors;
+            }
+            UseProcessorsForTests(0);
         }
     }
+    // More words than one pass looks for at once.
+    std::string many;
+    for (int w = 0; w < 70; ++w) {
+        many += w % 2 == 0 ? "ice " : "2 ";
+    }
+    EXPECT_EQ(ScanForWords(catalogue.Articles(), FoldedWords(many)),
+              plain.Matching(FoldedWords(many)));
 }
 
 }  // namespace

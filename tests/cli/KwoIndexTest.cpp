@@ -179,6 +179,19 @@ TEST_F(KwoIndexTest, FindPrintsTheMatchesAsListDoes) {
     EXPECT_EQ(none.out, "");
     EXPECT_EQ(none.err, "kwoindex: No matches found\n");
     EXPECT_EQ(Kwoindex({"find"}).exitCode, 2);
+
+    // Matches that file alike come in the order the whole list gives them, not in record order.
+    test::WriteCatalogueFile(File(), {{"Same", "Ann", "Lee", "1", "2016", "1"},
+                                      {"Same", "Bo", "Kim", "2", "2016", "1"},
+                                      {"SAME", "Cy", "Ode", "3", "2016", "2"},
+                                      {"Same", "Di", "Roe", "4", "2016", "2"},
+                                      {"Other", "Ed", "Fox", "5", "2015", "3"}});
+    const ProgramResult same = Kwoindex({"find", "2016"});
+    EXPECT_EQ(same.out,
+              "1\tSame\tDi Roe\t4\tKWOQ2, 2016\n"
+              "2\tSAME\tCy Ode\t3\tKWOQ2, 2016\n"
+              "3\tSame\tAnn Lee\t1\tKWOQ1, 2016\n"
+              "4\tSame\tBo Kim\t2\tKWOQ1, 2016\n");
 }
 
 TEST_F(KwoIndexTest, ExportWritesThePanelsBytes) {

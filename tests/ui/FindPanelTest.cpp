@@ -85,5 +85,43 @@ TEST_F(FindPanelTest, AReloadedCatalogueIsSearchedAsItIsNow) {
     EXPECT_EQ(Shown(), (Rows{1, 2}));
 }
 
+// The first keystrokes are answered by a scan of every entry while the index is made aside, and
+// later ones by the index once it is there, alike; an index made of a load that a change has
+// replaced meanwhile is not used, and one of the new load is made.
+TEST_F(FindPanelTest, WordsAreFoundAlikeBeforeAndAfterTheIndexIsThere) {
+    Open();
+    QTest::keyClick(PanelOf<ArticleGrid>(form.get()), Qt::Key_F, Qt::ControlModifier);
+    QTest::keyClicks(Control<QLineEdit>(Panel(), "words"), "mu");
+    EXPECT_FALSE(Panel().FindsByIndex());
+    EXPECT_EQ(Shown(), (Rows{4, 3}));
+    EXPECT_EQ(Control<QLabel>(Panel(), "matchCount")->text(), "2 matches");
+    QTRY_VERIFY(Panel().FindsByIndex());
+    QTest::keyClick(Control<QLineEdit>(Panel(), "words"), Qt::Key_Backspace);
+    EXPECT_EQ(Shown(), (Rows{4, 1, 3}));
+
+    QTest::keyClick(Control<QLineEdit>(Panel(), "words"), Qt::Key_Escape);
+    WriteCatalogueFile(folder.path() / "catalog.kwc",
+                       {{"Glacier Melt", "", "ESA", "9", "2017", "10"},
+                        {"Mud Flats", "Jo", "Muller", "7", "2016", "9"}});
+    LoadCatalogue(catalogue, dialogs);
+    Control<QAction>(form.get(), "sortByTitleAction")->trigger();
+    QTest::keyClick(PanelOf<ArticleGrid>(form.get()), Qt::Key_F, Qt::ControlModifier);
+    // A change while the index of this load is being made: it is of an older load when done.
+    WriteCatalogueFile(folder.path() / "catalog.kwc",
+                       {{"Mud Flats", "Jo", "Muller", "7", "2016", "9"},
+                        {"Glacier Melt", "", "ESA", "9", "2017", "10"},
+                        {"Mumbling", "", "Ode", "1", "2018", "11"}});
+    LoadCatalogue(catalogue, dialogs);
+    Control<QAction>(form.get(), "sortByTitleAction")->trigger();
+    QTest::keyClick(PanelOf<ArticleGrid>(form.get()), Qt::Key_F, Qt::ControlModifier);
+    QTest::keyClicks(Control<QLineEdit>(Panel(), "words"), "mu");
+    EXPECT_EQ(Shown(), (Rows{1, 3}));
+    QTRY_VERIFY(Panel().FindsByIndex());
+    QTest::keyClick(Control<QLineEdit>(Panel(), "words"), Qt::Key_Backspace);
+    QTest::keyClicks(Control<QLineEdit>(Panel(), "words"), "u");
+    EXPECT_EQ(Shown(), (Rows{1, 3}));
+    EXPECT_EQ(Control<QLabel>(Panel(), "matchCount")->text(), "2 matches");
+}
+
 }  // namespace
 }  // namespace kwo::test
