@@ -4,6 +4,10 @@
 #include <array>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "catalogue/machine/Parallel.h"
 #include "catalogue/text/Folding.h"
 
@@ -98,11 +102,116 @@ std::uint64_t WordsOfRecord(const ArticleTables& tables, std::size_t n, const So
     return WordsFoundIn(std::string_view(room.data(), used), sought, 0);
 }
 
+// A first look at a record's raw bytes, sixteen at a time, that rules out most of the records
+// that cannot hold one query word (the longest: the rarest, as a rule), so that only the rest are
+// folded. It looks for a byte that may fold to the word's first letter followed by one that may
+// fold to its second: an ASCII letter or digit in either case, any byte above 127 (most fold to
+// a letter), or a byte that folds to two letters (\xDF to "ss") beginning with the first.
+class FirstLook {
+  public:
+    FirstLook(std::span<const std::string> words, const ByteFolds& folds) {
+#if defined(__SSE2__)
+        const auto longest = std::max_element(
+            words.begin(), words.end(),
+            [](const std::string& a, const std::string& b) { return a.size() < b.size(); });
+        if (longest == words.end() || !Plain((*longest)[0]) ||
+            (longest->size() > 1 && !Plain((*longest)[1]))) {
+            return;  // every record is folded
+        }
+        const std::string& word = *longest;
+        first_ = _mm_set1_epi8(static_cast<char>(word[0]));
+        second_ = _mm_set1_epi8(static_cast<char>(word.size() > 1 ? word[1] : word[0]));
+        firstMayBeHigh_ = IsLetter(word[0]);
+        secondMayBeHigh_ = word.size() == 1 || IsLetter(word[1]);
+        oneLetter_ = word.size() == 1;
+        int doubles = 0;
+        for (std::size_t byte = 128; byte < 256 && doubles < 2; ++byte) {
+            if (folds.size[byte] == 2 && folds.chars[byte][0] == word[0]) {
+                (doubles++ == 0 ? double1_ : double2_) = _mm_set1_epi8(static_cast<char>(byte));
+            }
+        }
+        if (doubles == 1) {
+            double2_ = double1_;
+        }
+        hasDoubles_ = doubles > 0;
+        used_ = true;
+#else
+        static_cast<void>(words);
+        static_cast<void>(folds);
+#endif
+    }
+
+    // False where the record cannot hold the word; the record is followed in memory by at least
+    // four readable bytes.
+    bool MayHold(const ArticleRecord& record) const {
+#if defined(__SSE2__)
+        if (!used_) {
+            return true;
+        }
+        const auto* bytes = reinterpret_cast<const unsigned char*>(&record);
+        const __m128i caseBit = _mm_set1_epi8(0x20);
+        std::array<std::uint64_t, 2> firsts{};
+        std::array<std::uint64_t, 2> seconds{};
+        int doubles = 0;
+        for (std::size_t chunk = 0; chunk < 8; ++chunk) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + chunk * 16));
+            const __m128i lower = _mm_or_si128(v, caseBit);
+            const auto high = static_cast<std::uint64_t>(_mm_movemask_epi8(v));
+            const auto first =
+                static_cast<std::uint64_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(lower, first_))) |
+                (firstMayBeHigh_ ? high : 0);
+            const auto second =
+                static_cast<std::uint64_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(lower, second_))) |
+                (secondMayBeHigh_ ? high : 0);
+            if (hasDoubles_) {
+                doubles |= _mm_movemask_epi8(
+                    _mm_or_si128(_mm_cmpeq_epi8(v, double1_), _mm_cmpeq_epi8(v, double2_)));
+            }
+            firsts[chunk / 4] |= first << (chunk % 4 * 16);
+            seconds[chunk / 4] |= second << (chunk % 4 * 16);
+        }
+        if (doubles != 0) {
+            return true;
+        }
+        if (oneLetter_) {
+            return (firsts[0] | firsts[1]) != 0;
+        }
+        // A first letter at i with a second at i + 1.
+        const std::uint64_t low = firsts[0] & (seconds[0] >> 1 | seconds[1] << 63);
+        const std::uint64_t highHalf = firsts[1] & (seconds[1] >> 1);
+        return (low | highHalf) != 0;
+#else
+        static_cast<void>(record);
+        return true;
+#endif
+    }
+
+  private:
+    static bool IsLetter(char c) {
+        return c >= 'a' && c <= 'z';
+    }
+    static bool Plain(char c) {
+        return IsLetter(c) || (c >= '0' && c <= '9');
+    }
+#if defined(__SSE2__)
+    __m128i first_{};
+    __m128i second_{};
+    __m128i double1_{};
+    __m128i double2_{};
+    bool firstMayBeHigh_ = false;
+    bool secondMayBeHigh_ = false;
+    bool oneLetter_ = false;
+    bool hasDoubles_ = false;
+    bool used_ = false;
+#endif
+};
+
 // One pass, for at most WordsPerPass query words.
 WordIndex::EntryBits ScanPass(const ArticleTables& tables, std::span<const std::string> words,
                               const MoreWordsOf& more) {
     const Sought sought = SoughtWords(words);
     const ByteFolds& folds = Folds();
+    const FirstLook look(words, folds);
     const auto count = static_cast<std::size_t>(tables.ArticleCount);
     WordIndex::EntryBits bits(count / 64 + 1, 0);
     // Entries whose record lacks a word but that hold more, with what their record holds.
@@ -121,10 +230,15 @@ WordIndex::EntryBits ScanPass(const ArticleTables& tables, std::span<const std::
                            if (n == 0 || n > count) {
                                continue;
                            }
+                           const bool held = more.held && more.held(static_cast<std::int32_t>(n));
+                           // Each word the record holds counts where the details hold the rest.
+                           if (!held && !look.MayHold(tables.Records[n])) {
+                               continue;
+                           }
                            const std::uint64_t found = WordsOfRecord(tables, n, sought, folds);
                            if (found == sought.all) {
                                matched |= std::uint64_t{1} << bit;
-                           } else if (more.held && more.held(static_cast<std::int32_t>(n))) {
+                           } else if (held) {
                                unsettled[part].push_back({static_cast<std::int32_t>(n), found});
                            }
                        }

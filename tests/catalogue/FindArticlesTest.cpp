@@ -94,9 +94,25 @@ TEST_F(FindArticlesTest, MatchesFollowTheListsOrder) {
 // with words beyond the records for some.
 TEST(WordIndexTest, AnswersAsAPlainScanDoes) {
     std::mt19937 random(20);
-    const char* words[] = {"ice",  "Ice",  "ICEBERG", "icing",     "\xC9t\xE9",
-                           "ete",  "Mars", "marsh",   "M\xFCller", "muller",
-                           "2016", "201",  "a",       "ab",        "abc"};
+    const char* words[] = {"ice",
+                           "Ice",
+                           "ICEBERG",
+                           "icing",
+                           "\xC9t\xE9",
+                           "ete",
+                           "Mars",
+                           "marsh",
+                           "M\xFCller",
+                           "muller",
+                           "2016",
+                           "201",
+                           "a",
+                           "ab",
+                           "abc",
+                           "\xC6on",
+                           "\xDF"
+                           "e",
+                           "Z\xFCrich"};
     std::vector<Article> articles;
     for (int n = 0; n < 140000; ++n) {  // more than one part
         auto pick = [&] { return std::string(words[random() % std::size(words)]); };
@@ -141,7 +157,8 @@ TEST(WordIndexTest, AnswersAsAPlainScanDoes) {
         });
     };
     for (const char* query :
-         {"ic", "ice", "ete mars", "201 a", "abc ab a", "m", "9", "zzz", "zeta ice", "icef", ""}) {
+         {"ic", "ice", "ete mars", "201 a", "abc ab a", "m", "9", "zzz", "zeta ice", "icef", "",
+          "ae", "aeon", "ss", "sse ab", "zurich", "zu", "u"}) {
         const std::vector<std::string> queryWords = FoldedWords(query);
         for (const bool withDetails : {false, true}) {
             const WordIndex::EntryBits marked =
