@@ -11,7 +11,7 @@ namespace {
 namespace fs = std::filesystem;
 
 void WriteReferencesFile(const ArticleTables& tables, std::span<const std::int32_t> records,
-                         const std::vector<std::string>& keys, ReferenceFormat format,
+                         const ReferenceKeys& keys, ReferenceFormat format,
                          const std::string& magazine, const CatalogueDetails* details,
                          const fs::path& path) {
     WriteFileInPieces(path, [&](const PieceWriter& put) {
@@ -37,7 +37,7 @@ std::string IssueReferencesName(const PublishedIssue& issue) {
 void WriteReferenceFiles(const ArticleTables& tables, const std::vector<PublishedIssue>& issues,
                          const std::string& magazine, const CatalogueDetails* details,
                          const fs::path& folder) {
-    const std::vector<std::string> keys = ReferenceKeys(tables);
+    const ReferenceKeys keys(tables);
     std::vector<std::int32_t> all;
     for (const PublishedIssue& issue : issues) {
         WriteReferencesFile(tables, issue.records, keys, ReferenceFormat::Ris, magazine, details,

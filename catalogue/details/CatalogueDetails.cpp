@@ -109,36 +109,59 @@ std::string SpokenAuthors(const std::vector<DetailsAuthor>& authors) {
 
 WholeArticle WholeArticleOf(const ArticleTables& tables, std::int32_t n,
                             const CatalogueDetails* details) {
-    const auto i = static_cast<std::size_t>(n);
     WholeArticle article;
-    article.title = ShownUtf8FromCatalogue(tables.Titles(i));
-    const std::string forename = ShownUtf8FromCatalogue(tables.Forenames(i));
-    const std::string surname = ShownUtf8FromCatalogue(tables.Surnames(i));
-    if (!surname.empty() || !forename.empty()) {
-        article.authors.push_back({forename, surname, forename.empty()});
-    }
-    article.firstPage = ShownUtf8FromCatalogue(Trimmed(tables.Pages(i)));
-    article.year = ShownUtf8FromCatalogue(Trimmed(tables.Years(i)));
-    article.issue = ShownUtf8FromCatalogue(Trimmed(tables.Issues(i)));
-    if (details == nullptr) {
-        return article;
-    }
-    std::optional<ArticleDetails> more = details->Of(n);
-    if (!more) {
-        return article;
-    }
-    if (!more->title.empty()) {
-        article.title = std::move(more->title);
-    }
-    if (!more->authors.empty()) {
-        article.authors = std::move(more->authors);
-    }
-    article.lastPage = std::move(more->lastPage);
-    article.subjects = std::move(more->subjects);
-    article.doi = std::move(more->doi);
-    article.url = std::move(more->url);
-    article.abstract = std::move(more->abstract);
+    PutWholeArticle(article, tables, n, details != nullptr ? details->Of(n) : std::nullopt);
     return article;
+}
+
+namespace {
+
+// The record's text as shown, into `into`, whose room is used again.
+void PutShown(std::string& into, std::string_view bytes) {
+    into.resize(bytes.size() * 3);
+    into.resize(
+        static_cast<std::size_t>(PutShownUtf8FromCatalogue(into.data(), bytes) - into.data()));
+}
+
+}  // namespace
+
+void PutWholeArticle(WholeArticle& article, const ArticleTables& tables, std::int32_t n,
+                     std::optional<ArticleDetails> details) {
+    const auto i = static_cast<std::size_t>(n);
+    PutShown(article.title, tables.Titles(i));
+    const std::string_view forename = tables.Forenames(i);
+    const std::string_view surname = tables.Surnames(i);
+    if (!surname.empty() || !forename.empty()) {
+        article.authors.resize(1);
+        DetailsAuthor& author = article.authors.front();
+        PutShown(author.given, forename);
+        PutShown(author.family, surname);
+        author.organisation = forename.empty();
+    } else {
+        article.authors.clear();
+    }
+    PutShown(article.firstPage, Trimmed(tables.Pages(i)));
+    PutShown(article.year, Trimmed(tables.Years(i)));
+    PutShown(article.issue, Trimmed(tables.Issues(i)));
+    article.lastPage.clear();
+    article.subjects.clear();
+    article.doi.clear();
+    article.url.clear();
+    article.abstract.clear();
+    if (!details) {
+        return;
+    }
+    if (!details->title.empty()) {
+        article.title = std::move(details->title);
+    }
+    if (!details->authors.empty()) {
+        article.authors = std::move(details->authors);
+    }
+    article.lastPage = std::move(details->lastPage);
+    article.subjects = std::move(details->subjects);
+    article.doi = std::move(details->doi);
+    article.url = std::move(details->url);
+    article.abstract = std::move(details->abstract);
 }
 
 }  // namespace kwo

@@ -98,4 +98,9 @@ std::string SpokenAuthors(const std::vector<DetailsAuthor>& authors);
 WholeArticle WholeArticleOf(const ArticleTables& tables, std::int32_t n,
                             const CatalogueDetails* details);
 
+// The same into `article`, whose room is used again, from details read already (none: the
+// record alone): for outputs that make a great many on several threads at once.
+void PutWholeArticle(WholeArticle& article, const ArticleTables& tables, std::int32_t n,
+                     std::optional<ArticleDetails> details);
+
 }  // namespace kwo

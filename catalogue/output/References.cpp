@@ -1,11 +1,13 @@
 #include "catalogue/output/References.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <optional>
 #include <unordered_map>
 
 #include "catalogue/file/WholeNumbers.h"
+#include "catalogue/machine/Parallel.h"
 #include "catalogue/output/Filing.h"
 #include "catalogue/text/Folding.h"
 #include "catalogue/text/Windows1252.h"
@@ -13,35 +15,50 @@
 namespace kwo {
 namespace {
 
-constexpr std::size_t FlushBytes = 1 << 16;
-
-// The first folded word of the text, passing over a leading The, A or An when `title`.
-std::string FirstWord(std::string_view text, bool title) {
-    std::string first;
+// Puts the first folded word of the text after `key`'s text, passing over a leading The, A or
+// An when `title`; false where the text has none.
+bool PutFirstWord(std::string& key, std::string_view text, bool title) {
+    bool put = false;
     bool passed = false;
     ForEachFoldedWord(text, [&](std::string_view word) {
-        if (!first.empty()) {
+        if (put) {
             return;
         }
         if (title && !passed && (word == "the" || word == "a" || word == "an")) {
             passed = true;
             return;
         }
-        first = word;
+        key += word;
+        put = true;
     });
-    if (first.empty() && title && passed) {
-        first = "the";  // a title of "The" alone
+    if (!put && title && passed) {
+        key += "the";  // a title of "The" alone
+        put = true;
     }
-    return first;
+    return put;
 }
 
-std::string BaseKey(const ArticleTables& tables, std::size_t record) {
-    std::string surname = FirstWord(tables.Surnames(record), false);
-    std::string key = surname.empty() ? "anon" : surname;
+// The key before any issue and page, after `key`'s text.
+void PutBaseKey(std::string& key, const ArticleTables& tables, std::size_t record) {
+    if (!PutFirstWord(key, tables.Surnames(record), false)) {
+        key += "anon";
+    }
     ForEachFoldedWord(tables.Years(record), [&key](std::string_view digits) { key += digits; });
-    const std::string word = FirstWord(tables.Titles(record), true);
-    key += word.empty() ? "untitled" : word;
-    return key;
+    if (!PutFirstWord(key, tables.Titles(record), true)) {
+        key += "untitled";
+    }
+}
+
+// A part of the records worth a thread of its own while their keys are made.
+constexpr std::size_t KeysPerPart = 65536;
+
+// The 64-bit FNV-1a hash of a key, never 0 (the mark of an empty slot).
+std::uint64_t KeyHash(std::string_view key) {
+    std::uint64_t hash = 0xCBF29CE484222325ULL;
+    for (const char c : key) {
+        hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001B3ULL;
+    }
+    return hash == 0 ? 1 : hash;
 }
 
 // "Surname, Forename"; an organisation as it stands: as every inverted name.
@@ -49,18 +66,96 @@ std::string InvertedName(const DetailsAuthor& author) {
     return kwo::InvertedName(author.organisation ? std::string() : author.given, author.family);
 }
 
-// The authors a reference names: those with a name (a record may hold a forename alone).
-std::vector<DetailsAuthor> NamedAuthors(const WholeArticle& article) {
-    std::vector<DetailsAuthor> named;
-    for (const DetailsAuthor& author : article.authors) {
-        if (!author.family.empty()) {
-            named.push_back(author);
-        }
+// The text as a JSON string holds it, quotes included, after `out`'s text.
+void PutJson(std::string& out, std::string_view utf8) {
+    out += '"';
+    // Nearly every text needs nothing escaped: it goes in whole.
+    if (std::none_of(utf8.begin(), utf8.end(), [](char c) {
+            return c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20;
+        })) {
+        out += utf8;
+        out += '"';
+        return;
     }
-    return named;
+    std::size_t plain = 0;  // where the run of characters written as they are began
+    for (std::size_t at = 0; at < utf8.size(); ++at) {
+        const auto byte = static_cast<unsigned char>(utf8[at]);
+        if (byte != '"' && byte != '\\' && byte >= 0x20) {
+            continue;
+        }
+        out.append(utf8.substr(plain, at - plain));
+        if (byte < 0x20) {
+            std::array<char, 8> escaped{};
+            std::snprintf(escaped.data(), escaped.size(), "\\u%04x", byte);
+            out += escaped.data();
+        } else {
+            out += '\\';
+            out += static_cast<char>(byte);
+        }
+        plain = at + 1;
+    }
+    out.append(utf8.substr(plain));
+    out += '"';
 }
 
-void AppendRis(std::string& out, const WholeArticle& article, std::string_view magazine) {
+// The text as a BibTeX field holds it, after `out`'s text: the characters that would break the
+// entry escaped.
+void PutBibTex(std::string& out, std::string_view utf8) {
+    std::size_t plain = 0;
+    for (std::size_t at = 0; at < utf8.size(); ++at) {
+        std::string_view written;
+        switch (utf8[at]) {
+            // BibTeX counts every brace, escaped or not: a brace of the text is written as a
+            // command, so that the field's own braces stay balanced whatever the text holds.
+            case '{':
+                written = "\\textbraceleft{}";
+                break;
+            case '}':
+                written = "\\textbraceright{}";
+                break;
+            case '&':
+                written = "\\&";
+                break;
+            case '%':
+                written = "\\%";
+                break;
+            case '#':
+                written = "\\#";
+                break;
+            case '_':
+                written = "\\_";
+                break;
+            case '$':
+                written = "\\$";
+                break;
+            case '\\':
+                written = "\\textbackslash{}";
+                break;
+            case '~':
+                written = "\\textasciitilde{}";
+                break;
+            case '^':
+                written = "\\textasciicircum{}";
+                break;
+            default:
+                continue;
+        }
+        out.append(utf8.substr(plain, at - plain));
+        out += written;
+        plain = at + 1;
+    }
+    out.append(utf8.substr(plain));
+}
+
+// What one thread uses again from one reference to the next.
+struct ReferenceRoom {
+    WholeArticle article;
+    std::string text;  // a field's text before it is escaped
+    std::string more;  // and another
+};
+
+void PutRis(std::string& out, const WholeArticle& article, std::string_view magazine,
+            ReferenceRoom& room) {
     // Tags of two letters, two blanks, a hyphen and a blank; each line ends in CR LF.
     const auto line = [&out](std::string_view tag, std::string_view value) {
         out += tag;
@@ -70,8 +165,10 @@ void AppendRis(std::string& out, const WholeArticle& article, std::string_view m
     };
     line("TY", "MGZN");
     line("TI", article.title);
-    for (const DetailsAuthor& author : NamedAuthors(article)) {
-        line("AU", InvertedName(author));
+    for (const DetailsAuthor& author : article.authors) {
+        if (!author.family.empty()) {  // a record may hold a forename alone
+            line("AU", InvertedName(author));
+        }
     }
     line("PY", article.year);
     line("JO", magazine);
@@ -92,239 +189,351 @@ void AppendRis(std::string& out, const WholeArticle& article, std::string_view m
     }
     if (!article.abstract.empty()) {
         // One line: a line break would end the tag.
-        std::string abstract = article.abstract;
+        room.text = article.abstract;
         std::replace_if(
-            abstract.begin(), abstract.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
-        line("AB", abstract);
+            room.text.begin(), room.text.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+        line("AB", room.text);
     }
     out += "ER  - \r\n\r\n";
 }
 
-// The subjects as one keyword list, as BibTeX and CSL-JSON hold it.
-std::string KeywordList(const WholeArticle& article) {
-    std::string list;
+// The subjects as one keyword list, as BibTeX and CSL-JSON hold it, into `list`.
+void PutKeywordList(std::string& list, const WholeArticle& article) {
+    list.clear();
     for (const std::string& subject : article.subjects) {
         list += list.empty() ? "" : "; ";
         list += subject;
     }
-    return list;
 }
 
-void AppendBibTex(std::string& out, const WholeArticle& article, std::string_view key,
-                  std::string_view magazine) {
-    const auto field = [&out](std::string_view name, const std::string& value) {
+void PutBibTexEntry(std::string& out, const WholeArticle& article, const ReferenceKeys& keys,
+                    std::int32_t record, std::string_view magazine, ReferenceRoom& room) {
+    const auto field = [&out](std::string_view name, std::string_view value, bool escaped) {
         out += "  ";
         out += name;
         out += " = {";
-        out += value;
+        if (escaped) {
+            PutBibTex(out, value);
+        } else {
+            out += value;
+        }
         out += "},\n";
     };
     out += "@article{";
-    out += key;
+    keys.Put(out, record);
     out += ",\n";
-    field("title", BibTexText(article.title));
-    std::string authors;
-    for (const DetailsAuthor& author : NamedAuthors(article)) {
+    field("title", article.title, true);
+    std::string& authors = room.text;
+    authors.clear();
+    for (const DetailsAuthor& author : article.authors) {
+        if (author.family.empty()) {
+            continue;
+        }
         // An organisation's name in braces of its own, so that no part of it is taken for a
         // surname; so is a name with " and " in it, which would part two authors.
         const std::string inverted = InvertedName(author);
-        const std::string name = BibTexText(inverted);
         const bool asOne = author.organisation || author.given.empty() ||
                            inverted.find(" and ") != std::string::npos;
         authors += authors.empty() ? "" : " and ";
-        authors += asOne ? "{" + name + "}" : name;
+        authors += asOne ? "{" : "";
+        PutBibTex(authors, inverted);
+        authors += asOne ? "}" : "";
     }
     if (!authors.empty()) {
-        field("author", authors);
+        field("author", authors, false);
     }
-    field("journal", BibTexText(std::string(magazine)));
-    field("year", BibTexText(article.year));
-    field("number", BibTexText(article.issue));
-    field("pages",
-          BibTexText(article.lastPage.empty() ? article.firstPage
-                                              : article.firstPage + "--" + article.lastPage));
+    field("journal", magazine, true);
+    field("year", article.year, true);
+    field("number", article.issue, true);
+    std::string& pages = room.more;
+    pages = article.firstPage;
+    if (!article.lastPage.empty()) {
+        pages += "--";
+        pages += article.lastPage;
+    }
+    field("pages", pages, true);
     if (!article.subjects.empty()) {
-        field("keywords", BibTexText(KeywordList(article)));
+        PutKeywordList(room.more, article);
+        field("keywords", room.more, true);
     }
     // DOI and URL are read verbatim (url.sty, biblatex): escaping would change them. Only a
     // brace, which would unbalance the entry, is written as a URL writes it.
-    const auto verbatim = [](const std::string& text) {
-        std::string written;
+    const auto verbatim = [&room](const std::string& text) -> const std::string& {
+        room.more.clear();
         for (const char c : text) {
-            written += c == '{'   ? std::string("%7B")
-                       : c == '}' ? std::string("%7D")
-                                  : std::string(1, c);
+            room.more += c == '{' ? "%7B" : c == '}' ? "%7D" : std::string_view(&c, 1);
         }
-        return written;
+        return room.more;
     };
     if (!article.doi.empty()) {
-        field("doi", verbatim(article.doi));
+        field("doi", verbatim(article.doi), false);
     }
     if (!article.url.empty()) {
-        field("url", verbatim(article.url));
+        field("url", verbatim(article.url), false);
     }
     if (!article.abstract.empty()) {
-        field("abstract", BibTexText(article.abstract));
+        field("abstract", article.abstract, true);
     }
     out += "}\n\n";
 }
 
-void AppendCslJson(std::string& out, const WholeArticle& article, std::string_view key,
-                   std::string_view magazine) {
-    out += "  {\"id\": " + JsonString(key) +
-           ", \"type\": \"article-magazine\", \"title\": " + JsonString(article.title);
-    const std::vector<DetailsAuthor> authors = NamedAuthors(article);
-    if (!authors.empty()) {
-        out += ", \"author\": [";
-        for (std::size_t k = 0; k < authors.size(); ++k) {
-            const DetailsAuthor& author = authors[k];
-            out += k > 0 ? ", " : "";
-            out += author.organisation || author.given.empty()
-                       ? "{\"literal\": " + JsonString(author.family) + "}"
-                       : "{\"family\": " + JsonString(author.family) +
-                             ", \"given\": " + JsonString(author.given) + "}";
+void PutCslJson(std::string& out, const WholeArticle& article, const ReferenceKeys& keys,
+                std::int32_t record, std::string_view magazine, ReferenceRoom& room) {
+    out += "  {\"id\": ";
+    room.text.clear();
+    keys.Put(room.text, record);
+    PutJson(out, room.text);
+    out += ", \"type\": \"article-magazine\", \"title\": ";
+    PutJson(out, article.title);
+    bool named = false;
+    for (const DetailsAuthor& author : article.authors) {
+        if (author.family.empty()) {
+            continue;
         }
+        out += named ? ", " : ", \"author\": [";
+        named = true;
+        if (author.organisation || author.given.empty()) {
+            out += "{\"literal\": ";
+            PutJson(out, author.family);
+        } else {
+            out += "{\"family\": ";
+            PutJson(out, author.family);
+            out += ", \"given\": ";
+            PutJson(out, author.given);
+        }
+        out += "}";
+    }
+    if (named) {
         out += "]";
     }
-    const std::string pages =
-        article.lastPage.empty() ? article.firstPage : article.firstPage + "-" + article.lastPage;
-    out += ", \"container-title\": " + JsonString(magazine) +
-           ", \"issue\": " + JsonString(article.issue) + ", \"page\": " + JsonString(pages);
+    out += ", \"container-title\": ";
+    PutJson(out, magazine);
+    out += ", \"issue\": ";
+    PutJson(out, article.issue);
+    out += ", \"page\": ";
+    room.text = article.firstPage;
+    if (!article.lastPage.empty()) {
+        room.text += "-";
+        room.text += article.lastPage;
+    }
+    PutJson(out, room.text);
     if (!article.subjects.empty()) {
-        out += ", \"keyword\": " + JsonString(KeywordList(article));
+        out += ", \"keyword\": ";
+        PutKeywordList(room.text, article);
+        PutJson(out, room.text);
     }
     if (!article.doi.empty()) {
-        out += ", \"DOI\": " + JsonString(article.doi);
+        out += ", \"DOI\": ";
+        PutJson(out, article.doi);
     }
     if (!article.url.empty()) {
-        out += ", \"URL\": " + JsonString(article.url);
+        out += ", \"URL\": ";
+        PutJson(out, article.url);
     }
     if (!article.abstract.empty()) {
-        out += ", \"abstract\": " + JsonString(article.abstract);
+        out += ", \"abstract\": ";
+        PutJson(out, article.abstract);
     }
-    const std::optional<std::int32_t> year = WholeNumberOf(article.year);
-    out += year ? ", \"issued\": {\"date-parts\": [[" + std::to_string(*year) + "]]}}"
-                : ", \"issued\": {\"literal\": " + JsonString(article.year) + "}}";
+    if (const std::optional<std::int32_t> year = WholeNumberOf(article.year)) {
+        out += ", \"issued\": {\"date-parts\": [[";
+        out += std::to_string(*year);
+        out += "]]}}";
+    } else {
+        out += ", \"issued\": {\"literal\": ";
+        PutJson(out, article.year);
+        out += "}}";
+    }
 }
+
+// References made at once: this many a thread, four threads at most a round.
+constexpr std::size_t ReferencesPerPart = 2048;
+constexpr std::size_t MostParts = 4;
 
 }  // namespace
 
-std::vector<std::string> ReferenceKeys(const ArticleTables& tables) {
+ReferenceKeys::ReferenceKeys(const ArticleTables& tables) : tables_(&tables) {
     const auto count = static_cast<std::size_t>(tables.ArticleCount);
-    std::vector<std::string> keys(count + 1);
-    std::unordered_map<std::string, std::uint32_t> uses;
-    uses.reserve(count);
+    // Each record's key as a hash first, on several processors: no key is kept.
+    std::vector<std::uint64_t> hashes(count + 1, 0);
+    RunInParts(count, KeysPerPart, [&](std::size_t, std::size_t begin, std::size_t end) {
+        std::string key;
+        for (std::size_t record = begin + 1; record <= end; ++record) {
+            key.clear();
+            PutBaseKey(key, tables, record);
+            hashes[record] = KeyHash(key);
+        }
+    });
+    // The hashes met twice: only their records can share a key. Each of four processors counts
+    // the hashes of its quarter of their values in a table of open addressing, whose slots hold
+    // a hash with its two lowest bits given to its uses (1, or 2 for more).
+    std::vector<std::uint8_t> maybe(count + 1, 0);
+    constexpr std::size_t Quarters = 4;
+    RunInParts(Quarters, 1, [&](std::size_t, std::size_t firstQuarter, std::size_t endQuarter) {
+        for (std::size_t quarter = firstQuarter; quarter < endQuarter; ++quarter) {
+            std::size_t slots = 1024;
+            while (slots < count / Quarters * 2) {
+                slots *= 2;
+            }
+            std::vector<std::uint64_t> seen(slots, 0);
+            const auto slotOf = [&](std::uint64_t hash) {
+                std::size_t slot = (hash >> 2) & (slots - 1);
+                while (seen[slot] != 0 && (seen[slot] | 3) != (hash | 3)) {
+                    slot = (slot + 1) & (slots - 1);
+                }
+                return slot;
+            };
+            for (std::size_t record = 1; record <= count; ++record) {
+                if (hashes[record] >> 62 == quarter) {
+                    std::uint64_t& held = seen[slotOf(hashes[record])];
+                    held = held == 0 ? (hashes[record] & ~std::uint64_t{3}) | 1 : held | 2;
+                }
+            }
+            for (std::size_t record = 1; record <= count; ++record) {
+                if (hashes[record] >> 62 == quarter && (seen[slotOf(hashes[record])] & 2) != 0) {
+                    maybe[record] = 1;
+                }
+            }
+        }
+    });
+    // Those records' keys counted by their text, so that two hashes alike by chance share none.
+    std::vector<std::pair<std::int32_t, std::string>> maybeShared;
     for (std::size_t record = 1; record <= count; ++record) {
-        keys[record] = BaseKey(tables, record);
-        ++uses[keys[record]];
+        if (maybe[record] != 0) {
+            std::string key;
+            PutBaseKey(key, tables, record);
+            maybeShared.emplace_back(static_cast<std::int32_t>(record), std::move(key));
+        }
+    }
+    std::vector<std::uint64_t>().swap(hashes);
+    std::vector<std::uint8_t>().swap(maybe);
+    std::unordered_map<std::string, std::uint32_t> uses;
+    for (const auto& [record, key] : maybeShared) {
+        ++uses[key];
     }
     // Keys that two articles share name their issue and page; copies of one article are
     // numbered in the order of the file.
     std::unordered_map<std::string, std::uint32_t> copies;
-    for (std::size_t record = 1; record <= count; ++record) {
-        if (uses[keys[record]] < 2) {
+    for (auto& [record, key] : maybeShared) {
+        if (uses[key] < 2) {
             continue;
         }
-        std::string key = keys[record];
-        for (const std::string_view part : {tables.Issues(record), tables.Pages(record)}) {
+        const auto n = static_cast<std::size_t>(record);
+        for (const std::string_view part : {tables.Issues(n), tables.Pages(n)}) {
             key += '-';
             ForEachFoldedWord(part, [&key](std::string_view word) { key += word; });
         }
         const std::uint32_t copy = ++copies[key];
-        keys[record] = copy == 1 ? key : key + "-" + std::to_string(copy);
+        if (copy > 1) {
+            key += '-';
+            key.append(std::to_string(copy));
+        }
+        named_.emplace_back(record, std::move(key));
     }
-    return keys;
+}
+
+void ReferenceKeys::Put(std::string& out, std::int32_t record) const {
+    const auto named = std::lower_bound(named_.begin(), named_.end(), record,
+                                        [](const std::pair<std::int32_t, std::string>& entry,
+                                           std::int32_t r) { return entry.first < r; });
+    if (named != named_.end() && named->first == record) {
+        out += named->second;
+        return;
+    }
+    PutBaseKey(out, *tables_, static_cast<std::size_t>(record));
+}
+
+std::string ReferenceKeys::Of(std::int32_t record) const {
+    std::string key;
+    Put(key, record);
+    return key;
 }
 
 void WriteReferences(const ArticleTables& tables, std::span<const std::int32_t> records,
-                     const std::vector<std::string>& keys, ReferenceFormat format,
-                     std::string_view magazine, std::string& out,
-                     const std::function<void(std::string&)>& flush,
-                     const CatalogueDetails* details) {
+                     const ReferenceKeys& keys, ReferenceFormat format, std::string_view magazine,
+                     std::string& out, const std::function<void(std::string&)>& flush,
+                     const CatalogueDetails* details,
+                     const std::function<void(std::size_t, std::size_t)>& progress) {
     if (format == ReferenceFormat::CslJson) {
         out += "[\n";
     }
-    bool first = true;
-    for (const std::int32_t record : records) {
-        const auto n = static_cast<std::size_t>(record);
-        const WholeArticle article = WholeArticleOf(tables, record, details);
-        switch (format) {
-            case ReferenceFormat::Ris:
-                AppendRis(out, article, magazine);
-                break;
-            case ReferenceFormat::BibTex:
-                AppendBibTex(out, article, keys[n], magazine);
-                break;
-            case ReferenceFormat::CslJson:
-                if (!first) {
-                    out += ",\n";
-                }
-                AppendCslJson(out, article, keys[n], magazine);
-                break;
+    // While one round's pieces are made, the round's before is written.
+    std::array<std::array<std::string, MostParts>, 2> pieces;
+    std::array<ReferenceRoom, MostParts> rooms;
+    std::vector<std::optional<ArticleDetails>> read;
+    const std::size_t total = records.size();
+    const auto write = [&](std::array<std::string, MostParts>& made) {
+        if (!out.empty()) {
+            flush(out);  // what stands before the first reference
         }
-        first = false;
-        if (out.size() >= FlushBytes) {
-            flush(out);
+        for (std::string& piece : made) {
+            if (!piece.empty()) {
+                flush(piece);
+            }
         }
+    };
+    std::size_t making = 0;
+    for (std::size_t begin = 0; begin < total; begin += ReferencesPerPart * MostParts) {
+        const std::span<const std::int32_t> round =
+            records.subspan(begin, std::min(ReferencesPerPart * MostParts, total - begin));
+        std::array<std::string, MostParts>& made = pieces[making];
+        const auto make = [&] {
+            // The details file is read here, by one thread; the references made by several.
+            read.assign(details != nullptr ? round.size() : 0, std::nullopt);
+            for (std::size_t k = 0; k < read.size(); ++k) {
+                read[k] = details->Of(round[k]);
+            }
+            RunInParts(
+                round.size(), ReferencesPerPart,
+                [&](std::size_t part, std::size_t from, std::size_t to) {
+                    std::string& piece = made[part];
+                    ReferenceRoom& room = rooms[part];
+                    for (std::size_t k = from; k < to; ++k) {
+                        const std::int32_t record = round[k];
+                        PutWholeArticle(room.article, tables, record,
+                                        read.empty() ? std::nullopt : std::move(read[k]));
+                        switch (format) {
+                            case ReferenceFormat::Ris:
+                                PutRis(piece, room.article, magazine, room);
+                                break;
+                            case ReferenceFormat::BibTex:
+                                PutBibTexEntry(piece, room.article, keys, record, magazine, room);
+                                break;
+                            case ReferenceFormat::CslJson:
+                                if (begin + k > 0) {
+                                    piece += ",\n";
+                                }
+                                PutCslJson(piece, room.article, keys, record, magazine, room);
+                                break;
+                        }
+                    }
+                });
+        };
+        RunSideBySide([&] { write(pieces[1 - making]); }, make);
+        if (progress) {
+            progress(begin, total);
+        }
+        making = 1 - making;
+    }
+    write(pieces[1 - making]);
+    if (progress && total > 0) {
+        progress(total, total);
     }
     if (format == ReferenceFormat::CslJson) {
-        out += first ? "]\n" : "\n]\n";
+        out += total == 0 ? "]\n" : "\n]\n";
     }
     flush(out);
 }
 
 std::string BibTexText(std::string_view utf8) {
     std::string text;
-    for (const char c : utf8) {
-        switch (c) {
-            // BibTeX counts every brace, escaped or not: a brace of the text is written as a
-            // command, so that the field's own braces stay balanced whatever the text holds.
-            case '{':
-                text += "\\textbraceleft{}";
-                break;
-            case '}':
-                text += "\\textbraceright{}";
-                break;
-            case '&':
-            case '%':
-            case '#':
-            case '_':
-            case '$':
-                text += '\\';
-                text += c;
-                break;
-            case '\\':
-                text += "\\textbackslash{}";
-                break;
-            case '~':
-                text += "\\textasciitilde{}";
-                break;
-            case '^':
-                text += "\\textasciicircum{}";
-                break;
-            default:
-                text += c;
-        }
-    }
+    PutBibTex(text, utf8);
     return text;
 }
 
 std::string JsonString(std::string_view utf8) {
-    std::string text = "\"";
-    for (const char c : utf8) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            text += '\\';
-            text += c;
-        } else if (byte < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
-            text += escaped;
-        } else {
-            text += c;
-        }
-    }
-    return text + "\"";
+    std::string text;
+    PutJson(text, utf8);
+    return text;
 }
 
 }  // namespace kwo

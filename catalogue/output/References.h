@@ -23,22 +23,36 @@ enum class ReferenceFormat {
     CslJson,  // CSL-JSON, an array of article-magazine items
 };
 
-// The key of each article's reference, by record number (entry 0 empty): the first word of the
-// surname, the year and the first word of the title (a leading The, A or An passed over),
-// folded to ASCII ("muller2016ice"); where two articles would share one, each gets its issue
-// and page behind it, and copies of one article a number after that. The same article keeps
-// its key from one run to the next, and from one choice of articles to another.
-std::vector<std::string> ReferenceKeys(const ArticleTables& tables);
+// The key of each article's reference: the first word of the surname, the year and the first
+// word of the title (a leading The, A or An passed over), folded to ASCII ("muller2016ice");
+// where two articles would share one, each gets its issue and page behind it, and copies of one
+// article a number after that. The same article keeps its key from one run to the next, and from
+// one choice of articles to another. Only the keys that name issue and page are kept; the others
+// are made again when asked for, so that a million articles hold no string each.
+class ReferenceKeys {
+  public:
+    explicit ReferenceKeys(const ArticleTables& tables);
+    // Record n's key, after the text `out` holds; safe from several threads at once.
+    void Put(std::string& out, std::int32_t record) const;
+    std::string Of(std::int32_t record) const;
 
-// Writes the references of the records, in that order, in UTF-8, into `out`; `flush` is called
-// whenever `out` has grown large, and once at the end, to take its text and empty it. Where
-// `details` are given, each reference is of the whole article: every author, the page range,
-// the subjects as keywords, DOI, URL and abstract.
+  private:
+    const ArticleTables* tables_;
+    std::vector<std::pair<std::int32_t, std::string>> named_;  // by record: keys with issue, page
+};
+
+// Writes the references of the records, in that order, in UTF-8; `flush` is called with each
+// large piece of text, in order and from one thread at a time (not always the caller's), and
+// once at the end, to take it and empty it (`out` holds what is not yet taken). Where `details`
+// are given, each reference is of the whole article: every author, the page range, the subjects
+// as keywords, DOI, URL and abstract. The references are made on several processors at once,
+// while those made before are written; `progress(done, total)` is told how far they are, on the
+// calling thread.
 void WriteReferences(const ArticleTables& tables, std::span<const std::int32_t> records,
-                     const std::vector<std::string>& keys, ReferenceFormat format,
-                     std::string_view magazine, std::string& out,
-                     const std::function<void(std::string&)>& flush,
-                     const CatalogueDetails* details = nullptr);
+                     const ReferenceKeys& keys, ReferenceFormat format, std::string_view magazine,
+                     std::string& out, const std::function<void(std::string&)>& flush,
+                     const CatalogueDetails* details = nullptr,
+                     const std::function<void(std::size_t, std::size_t)>& progress = {});
 
 // A text as a BibTeX field holds it: the characters that would break the entry escaped.
 std::string BibTexText(std::string_view utf8);

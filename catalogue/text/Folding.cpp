@@ -3,12 +3,11 @@
 #include <array>
 
 namespace kwo {
-namespace {
 
 // Made from ICU 72 ("Latin-ASCII", then lower case, for u_isalnum characters) and proven
 // against it by the tests, byte by byte. 0x88 is the modifier letter circumflex, which ICU
 // turns into "^"; 0xAA, 0xB5 and 0xBA are letters that it leaves as they are.
-constexpr std::array<std::string_view, 256> FoldTable = {
+const std::array<std::string_view, 256> FoldTable = {
     "",  "",  "",     "",  "",   "",     "",   "",    // 00
     "",  "",  "",     "",  "",   "",     "",   "",    // 08
     "",  "",  "",     "",  "",   "",     "",   "",    // 10
@@ -42,12 +41,6 @@ constexpr std::array<std::string_view, 256> FoldTable = {
     "d", "n", "o",    "o", "o",  "o",    "o",  "",    // F0
     "o", "u", "u",    "u", "u",  "y",    "th", "y",   // F8
 };
-
-}  // namespace
-
-std::string_view FoldedByte(unsigned char byte) {
-    return FoldTable[byte];
-}
 
 std::vector<std::string> FoldedWords(std::string_view text) {
     std::vector<std::string> words;

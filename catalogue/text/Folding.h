@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,8 +12,13 @@ namespace kwo {
 // character (É to "e", ß to "ss", Œ to "oe", Þ to "th") when that character is a letter or a
 // digit; every other character separates words. A test holds the table against ICU itself.
 
-// The folded form of a byte, as catalogue bytes: empty for a separator, else one or two bytes.
-std::string_view FoldedByte(unsigned char byte);
+// The folded form of each byte, as catalogue bytes: empty for a separator, else one or two.
+extern const std::array<std::string_view, 256> FoldTable;
+
+// The folded form of a byte. Inline: every search folds millions of them.
+inline std::string_view FoldedByte(unsigned char byte) {
+    return FoldTable[byte];
+}
 
 // Calls word(folded) for each word of the text in turn: each maximal run of letters and digits,
 // folded.
