@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <map>
 #include <optional>
-#include <unordered_map>
 
 #include "catalogue/file/WholeNumbers.h"
 #include "catalogue/machine/Parallel.h"
@@ -349,6 +349,64 @@ void PutCslJson(std::string& out, const WholeArticle& article, const ReferenceKe
 constexpr std::size_t ReferencesPerPart = 2048;
 constexpr std::size_t MostParts = 4;
 
+// A record with the hash of its key.
+struct HashedRecord {
+    std::uint64_t hash;
+    std::int32_t record;
+    bool operator<(const HashedRecord& other) const {
+        return hash != other.hash ? hash < other.hash : record < other.record;
+    }
+};
+
+// The key with the article's issue and page behind it, after `key`'s text.
+void PutNamedKey(std::string& key, const ArticleTables& tables, std::size_t record) {
+    PutBaseKey(key, tables, record);
+    for (const std::string_view part : {tables.Issues(record), tables.Pages(record)}) {
+        key += '-';
+        ForEachFoldedWord(part, [&key](std::string_view word) { key += word; });
+    }
+}
+
+// Calls group(key, records) for each key of the records, with those of that key in record order;
+// keyOf(key, record) puts a record's key after key's text. The records are sorted by their keys'
+// hashes, and those of one hash compared as text.
+template <typename Group, typename KeyOf>
+void ForEachGroupOfOneKey(std::vector<HashedRecord>& records, const Group& group,
+                          const KeyOf& keyOf) {
+    std::sort(records.begin(), records.end());
+    std::string first;
+    std::string other;
+    for (std::size_t begin = 0; begin < records.size();) {
+        std::size_t end = begin + 1;
+        while (end < records.size() && records[end].hash == records[begin].hash) {
+            ++end;
+        }
+        const std::span<const HashedRecord> ofHash(records.data() + begin, end - begin);
+        first.clear();
+        keyOf(first, ofHash.front().record);
+        bool alike = true;
+        for (std::size_t k = 1; k < ofHash.size() && alike; ++k) {
+            other.clear();
+            keyOf(other, ofHash[k].record);
+            alike = other == first;
+        }
+        if (alike) {
+            group(first, ofHash);
+        } else {  // keys of one hash by chance: apart by their text, each in record order
+            std::map<std::string, std::vector<HashedRecord>> byKey;
+            for (const HashedRecord& member : ofHash) {
+                other.clear();
+                keyOf(other, member.record);
+                byKey[other].push_back(member);
+            }
+            for (const auto& [key, members] : byKey) {
+                group(key, members);
+            }
+        }
+        begin = end;
+    }
+}
+
 }  // namespace
 
 ReferenceKeys::ReferenceKeys(const ArticleTables& tables) : tables_(&tables) {
@@ -395,51 +453,61 @@ ReferenceKeys::ReferenceKeys(const ArticleTables& tables) : tables_(&tables) {
             }
         }
     });
-    // Those records' keys counted by their text, so that two hashes alike by chance share none.
-    std::vector<std::pair<std::int32_t, std::string>> maybeShared;
+    // Those records by their keys' hashes, and the keys of each hash compared as text, so that
+    // two keys alike in their hash by chance share nothing.
+    std::vector<HashedRecord> maybeShared;
     for (std::size_t record = 1; record <= count; ++record) {
         if (maybe[record] != 0) {
-            std::string key;
-            PutBaseKey(key, tables, record);
-            maybeShared.emplace_back(static_cast<std::int32_t>(record), std::move(key));
+            maybeShared.push_back({hashes[record], static_cast<std::int32_t>(record)});
         }
     }
     std::vector<std::uint64_t>().swap(hashes);
     std::vector<std::uint8_t>().swap(maybe);
-    std::unordered_map<std::string, std::uint32_t> uses;
-    for (const auto& [record, key] : maybeShared) {
-        ++uses[key];
-    }
+    std::vector<HashedRecord> shared;  // by the hash of the key with issue and page
+    ForEachGroupOfOneKey(
+        maybeShared,
+        [&](const std::string&, std::span<const HashedRecord> group) {
+            if (group.size() < 2) {
+                return;
+            }
+            std::string key;
+            for (const HashedRecord& member : group) {
+                key.clear();
+                PutNamedKey(key, tables, static_cast<std::size_t>(member.record));
+                shared.push_back({KeyHash(key), member.record});
+            }
+        },
+        [&](std::string& key, std::int32_t record) {
+            PutBaseKey(key, tables, static_cast<std::size_t>(record));
+        });
+    std::vector<HashedRecord>().swap(maybeShared);
     // Keys that two articles share name their issue and page; copies of one article are
     // numbered in the order of the file.
-    std::unordered_map<std::string, std::uint32_t> copies;
-    for (auto& [record, key] : maybeShared) {
-        if (uses[key] < 2) {
-            continue;
-        }
-        const auto n = static_cast<std::size_t>(record);
-        for (const std::string_view part : {tables.Issues(n), tables.Pages(n)}) {
-            key += '-';
-            ForEachFoldedWord(part, [&key](std::string_view word) { key += word; });
-        }
-        const std::uint32_t copy = ++copies[key];
-        if (copy > 1) {
-            key += '-';
-            key.append(std::to_string(copy));
-        }
-        named_.emplace_back(record, std::move(key));
-    }
+    ForEachGroupOfOneKey(
+        shared,
+        [&](const std::string&, std::span<const HashedRecord> group) {
+            for (std::size_t copy = 0; copy < group.size(); ++copy) {
+                named_.push_back({group[copy].record, static_cast<std::uint32_t>(copy + 1)});
+            }
+        },
+        [&](std::string& key, std::int32_t record) {
+            PutNamedKey(key, tables, static_cast<std::size_t>(record));
+        });
+    std::sort(named_.begin(), named_.end());
 }
 
 void ReferenceKeys::Put(std::string& out, std::int32_t record) const {
-    const auto named = std::lower_bound(named_.begin(), named_.end(), record,
-                                        [](const std::pair<std::int32_t, std::string>& entry,
-                                           std::int32_t r) { return entry.first < r; });
-    if (named != named_.end() && named->first == record) {
-        out += named->second;
+    const auto named = std::lower_bound(named_.begin(), named_.end(),
+                                        std::pair<std::int32_t, std::uint32_t>{record, 0});
+    if (named == named_.end() || named->first != record) {
+        PutBaseKey(out, *tables_, static_cast<std::size_t>(record));
         return;
     }
-    PutBaseKey(out, *tables_, static_cast<std::size_t>(record));
+    PutNamedKey(out, *tables_, static_cast<std::size_t>(record));
+    if (named->second > 1) {
+        out += '-';
+        out.append(std::to_string(named->second));
+    }
 }
 
 std::string ReferenceKeys::Of(std::int32_t record) const {

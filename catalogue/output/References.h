@@ -38,7 +38,8 @@ class ReferenceKeys {
 
   private:
     const ArticleTables* tables_;
-    std::vector<std::pair<std::int32_t, std::string>> named_;  // by record: keys with issue, page
+    // The records whose keys name issue and page, each with its copy's number, by record.
+    std::vector<std::pair<std::int32_t, std::uint32_t>> named_;
 };
 
 // Writes the references of the records, in that order, in UTF-8; `flush` is called with each
