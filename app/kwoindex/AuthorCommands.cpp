@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "app/kwoindex/CommandSupport.h"
+#include "app/kwoindex/ProgressLine.h"
 #include "catalogue/details/CatalogueDetails.h"
 #include "catalogue/editing/AuthorVariants.h"
 #include "catalogue/editing/AuthorsApart.h"
@@ -114,7 +115,11 @@ int RenameAuthor(const Invocation& invocation) {
     }
     return UnderLock(invocation, [&](Catalogue& catalogue) {
         EditHistory history;  // nothing of a command is undone
+        ProgressLine progress("renaming " + ShownAsListed(words[0]) +
+                              (words[0].empty() ? "" : " ") + ShownAsListed(words[1]) +
+                              " in the catalogue and its details");
         const std::int64_t changed = RenameAuthors(catalogue, history, {from}, to);
+        progress.Done();
         if (changed == 0) {
             std::cerr << "kwoindex: no article's author is \"" << ShownAsListed(words[0])
                       << (words[0].empty() ? "" : " ") << ShownAsListed(words[1])

@@ -1,12 +1,14 @@
 // citations: the references of the articles chosen, for reference managers.
 #include "app/kwoindex/Commands.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/kwoindex/Arguments.h"
 #include "app/kwoindex/CommandSupport.h"
+#include "app/kwoindex/ProgressLine.h"
 #include "catalogue/details/CatalogueDetails.h"
 #include "catalogue/file/WholeNumbers.h"
 #include "catalogue/order/ArticleOrder.h"
@@ -56,6 +58,7 @@ int Citations(const Invocation& invocation) {
     if (OutputRefusedAsReadOnly(invocation)) {
         return 1;
     }
+    ProgressLine progress("writing the references", "articles");
     About(invocation.output, [&] {
         WriteOutputFile(catalogue, invocation.output,
                         "This is the catalogue itself: references must go to another file.",
@@ -66,7 +69,7 @@ int Citations(const Invocation& invocation) {
                                     WriteFully(SystemFileIo(), fd, text.data(), text.size());
                                     text.clear();
                                 },
-                                details.get());
+                                details.get(), std::ref(progress));
                         });
     });
     return 0;

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "app/kwoindex/CommandSupport.h"
+#include "app/kwoindex/ProgressLine.h"
 #include "catalogue/editing/EditEntry.h"
 #include "catalogue/editing/ImportDuplicates.h"
 #include "catalogue/editing/ImportEntries.h"
@@ -17,6 +18,7 @@
 #include "catalogue/file/CatalogueLock.h"
 #include "catalogue/file/RecordFile.h"
 #include "catalogue/file/ReplaceFile.h"
+#include "catalogue/text/GroupedNumber.h"
 #include "formats/ReferenceFiles.h"
 #include "unicode/Nfc.h"
 
@@ -84,11 +86,12 @@ std::string DescribeLines(const std::vector<std::size_t>& lines) {
 
 int Import(const Invocation& invocation) {
     const std::string& file = invocation.operands[0];
+    ProgressLine progress("reading " + file);
     const std::optional<std::string> read =
         About(file, [&file] { return ReadWholeFile(file, MostImportBytes); });
     if (!read) {
-        std::cerr << "kwoindex: " << file << " is longer than " << MostImportSize
-                  << ", the most an import reads: nothing was imported\n";
+        progress.Say("kwoindex: ", file, " is longer than ", MostImportSize,
+                     ", the most an import reads: nothing was imported\n");
         return 1;
     }
     // A reference manager's file is told by its content; anything else is TAB text.
@@ -100,8 +103,8 @@ int Import(const Invocation& invocation) {
         if (!text.windows1252Lines.empty()) {
             // A spreadsheet saves TAB text in the code page of the system, which is the
             // catalogue's.
-            std::cerr << "kwoindex: " << file << ": " << DescribeLines(text.windows1252Lines)
-                      << " not UTF-8; read as Windows-1252\n";
+            progress.Say("kwoindex: ", file, ": ", DescribeLines(text.windows1252Lines),
+                         " not UTF-8; read as Windows-1252\n");
         }
         // Accents pasted as a letter and a combining mark are stored as the letter they make.
         imported = ReadImportedEntries(NfcFromUtf8(text.utf8));
@@ -110,8 +113,7 @@ int Import(const Invocation& invocation) {
         try {
             references = ReadReferences(*read, format);
         } catch (const CatalogueError& unreadable) {
-            std::cerr << "kwoindex: " << file << ": " << unreadable.what()
-                      << ": nothing was imported\n";
+            progress.Say("kwoindex: ", file, ": ", unreadable.what(), ": nothing was imported\n");
             return 1;
         }
         for (ImportCandidate& reference : references) {
@@ -121,8 +123,8 @@ int Import(const Invocation& invocation) {
         }
         imported = ReadImportCandidates(references);
         place = file + ": reference ";
-        std::cerr << "kwoindex: " << file << ": " << references.size() << " " << FormatName(format)
-                  << (references.size() == 1 ? " reference\n" : " references\n");
+        progress.Say("kwoindex: ", file, ": ", references.size(), " ", FormatName(format),
+                     (references.size() == 1 ? " reference\n" : " references\n"));
     }
     std::vector<ImportProblem> told = imported.problems;
     told.insert(told.end(), imported.changes.begin(), imported.changes.end());
@@ -132,24 +134,25 @@ int Import(const Invocation& invocation) {
     // A file that is not what it was taken for is wrong on every line: the first few are told.
     constexpr std::size_t MostTold = 50;
     for (std::size_t k = 0; k < std::min(told.size(), MostTold); ++k) {
-        std::cerr << place << told[k].line << ": " << told[k].reason << "\n";
+        progress.Say(place, told[k].line, ": ", told[k].reason, "\n");
     }
     if (told.size() > MostTold) {
-        std::cerr << "kwoindex: " << file << ": " << told.size() - MostTold
-                  << " more problems not shown\n";
+        progress.Say("kwoindex: ", file, ": ", told.size() - MostTold,
+                     " more problems not shown\n");
     }
     if (!imported.problems.empty()) {
-        std::cerr << "kwoindex: nothing was imported\n";
+        progress.Say("kwoindex: nothing was imported\n");
         return 1;
     }
     if (!imported.changes.empty() && !invocation.cut) {
-        std::cerr << "kwoindex: nothing was imported; --cut stores such lines as the editor "
-                     "would\n";
+        progress.Say(
+            "kwoindex: nothing was imported; --cut stores such lines as the editor "
+            "would\n");
         return 1;
     }
     // One writer at a time, whoever runs it: the window, or another import.
     const CatalogueLock lock(invocation.catalogue, CatalogueLock::Holder::CommandLine);
-    if (!TookLock(lock, invocation.catalogue)) {
+    if (const std::unique_lock quiet = progress.Quiet(); !TookLock(lock, invocation.catalogue)) {
         return 1;
     }
     // Holding the lock, no other writer can be replacing the catalogue: new versions left by a
@@ -170,7 +173,9 @@ int Import(const Invocation& invocation) {
             held.emplace(file, file.SizeInRecords());
             file.Close();
         }
+        progress.Stage("looking for the articles already in the catalogue", "articles");
         for (std::size_t k = 0; k < imported.records.size(); ++k) {
+            progress(k, imported.records.size());
             const ArticleRecord& record = imported.records[k];
             if (held && !invocation.keepDuplicates) {
                 if (held->Holds(record)) {
@@ -178,9 +183,9 @@ int Import(const Invocation& invocation) {
                     continue;
                 }
                 if (const std::int64_t likely = held->LikelyOne(record); likely >= 0) {
-                    std::cerr << place << imported.lines[k]
-                              << ": likely already in the catalogue as record " << likely + 1
-                              << " (the same title and issue): added\n";
+                    progress.Say(place, imported.lines[k],
+                                 ": likely already in the catalogue as record ", likely + 1,
+                                 " (the same title and issue): added\n");
                 }
             }
             records.push_back(record);
@@ -190,11 +195,14 @@ int Import(const Invocation& invocation) {
     });
     const bool made = !records.empty() && About(invocation.catalogue, [&] {
         const std::size_t count = records.size();
+        progress.Stage("adding " + GroupedNumber(count) +
+                       (count == 1 ? " article to the catalogue" : " articles to the catalogue"));
         return AppendRecords(catalogue, records, details,
                              "import of " + std::to_string(count) +
                                  (count == 1 ? " article from " : " articles from ") +
                                  std::filesystem::path(file).filename().string());
     });
+    progress.Done();
     if (made) {
         std::cout << "new catalogue " << invocation.catalogue << " made\n";
     }
