@@ -213,6 +213,7 @@ TEST(SortWhereKeysDiffer, GivesTheWholeListsOrderOrSaysItCannot) {
     const char* titles[] = {"Ice", "ICE", "apple", "Moon", "moon landing", "Zebra", "\xC9t\xE9"};
     const char* surnames[] = {"Smith", "smith", "Ode", "M\xFCller", "Lee"};
     std::vector<Article> articles;
+    articles.reserve(401);
     for (int n = 0; n < 400; ++n) {
         articles.push_back({std::string(titles[random() % 7]) + " " + std::to_string(n),
                             n % 3 == 0 ? "Ann" : "Bo", surnames[random() % 5],

@@ -94,24 +94,10 @@ TEST_F(FindArticlesTest, MatchesFollowTheListsOrder) {
 // with words beyond the records for some.
 TEST(WordIndexTest, AnswersAsAPlainScanDoes) {
     std::mt19937 random(20);
-    const char* words[] = {"ice",
-                           "Ice",
-                           "ICEBERG",
-                           "icing",
-                           "\xC9t\xE9",
-                           "ete",
-                           "Mars",
-                           "marsh",
-                           "M\xFCller",
-                           "muller",
-                           "2016",
-                           "201",
-                           "a",
-                           "ab",
-                           "abc",
-                           "\xC6on",
-                           "\xDF"
-                           "e",
+    const char* words[] = {"ice",      "Ice",   "ICEBERG",   "icing",  "\xC9t\xE9", "ete",
+                           "Mars",     "marsh", "M\xFCller", "muller", "2016",      "201",
+                           "a",        "ab",    "abc",       "\xC6on",
+                           "\xDF\x65",  // sse
                            "Z\xFCrich"};
     std::vector<Article> articles;
     for (int n = 0; n < 140000; ++n) {  // more than one part
