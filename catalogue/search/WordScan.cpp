@@ -141,8 +141,7 @@ class FirstLook {
 #endif
     }
 
-    // False where the record cannot hold the word; the record is followed in memory by at least
-    // four readable bytes.
+    // False where the record cannot hold the word; another record must follow it in memory.
     bool MayHold(const ArticleRecord& record) const {
 #if defined(__SSE2__)
         if (!used_) {
@@ -232,7 +231,9 @@ WordIndex::EntryBits ScanPass(const ArticleTables& tables, std::span<const std::
                            }
                            const bool held = more.held && more.held(static_cast<std::int32_t>(n));
                            // Each word the record holds counts where the details hold the rest.
-                           if (!held && !look.MayHold(tables.Records[n])) {
+                           // The first look reads a little past the record: the next one's.
+                           if (!held && n + 1 < tables.Records.size() &&
+                               !look.MayHold(tables.Records[n])) {
                                continue;
                            }
                            const std::uint64_t found = WordsOfRecord(tables, n, sought, folds);
