@@ -1,8 +1,10 @@
 #include "ui/FindPanel.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 #include <memory>
 
@@ -18,6 +20,21 @@
 #include "unicode/QueryFolding.h"
 
 namespace kwo {
+namespace {
+
+// The busy cursor for as long as the object lives, a failure included.
+struct BusyCursor {
+    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+bool DetailsHeld(const CatalogueDetails* details) {
+    return details != nullptr && details->HoldsAny();
+}
+
+}  // namespace
 
 FindPanel::FindPanel(QWidget* parent, const Catalogue& catalogue, const ListOrder& order,
                      ArticleListView& list, CommandRunner run)
@@ -60,8 +77,8 @@ FindPanel::FindPanel(QWidget* parent, const Catalogue& catalogue, const ListOrde
 
 FindPanel::~FindPanel() {
     // The index being made reads the tables and the details file it was given, and no more.
-    if (maker_.joinable()) {
-        maker_.join();
+    if (made_.valid()) {
+        made_.wait();
     }
 }
 
@@ -101,34 +118,37 @@ void FindPanel::MakeIndexAside() {
     if ((index_ && indexed_ == now) || making_ || notMade_ == now) {
         return;
     }
-    if (maker_.joinable()) {
-        maker_.join();  // one that has handed its index over
-    }
     index_.reset();  // of an older load: its memory goes back before the new one is made
     making_ = now;
     const std::string path = catalogue_.File().IsNamed() ? catalogue_.File().Path() : "";
     // A copy of the tables (a few tens of milliseconds for a million): a change meanwhile
     // replaces the catalogue's own.
     auto tables = std::make_shared<const ArticleTables>(catalogue_.Articles());
-    maker_ = std::thread([this, tables = std::move(tables), path, now] {
-        std::shared_ptr<WordIndex> made;
-        try {
-            // Whole titles, every author, subjects and abstracts are found too.
-            const std::unique_ptr<CatalogueDetails> details =
-                path.empty() ? nullptr : CatalogueDetails::Of(path, *tables);
-            const CatalogueDetails::BatchedReads batched(details.get());
-            made = std::make_shared<WordIndex>(*tables, WordsOfDetails(details.get()));
-        } catch (...) {
-            // The scans go on answering, and say what is wrong with the details file.
-        }
-        QMetaObject::invokeMethod(
-            this, [this, made, now] { TakeIndex(made, now); }, Qt::QueuedConnection);
+    made_ = std::async(std::launch::async, [this, tables = std::move(tables), path] {
+        // Told once it is made (or could not be): the events waiting meanwhile come first.
+        const auto tell = qScopeGuard([this] {
+            QMetaObject::invokeMethod(
+                this, [this] { TakeMade(); }, Qt::QueuedConnection);
+        });
+        // Whole titles, every author, subjects and abstracts are found too.
+        const std::unique_ptr<CatalogueDetails> details =
+            path.empty() ? nullptr : CatalogueDetails::Of(path, *tables);
+        const CatalogueDetails::BatchedReads batched(details.get());
+        return std::make_shared<WordIndex>(*tables, WordsOfDetails(details.get()));
     });
 }
 
-void FindPanel::TakeIndex(std::shared_ptr<WordIndex> index, const Indexed& of) {
+void FindPanel::TakeMade() {
+    if (!made_.valid() || !making_) {
+        return;
+    }
+    const Indexed of = *making_;
     making_.reset();
-    if (!index) {
+    std::shared_ptr<WordIndex> index;
+    try {
+        index = made_.get();
+    } catch (...) {
+        // The scans go on answering, and say what is wrong with the details file.
         notMade_ = of;
         return;
     }
@@ -156,6 +176,15 @@ void FindPanel::ShowMatches() {
     const std::vector<std::string> folded = FoldedQueryWords(words->text().toStdString());
     const Indexed now = Now();
     std::int32_t found = 0;
+    if (!(index_ && indexed_ == now) && DetailsHeld(DetailsToScan(now))) {
+        // A scan would read every article's details at each keystroke: the index, which reads
+        // them once, is waited for.
+        const BusyCursor busy;
+        for (int round = 0; round < 2 && !(index_ && indexed_ == now); ++round) {
+            MakeIndexAside();  // unless one is being made
+            TakeMade();
+        }
+    }
     if (index_ && indexed_ == now) {
         found = FindArticles(catalogue_, order_.Seen(), *index_, positions_, list_, folded);
     } else {

@@ -2,10 +2,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include "catalogue/search/FindArticles.h"
 #include "catalogue/search/WordIndex.h"
@@ -65,8 +65,9 @@ class FindPanel : public BevelPanel {
     void MakeIndexAside();
     // The same once the events waiting now are handled (the matches painted).
     void MakeIndexSoon();
-    // Takes an index made aside; none where it could not be made.
-    void TakeIndex(std::shared_ptr<WordIndex> index, const Indexed& of);
+    // Takes the index made aside, once it is made (waiting for it, if need be); none where it
+    // could not be made.
+    void TakeMade();
     // The details the scans read, opened once for the state they are of.
     const CatalogueDetails* DetailsToScan(const Indexed& now);
 
@@ -76,9 +77,9 @@ class FindPanel : public BevelPanel {
     CommandRunner run_;
     std::shared_ptr<WordIndex> index_;
     Indexed indexed_;                 // what index_ is of
-    std::optional<Indexed> making_;   // what the thread is making an index of
+    std::optional<Indexed> making_;   // what made_ will be an index of
     std::optional<Indexed> notMade_;  // what an index could not be made of
-    std::thread maker_;
+    std::future<std::shared_ptr<WordIndex>> made_;
     std::unique_ptr<CatalogueDetails> scanned_;
     Indexed scannedOf_;
     ListPositions positions_;

@@ -25,6 +25,10 @@ bool CatalogueDetails::Has(std::int32_t n) const {
            rows_[static_cast<std::size_t>(n - 1)] != 0;
 }
 
+bool CatalogueDetails::HoldsAny() const {
+    return std::any_of(rows_.begin(), rows_.end(), [](std::int64_t row) { return row != 0; });
+}
+
 std::optional<ArticleDetails> CatalogueDetails::Of(std::int32_t n) const {
     if (!Has(n)) {
         return std::nullopt;

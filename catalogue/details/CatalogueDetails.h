@@ -49,6 +49,8 @@ class CatalogueDetails {
         const CatalogueDetails* details_;
     };
     bool Has(std::int32_t n) const;
+    // Whether any record has details.
+    bool HoldsAny() const;
     // Every author after the first of each article with details, with its record, in the
     // store's order: one pass over the store, not one read an article.
     void ForEachCoAuthor(

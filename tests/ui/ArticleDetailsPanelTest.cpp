@@ -70,6 +70,8 @@ TEST_F(ArticleDetailsPanelTest, CtrlEShowsTheCurrentArticleAndSaveIsAStepCtrlZTa
     Control<QAction>(form.get(), "findEverywhereAction")->trigger();
     QTest::keyClicks(Control<QLineEdit>(PanelOf<FindPanel>(form.get()), "words"), "orchards");
     EXPECT_EQ(Control<QLabel>(PanelOf<FindPanel>(form.get()), "matchCount")->text(), "1 match");
+    // With details the index, which reads them once, is waited for: no keystroke reads them all.
+    EXPECT_TRUE(PanelOf<FindPanel>(form.get())->FindsByIndex());
     PanelOf<FindPanel>(form.get())->hide();
 
     // What the details cannot hold is refused in the user's words, and nothing is written.
