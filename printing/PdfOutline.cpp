@@ -119,6 +119,9 @@ void WritePdfWithOutline(const std::vector<std::string>& qtPdfs, int fd,
     writer.setOutputPipeline(&out);
     // Qt's streams as Qt compressed them; the same bytes for the same index on every run.
     writer.setStreamDataMode(qpdf_s_preserve);
+    // The pages' small objects (each page's dictionary, its resources) compressed together, in
+    // object streams (PDF 1.5): a twentieth less at no cost in time.
+    writer.setObjectStreamMode(qpdf_o_generate);
     writer.setDeterministicID(true);
     writer.write();
 }
