@@ -10,6 +10,7 @@
 
 #include "catalogue/output/IssueExport.h"
 #include "printing/CheckedFile.h"
+#include "printing/CompactText.h"
 #include "printing/PdfOutline.h"
 
 namespace kwo::printing {
@@ -54,6 +55,9 @@ int WriteIndexPdfInto(int fd, const ArticleTables& tables, const PrintedIndex& i
                 paint(pdf);
             }
             checked.Finish();
+            file.close();
+            // Each run's text made compact on its own core, before qpdf joins the runs.
+            CompactQtText(path);
         };
     };
     QBuffer nowhere;
