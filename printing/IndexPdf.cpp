@@ -5,8 +5,15 @@
 #include <QFile>
 #include <QPageLayout>
 #include <QPdfWriter>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <optional>
 #include <stdexcept>
+#include <thread>
 
 #include "catalogue/output/IssueExport.h"
 #include "printing/CheckedFile.h"
@@ -39,38 +46,95 @@ int WriteIndexPdfInto(int fd, const ArticleTables& tables, const PrintedIndex& i
     if (!runs.isValid()) {
         throw std::runtime_error(runs.errorString().toStdString());
     }
-    std::vector<std::string> paths;
+    // The runs' files, and which are painted: the pool paints them in any order, and qpdf takes
+    // them in the order of the pages on a thread of its own as soon as each is there.
+    struct Runs {
+        std::mutex mutex;
+        std::condition_variable changed;
+        std::deque<std::string> paths;
+        std::vector<char> painted;
+        std::optional<std::size_t> total;  // once every run is painted
+        bool stopped = false;
+    } runFiles;
     const RunTarget target = [&](std::size_t run) -> RunPainting {
-        paths.push_back(
-            QFile::encodeName(runs.filePath(QString::number(run) + ".pdf")).toStdString());
-        return [&setUp, path = paths.back()](const std::function<void(QPagedPaintDevice&)>& paint) {
-            QFile file(QFile::decodeName(path.c_str()));
-            if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-                throw std::runtime_error(file.errorString().toStdString());
-            }
-            CheckedFile checked(file.handle());
-            {
-                QPdfWriter pdf(&checked);
-                setUp(pdf);
-                paint(pdf);
-            }
-            checked.Finish();
-            file.close();
-            // Each run's text made compact on its own core, before qpdf joins the runs.
-            CompactQtText(path);
-        };
+        std::string path =
+            QFile::encodeName(runs.filePath(QString::number(run) + ".pdf")).toStdString();
+        {
+            const std::lock_guard lock(runFiles.mutex);
+            runFiles.paths.push_back(path);
+            runFiles.painted.push_back(0);
+        }
+        return
+            [&setUp, &runFiles, run, path](const std::function<void(QPagedPaintDevice&)>& paint) {
+                QFile file(QFile::decodeName(path.c_str()));
+                if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+                    throw std::runtime_error(file.errorString().toStdString());
+                }
+                CheckedFile checked(file.handle());
+                {
+                    QPdfWriter pdf(&checked);
+                    setUp(pdf);
+                    paint(pdf);
+                }
+                checked.Finish();
+                file.close();
+                // Each run's text made compact on its own core, before qpdf joins the runs.
+                CompactQtText(path);
+                const std::lock_guard lock(runFiles.mutex);
+                runFiles.painted[run] = 1;
+                runFiles.changed.notify_all();
+            };
     };
+    PdfJoin join;
+    std::exception_ptr joinFailure;
+    std::thread joiner([&] {
+        try {
+            for (std::size_t next = 0;; ++next) {
+                std::string path;
+                {
+                    std::unique_lock lock(runFiles.mutex);
+                    runFiles.changed.wait(lock, [&] {
+                        return runFiles.stopped || (runFiles.total && next >= *runFiles.total) ||
+                               (next < runFiles.painted.size() && runFiles.painted[next] != 0);
+                    });
+                    if (runFiles.stopped || (runFiles.total && next >= *runFiles.total)) {
+                        return;
+                    }
+                    path = runFiles.paths[next];
+                }
+                join.Add(path);
+            }
+        } catch (...) {
+            joinFailure = std::current_exception();
+        }
+    });
+    // However the typesetting ends, the joiner is told and waited for.
+    const auto endJoining = [&](std::optional<std::size_t> total) {
+        {
+            const std::lock_guard lock(runFiles.mutex);
+            runFiles.total = total;
+            runFiles.stopped = !total;
+        }
+        runFiles.changed.notify_all();
+        if (joiner.joinable()) {
+            joiner.join();
+        }
+    };
+    const auto joining = qScopeGuard([&] { endJoining(std::nullopt); });
     QBuffer nowhere;
     QPdfWriter model(&nowhere);
     setUp(model);
     std::vector<OutlineEntry> outline;
     const IndexRuns typeset =
         TypesetIndexInRuns(tables, index, settings.heading, model, target, progress, &outline);
+    endJoining(typeset.pages == 0 ? 0 : typeset.runs);
+    if (joinFailure) {
+        std::rethrow_exception(joinFailure);
+    }
     if (typeset.pages == 0) {
         return 0;
     }
-    paths.resize(typeset.runs);
-    WritePdfWithOutline(paths, fd, outline);
+    join.Write(fd, outline);
     return typeset.pages;
 }
 

@@ -93,24 +93,36 @@ void AddOutline(QPDF& pdf, const std::vector<OutlineEntry>& outline) {
 
 }  // namespace
 
-void WritePdfWithOutline(const std::vector<std::string>& qtPdfs, int fd,
-                         const std::vector<OutlineEntry>& outline) {
-    if (qtPdfs.empty()) {
+// The first run's document, with its title and creator, takes the pages of the others; they
+// stay open until the whole is written, which reads their streams.
+struct PdfJoin::Documents {
+    std::optional<QPDF> whole;
+    std::vector<std::unique_ptr<QPDF>> others;
+};
+
+PdfJoin::PdfJoin() : documents_(std::make_unique<Documents>()) {}
+PdfJoin::~PdfJoin() = default;
+
+void PdfJoin::Add(const std::string& qtPdf) {
+    if (!documents_->whole) {
+        documents_->whole.emplace();
+        documents_->whole->processFile(qtPdf.c_str());
+        return;
+    }
+    documents_->others.push_back(std::make_unique<QPDF>());
+    documents_->others.back()->processFile(qtPdf.c_str());
+    QPDFPageDocumentHelper pages(*documents_->whole);
+    for (QPDFPageObjectHelper& page :
+         QPDFPageDocumentHelper(*documents_->others.back()).getAllPages()) {
+        pages.addPage(page, false);
+    }
+}
+
+void PdfJoin::Write(int fd, const std::vector<OutlineEntry>& outline) {
+    if (!documents_->whole) {
         throw std::runtime_error("an index PDF needs pages");
     }
-    // The first run's document, with its title and creator, takes the pages of the others; they
-    // stay open until the whole is written, which reads their streams.
-    QPDF pdf;
-    pdf.processFile(qtPdfs.front().c_str());
-    std::vector<std::unique_ptr<QPDF>> others;
-    QPDFPageDocumentHelper pages(pdf);
-    for (std::size_t n = 1; n < qtPdfs.size(); ++n) {
-        others.push_back(std::make_unique<QPDF>());
-        others.back()->processFile(qtPdfs[n].c_str());
-        for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(*others.back()).getAllPages()) {
-            pages.addPage(page, false);
-        }
-    }
+    QPDF& pdf = *documents_->whole;
     if (!outline.empty()) {
         AddOutline(pdf, outline);
     }
@@ -124,6 +136,15 @@ void WritePdfWithOutline(const std::vector<std::string>& qtPdfs, int fd,
     writer.setObjectStreamMode(qpdf_o_generate);
     writer.setDeterministicID(true);
     writer.write();
+}
+
+void WritePdfWithOutline(const std::vector<std::string>& qtPdfs, int fd,
+                         const std::vector<OutlineEntry>& outline) {
+    PdfJoin join;
+    for (const std::string& qtPdf : qtPdfs) {
+        join.Add(qtPdf);
+    }
+    join.Write(fd, outline);
 }
 
 }  // namespace kwo::printing

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,5 +24,23 @@ struct OutlineEntry {
 // the reason ("Disk full"). A file qpdf cannot read throws std::runtime_error.
 void WritePdfWithOutline(const std::vector<std::string>& qtPdfs, int fd,
                          const std::vector<OutlineEntry>& outline);
+
+// The same, a run at a time: each run's pages are taken as soon as it is painted, while later
+// runs are still being painted, and only the writing waits for the last. One thread uses it.
+class PdfJoin {
+  public:
+    PdfJoin();
+    ~PdfJoin();
+    PdfJoin(const PdfJoin&) = delete;
+    PdfJoin& operator=(const PdfJoin&) = delete;
+
+    // The pages of the next run (the first's document is the whole's).
+    void Add(const std::string& qtPdf);
+    void Write(int fd, const std::vector<OutlineEntry>& outline);
+
+  private:
+    struct Documents;
+    std::unique_ptr<Documents> documents_;
+};
 
 }  // namespace kwo::printing
