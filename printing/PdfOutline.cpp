@@ -129,22 +129,13 @@ void PdfJoin::Write(int fd, const std::vector<OutlineEntry>& outline) {
     DescriptorPipeline out(fd);
     QPDFWriter writer(pdf);
     writer.setOutputPipeline(&out);
-    // Qt's streams as Qt compressed them; the same bytes for the same index on every run.
+    // The runs' streams as they were compressed, not a second time.
     writer.setStreamDataMode(qpdf_s_preserve);
     // The pages' small objects (each page's dictionary, its resources) compressed together, in
     // object streams (PDF 1.5): a twentieth less at no cost in time.
     writer.setObjectStreamMode(qpdf_o_generate);
     writer.setDeterministicID(true);
     writer.write();
-}
-
-void WritePdfWithOutline(const std::vector<std::string>& qtPdfs, int fd,
-                         const std::vector<OutlineEntry>& outline) {
-    PdfJoin join;
-    for (const std::string& qtPdf : qtPdfs) {
-        join.Add(qtPdf);
-    }
-    join.Write(fd, outline);
 }
 
 }  // namespace kwo::printing

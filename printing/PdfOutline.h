@@ -16,17 +16,13 @@ struct OutlineEntry {
     double topPoints = 0;  // from the foot of the page, in points, as a PDF places things
 };
 
-// Writes the pages that Qt's PDF writer wrote, in runs each whole in a file of its own
-// (`qtPdfs`, in the order of the pages), as one PDF into the file open at `fd`, with `outline`
-// added, through qpdf (Qt writes no outline of its own): Qt's pages, fonts and content streams
-// as they are, the first run's title and creator, and a document catalogue that names the
-// outline, opened beside the pages. Every write is checked: a failed one throws FileError with
-// the reason ("Disk full"). A file qpdf cannot read throws std::runtime_error.
-void WritePdfWithOutline(const std::vector<std::string>& qtPdfs, int fd,
-                         const std::vector<OutlineEntry>& outline);
-
-// The same, a run at a time: each run's pages are taken as soon as it is painted, while later
-// runs are still being painted, and only the writing waits for the last. One thread uses it.
+// The pages that Qt's PDF writer wrote, in runs each whole in a file of its own, joined as one
+// PDF through qpdf with an outline added (Qt writes no outline of its own): the runs' pages,
+// fonts and content streams as they are, the first run's title and creator, and a document
+// catalogue that names the outline, opened beside the pages. Each run's pages are taken as soon
+// as it is painted, in the order of the pages, while later runs are still being painted; only
+// the writing waits for the last. Every write is checked: a failed one throws FileError with the
+// reason ("Disk full"). A file qpdf cannot read throws std::runtime_error. One thread uses it.
 class PdfJoin {
   public:
     PdfJoin();
