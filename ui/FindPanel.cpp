@@ -128,7 +128,7 @@ void FindPanel::MakeIndexAside() {
         // Told once it is made (or could not be): the events waiting meanwhile come first.
         const auto tell = qScopeGuard([this] {
             QMetaObject::invokeMethod(
-                this, [this] { TakeMade(); }, Qt::QueuedConnection);
+                this, [this] { run_([this] { TakeMade(); }); }, Qt::QueuedConnection);
         });
         // Whole titles, every author, subjects and abstracts are found too.
         const std::unique_ptr<CatalogueDetails> details =

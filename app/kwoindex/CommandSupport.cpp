@@ -37,12 +37,6 @@ void PrintWholeOrder(const Catalogue& catalogue, const ListOrder& order) {
     WriteRowLines(catalogue.Articles(), std::span(order.Records()).first(rows), Print);
 }
 
-// Shows the whole list in the order the command line asks for, as the window would.
-void ShowListAsAsked(const Invocation& invocation, const Catalogue& catalogue, ListOrder& order,
-                     RowKeepingList& rows) {
-    ShowArticleList(catalogue, order, rows, invocation.sort, invocation.descending);
-}
-
 Catalogue CatalogueAt(const std::string& path) {
     return Catalogue(CatalogueFile(path));
 }

@@ -43,10 +43,6 @@ void PrintRows(const Catalogue& catalogue, const RowKeepingList& rows);
 // none is kept apart from it (four bytes a record less at the peak).
 void PrintWholeOrder(const Catalogue& catalogue, const ListOrder& order);
 
-// Shows the whole list in the order the command line asks for, as the window would.
-void ShowListAsAsked(const Invocation& invocation, const Catalogue& catalogue, ListOrder& order,
-                     RowKeepingList& rows);
-
 // The catalogue at a path, not yet read; the same read, a failure naming it.
 Catalogue CatalogueAt(const std::string& path);
 Catalogue ReadCatalogueNamed(const std::string& path);
