@@ -50,6 +50,8 @@ int Citations(const Invocation& invocation) {
     const std::unique_ptr<CatalogueDetails> details = About(invocation.catalogue, [&] {
         return CatalogueDetails::Of(catalogue.File().Path(), tables);
     });
+    // Every article's details are read: in read transactions of many, not one each.
+    const CatalogueDetails::BatchedReads batched(details.get());
     std::string out;
     if (invocation.output.empty()) {
         WriteReferences(tables, chosen, keys, format, magazine, out, Print, details.get());

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <exception>
+#include <limits>
 #include <optional>
 #include <system_error>
 #include <thread>
@@ -43,14 +44,41 @@ void RefuseHelperThreads(bool refuse) {
     helpersRefused = refuse;
 }
 
-std::size_t PartCount(std::size_t count, std::size_t minimumPerPart) {
-    const std::size_t processors = std::clamp<std::size_t>(Processors(), 1, 4);
+namespace {
+
+std::size_t PartsOf(std::size_t count, std::size_t minimumPerPart, std::size_t mostParts) {
+    const std::size_t processors = std::clamp<std::size_t>(Processors(), 1, mostParts);
     return std::clamp<std::size_t>(count / std::max<std::size_t>(minimumPerPart, 1), 1, processors);
+}
+
+void RunParts(std::size_t count, std::size_t parts,
+              const std::function<void(std::size_t, std::size_t, std::size_t)>& work);
+
+}  // namespace
+
+std::size_t PartCount(std::size_t count, std::size_t minimumPerPart) {
+    return PartsOf(count, minimumPerPart, 4);
+}
+
+std::size_t PartCountOnEveryProcessor(std::size_t count, std::size_t minimumPerPart) {
+    return PartsOf(count, minimumPerPart, std::numeric_limits<std::size_t>::max());
 }
 
 void RunInParts(std::size_t count, std::size_t minimumPerPart,
                 const std::function<void(std::size_t, std::size_t, std::size_t)>& work) {
-    const std::size_t parts = PartCount(count, minimumPerPart);
+    RunParts(count, PartCount(count, minimumPerPart), work);
+}
+
+void RunInPartsOnEveryProcessor(
+    std::size_t count, std::size_t minimumPerPart,
+    const std::function<void(std::size_t, std::size_t, std::size_t)>& work) {
+    RunParts(count, PartCountOnEveryProcessor(count, minimumPerPart), work);
+}
+
+namespace {
+
+void RunParts(std::size_t count, std::size_t parts,
+              const std::function<void(std::size_t, std::size_t, std::size_t)>& work) {
     if (parts == 1) {
         work(0, 0, count);
         return;
@@ -84,6 +112,8 @@ void RunInParts(std::size_t count, std::size_t minimumPerPart,
         }
     }
 }
+
+}  // namespace
 
 void RunSideBySide(const std::function<void()>& first, const std::function<void()>& second) {
     if (Processors() < 2) {

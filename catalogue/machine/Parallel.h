@@ -16,6 +16,13 @@ void RunInParts(
     std::size_t count, std::size_t minimumPerPart,
     const std::function<void(std::size_t part, std::size_t begin, std::size_t end)>& work);
 
+// The same on as many processors as the machine has: for outputs that make much text of little
+// (the references), where every processor shortens the wait. The list's sorts keep to four.
+std::size_t PartCountOnEveryProcessor(std::size_t count, std::size_t minimumPerPart);
+void RunInPartsOnEveryProcessor(
+    std::size_t count, std::size_t minimumPerPart,
+    const std::function<void(std::size_t part, std::size_t begin, std::size_t end)>& work);
+
 // Runs two pieces of work that touch disjoint data, the first on a thread of its own when
 // there is more than one processor, and returns when both are done; a failure of either is
 // rethrown here.

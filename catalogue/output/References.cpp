@@ -345,9 +345,8 @@ void PutCslJson(std::string& out, const WholeArticle& article, const ReferenceKe
     }
 }
 
-// References made at once: this many a thread, four threads at most a round.
-constexpr std::size_t ReferencesPerPart = 2048;
-constexpr std::size_t MostParts = 4;
+// References made at once: this many a thread, a thread a processor.
+constexpr std::size_t ReferencesPerPart = 1024;
 
 // A record with the hash of its key.
 struct HashedRecord {
@@ -413,14 +412,15 @@ ReferenceKeys::ReferenceKeys(const ArticleTables& tables) : tables_(&tables) {
     const auto count = static_cast<std::size_t>(tables.ArticleCount);
     // Each record's key as a hash first, on several processors: no key is kept.
     std::vector<std::uint64_t> hashes(count + 1, 0);
-    RunInParts(count, KeysPerPart, [&](std::size_t, std::size_t begin, std::size_t end) {
-        std::string key;
-        for (std::size_t record = begin + 1; record <= end; ++record) {
-            key.clear();
-            PutBaseKey(key, tables, record);
-            hashes[record] = KeyHash(key);
-        }
-    });
+    RunInPartsOnEveryProcessor(count, KeysPerPart,
+                               [&](std::size_t, std::size_t begin, std::size_t end) {
+                                   std::string key;
+                                   for (std::size_t record = begin + 1; record <= end; ++record) {
+                                       key.clear();
+                                       PutBaseKey(key, tables, record);
+                                       hashes[record] = KeyHash(key);
+                                   }
+                               });
     // The hashes met twice: only their records can share a key. Each of four processors counts
     // the hashes of its quarter of their values in a table of open addressing, whose slots hold
     // a hash with its two lowest bits given to its uses (1, or 2 for more).
@@ -525,11 +525,14 @@ void WriteReferences(const ArticleTables& tables, std::span<const std::int32_t> 
         out += "[\n";
     }
     // While one round's pieces are made, the round's before is written.
-    std::array<std::array<std::string, MostParts>, 2> pieces;
-    std::array<ReferenceRoom, MostParts> rooms;
+    const std::size_t parts = PartCountOnEveryProcessor(records.size(), ReferencesPerPart);
+    const std::size_t perRound = ReferencesPerPart * parts;
+    std::array<std::vector<std::string>, 2> pieces{std::vector<std::string>(parts),
+                                                   std::vector<std::string>(parts)};
+    std::vector<ReferenceRoom> rooms(parts);
     std::vector<std::optional<ArticleDetails>> read;
     const std::size_t total = records.size();
-    const auto write = [&](std::array<std::string, MostParts>& made) {
+    const auto write = [&](std::vector<std::string>& made) {
         if (!out.empty()) {
             flush(out);  // what stands before the first reference
         }
@@ -540,17 +543,17 @@ void WriteReferences(const ArticleTables& tables, std::span<const std::int32_t> 
         }
     };
     std::size_t making = 0;
-    for (std::size_t begin = 0; begin < total; begin += ReferencesPerPart * MostParts) {
+    for (std::size_t begin = 0; begin < total; begin += perRound) {
         const std::span<const std::int32_t> round =
-            records.subspan(begin, std::min(ReferencesPerPart * MostParts, total - begin));
-        std::array<std::string, MostParts>& made = pieces[making];
+            records.subspan(begin, std::min(perRound, total - begin));
+        std::vector<std::string>& made = pieces[making];
         const auto make = [&] {
             // The details file is read here, by one thread; the references made by several.
             read.assign(details != nullptr ? round.size() : 0, std::nullopt);
             for (std::size_t k = 0; k < read.size(); ++k) {
                 read[k] = details->Of(round[k]);
             }
-            RunInParts(
+            RunInPartsOnEveryProcessor(
                 round.size(), ReferencesPerPart,
                 [&](std::size_t part, std::size_t from, std::size_t to) {
                     std::string& piece = made[part];
