@@ -218,34 +218,36 @@ WordIndex::EntryBits ScanPass(const ArticleTables& tables, std::span<const std::
         std::int32_t record;
         std::uint64_t found;
     };
-    std::vector<std::vector<Unsettled>> unsettled(PartCount(bits.size(), EntriesPerPart / 64));
+    std::vector<std::vector<Unsettled>> unsettled(
+        PartCountOnEveryProcessor(bits.size(), EntriesPerPart / 64));
     // Each part owns whole words of bits: entries 64 i to 64 i + 63 for its words i.
-    RunInParts(bits.size(), EntriesPerPart / 64,
-               [&](std::size_t part, std::size_t begin, std::size_t end) {
-                   for (std::size_t i = begin; i < end; ++i) {
-                       std::uint64_t matched = 0;
-                       for (std::size_t bit = 0; bit < 64; ++bit) {
-                           const std::size_t n = i * 64 + bit;
-                           if (n == 0 || n > count) {
-                               continue;
-                           }
-                           const bool held = more.held && more.held(static_cast<std::int32_t>(n));
-                           // Each word the record holds counts where the details hold the rest.
-                           // The first look reads a little past the record: the next one's.
-                           if (!held && n + 1 < tables.Records.size() &&
-                               !look.MayHold(tables.Records[n])) {
-                               continue;
-                           }
-                           const std::uint64_t found = WordsOfRecord(tables, n, sought, folds);
-                           if (found == sought.all) {
-                               matched |= std::uint64_t{1} << bit;
-                           } else if (held) {
-                               unsettled[part].push_back({static_cast<std::int32_t>(n), found});
-                           }
-                       }
-                       bits[i] = matched;
-                   }
-               });
+    RunInPartsOnEveryProcessor(
+        bits.size(), EntriesPerPart / 64,
+        [&](std::size_t part, std::size_t begin, std::size_t end) {
+            for (std::size_t i = begin; i < end; ++i) {
+                std::uint64_t matched = 0;
+                for (std::size_t bit = 0; bit < 64; ++bit) {
+                    const std::size_t n = i * 64 + bit;
+                    if (n == 0 || n > count) {
+                        continue;
+                    }
+                    const bool held = more.held && more.held(static_cast<std::int32_t>(n));
+                    // Each word the record holds counts where the details hold the rest.
+                    // The first look reads a little past the record: the next one's.
+                    if (!held && n + 1 < tables.Records.size() &&
+                        !look.MayHold(tables.Records[n])) {
+                        continue;
+                    }
+                    const std::uint64_t found = WordsOfRecord(tables, n, sought, folds);
+                    if (found == sought.all) {
+                        matched |= std::uint64_t{1} << bit;
+                    } else if (held) {
+                        unsettled[part].push_back({static_cast<std::int32_t>(n), found});
+                    }
+                }
+                bits[i] = matched;
+            }
+        });
     std::string led;  // a word of the details, led by a 0 byte
     for (const std::vector<Unsettled>& ofPart : unsettled) {
         for (const auto& [record, foundInRecord] : ofPart) {
