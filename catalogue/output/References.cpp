@@ -366,44 +366,72 @@ void PutNamedKey(std::string& key, const ArticleTables& tables, std::size_t reco
     }
 }
 
-// Calls group(key, records) for each key of the records, with those of that key in record order;
-// keyOf(key, record) puts a record's key after key's text. The records are sorted by their keys'
-// hashes, and those of one hash compared as text.
+// Calls group(part, key, records) for each key of the records, with those of that key in record
+// order; keyOf(key, record) puts a record's key after key's text. The records are sorted by
+// their keys' hashes, and those of one hash compared as text, in `parts` parts at once (each a
+// run of whole hashes, in the hashes' order).
 template <typename Group, typename KeyOf>
-void ForEachGroupOfOneKey(std::vector<HashedRecord>& records, const Group& group,
+void ForEachGroupOfOneKey(std::vector<HashedRecord>& records, std::size_t parts, const Group& group,
                           const KeyOf& keyOf) {
     std::sort(records.begin(), records.end());
-    std::string first;
-    std::string other;
-    for (std::size_t begin = 0; begin < records.size();) {
-        std::size_t end = begin + 1;
-        while (end < records.size() && records[end].hash == records[begin].hash) {
-            ++end;
+    std::vector<std::size_t> bounds{0};
+    for (std::size_t part = 1; part < parts; ++part) {
+        std::size_t bound = std::max(bounds.back(), records.size() * part / parts);
+        while (bound > 0 && bound < records.size() &&
+               records[bound].hash == records[bound - 1].hash) {
+            ++bound;
         }
-        const std::span<const HashedRecord> ofHash(records.data() + begin, end - begin);
-        first.clear();
-        keyOf(first, ofHash.front().record);
-        bool alike = true;
-        for (std::size_t k = 1; k < ofHash.size() && alike; ++k) {
-            other.clear();
-            keyOf(other, ofHash[k].record);
-            alike = other == first;
-        }
-        if (alike) {
-            group(first, ofHash);
-        } else {  // keys of one hash by chance: apart by their text, each in record order
-            std::map<std::string, std::vector<HashedRecord>> byKey;
-            for (const HashedRecord& member : ofHash) {
-                other.clear();
-                keyOf(other, member.record);
-                byKey[other].push_back(member);
-            }
-            for (const auto& [key, members] : byKey) {
-                group(key, members);
-            }
-        }
-        begin = end;
+        bounds.push_back(bound);
     }
+    bounds.push_back(records.size());
+    RunInPartsOnEveryProcessor(
+        parts, 1, [&](std::size_t, std::size_t firstPart, std::size_t endPart) {
+            std::string first;
+            std::string other;
+            for (std::size_t part = firstPart; part < endPart; ++part) {
+                for (std::size_t begin = bounds[part]; begin < bounds[part + 1];) {
+                    std::size_t end = begin + 1;
+                    while (end < bounds[part + 1] && records[end].hash == records[begin].hash) {
+                        ++end;
+                    }
+                    const std::span<const HashedRecord> ofHash(records.data() + begin, end - begin);
+                    first.clear();
+                    keyOf(first, ofHash.front().record);
+                    bool alike = true;
+                    for (std::size_t k = 1; k < ofHash.size() && alike; ++k) {
+                        other.clear();
+                        keyOf(other, ofHash[k].record);
+                        alike = other == first;
+                    }
+                    if (alike) {
+                        group(part, first, ofHash);
+                    } else {  // keys of one hash by chance: apart by their text, each in record
+                              // order
+                        std::map<std::string, std::vector<HashedRecord>> byKey;
+                        for (const HashedRecord& member : ofHash) {
+                            other.clear();
+                            keyOf(other, member.record);
+                            byKey[other].push_back(member);
+                        }
+                        for (const auto& [key, members] : byKey) {
+                            group(part, key, members);
+                        }
+                    }
+                    begin = end;
+                }
+            }
+        });
+}
+
+// What each part of the work found, one after the other.
+template <typename T>
+std::vector<T> Joined(std::vector<std::vector<T>>& parts) {
+    std::vector<T> joined;
+    for (std::vector<T>& part : parts) {
+        joined.insert(joined.end(), part.begin(), part.end());
+        std::vector<T>().swap(part);
+    }
+    return joined;
 }
 
 }  // namespace
@@ -463,10 +491,12 @@ ReferenceKeys::ReferenceKeys(const ArticleTables& tables) : tables_(&tables) {
     }
     std::vector<std::uint64_t>().swap(hashes);
     std::vector<std::uint8_t>().swap(maybe);
-    std::vector<HashedRecord> shared;  // by the hash of the key with issue and page
+    // By the hash of the key with issue and page, each part's.
+    std::size_t parts = PartCountOnEveryProcessor(maybeShared.size(), KeysPerPart);
+    std::vector<std::vector<HashedRecord>> shared(parts);
     ForEachGroupOfOneKey(
-        maybeShared,
-        [&](const std::string&, std::span<const HashedRecord> group) {
+        maybeShared, parts,
+        [&](std::size_t part, const std::string&, std::span<const HashedRecord> group) {
             if (group.size() < 2) {
                 return;
             }
@@ -474,25 +504,30 @@ ReferenceKeys::ReferenceKeys(const ArticleTables& tables) : tables_(&tables) {
             for (const HashedRecord& member : group) {
                 key.clear();
                 PutNamedKey(key, tables, static_cast<std::size_t>(member.record));
-                shared.push_back({KeyHash(key), member.record});
+                shared[part].push_back({KeyHash(key), member.record});
             }
         },
         [&](std::string& key, std::int32_t record) {
             PutBaseKey(key, tables, static_cast<std::size_t>(record));
         });
     std::vector<HashedRecord>().swap(maybeShared);
+    std::vector<HashedRecord> named = Joined(shared);
     // Keys that two articles share name their issue and page; copies of one article are
     // numbered in the order of the file.
+    parts = PartCountOnEveryProcessor(named.size(), KeysPerPart);
+    std::vector<std::vector<std::pair<std::int32_t, std::uint32_t>>> copies(parts);
     ForEachGroupOfOneKey(
-        shared,
-        [&](const std::string&, std::span<const HashedRecord> group) {
+        named, parts,
+        [&](std::size_t part, const std::string&, std::span<const HashedRecord> group) {
             for (std::size_t copy = 0; copy < group.size(); ++copy) {
-                named_.push_back({group[copy].record, static_cast<std::uint32_t>(copy + 1)});
+                copies[part].emplace_back(group[copy].record, static_cast<std::uint32_t>(copy + 1));
             }
         },
         [&](std::string& key, std::int32_t record) {
             PutNamedKey(key, tables, static_cast<std::size_t>(record));
         });
+    std::vector<HashedRecord>().swap(named);
+    named_ = Joined(copies);
     std::sort(named_.begin(), named_.end());
 }
 
