@@ -101,6 +101,12 @@ void PutJson(std::string& out, std::string_view utf8) {
 // The text as a BibTeX field holds it, after `out`'s text: the characters that would break the
 // entry escaped.
 void PutBibTex(std::string& out, std::string_view utf8) {
+    // Nearly every text needs nothing escaped: it goes in whole.
+    static constexpr std::string_view Escaped = "{}&%#_$\\~^";
+    if (utf8.find_first_of(Escaped) == std::string_view::npos) {
+        out += utf8;
+        return;
+    }
     std::size_t plain = 0;
     for (std::size_t at = 0; at < utf8.size(); ++at) {
         std::string_view written;
@@ -208,10 +214,9 @@ void PutKeywordList(std::string& list, const WholeArticle& article) {
 
 void PutBibTexEntry(std::string& out, const WholeArticle& article, const ReferenceKeys& keys,
                     std::int32_t record, std::string_view magazine, ReferenceRoom& room) {
-    const auto field = [&out](std::string_view name, std::string_view value, bool escaped) {
-        out += "  ";
-        out += name;
-        out += " = {";
+    // `opening` is the field's name as the entry writes it: "  title = {".
+    const auto field = [&out](std::string_view opening, std::string_view value, bool escaped) {
+        out += opening;
         if (escaped) {
             PutBibTex(out, value);
         } else {
@@ -222,7 +227,7 @@ void PutBibTexEntry(std::string& out, const WholeArticle& article, const Referen
     out += "@article{";
     keys.Put(out, record);
     out += ",\n";
-    field("title", article.title, true);
+    field("  title = {", article.title, true);
     std::string& authors = room.text;
     authors.clear();
     for (const DetailsAuthor& author : article.authors) {
@@ -240,21 +245,21 @@ void PutBibTexEntry(std::string& out, const WholeArticle& article, const Referen
         authors += asOne ? "}" : "";
     }
     if (!authors.empty()) {
-        field("author", authors, false);
+        field("  author = {", authors, false);
     }
-    field("journal", magazine, true);
-    field("year", article.year, true);
-    field("number", article.issue, true);
+    field("  journal = {", magazine, true);
+    field("  year = {", article.year, true);
+    field("  number = {", article.issue, true);
     std::string& pages = room.more;
     pages = article.firstPage;
     if (!article.lastPage.empty()) {
         pages += "--";
         pages += article.lastPage;
     }
-    field("pages", pages, true);
+    field("  pages = {", pages, true);
     if (!article.subjects.empty()) {
         PutKeywordList(room.more, article);
-        field("keywords", room.more, true);
+        field("  keywords = {", room.more, true);
     }
     // DOI and URL are read verbatim (url.sty, biblatex): escaping would change them. Only a
     // brace, which would unbalance the entry, is written as a URL writes it.
@@ -266,13 +271,13 @@ void PutBibTexEntry(std::string& out, const WholeArticle& article, const Referen
         return room.more;
     };
     if (!article.doi.empty()) {
-        field("doi", verbatim(article.doi), false);
+        field("  doi = {", verbatim(article.doi), false);
     }
     if (!article.url.empty()) {
-        field("url", verbatim(article.url), false);
+        field("  url = {", verbatim(article.url), false);
     }
     if (!article.abstract.empty()) {
-        field("abstract", article.abstract, true);
+        field("  abstract = {", article.abstract, true);
     }
     out += "}\n\n";
 }
