@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <system_error>
 
 #include "catalogue/text/GroupedNumber.h"
 
@@ -17,7 +18,11 @@ constexpr std::chrono::milliseconds Between{250};
 ProgressLine::ProgressLine(std::string doing, std::string steps)
     : doing_(std::move(doing)), steps_(std::move(steps)) {
     if (::isatty(STDERR_FILENO) == 1) {
-        ticker_ = std::thread([this] { Tick(); });
+        try {
+            ticker_ = std::thread([this] { Tick(); });
+        } catch (const std::system_error&) {
+            // No thread left to give: the command runs on without showing how far it is.
+        }
     }
 }
 
