@@ -65,7 +65,7 @@ class ProgressTest(CatalogueFolderTest):
                  "articles changed")):
             with self.subTest(command=arguments[0]):
                 # References are written fast: they are of more articles.
-                self.write_articles(self.ARTICLES * (6 if arguments[0] == "citations" else 1))
+                self.write_articles(self.ARTICLES * (20 if arguments[0] == "citations" else 1))
                 out, terminal = self.run_at_terminal(*arguments)
                 self.assertIn(said, out)
                 lines = [line for line in terminal.split("\r") if line]
