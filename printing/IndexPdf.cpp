@@ -5,10 +5,8 @@
 #include <QFile>
 #include <QPageLayout>
 #include <QPdfWriter>
-#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <condition_variable>
-#include <deque>
 #include <exception>
 #include <mutex>
 #include <optional>
@@ -26,6 +24,91 @@ void SetUpPages(QPagedPaintDevice& device, const QPageSize& paper) {
     device.setPageSize(paper);
     device.setPageMargins(QMarginsF(16, 14, 16, 14), QPageLayout::Millimeter);
 }
+
+namespace {
+
+// The runs' files joined by qpdf in the order of the pages, on a thread of its own, each as soon
+// as it is painted: the pool paints them in any order.
+class JoinAsPainted {
+  public:
+    JoinAsPainted() : joiner_([this] { Join(); }) {}
+    ~JoinAsPainted() { Stop(0); }
+    JoinAsPainted(const JoinAsPainted&) = delete;
+    JoinAsPainted& operator=(const JoinAsPainted&) = delete;
+
+    // The next run's file, before it is painted.
+    void Expect(std::string path) {
+        const std::lock_guard lock(mutex_);
+        files_.push_back({std::move(path), false});
+    }
+    void Painted(std::size_t run) {
+        {
+            const std::lock_guard lock(mutex_);
+            files_[run].painted = true;
+        }
+        changed_.notify_all();
+    }
+    // Waits until the first `runs` are joined (none: the joining stops), and throws what the
+    // joining threw.
+    void Finish(std::size_t runs) {
+        Stop(runs);
+        if (failure_) {
+            std::rethrow_exception(failure_);
+        }
+    }
+    PdfJoin& Whole() { return whole_; }
+
+  private:
+    struct RunFile {
+        std::string path;
+        bool painted;
+    };
+
+    void Stop(std::size_t runs) {
+        {
+            const std::lock_guard lock(mutex_);
+            if (!total_) {
+                total_ = runs;
+            }
+        }
+        changed_.notify_all();
+        if (joiner_.joinable()) {
+            joiner_.join();
+        }
+    }
+
+    void Join() {
+        try {
+            for (std::size_t next = 0;; ++next) {
+                std::string path;
+                {
+                    std::unique_lock lock(mutex_);
+                    changed_.wait(lock, [&] {
+                        return (total_ && next >= *total_) ||
+                               (next < files_.size() && files_[next].painted);
+                    });
+                    if (total_ && next >= *total_) {
+                        return;
+                    }
+                    path = files_[next].path;
+                }
+                whole_.Add(path);
+            }
+        } catch (...) {
+            failure_ = std::current_exception();
+        }
+    }
+
+    PdfJoin whole_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<RunFile> files_;
+    std::optional<std::size_t> total_;  // the runs to join, once the last is painted
+    std::exception_ptr failure_;
+    std::thread joiner_;  // last: it starts once the rest is there
+};
+
+}  // namespace
 
 int WriteIndexPdfInto(int fd, const ArticleTables& tables, const PrintedIndex& index,
                       const IndexPdfSettings& settings, const PrintProgress& progress) {
@@ -46,95 +129,40 @@ int WriteIndexPdfInto(int fd, const ArticleTables& tables, const PrintedIndex& i
     if (!runs.isValid()) {
         throw std::runtime_error(runs.errorString().toStdString());
     }
-    // The runs' files, and which are painted: the pool paints them in any order, and qpdf takes
-    // them in the order of the pages on a thread of its own as soon as each is there.
-    struct Runs {
-        std::mutex mutex;
-        std::condition_variable changed;
-        std::deque<std::string> paths;
-        std::vector<char> painted;
-        std::optional<std::size_t> total;  // once every run is painted
-        bool stopped = false;
-    } runFiles;
+    JoinAsPainted join;
     const RunTarget target = [&](std::size_t run) -> RunPainting {
         std::string path =
             QFile::encodeName(runs.filePath(QString::number(run) + ".pdf")).toStdString();
-        {
-            const std::lock_guard lock(runFiles.mutex);
-            runFiles.paths.push_back(path);
-            runFiles.painted.push_back(0);
-        }
-        return
-            [&setUp, &runFiles, run, path](const std::function<void(QPagedPaintDevice&)>& paint) {
-                QFile file(QFile::decodeName(path.c_str()));
-                if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-                    throw std::runtime_error(file.errorString().toStdString());
-                }
-                CheckedFile checked(file.handle());
-                {
-                    QPdfWriter pdf(&checked);
-                    setUp(pdf);
-                    paint(pdf);
-                }
-                checked.Finish();
-                file.close();
-                // Each run's text made compact on its own core, before qpdf joins the runs.
-                CompactQtText(path);
-                const std::lock_guard lock(runFiles.mutex);
-                runFiles.painted[run] = 1;
-                runFiles.changed.notify_all();
-            };
-    };
-    PdfJoin join;
-    std::exception_ptr joinFailure;
-    std::thread joiner([&] {
-        try {
-            for (std::size_t next = 0;; ++next) {
-                std::string path;
-                {
-                    std::unique_lock lock(runFiles.mutex);
-                    runFiles.changed.wait(lock, [&] {
-                        return runFiles.stopped || (runFiles.total && next >= *runFiles.total) ||
-                               (next < runFiles.painted.size() && runFiles.painted[next] != 0);
-                    });
-                    if (runFiles.stopped || (runFiles.total && next >= *runFiles.total)) {
-                        return;
-                    }
-                    path = runFiles.paths[next];
-                }
-                join.Add(path);
+        join.Expect(path);
+        return [&setUp, &join, run, path](const std::function<void(QPagedPaintDevice&)>& paint) {
+            QFile file(QFile::decodeName(path.c_str()));
+            if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+                throw std::runtime_error(file.errorString().toStdString());
             }
-        } catch (...) {
-            joinFailure = std::current_exception();
-        }
-    });
-    // However the typesetting ends, the joiner is told and waited for.
-    const auto endJoining = [&](std::optional<std::size_t> total) {
-        {
-            const std::lock_guard lock(runFiles.mutex);
-            runFiles.total = total;
-            runFiles.stopped = !total;
-        }
-        runFiles.changed.notify_all();
-        if (joiner.joinable()) {
-            joiner.join();
-        }
+            CheckedFile checked(file.handle());
+            {
+                QPdfWriter pdf(&checked);
+                setUp(pdf);
+                paint(pdf);
+            }
+            checked.Finish();
+            file.close();
+            // Each run's text made compact on its own core, before qpdf joins the runs.
+            CompactQtText(path);
+            join.Painted(run);
+        };
     };
-    const auto joining = qScopeGuard([&] { endJoining(std::nullopt); });
     QBuffer nowhere;
     QPdfWriter model(&nowhere);
     setUp(model);
     std::vector<OutlineEntry> outline;
     const IndexRuns typeset =
         TypesetIndexInRuns(tables, index, settings.heading, model, target, progress, &outline);
-    endJoining(typeset.pages == 0 ? 0 : typeset.runs);
-    if (joinFailure) {
-        std::rethrow_exception(joinFailure);
-    }
+    join.Finish(typeset.pages == 0 ? 0 : typeset.runs);
     if (typeset.pages == 0) {
         return 0;
     }
-    join.Write(fd, outline);
+    join.Whole().Write(fd, outline);
     return typeset.pages;
 }
 
