@@ -10,6 +10,7 @@
 #include "catalogue/machine/Parallel.h"
 #include "catalogue/output/Filing.h"
 #include "catalogue/text/Folding.h"
+#include "catalogue/text/TextHash.h"
 #include "catalogue/text/Windows1252.h"
 
 namespace kwo {
@@ -52,13 +53,9 @@ void PutBaseKey(std::string& key, const ArticleTables& tables, std::size_t recor
 // A part of the records worth a thread of its own while their keys are made.
 constexpr std::size_t KeysPerPart = 65536;
 
-// The 64-bit FNV-1a hash of a key, never 0 (the mark of an empty slot).
+// A key's hash, never 0 (the mark of an empty slot).
 std::uint64_t KeyHash(std::string_view key) {
-    std::uint64_t hash = 0xCBF29CE484222325ULL;
-    for (const char c : key) {
-        hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001B3ULL;
-    }
-    return hash == 0 ? 1 : hash;
+    return TextHash(key) | 1;
 }
 
 // "Surname, Forename"; an organisation as it stands: as every inverted name.
@@ -371,7 +368,7 @@ void PutNamedKey(std::string& key, const ArticleTables& tables, std::size_t reco
     }
 }
 
-// Calls group(part, key, records) for each key of the records, with those of that key in record
+// Calls group(part, records) for each key of the records, with those of that key in record
 // order; keyOf(key, record) puts a record's key after key's text. The records are sorted by
 // their keys' hashes, and those of one hash compared as text, in `parts` parts at once (each a
 // run of whole hashes, in the hashes' order).
@@ -409,7 +406,7 @@ void ForEachGroupOfOneKey(std::vector<HashedRecord>& records, std::size_t parts,
                         alike = other == first;
                     }
                     if (alike) {
-                        group(part, first, ofHash);
+                        group(part, ofHash);
                     } else {  // keys of one hash by chance: apart by their text, each in record
                               // order
                         std::map<std::string, std::vector<HashedRecord>> byKey;
@@ -418,8 +415,8 @@ void ForEachGroupOfOneKey(std::vector<HashedRecord>& records, std::size_t parts,
                             keyOf(other, member.record);
                             byKey[other].push_back(member);
                         }
-                        for (const auto& [key, members] : byKey) {
-                            group(part, key, members);
+                        for (const auto& ofKey : byKey) {
+                            group(part, ofKey.second);
                         }
                     }
                     begin = end;
@@ -501,7 +498,7 @@ ReferenceKeys::ReferenceKeys(const ArticleTables& tables) : tables_(&tables) {
     std::vector<std::vector<HashedRecord>> shared(parts);
     ForEachGroupOfOneKey(
         maybeShared, parts,
-        [&](std::size_t part, const std::string&, std::span<const HashedRecord> group) {
+        [&](std::size_t part, std::span<const HashedRecord> group) {
             if (group.size() < 2) {
                 return;
             }
@@ -523,7 +520,7 @@ ReferenceKeys::ReferenceKeys(const ArticleTables& tables) : tables_(&tables) {
     std::vector<std::vector<std::pair<std::int32_t, std::uint32_t>>> copies(parts);
     ForEachGroupOfOneKey(
         named, parts,
-        [&](std::size_t part, const std::string&, std::span<const HashedRecord> group) {
+        [&](std::size_t part, std::span<const HashedRecord> group) {
             for (std::size_t copy = 0; copy < group.size(); ++copy) {
                 copies[part].emplace_back(group[copy].record, static_cast<std::uint32_t>(copy + 1));
             }

@@ -1,10 +1,10 @@
 #include "catalogue/search/WordIndex.h"
 
 #include <algorithm>
-#include <cstring>
 #include <numeric>
 
 #include "catalogue/text/Folding.h"
+#include "catalogue/text/TextHash.h"
 
 namespace kwo {
 namespace {
@@ -14,23 +14,6 @@ namespace {
 // of its hash, so that a probe reads the text of a word only when the hashes agree.
 class Vocabulary {
   public:
-    static std::uint64_t Hash(std::string_view word) {
-        std::uint64_t hash = 0x9E3779B97F4A7C15ULL ^ word.size();
-        std::size_t at = 0;
-        for (; at + 8 <= word.size(); at += 8) {  // eight bytes at a time
-            std::uint64_t chunk = 0;
-            std::memcpy(&chunk, word.data() + at, 8);
-            hash = (hash ^ chunk) * 0xFF51AFD7ED558CCDULL;
-            hash ^= hash >> 32;
-        }
-        std::uint64_t tail = 0;
-        std::memcpy(&tail, word.data() + at, word.size() - at);
-        hash ^= tail;
-        // MurmurHash3's finaliser: every bit of the input reaches the low bits that place a slot.
-        hash = (hash ^ (hash >> 33)) * 0xFF51AFD7ED558CCDULL;
-        hash = (hash ^ (hash >> 33)) * 0xC4CEB9FE1A85EC53ULL;
-        return hash ^ (hash >> 33);
-    }
     // Asks for the slot where a word of this hash is looked up first, ahead of the lookup: the
     // table is larger than the caches, and the lookups of an entry's words then wait together.
     void Prefetch(std::uint64_t hash) const {
@@ -74,7 +57,7 @@ class Vocabulary {
         std::vector<Slot> slots(std::max<std::size_t>(1024, slots_.size() * 2), Slot{Empty, 0});
         const std::size_t mask = slots.size() - 1;
         for (std::uint32_t number = 0; number < words_; ++number) {
-            const std::uint64_t hash = Hash(Word(number));
+            const std::uint64_t hash = TextHash(Word(number));
             std::size_t slot = hash & mask;
             while (slots[slot].number != Empty) {
                 slot = (slot + 1) & mask;
@@ -111,7 +94,7 @@ WordIndex::WordIndex(const ArticleTables& tables, const MoreWords& more)
         folded.clear();
         words.clear();
         const auto add = [&](std::string_view word) {
-            words.push_back({folded.size(), word.size(), Vocabulary::Hash(word)});
+            words.push_back({folded.size(), word.size(), TextHash(word)});
             folded += word;
             vocabulary.Prefetch(words.back().hash);
         };
