@@ -8,7 +8,6 @@
 
 #include <array>
 #include <charconv>
-#include <cmath>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -21,10 +20,6 @@
 
 namespace kwo::printing {
 namespace {
-
-// The pages' compression: zlib's own choice, which costs a fraction of a stronger one's time
-// for a few hundredths more bytes.
-constexpr int CompressionLevel = 6;
 
 // The widths of a font's glyphs, in thousandths of its size, by the glyph's number.
 struct GlyphWidths {
@@ -263,13 +258,14 @@ class TextCompactor {
     double shift_ = 0;  // how far the glyphs gathered moved the line's start in Qt's text
 };
 
-// The bytes deflated as a PDF stream holds them.
+// The bytes deflated as a PDF stream holds them, at zlib's own level: a fraction of a stronger
+// one's time for a few hundredths more bytes.
 std::string Deflated(const std::string& bytes) {
     uLongf size = compressBound(bytes.size());
     std::string deflated(size, '\0');
     if (compress2(reinterpret_cast<Bytef*>(deflated.data()), &size,
                   reinterpret_cast<const Bytef*>(bytes.data()), bytes.size(),
-                  CompressionLevel) != Z_OK) {
+                  Z_DEFAULT_COMPRESSION) != Z_OK) {
         throw std::runtime_error("the pages could not be compressed");
     }
     deflated.resize(size);
