@@ -1,7 +1,6 @@
 // list, search and find: the list as the window shows it, whole, searched or found.
 #include "app/kwoindex/Commands.h"
 
-#include <algorithm>
 #include <bit>
 #include <iostream>
 #include <memory>
@@ -63,23 +62,23 @@ int Find(const Invocation& invocation) {
         const CatalogueDetails::BatchedReads batched(details.get());
         return ScanForWords(catalogue.Articles(), words, DetailsWordsToScan(details.get()));
     }();
-    RowKeepingList rows;
-    rows.rows.push_back(0);  // the heading's place
+    std::vector<std::int32_t> matches;
     for (std::size_t i = 0; i < found.size(); ++i) {
         for (std::uint64_t bits = found[i]; bits != 0; bits &= bits - 1) {
-            rows.rows.push_back(static_cast<std::int32_t>(i * 64) + std::countr_zero(bits));
+            matches.push_back(static_cast<std::int32_t>(i * 64) + std::countr_zero(bits));
         }
     }
-    if (rows.rows.size() == 1) {
+    if (matches.empty()) {
         std::cerr << "kwoindex: No matches found\n";
         return 1;
     }
     // The matches alone are put in order where that order is the whole list's; where two of
     // them file alike, the whole list is sorted as the window sorts it, and they are read off it.
-    std::vector<std::int32_t> matches(rows.rows.begin() + 1, rows.rows.end());
+    RowKeepingList rows;
     if (SortWhereKeysDiffer(catalogue.Articles(), matches, invocation.sort,
                             invocation.descending)) {
-        std::copy(matches.begin(), matches.end(), rows.rows.begin() + 1);
+        rows.SetRowCount(static_cast<std::int32_t>(matches.size()) + 1);  // row 0: the heading
+        rows.SetRows(1, matches);
     } else {
         ListOrder order;
         order.SortBy(catalogue, invocation.sort, invocation.descending);
