@@ -1,6 +1,7 @@
 #include "web/ScriptData.h"
 
 #include <algorithm>
+#include <memory>
 #include <new>
 
 #include <zlib.h>
@@ -58,23 +59,40 @@ std::string HexOf(std::string_view bytes) {
     return hex;
 }
 
-std::string DeflatedBase85(std::string_view bytes) {
-    z_stream stream{};
-    if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) !=
-        Z_OK) {
+Base85Deflater::Base85Deflater(std::string_view dictionary)
+    : stream_(std::make_unique<z_stream>()), dictionary_(dictionary) {
+    // A small memory level: the texts are a few kilobytes, and the room is cleared for each.
+    if (deflateInit2(stream_.get(), Z_DEFAULT_COMPRESSION, Z_DEFLATED, -15, 7,
+                     Z_DEFAULT_STRATEGY) != Z_OK) {
         throw std::bad_alloc();
     }
-    std::string deflated(deflateBound(&stream, bytes.size()), '\0');
+}
+
+Base85Deflater::~Base85Deflater() {
+    deflateEnd(stream_.get());
+}
+
+std::string Base85Deflater::Deflated(std::string_view bytes) {
+    z_stream& stream = *stream_;
+    if (used_ && deflateReset(&stream) != Z_OK) {
+        throw std::bad_alloc();
+    }
+    used_ = true;
+    if (!dictionary_.empty() &&
+        deflateSetDictionary(&stream, reinterpret_cast<const Bytef*>(dictionary_.data()),
+                             static_cast<uInt>(dictionary_.size())) != Z_OK) {
+        throw std::bad_alloc();
+    }
+    std::string& deflated = deflated_;
+    deflated.resize(deflateBound(&stream, bytes.size()));
     stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
     stream.avail_in = static_cast<uInt>(bytes.size());
     stream.next_out = reinterpret_cast<Bytef*>(deflated.data());
     stream.avail_out = static_cast<uInt>(deflated.size());
-    const int result = deflate(&stream, Z_FINISH);
-    deflated.resize(stream.total_out);
-    deflateEnd(&stream);
-    if (result != Z_STREAM_END) {
+    if (deflate(&stream, Z_FINISH) != Z_STREAM_END) {
         throw std::bad_alloc();
     }
+    deflated.resize(stream.total_out);
     std::string text;
     text.reserve((deflated.size() + 3) / 4 * 5);
     for (std::size_t at = 0; at < deflated.size(); at += 4) {
@@ -91,6 +109,10 @@ std::string DeflatedBase85(std::string_view bytes) {
         text.append(digits, left + 1);
     }
     return text;
+}
+
+std::string DeflatedBase85(std::string_view bytes, std::string_view dictionary) {
+    return Base85Deflater(dictionary).Deflated(bytes);
 }
 
 void AppendNumber(std::string& out, std::uint32_t value) {

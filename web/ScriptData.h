@@ -1,8 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
+
+struct z_stream_s;
 
 namespace kwo::web {
 
@@ -29,10 +32,29 @@ inline constexpr char FieldSeparator = '\x7F';
 // The bytes deflated (raw DEFLATE, which a page inflates with DecompressionStream), in base 85:
 // each four bytes as five of these digits, most significant first, and the last one to three
 // bytes as one digit more than bytes, of the group filled up with zeros. No digit needs an
-// escape in a script's string, and the text is a fifteenth shorter than base 64.
+// escape in a script's string, and the text is a fifteenth shorter than base 64. Deflated
+// against a dictionary (TextDictionary), the bytes are inflated after it.
 inline constexpr std::string_view Base85Digits =
     "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ.-:+=^!/*?&<>()[]{}@%$#";
-std::string DeflatedBase85(std::string_view bytes);
+std::string DeflatedBase85(std::string_view bytes, std::string_view dictionary = {});
+
+// The same for many texts one after another, with the same room: for a thread that deflates
+// thousands of small texts.
+class Base85Deflater {
+  public:
+    explicit Base85Deflater(std::string_view dictionary = {});
+    ~Base85Deflater();
+    Base85Deflater(const Base85Deflater&) = delete;
+    Base85Deflater& operator=(const Base85Deflater&) = delete;
+
+    std::string Deflated(std::string_view bytes);
+
+  private:
+    std::unique_ptr<z_stream_s> stream_;
+    std::string_view dictionary_;
+    std::string deflated_;  // the deflated bytes, room used again
+    bool used_ = false;
+};
 
 // A number in characters that need no escape in a script's string: five bits a character,
 // most significant first, from "0" to "O" (0-31) for the last character of a number and from

@@ -1,9 +1,10 @@
 // The search's files. Every file is a script that hands its data to the page (KWO.texts,
-// KWO.words, KWO.summaries, KWO.manifest, KWO.folds): browsers load scripts from the disk, where
-// they refuse to fetch files, so the same files serve a folder opened from the disk and one
-// on a web server. A reader's first letters are answered by a summary of a few kilobytes; the
-// words a query needs come in parts of some tens of kilobytes, and the texts of the matches
-// shown in parts of a few hundred articles.
+// KWO.words, KWO.summaries, KWO.dictionary, KWO.manifest, KWO.folds): browsers load scripts from
+// the disk, where they refuse to fetch files, so the same files serve a folder opened from the disk
+// and one on a web server. A reader's first letters are answered by a summary of a few kilobytes;
+// the words a query needs come in parts of some tens of kilobytes, and the texts of the matches
+// shown in parts of a few hundred articles, deflated against a dictionary of their commonest
+// pieces that the first texts a reader needs bring along.
 #include "web/SearchIndex.h"
 
 #include <algorithm>
@@ -11,11 +12,13 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "catalogue/machine/Parallel.h"
 #include "catalogue/text/Folding.h"
 #include "catalogue/text/Windows1252.h"
 #include "web/HtmlText.h"
 #include "web/PublishFolder.h"
 #include "web/ScriptData.h"
+#include "web/TextDictionary.h"
 
 namespace kwo::web {
 namespace {
@@ -164,6 +167,7 @@ class SearchWriter {
     bool Write(const QueryFolds& folds, const WordIndex::MoreWords& more,
                const std::function<bool()>& stepDone) {
         fs::create_directory(folder_);
+        WriteDictionary();
         if (!WriteTexts(stepDone)) {
             return false;
         }
@@ -218,31 +222,63 @@ class SearchWriter {
     // the places and the blocks it needs by their bytes; one opened from the disk loads the
     // part as a script.
     bool WriteTexts(const std::function<bool()>& stepDone) const {
+        static_assert(ArticlesPerTextPart % ArticlesPerTextBlock == 0);
+        constexpr std::size_t BlocksPerPart = ArticlesPerTextPart / ArticlesPerTextBlock;
+        constexpr std::size_t ArticlesPerStep = ArticlesPerTextPart * TextPartsPerStep;
         fs::create_directory(folder_ / "t");
-        for (std::size_t first = 0, part = 0; first < order_.size();
-             first += ArticlesPerTextPart, ++part) {
-            if (part % TextPartsPerStep == 0 && part > 0 && !stepDone()) {
+        std::vector<std::string> blocks;  // a step's blocks: their lines, then deflated
+        for (std::size_t first = 0; first < order_.size(); first += ArticlesPerStep) {
+            if (first > 0 && !stepDone()) {
                 return false;
             }
-            std::string places;
-            std::string blocks;
-            const std::size_t end = std::min(order_.size(), first + ArticlesPerTextPart);
-            for (std::size_t block = first; block < end; block += ArticlesPerTextBlock) {
-                std::string lines;
-                for (std::size_t id = block; id < std::min(end, block + ArticlesPerTextBlock);
-                     ++id) {
-                    AppendTextLine(lines, static_cast<std::uint32_t>(id));
-                    lines += '\n';
-                }
-                AppendPlace(places, blocks.size());
-                blocks += DeflatedBase85(lines);
+            const std::size_t end = std::min(order_.size(), first + ArticlesPerStep);
+            blocks.assign((end - first + ArticlesPerTextBlock - 1) / ArticlesPerTextBlock, {});
+            for (std::size_t id = first; id < end; ++id) {
+                std::string& lines = blocks[(id - first) / ArticlesPerTextBlock];
+                AppendTextLine(lines, static_cast<std::uint32_t>(id));
+                lines += '\n';
             }
-            AppendPlace(places, blocks.size());
-            WriteWholeFile(folder_ / "t" / Concat(std::to_string(part), ".js"),
-                           Concat("KWO.texts(", std::to_string(part), ",\"", places, "\",\"",
-                                  blocks, "\");\n"));
+            // Deflating against the dictionary takes the longest: on every processor.
+            RunInPartsOnEveryProcessor(blocks.size(), 16,
+                                       [&](std::size_t, std::size_t begin, std::size_t stop) {
+                                           Base85Deflater deflater(dictionary_);
+                                           for (std::size_t b = begin; b < stop; ++b) {
+                                               blocks[b] = deflater.Deflated(blocks[b]);
+                                           }
+                                       });
+            for (std::size_t b = 0; b < blocks.size(); b += BlocksPerPart) {
+                std::string places;
+                std::string packed;
+                for (std::size_t k = b; k < std::min(blocks.size(), b + BlocksPerPart); ++k) {
+                    AppendPlace(places, packed.size());
+                    packed += blocks[k];
+                }
+                AppendPlace(places, packed.size());
+                const std::string part =
+                    std::to_string(first / ArticlesPerTextPart + b / BlocksPerPart);
+                WriteWholeFile(
+                    folder_ / "t" / Concat(part, ".js"),
+                    Concat("KWO.texts(", part, ",\"", places, "\",\"", packed, "\");\n"));
+            }
         }
         return stepDone();
+    }
+
+    // KWO.dictionary("DICTIONARY"): the texts' dictionary (TextDictionary), deflated, made of
+    // the lines of some tens of thousands of articles spread over the catalogue.
+    void WriteDictionary() {
+        constexpr std::size_t Sampled = 200000;
+        const std::size_t every = std::max<std::size_t>(1, order_.size() / Sampled);
+        TextDictionary counted;
+        std::string line;
+        for (std::size_t id = 0; id < order_.size(); id += every) {
+            line.clear();
+            AppendTextLine(line, static_cast<std::uint32_t>(id));
+            counted.Count(line);
+        }
+        dictionary_ = counted.Made();
+        WriteWholeFile(folder_ / "dictionary.js",
+                       Concat("KWO.dictionary(\"", DeflatedBase85(dictionary_), "\");\n"));
     }
 
     // Writes the words in parts of consecutive words, each part as large as WordPartBytes
@@ -277,6 +313,7 @@ class SearchWriter {
         }
     }
 
+    // KWO.words(KEY,"LINES"): the lines deflated, a fifth of the room.
     void WriteWordPart(const std::vector<Word>& words, std::size_t first, std::size_t last,
                        const std::string& key) const {
         std::string lines;
@@ -285,9 +322,7 @@ class SearchWriter {
         }
         std::string script = "KWO.words(";
         AppendJsString(script, key);
-        script += ',';
-        AppendJsString(script, lines);
-        script += ");\n";
+        script += Concat(",\"", DeflatedBase85(lines), "\");\n");
         WriteWholeFile(folder_ / "w" / PartName("w", key), script);
     }
 
@@ -372,7 +407,7 @@ class SearchWriter {
             }
             line += summary.first.size();
         }
-        script += Concat("],\"", DeflatedBase85(lines), "\");\n");
+        script += Concat("],\"", DeflatedBase85(lines, dictionary_), "\");\n");
         WriteWholeFile(folder_ / "s" / PartName("s", file), script);
     }
     void WriteFolds(const QueryFolds& folds) const {
@@ -481,6 +516,7 @@ class SearchWriter {
     const std::vector<std::string>& issueYear_;
     const std::vector<std::uint32_t>& placeOf_;
     fs::path folder_;
+    std::string dictionary_;  // the texts are deflated against it
 };
 
 }  // namespace

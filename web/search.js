@@ -11,7 +11,7 @@
   var waiting = {};     // url -> resolve, until the script hands over its data
   var data = {
     texts: {}, authors: {}, subjects: {}, words: {}, summaries: {}, summaryFiles: {}, manifest: null,
-    codePage: null, beyond: null, issueIndex: null, issueLists: {}
+    codePage: null, beyond: null, issueIndex: null, issueLists: {}, dictionary: null
   };
 
   function load(name, key) {
@@ -34,6 +34,11 @@
   window.KWO = {
     manifest: function (m) { data.manifest = m; handOver("manifest"); },
     folds: function (codePage, beyond) { data.codePage = codePage; data.beyond = beyond; handOver("folds"); },
+    // The dictionary the texts are deflated against: its bytes.
+    dictionary: function (packed) {
+      data.dictionary = inflatedBytes(packed);
+      handOver("dictionary");
+    },
     texts: function (part, places, blocks) {
       data.texts[part] = inflateBlocks(placesOf(places), blocks);
       handOver("t" + part);
@@ -58,10 +63,12 @@
       });
       handOver("v" + part);
     },
-    words: function (key, lines) {
-      data.words[key] = lines.split("\n").filter(Boolean).map(function (line) {
-        var tab = line.indexOf("\t");
-        return [line.slice(0, tab), line.slice(tab + 1)];
+    words: function (key, packed) {
+      data.words[key] = inflate(packed).then(function (lines) {
+        return lines.split("\n").filter(Boolean).map(function (line) {
+          var tab = line.indexOf("\t");
+          return [line.slice(0, tab), line.slice(tab + 1)];
+        });
       });
       handOver("w" + key);
     },
@@ -77,7 +84,7 @@
     // A summary file: for each beginning of words in it, how many articles match and the
     // lines of the first matches ([beginning, count, first line, end line]).
     summaries: function (file, entries, packed) {
-      data.summaryFiles[file] = inflate(packed).then(function (text) {
+      data.summaryFiles[file] = inflateTexts(packed).then(function (text) {
         var lines = text.split("\n");
         entries.forEach(function (entry) {
           data.summaries[entry[0]] = { count: entry[1], lines: lines.slice(entry[2], entry[3]) };
@@ -93,7 +100,7 @@
   var base85 = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ.-:+=^!/*?&<>()[]{}@%$#";
   var digitValue = {};
   for (var d = 0; d < base85.length; ++d) { digitValue[base85[d]] = d; }
-  function inflate(packed) {
+  function bytesOfBase85(packed) {
     var bytes = new Uint8Array(Math.floor(packed.length / 5) * 4 +
       Math.max(0, packed.length % 5 - 1));
     for (var at = 0, out = 0; at < packed.length; at += 5) {
@@ -105,8 +112,37 @@
         bytes[out++] = Math.floor(group / Math.pow(2, shift)) % 256;
       }
     }
-    var stream = new Blob([bytes]).stream().pipeThrough(new DecompressionStream("deflate-raw"));
-    return new Response(stream).text();
+    return bytes;
+  }
+  function inflatedBytes(packed, before) {
+    var parts = before ? before.concat([bytesOfBase85(packed)]) : [bytesOfBase85(packed)];
+    var stream = new Blob(parts).stream().pipeThrough(new DecompressionStream("deflate-raw"));
+    return new Response(stream).arrayBuffer().then(function (buffer) { return new Uint8Array(buffer); });
+  }
+  var utf8 = new TextDecoder();
+  function inflate(packed) {
+    return inflatedBytes(packed).then(function (bytes) { return utf8.decode(bytes); });
+  }
+  // Texts deflated against the dictionary: inflated after it, as if they followed it. The
+  // dictionary goes ahead as a stored block (no compression, not the last block: a zero byte,
+  // its length and the length's complement, lowest byte first), which ends on a byte, where
+  // the texts' own blocks begin.
+  var dictionaryBlock = null;
+  function inflateTexts(packed) {
+    if (!dictionaryBlock) {
+      dictionaryBlock = load("dictionary.js", "dictionary").then(function () {
+        return data.dictionary;
+      }).then(function (dictionary) {
+        var n = dictionary.length;
+        return [new Uint8Array([0, n & 255, n >> 8, ~n & 255, (~n >> 8) & 255]), dictionary];
+      });
+      dictionaryBlock.catch(function () { dictionaryBlock = null; });
+    }
+    return dictionaryBlock.then(function (stored) {
+      return inflatedBytes(packed, stored).then(function (bytes) {
+        return utf8.decode(bytes.subarray(stored[1].length));
+      });
+    });
   }
 
   function hex(text) {
@@ -216,10 +252,12 @@
     return Promise.all(keys.map(function (key) {
       return load("w/w-" + hex(key) + ".js", "w" + key);
     })).then(function () {
+      return Promise.all(keys.map(function (key) { return data.words[key]; }));
+    }).then(function (parts) {
       var found = new Set();
       var exact = new Set();
-      keys.forEach(function (key) {
-        data.words[key].forEach(function (entry) {
+      parts.forEach(function (part) {
+        part.forEach(function (entry) {
           if (!entry[0].startsWith(word)) { return; }
           decode(entry[1]).forEach(function (id) {
             found.add(id);
@@ -330,7 +368,7 @@
     return places;
   }
   function linesOfBlock(packed) {
-    return inflate(packed).then(function (text) { return text.split("\n").slice(0, -1); });
+    return inflateTexts(packed).then(function (text) { return text.split("\n").slice(0, -1); });
   }
   function inflateBlocks(places, blocks) {
     var inflated = [];
