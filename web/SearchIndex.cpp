@@ -32,7 +32,11 @@ std::string PartName(const char* kind, std::string_view key) {
 
 struct Word {
     std::string folded;                   // UTF-8
-    std::vector<std::uint32_t> articles;  // ascending
+    std::vector<std::uint32_t> articles;  // ascending: those its line in the words' parts lists
+    // Ascending: the others that hold it, each in its year or issue alone, where its issue speaks
+    // for them (IssueSpeaksFor). The page finds those by the issues' lists, as a narrowed search
+    // does: a sixth of the parts' room.
+    std::vector<std::uint32_t> byIssue;
 };
 
 // The words in order and, for each, the articles that hold it.
@@ -45,35 +49,48 @@ struct WordHash {
 };
 
 std::vector<Word> Vocabulary(const ArticleTables& tables, const std::vector<std::int32_t>& order,
-                             const WordIndex::MoreWords& more) {
+                             const WordIndex::MoreWords& more,
+                             const std::function<bool(std::size_t n)>& issueSpeaksFor) {
     std::unordered_map<std::string, std::uint32_t, WordHash, std::equal_to<>> numbers;
     std::vector<Word> words;
     std::vector<std::uint32_t> ofArticle;
+    std::vector<std::uint32_t> ofIssue;
     for (std::uint32_t id = 0; id < order.size(); ++id) {
         const auto n = static_cast<std::size_t>(order[id]);
         ofArticle.clear();
+        ofIssue.clear();
+        std::vector<std::uint32_t>* into = &ofArticle;
         const auto add = [&](std::string_view folded) {
             auto entry = numbers.find(folded);
             if (entry == numbers.end()) {
                 entry =
                     numbers.emplace(std::string(folded), static_cast<std::uint32_t>(words.size()))
                         .first;
-                words.push_back({Utf8FromCatalogue(folded), {}});
+                words.push_back({Utf8FromCatalogue(folded), {}, {}});
             }
-            ofArticle.push_back(entry->second);
+            into->push_back(entry->second);
         };
         for (const std::string_view field :
-             {tables.Titles(n), tables.Forenames(n), tables.Surnames(n), tables.Pages(n),
-              tables.Years(n), tables.Issues(n)}) {
+             {tables.Titles(n), tables.Forenames(n), tables.Surnames(n), tables.Pages(n)}) {
             ForEachFoldedWord(field, add);
         }
         if (more) {
             more(static_cast<std::int32_t>(n), add);
         }
+        into = issueSpeaksFor(n) ? &ofIssue : &ofArticle;
+        ForEachFoldedWord(tables.Years(n), add);
+        ForEachFoldedWord(tables.Issues(n), add);
         std::sort(ofArticle.begin(), ofArticle.end());
         ofArticle.erase(std::unique(ofArticle.begin(), ofArticle.end()), ofArticle.end());
         for (const std::uint32_t word : ofArticle) {
             words[word].articles.push_back(id);
+        }
+        std::sort(ofIssue.begin(), ofIssue.end());
+        ofIssue.erase(std::unique(ofIssue.begin(), ofIssue.end()), ofIssue.end());
+        for (const std::uint32_t word : ofIssue) {
+            if (!std::binary_search(ofArticle.begin(), ofArticle.end(), word)) {
+                words[word].byIssue.push_back(id);
+            }
         }
     }
     std::sort(words.begin(), words.end(),
@@ -93,8 +110,9 @@ void AppendWordLine(std::string& out, const Word& word) {
     out += '\n';
 }
 
+// The bytes of a word's line in its part, roughly; none for a word no article's line lists.
 std::size_t LineBytes(const Word& word) {
-    return word.folded.size() + 4 + word.articles.size() * 2;
+    return word.articles.empty() ? 0 : word.folded.size() + 4 + word.articles.size() * 2;
 }
 
 // The first `length` characters of a word (UTF-8), or the whole word when it is shorter.
@@ -171,7 +189,8 @@ class SearchWriter {
         if (!WriteTexts(stepDone)) {
             return false;
         }
-        const std::vector<Word> words = Vocabulary(tables_, order_, more);
+        const std::vector<Word> words =
+            Vocabulary(tables_, order_, more, [this](std::size_t n) { return IssueSpeaksFor(n); });
         std::vector<std::string> parts;
         WriteWordParts(words, parts);
         if (!stepDone()) {
@@ -186,6 +205,14 @@ class SearchWriter {
     }
 
   private:
+    // Whether record n's year and issue are those its issue is shown with: then the page finds
+    // the words of both in the issue's number and year, and the words' parts leave them out.
+    bool IssueSpeaksFor(std::size_t n) const {
+        const auto issue = static_cast<std::size_t>(issueOf_[n]);
+        return tables_.Years(n) == issueYear_[issue] &&
+               FieldText(tables_.Issues(n)) == issueShownAs_[issue];
+    }
+
     // One article's line of the texts: title, author, issue, its place on the issue's page,
     // page and year, parted by DEL, which no field holds (FieldText) and a script's string
     // takes as it is. The year is left empty where it is the issue's (the manifest names each
@@ -287,38 +314,45 @@ class SearchWriter {
     // part ends, where its last quarter allows, between two words that part within their first
     // SummarisedLength characters: a query word longer than those, which the summaries do not
     // answer, then finds its words in one part, not two.
-    void WriteWordParts(const std::vector<Word>& words, std::vector<std::string>& parts) const {
+    void WriteWordParts(const std::vector<Word>& vocabulary,
+                        std::vector<std::string>& parts) const {
+        std::vector<const Word*> words;  // those with a line
+        for (const Word& word : vocabulary) {
+            if (!word.articles.empty()) {
+                words.push_back(&word);
+            }
+        }
         for (std::size_t first = 0; first < words.size();) {
             std::size_t last = first;
             std::size_t bytes = 0;
             std::vector<std::size_t> ends;  // the bytes of the part if it ends before each word
             do {
-                bytes += LineBytes(words[last]);
+                bytes += LineBytes(*words[last]);
                 ++last;
                 ends.push_back(bytes);
-            } while (last < words.size() && bytes + LineBytes(words[last]) <= WordPartBytes);
+            } while (last < words.size() && bytes + LineBytes(*words[last]) <= WordPartBytes);
             if (last < words.size()) {
                 for (std::size_t cut = last;
                      cut > first + 1 && ends[cut - first - 1] * 4 >= bytes * 3; --cut) {
-                    if (CommonCharacters(words[cut - 1].folded, words[cut].folded) <=
+                    if (CommonCharacters(words[cut - 1]->folded, words[cut]->folded) <=
                         SummarisedLength) {
                         last = cut;
                         break;
                     }
                 }
             }
-            WriteWordPart(words, first, last, words[first].folded);
-            parts.push_back(words[first].folded);
+            WriteWordPart(words, first, last, words[first]->folded);
+            parts.push_back(words[first]->folded);
             first = last;
         }
     }
 
     // KWO.words(KEY,"LINES"): the lines deflated, a fifth of the room.
-    void WriteWordPart(const std::vector<Word>& words, std::size_t first, std::size_t last,
+    void WriteWordPart(const std::vector<const Word*>& words, std::size_t first, std::size_t last,
                        const std::string& key) const {
         std::string lines;
         for (std::size_t w = first; w < last; ++w) {
-            AppendWordLine(lines, words[w]);
+            AppendWordLine(lines, *words[w]);
         }
         std::string script = "KWO.words(";
         AppendJsString(script, key);
@@ -359,10 +393,12 @@ class SearchWriter {
                 ++round;
                 std::vector<std::uint32_t> matches;
                 for (std::size_t w = run; w < end; ++w) {
-                    for (const std::uint32_t id : words[w].articles) {
-                        if (stamp[id] != round) {
-                            stamp[id] = round;
-                            matches.push_back(id);
+                    for (const auto* list : {&words[w].articles, &words[w].byIssue}) {
+                        for (const std::uint32_t id : *list) {
+                            if (stamp[id] != round) {
+                                stamp[id] = round;
+                                matches.push_back(id);
+                            }
                         }
                     }
                 }
@@ -441,15 +477,29 @@ class SearchWriter {
     // first: search/i/index.js names the issues newest first (KWO.issueIndex([SHOWN...],
     // [FIRST...]): the first issue of each file), and each file i/K.js the numbers of its issues'
     // articles (KWO.issueLists(K, "LIST\nLIST..."), each list in the numbers' order, each
-    // number as its difference from the one before). A file holds whole issues and at least
-    // ArticlesPerIssueFile articles; neither is loaded by a search that is not narrowed.
+    // number as its difference from the one before). Where the issue does not speak for the year
+    // or issue of some of its articles (IssueSpeaksFor), a DEL and those follow its list, alike.
+    // A file holds whole issues and at least ArticlesPerIssueFile articles; neither is loaded by
+    // a search that is not narrowed and holds no word an issue's number or year begins.
     void WriteIssueLists() const {
         fs::create_directory(folder_ / "i");
         std::vector<std::vector<std::uint32_t>> lists(issueShownAs_.size());
+        std::vector<std::vector<std::uint32_t>> unspoken(issueShownAs_.size());
         for (std::uint32_t id = 0; id < order_.size(); ++id) {
-            lists[static_cast<std::size_t>(issueOf_[static_cast<std::size_t>(order_[id])])]
-                .push_back(id);
+            const auto n = static_cast<std::size_t>(order_[id]);
+            const auto issue = static_cast<std::size_t>(issueOf_[n]);
+            lists[issue].push_back(id);
+            if (!IssueSpeaksFor(n)) {
+                unspoken[issue].push_back(id);
+            }
         }
+        const auto appendList = [](std::string& text, const std::vector<std::uint32_t>& ids) {
+            std::uint32_t before = 0;
+            for (const std::uint32_t id : ids) {
+                AppendNumber(text, id - before);
+                before = id;
+            }
+        };
         std::string index = "KWO.issueIndex([";
         for (std::size_t issue = 0; issue < issueShownAs_.size(); ++issue) {
             index += issue > 0 ? "," : "";
@@ -462,10 +512,10 @@ class SearchWriter {
             std::size_t articles = 0;
             std::size_t end = first;
             for (; end < lists.size() && (end == first || articles < ArticlesPerIssueFile); ++end) {
-                std::uint32_t before = 0;
-                for (const std::uint32_t id : lists[end]) {
-                    AppendNumber(text, id - before);
-                    before = id;
+                appendList(text, lists[end]);
+                if (!unspoken[end].empty()) {
+                    text += FieldSeparator;
+                    appendList(text, unspoken[end]);
                 }
                 text += '\n';
                 articles += lists[end].size();

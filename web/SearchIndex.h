@@ -40,7 +40,7 @@ std::size_t SearchIndexSteps(std::size_t articles);
 // among a part's blocks, and the largest part of words written before it is split by one more
 // letter.
 inline constexpr std::size_t ArticlesPerTextPart = 160;
-inline constexpr std::size_t ArticlesPerTextBlock = 16;
+inline constexpr std::size_t ArticlesPerTextBlock = 32;
 inline constexpr std::size_t TextPlaceDigits = 3;
 inline constexpr std::size_t WordPartBytes = std::size_t{48} * 1024;
 // Articles at least in a file of the issues' lists (of whole issues).

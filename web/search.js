@@ -249,13 +249,15 @@
         keys.push(names[i]);
       }
     }
+    var ofIssues = articlesOfIssuesFor(word);
     return Promise.all(keys.map(function (key) {
       return load("w/w-" + hex(key) + ".js", "w" + key);
     })).then(function () {
-      return Promise.all(keys.map(function (key) { return data.words[key]; }));
+      return Promise.all(keys.map(function (key) { return data.words[key]; }).concat([ofIssues]));
     }).then(function (parts) {
       var found = new Set();
       var exact = new Set();
+      var issues = parts.pop();
       parts.forEach(function (part) {
         part.forEach(function (entry) {
           if (!entry[0].startsWith(word)) { return; }
@@ -265,10 +267,47 @@
           });
         });
       });
+      issues.forEach(function (issue) {
+        issue.ids.forEach(function (id) {
+          found.add(id);
+          if (issue.exact) { exact.add(id); }
+        });
+      });
       var ids = Array.from(found).sort(function (a, b) { return a - b; });
       // Those that hold the word whole, not only a longer word it begins: the best matches.
       ids.exact = Array.from(exact).sort(function (a, b) { return a - b; });
       return ids;
+    });
+  }
+
+  // The articles whose year and issue their issue speaks for, where the issue's number or year
+  // holds a word that begins with `word`: the words' parts leave those to the issues' lists. For
+  // each such issue, those articles and whether it holds the word whole.
+  var issueWords = null;  // issue shown -> its folded words and its year's
+  function articlesOfIssuesFor(word) {
+    if (!issueWords) {
+      issueWords = {};
+      Object.keys(data.manifest.years).forEach(function (issue) {
+        issueWords[issue] = foldedWords(issue).concat(foldedWords(data.manifest.years[issue]));
+      });
+    }
+    var holds = function (issue) {
+      return issueWords[issue].some(function (folded) { return folded.startsWith(word); });
+    };
+    if (!Object.keys(issueWords).some(holds)) { return Promise.resolve([]); }
+    return load("i/index.js", "issueIndex").then(function () {
+      var places = [];
+      data.issueIndex.shown.forEach(function (issue, place) {
+        if (holds(issue)) { places.push(place); }
+      });
+      return articlesOfIssues(places).then(function (lists) {
+        return lists.map(function (ids, at) {
+          var issue = data.issueIndex.shown[places[at]];
+          var unspoken = new Set(ids.unspoken);
+          return { ids: ids.filter(function (id) { return !unspoken.has(id); }),
+                   exact: issueWords[issue].indexOf(word) >= 0 };
+        });
+      });
     });
   }
 
@@ -322,7 +361,11 @@
       })).then(function () {
         return places.map(function (place) {
           var file = fileOf(place);
-          return decode(data.issueLists[file][place - firsts[file]]);
+          var line = data.issueLists[file][place - firsts[file]].split("\u007f");
+          var ids = decode(line[0]);
+          // Those whose year or issue the issue does not speak for.
+          ids.unspoken = line.length > 1 ? decode(line[1]) : [];
+          return ids;
         });
       });
     });

@@ -161,7 +161,8 @@ class WebCatalogueTest(unittest.TestCase):
     def test_results_are_exactly_those_of_kwoindex_find(self):
         queries = ["ice", "ma", "m", "marsh", "MARS express", "m\u00fcller", "muller", "ete",
                    "\u00c9T\u00c9 storm", "2012", "7", "jose dupre", "caf", "nebula",
-                   "\u0141ee", "ice\u0301", "o'neill", "mu\u0308ller"]
+                   "\u0141ee", "ice\u0301", "o'neill", "mu\u0308ller", "2013", "2013 sky", "12 ice",
+                   "s1", "quokka s1", "2011 storm"]
         for base in self.bases:
             self.open(base)
             for query in queries:
