@@ -1,5 +1,11 @@
 #include "web/PublishWebCatalogue.h"
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "catalogue/machine/Parallel.h"
+
 #include "web/BrowsePages.h"
 #include "web/PageScripts.h"
 #include "web/PublishFolder.h"
@@ -37,32 +43,82 @@ std::optional<std::size_t> PublishWebCatalogue(const ArticleTables& tables,
     // Every issue's page is a step, the browse pages one, the references one, and so is each
     // step of the search's index.
     const std::size_t total = issues.size() + 2 + SearchIndexSteps(articles.records.size());
-    std::size_t done = 0;
-    const auto pageWritten = [&](std::size_t, std::size_t) { return progress(++done, total); };
-    // The browse pages first: the issues' pages link to the authors' entries.
-    const AuthorEntries authors = WriteBrowsePages(tables, articles, site, folder.Building());
-    WriteSubjectPages(subjects, site, folder.Building());
-    if (!progress(++done, total)) {
+    // The pages on this thread, which alone tells the progress; the references and the search
+    // beside them on another, which counts its steps and stops when the pages are cancelled.
+    // The details are read by one thread at a time: where there are any, all goes here in turn.
+    std::atomic<std::size_t> done = 0;
+    std::atomic<bool> cancelled = false;
+    std::atomic<bool> besideEnded = false;
+    const auto tell = [&] {
+        if (!cancelled && !progress(done, total)) {
+            cancelled = true;
+        }
+        return !cancelled;
+    };
+    const auto pages = [&] {
+        const auto pageWritten = [&](std::size_t, std::size_t) {
+            ++done;
+            return tell();
+        };
+        // The browse pages first: the issues' pages link to the authors' entries.
+        const AuthorEntries authors = WriteBrowsePages(tables, articles, site, folder.Building());
+        WriteSubjectPages(subjects, site, folder.Building());
+        ++done;
+        if (tell()) {
+            WritePages(tables, issues, site, folder.Building(), pageWritten, authors, details,
+                       subjects);
+        }
+    };
+    const auto referencesAndSearch = [&](const std::function<bool()>& stepDone) {
+        WriteCiteScript(folder.Building() / "cite.js");
+        WriteReferenceFiles(tables, issues, site.magazine, details, folder.Building());
+        if (stepDone() && WriteSearchIndex(tables, articles, folds, details, detailsWords,
+                                           folder.Building() / "search", stepDone)) {
+            WriteSearchScript(folder.Building() / "search" / "search.js");
+        }
+    };
+    if (details != nullptr && details->HoldsAny()) {
+        pages();
+        referencesAndSearch([&] {
+            ++done;
+            return tell();
+        });
+    } else {
+        RunSideBySide(
+            [&] {
+                try {
+                    referencesAndSearch([&] {
+                        ++done;
+                        return !cancelled;
+                    });
+                } catch (...) {
+                    besideEnded = true;
+                    throw;
+                }
+                besideEnded = true;
+            },
+            [&] {
+                try {
+                    pages();
+                } catch (...) {
+                    cancelled = true;
+                    throw;
+                }
+                // Told as the search goes on, and kept answering (a window's Cancel).
+                while (!besideEnded) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                    tell();
+                }
+                tell();
+            });
+    }
+    if (cancelled) {
         return std::nullopt;
     }
-    if (!WritePages(tables, issues, site, folder.Building(), pageWritten, authors, details,
-                    subjects)) {
-        return std::nullopt;
-    }
-    WriteCiteScript(folder.Building() / "cite.js");
-    WriteReferenceFiles(tables, issues, site.magazine, details, folder.Building());
-    if (!progress(++done, total)) {
-        return std::nullopt;
-    }
-    if (!WriteSearchIndex(tables, articles, folds, details, detailsWords,
-                          folder.Building() / "search", [&] { return progress(++done, total); })) {
-        return std::nullopt;
-    }
-    WriteSearchScript(folder.Building() / "search" / "search.js");
     WriteSiteMap(site, folder.Building());
-    const std::size_t pages = PagesIn(folder.Building());
+    const std::size_t pageCount = PagesIn(folder.Building());
     folder.Commit();
-    return pages;
+    return pageCount;
 }
 
 }  // namespace kwo::web

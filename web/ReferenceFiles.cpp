@@ -40,8 +40,12 @@ void WriteReferenceFiles(const ArticleTables& tables, const std::vector<Publishe
     const ReferenceKeys keys(tables);
     std::vector<std::int32_t> all;
     for (const PublishedIssue& issue : issues) {
+        // Beside the issue's page, whose folder may not be made yet: the pages are written at
+        // the same time.
+        const fs::path path = folder / IssueReferencesName(issue);
+        fs::create_directories(path.parent_path());
         WriteReferencesFile(tables, issue.records, keys, ReferenceFormat::Ris, magazine, details,
-                            folder / IssueReferencesName(issue));
+                            path);
         all.insert(all.end(), issue.records.begin(), issue.records.end());
     }
     WriteReferencesFile(tables, all, keys, ReferenceFormat::Ris, magazine, details,

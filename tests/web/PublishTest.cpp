@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -377,7 +378,8 @@ TEST(PublishWebCatalogue, AStoppedPublishLeavesTheEarlierCatalogueAsItWas) {
 
     std::vector<Article> later = Articles;
     later.push_back({"Venus", "Al", "Roe", "9", "2017", "11"});
-    // Told of every step in turn, up to all of them: the pages, then the search's index.
+    // Told of the steps in order, up to all of them: the pages, the references and the search's
+    // index, which may go on beside the pages.
     std::vector<std::size_t> steps;
     std::size_t all = 0;
     ASSERT_TRUE(Publish(later, folder.path() / "other", [&](std::size_t done, std::size_t total) {
@@ -386,17 +388,19 @@ TEST(PublishWebCatalogue, AStoppedPublishLeavesTheEarlierCatalogueAsItWas) {
         return true;
     }));
     ASSERT_GT(all, 3U);
-    EXPECT_EQ(steps.size(), all);
+    EXPECT_TRUE(std::is_sorted(steps.begin(), steps.end()));
     EXPECT_EQ(steps.back(), all);
 
     // Stopped among the pages, and at the search's last step.
+    // Nothing is told once the progress said stop.
     for (const std::size_t stopAt : {std::size_t{2}, all}) {
-        std::size_t told = 0;
+        bool stopped = false;
         EXPECT_FALSE(Publish(later, web, [&](std::size_t done, std::size_t) {
-            ++told;
-            return done < stopAt;
+            EXPECT_FALSE(stopped) << "told after a stop";
+            stopped = done >= stopAt;
+            return !stopped;
         }));
-        EXPECT_EQ(told, stopAt);
+        EXPECT_TRUE(stopped);
         EXPECT_EQ(Read(web / "index.html"), before);
         EXPECT_FALSE(fs::exists(web / "i/11.html"));
         EXPECT_TRUE(OnlyTheTargetIsLeft(folder.path()));
