@@ -206,9 +206,32 @@ void WriteTitlePages(const ArticleTables& tables, const PublishedArticles& artic
     WriteLetterPages(lists, TitleKind, site, folder);
 }
 
+// The characters, counted as a page's script counts them (UTF-16), that two names (UTF-8)
+// begin with alike, up to `most`; and their bytes.
+std::pair<std::size_t, std::size_t> CommonBeginning(std::string_view a, std::string_view b,
+                                                    std::size_t most) {
+    std::size_t units = 0;
+    std::size_t bytes = 0;
+    while (bytes < a.size() && bytes < b.size()) {
+        const auto lead = static_cast<unsigned char>(a[bytes]);
+        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        const std::size_t width = length == 4 ? 2 : 1;
+        if (bytes + length > a.size() || bytes + length > b.size() ||
+            a.compare(bytes, length, b, bytes, length) != 0 || units + width > most) {
+            break;
+        }
+        units += width;
+        bytes += length;
+    }
+    return {units, bytes};
+}
+
 // Writes lines of named lists ("name DEL numbers ...") into parts in `folder`, each of about
 // `articlesPerPart` articles, never splitting a list nor a letter: what a browse page draws by
-// name (the authors, the subjects).
+// name (the authors, the subjects). A part holds the count of its lists on a line, each list's
+// name on a line, as a character (a blank and the count of the characters it shares with the
+// name before) and the rest of it, then each list's numbers on a line: names in order share
+// their beginnings, and apart from the numbers they deflate to two thirds.
 class NamedListParts {
   public:
     NamedListParts(fs::path folder, const char* callback, std::size_t articlesPerPart)
@@ -225,19 +248,33 @@ class NamedListParts {
             starts_[letter] += Concat(list.entries == 0 ? "" : " ", std::to_string(list.entries));
         }
     }
-    void Add(const std::string& line, std::size_t articles) {
-        lines_ += line;
-        lines_ += '\n';
+    void Add(std::string_view line, std::size_t articles) {
+        constexpr std::size_t MostShared = 90;  // a blank and 90 make "z"
+        const std::size_t separator = line.find(FieldSeparator);
+        const std::string_view name = line.substr(0, separator);
+        const auto [shared, sharedBytes] = CommonBeginning(previous_, name, MostShared);
+        names_ += static_cast<char>(' ' + shared);
+        names_ += name.substr(sharedBytes);
+        names_ += '\n';
+        previous_ = name;
+        numbers_ += separator == std::string_view::npos ? "" : line.substr(separator + 1);
+        numbers_ += '\n';
+        ++lists_;
         articlesInPart_ += articles;
     }
     void End() {
-        if (lines_.empty()) {
+        if (lists_ == 0) {
             return;
         }
-        WriteWholeFile(folder_ / Concat(std::to_string(part_), ".js"),
-                       Concat("KWO.", callback_, "(", std::to_string(part_), ",\"",
-                              DeflatedBase85(lines_), "\");\n"));
-        lines_.clear();
+        WriteWholeFile(
+            folder_ / Concat(std::to_string(part_), ".js"),
+            Concat("KWO.", callback_, "(", std::to_string(part_), ",\"",
+                   DeflatedBase85(Concat(std::to_string(lists_), "\n", names_, numbers_)),
+                   "\");\n"));
+        names_.clear();
+        numbers_.clear();
+        previous_.clear();
+        lists_ = 0;
         articlesInPart_ = 0;
         ++part_;
     }
@@ -256,7 +293,10 @@ class NamedListParts {
     std::array<std::string, LetterCount> starts_;
     std::array<std::size_t, LetterCount> firstPart_{};
     std::size_t part_ = 0;
-    std::string lines_;
+    std::string names_;
+    std::string numbers_;
+    std::string previous_;  // the last name added
+    std::size_t lists_ = 0;
     std::size_t articlesInPart_ = 0;
 };
 

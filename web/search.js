@@ -44,10 +44,9 @@
       handOver("t" + part);
     },
     authors: function (part, packed) {
-      data.authors[part] = inflate(packed).then(function (lines) {
-        return lines.split("\n").filter(Boolean).map(function (line) {
-          var separator = line.indexOf("\u007f");
-          return { name: line.slice(0, separator), ids: numbers(line.slice(separator + 1)) };
+      data.authors[part] = inflate(packed).then(namedLists).then(function (lists) {
+        return lists.map(function (list) {
+          return { name: list[0], ids: numbers(list[1]) };
         });
       });
       handOver("a" + part);
@@ -55,10 +54,10 @@
     // A part of the subjects' lists: each term, its articles and its references ("S" and the
     // term it leads to, or "A" and the terms near it, each followed by its list's address).
     subjects: function (part, packed) {
-      data.subjects[part] = inflate(packed).then(function (lines) {
-        return lines.split("\n").filter(Boolean).map(function (line) {
-          var fields = line.split("\u007f");
-          return { name: fields[0], ids: numbers(fields[1]), refs: fields[2] || "" };
+      data.subjects[part] = inflate(packed).then(namedLists).then(function (lists) {
+        return lists.map(function (list) {
+          var fields = list[1].split("\u007f");
+          return { name: list[0], ids: numbers(fields[0]), refs: fields[1] || "" };
         });
       });
       handOver("v" + part);
@@ -143,6 +142,21 @@
         return utf8.decode(bytes.subarray(stored[1].length));
       });
     });
+  }
+
+  // A part of named lists: their count, each name (a character whose code less 32 says how
+  // many characters it shares with the name before, then the rest of it), each list's numbers;
+  // a line each. As [name, numbers] pairs.
+  function namedLists(text) {
+    var lines = text.split("\n");
+    var count = Number(lines[0]);
+    var lists = [];
+    var name = "";
+    for (var i = 1; i <= count; ++i) {
+      name = name.slice(0, lines[i].charCodeAt(0) - 32) + lines[i].slice(1);
+      lists.push([name, lines[count + i]]);
+    }
+    return lists;
   }
 
   function hex(text) {
