@@ -269,7 +269,7 @@ class NamedListParts {
         WriteWholeFile(
             folder_ / Concat(std::to_string(part_), ".js"),
             Concat("KWO.", callback_, "(", std::to_string(part_), ",\"",
-                   DeflatedBase85(Concat(std::to_string(lists_), "\n", names_, numbers_)),
+                   DeflatedScriptText(Concat(std::to_string(lists_), "\n", names_, numbers_)),
                    "\");\n"));
         names_.clear();
         numbers_.clear();

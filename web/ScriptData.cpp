@@ -59,7 +59,7 @@ std::string HexOf(std::string_view bytes) {
     return hex;
 }
 
-Base85Deflater::Base85Deflater(std::string_view dictionary)
+ScriptTextDeflater::ScriptTextDeflater(std::string_view dictionary)
     : stream_(std::make_unique<z_stream>()), dictionary_(dictionary) {
     // A small memory level: the texts are a few kilobytes, and the room is cleared for each.
     if (deflateInit2(stream_.get(), Z_DEFAULT_COMPRESSION, Z_DEFLATED, -15, 7,
@@ -68,11 +68,11 @@ Base85Deflater::Base85Deflater(std::string_view dictionary)
     }
 }
 
-Base85Deflater::~Base85Deflater() {
+ScriptTextDeflater::~ScriptTextDeflater() {
     deflateEnd(stream_.get());
 }
 
-std::string Base85Deflater::Deflated(std::string_view bytes) {
+std::string ScriptTextDeflater::Deflated(std::string_view bytes) {
     z_stream& stream = *stream_;
     if (used_ && deflateReset(&stream) != Z_OK) {
         throw std::bad_alloc();
@@ -94,25 +94,45 @@ std::string Base85Deflater::Deflated(std::string_view bytes) {
     }
     deflated.resize(stream.total_out);
     std::string text;
-    text.reserve((deflated.size() + 3) / 4 * 5);
-    for (std::size_t at = 0; at < deflated.size(); at += 4) {
-        const std::size_t left = std::min<std::size_t>(4, deflated.size() - at);
-        std::uint32_t group = 0;
-        for (std::size_t i = 0; i < 4; ++i) {
-            group = group << 8 | (i < left ? static_cast<unsigned char>(deflated[at + i]) : 0U);
-        }
-        char digits[5];
-        for (std::size_t i = 5; i-- > 0;) {
-            digits[i] = Base85Digits[group % 85];
-            group /= 85;
-        }
-        text.append(digits, left + 1);
-    }
+    text.reserve(deflated.size() * 8 / 7 + 2);
+    AppendSevenBitText(text, deflated);
     return text;
 }
 
-std::string DeflatedBase85(std::string_view bytes, std::string_view dictionary) {
-    return Base85Deflater(dictionary).Deflated(bytes);
+std::string DeflatedScriptText(std::string_view bytes, std::string_view dictionary) {
+    return ScriptTextDeflater(dictionary).Deflated(bytes);
+}
+
+void AppendSevenBitText(std::string& out, std::string_view bytes) {
+    const std::size_t groups = (bytes.size() * 8 + 6) / 7;
+    // The seven bits of group g.
+    const auto group = [&](std::size_t g) {
+        const std::size_t bit = g * 7;
+        const std::size_t at = bit / 8;
+        unsigned two = static_cast<unsigned char>(bytes[at]) << 8U;
+        if (at + 1 < bytes.size()) {
+            two |= static_cast<unsigned char>(bytes[at + 1]);
+        }
+        return (two >> (9 - bit % 8)) & 0x7FU;
+    };
+    const auto appendTwoBytes = [&out](unsigned code) {
+        out += static_cast<char>(0xC0U | (code >> 6U));
+        out += static_cast<char>(0x80U | (code & 0x3FU));
+    };
+    for (std::size_t g = 0; g < groups; ++g) {
+        const unsigned value = group(g);
+        const auto apart = std::find(HeldApart.begin(), HeldApart.end(), value);
+        if (apart == HeldApart.end()) {
+            out += static_cast<char>(value);
+            continue;
+        }
+        const auto index = static_cast<unsigned>(apart - HeldApart.begin());
+        if (g + 1 < groups) {
+            appendTwoBytes(0x80U + 128U * index + group(++g));
+        } else {
+            appendTwoBytes(0x80U + 128U * (5U + index));
+        }
+    }
 }
 
 void AppendNumber(std::string& out, std::uint32_t value) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -29,23 +30,28 @@ std::string ShownUtf8Text(std::string_view utf8);
 // Parts the fields of a line of data (FieldText keeps it out of every field).
 inline constexpr char FieldSeparator = '\x7F';
 
-// The bytes deflated (raw DEFLATE, which a page inflates with DecompressionStream), in base 85:
-// each four bytes as five of these digits, most significant first, and the last one to three
-// bytes as one digit more than bytes, of the group filled up with zeros. No digit needs an
-// escape in a script's string, and the text is a fifteenth shorter than base 64. Deflated
-// against a dictionary (TextDictionary), the bytes are inflated after it.
-inline constexpr std::string_view Base85Digits =
-    "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ.-:+=^!/*?&<>()[]{}@%$#";
-std::string DeflatedBase85(std::string_view bytes, std::string_view dictionary = {});
+// Bytes as the text of a script's string, seven bits a character, most significant first: a
+// seven-bit group as the character of that code, but the five a string cannot hold as they are
+// (NUL, LF, CR, '"', '\\'), each with the group after it, as one character of two UTF-8 bytes,
+// U+0080 + 128 x the five's index + the next group (or, as the last group, U+0080 + 128 x (5 +
+// the index)). The groups' bits past the last whole byte are padding. A seventh more than the
+// bytes, where base 85 takes a quarter.
+inline constexpr std::array<unsigned char, 5> HeldApart = {0x00, 0x0A, 0x0D, 0x22, 0x5C};
+void AppendSevenBitText(std::string& out, std::string_view bytes);
+
+// The bytes deflated (raw DEFLATE, which a page inflates with DecompressionStream) as the text
+// of a script's string (AppendSevenBitText). Deflated against a dictionary (TextDictionary),
+// the bytes are inflated after it.
+std::string DeflatedScriptText(std::string_view bytes, std::string_view dictionary = {});
 
 // The same for many texts one after another, with the same room: for a thread that deflates
 // thousands of small texts.
-class Base85Deflater {
+class ScriptTextDeflater {
   public:
-    explicit Base85Deflater(std::string_view dictionary = {});
-    ~Base85Deflater();
-    Base85Deflater(const Base85Deflater&) = delete;
-    Base85Deflater& operator=(const Base85Deflater&) = delete;
+    explicit ScriptTextDeflater(std::string_view dictionary = {});
+    ~ScriptTextDeflater();
+    ScriptTextDeflater(const ScriptTextDeflater&) = delete;
+    ScriptTextDeflater& operator=(const ScriptTextDeflater&) = delete;
 
     std::string Deflated(std::string_view bytes);
 

@@ -268,7 +268,7 @@ class SearchWriter {
             // Deflating against the dictionary takes the longest: on every processor.
             RunInPartsOnEveryProcessor(blocks.size(), 16,
                                        [&](std::size_t, std::size_t begin, std::size_t stop) {
-                                           Base85Deflater deflater(dictionary_);
+                                           ScriptTextDeflater deflater(dictionary_);
                                            for (std::size_t b = begin; b < stop; ++b) {
                                                blocks[b] = deflater.Deflated(blocks[b]);
                                            }
@@ -305,7 +305,7 @@ class SearchWriter {
         }
         dictionary_ = counted.Made();
         WriteWholeFile(folder_ / "dictionary.js",
-                       Concat("KWO.dictionary(\"", DeflatedBase85(dictionary_), "\");\n"));
+                       Concat("KWO.dictionary(\"", DeflatedScriptText(dictionary_), "\");\n"));
     }
 
     // Writes the words in parts of consecutive words, each part as large as WordPartBytes
@@ -356,7 +356,7 @@ class SearchWriter {
         }
         std::string script = "KWO.words(";
         AppendJsString(script, key);
-        script += Concat(",\"", DeflatedBase85(lines), "\");\n");
+        script += Concat(",\"", DeflatedScriptText(lines), "\");\n");
         WriteWholeFile(folder_ / "w" / PartName("w", key), script);
     }
 
@@ -443,7 +443,7 @@ class SearchWriter {
             }
             line += summary.first.size();
         }
-        script += Concat("],\"", DeflatedBase85(lines, dictionary_), "\");\n");
+        script += Concat("],\"", DeflatedScriptText(lines, dictionary_), "\");\n");
         WriteWholeFile(folder_ / "s" / PartName("s", file), script);
     }
     void WriteFolds(const QueryFolds& folds) const {

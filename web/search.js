@@ -93,28 +93,35 @@
     }
   };
 
-  // Texts come deflated (raw DEFLATE) in base 85: four bytes in five digits, most significant
-  // first; the last one to three bytes in one digit more, the group's missing digits taken as
-  // the highest.
-  var base85 = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ.-:+=^!/*?&<>()[]{}@%$#";
-  var digitValue = {};
-  for (var d = 0; d < base85.length; ++d) { digitValue[base85[d]] = d; }
-  function bytesOfBase85(packed) {
-    var bytes = new Uint8Array(Math.floor(packed.length / 5) * 4 +
-      Math.max(0, packed.length % 5 - 1));
-    for (var at = 0, out = 0; at < packed.length; at += 5) {
-      var group = 0;
-      for (var i = 0; i < 5; ++i) {
-        group = group * 85 + (at + i < packed.length ? digitValue[packed[at + i]] : 84);
-      }
-      for (var shift = 24; shift >= 0 && out < bytes.length; shift -= 8) {
-        bytes[out++] = Math.floor(group / Math.pow(2, shift)) % 256;
-      }
+  // Data come deflated (raw DEFLATE) as the text of a string, seven bits a character, most
+  // significant first: a character under U+0080 is those bits; one of two UTF-8 bytes holds
+  // one of the five groups a string cannot hold as they are (NUL, LF, CR, '"', '\\'), at 128 x
+  // its index above U+0080, and the next group; at 128 x (5 + its index), it alone, the last.
+  // The bits past the last whole byte are padding.
+  var heldApart = [0, 10, 13, 34, 92];
+  var encoder = new TextEncoder();
+  function bytesOfText(utf8) {
+    var bytes = new Uint8Array(Math.floor(utf8.length * 7 / 8) + 1);
+    var out = 0, bits = 0, held = 0;
+    var put = function (group) {
+      held = (held << 7 | group) & 0x7fff;
+      bits += 7;
+      if (bits >= 8) { bits -= 8; bytes[out++] = held >> bits & 255; }
+    };
+    for (var at = 0; at < utf8.length; ++at) {
+      var c = utf8[at];
+      if (c < 0x80) { put(c); continue; }
+      var code = ((c & 0x1f) << 6 | (utf8[++at] & 0x3f)) - 0x80;
+      var index = code >> 7;
+      put(heldApart[index % 5]);
+      if (index < 5) { put(code & 127); }
     }
-    return bytes;
+    return bytes.subarray(0, out);
   }
+  // `packed`: a string of a script, or the UTF-8 bytes of one read from its file.
   function inflatedBytes(packed, before) {
-    var parts = before ? before.concat([bytesOfBase85(packed)]) : [bytesOfBase85(packed)];
+    var bytes = bytesOfText(typeof packed === "string" ? encoder.encode(packed) : packed);
+    var parts = before ? before.concat([bytes]) : [bytes];
     var stream = new Blob(parts).stream().pipeThrough(new DecompressionStream("deflate-raw"));
     return new Response(stream).arrayBuffer().then(function (buffer) { return new Uint8Array(buffer); });
   }
@@ -427,10 +434,13 @@
   function linesOfBlock(packed) {
     return inflateTexts(packed).then(function (text) { return text.split("\n").slice(0, -1); });
   }
+  // The blocks: the string of a part's script, or the UTF-8 bytes of its file from them on;
+  // the places count bytes.
   function inflateBlocks(places, blocks) {
+    var bytes = typeof blocks === "string" ? encoder.encode(blocks) : blocks;
     var inflated = [];
     for (var b = 0; b + 1 < places.length; ++b) {
-      inflated.push(linesOfBlock(blocks.slice(places[b], places[b + 1])));
+      inflated.push(linesOfBlock(bytes.subarray(places[b], places[b + 1])));
     }
     return Promise.all(inflated).then(function (lines) { return [].concat.apply([], lines); });
   }
@@ -451,7 +461,9 @@
     return fetch(base + "t/" + part + ".js", { headers: { Range: "bytes=" + first + "-" + last } })
       .then(function (response) {
         if (response.status !== 206 && response.status !== 200) { throw new Error(response.status); }
-        return response.text().then(function (text) { return { text: text, whole: response.status === 200 }; });
+        return response.arrayBuffer().then(function (buffer) {
+          return { bytes: new Uint8Array(buffer), whole: response.status === 200 };
+        });
       });
   }
   // The places of a text part: the file begins KWO.texts(PART,"PLACES","BLOCKS").
@@ -459,12 +471,13 @@
     if (!partPlaces[part]) {
       partPlaces[part] = bytesOf(part, 0, 79).then(function (got) {
         var opening = "KWO.texts(" + part + ",\"";
-        var end = got.text.indexOf("\"", opening.length);
-        if (!got.text.startsWith(opening) || end < 0) { throw new Error("not a text part"); }
-        var places = placesOf(got.text.slice(opening.length, end));
+        var text = utf8.decode(got.bytes.subarray(0, 80));  // the opening and places: ASCII
+        var end = text.indexOf("\"", opening.length);
+        if (!text.startsWith(opening) || end < 0) { throw new Error("not a text part"); }
+        var places = placesOf(text.slice(opening.length, end));
         var blocksAt = end + 3;  // past ","
         if (got.whole) {
-          var whole = inflateBlocks(places, got.text.slice(blocksAt));
+          var whole = inflateBlocks(places, got.bytes.subarray(blocksAt));
           data.texts[part] = whole;
           return { whole: whole };
         }
@@ -483,7 +496,7 @@
         var first = found.blocksAt + found.places[block];
         var end = found.blocksAt + found.places[block + 1];
         return bytesOf(part, first, end - 1).then(function (got) {
-          return linesOfBlock(got.whole ? got.text.slice(first, end) : got.text);
+          return linesOfBlock(got.whole ? got.bytes.subarray(first, end) : got.bytes);
         });
       }).catch(function () {
         // A part that changed since its places were read (a publish meanwhile) is read whole.
