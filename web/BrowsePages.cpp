@@ -8,6 +8,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "catalogue/machine/Parallel.h"
 #include "catalogue/order/TextRanks.h"
 #include "catalogue/output/Filing.h"
 #include "catalogue/text/AsciiCase.h"
@@ -544,8 +545,11 @@ const std::string& AuthorEntries::Of(std::string_view surname, std::string_view 
 
 AuthorEntries WriteBrowsePages(const ArticleTables& tables, const PublishedArticles& articles,
                                const Site& site, const fs::path& folder) {
-    WriteTitlePages(tables, articles, site, folder);
-    return WriteAuthorPages(tables, articles, site, folder);
+    // Each from the tables alone, into folders of its own: side by side.
+    AuthorEntries authors;
+    RunSideBySide([&] { WriteTitlePages(tables, articles, site, folder); },
+                  [&] { authors = WriteAuthorPages(tables, articles, site, folder); });
+    return authors;
 }
 
 }  // namespace kwo::web

@@ -43,7 +43,7 @@ std::optional<std::size_t> PublishWebCatalogue(const ArticleTables& tables,
     // Every issue's page is a step, the browse pages one, the references one, and so is each
     // step of the search's index.
     const std::size_t total = issues.size() + 2 + SearchIndexSteps(articles.records.size());
-    // The pages on this thread, which alone tells the progress; the references and the search
+    // The pages and the references on this thread, which alone tells the progress; the search
     // beside them on another, which counts its steps and stops when the pages are cancelled.
     // The details are read by one thread at a time: where there are any, all goes here in turn.
     std::atomic<std::size_t> done = 0;
@@ -64,30 +64,33 @@ std::optional<std::size_t> PublishWebCatalogue(const ArticleTables& tables,
         const AuthorEntries authors = WriteBrowsePages(tables, articles, site, folder.Building());
         WriteSubjectPages(subjects, site, folder.Building());
         ++done;
-        if (tell()) {
-            WritePages(tables, issues, site, folder.Building(), pageWritten, authors, details,
-                       subjects);
+        if (tell() && WritePages(tables, issues, site, folder.Building(), pageWritten, authors,
+                                 details, subjects)) {
+            WriteCiteScript(folder.Building() / "cite.js");
+            WriteReferenceFiles(tables, issues, site.magazine, details, folder.Building());
+            ++done;
+            tell();
         }
     };
-    const auto referencesAndSearch = [&](const std::function<bool()>& stepDone) {
-        WriteCiteScript(folder.Building() / "cite.js");
-        WriteReferenceFiles(tables, issues, site.magazine, details, folder.Building());
-        if (stepDone() && WriteSearchIndex(tables, articles, folds, details, detailsWords,
-                                           folder.Building() / "search", stepDone)) {
+    const auto search = [&](const std::function<bool()>& stepDone) {
+        if (WriteSearchIndex(tables, articles, folds, details, detailsWords,
+                             folder.Building() / "search", stepDone)) {
             WriteSearchScript(folder.Building() / "search" / "search.js");
         }
     };
     if (details != nullptr && details->HoldsAny()) {
         pages();
-        referencesAndSearch([&] {
-            ++done;
-            return tell();
-        });
+        if (!cancelled) {
+            search([&] {
+                ++done;
+                return tell();
+            });
+        }
     } else {
         RunSideBySide(
             [&] {
                 try {
-                    referencesAndSearch([&] {
+                    search([&] {
                         ++done;
                         return !cancelled;
                     });

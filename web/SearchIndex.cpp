@@ -186,18 +186,34 @@ class SearchWriter {
                const std::function<bool()>& stepDone) {
         fs::create_directory(folder_);
         WriteDictionary();
-        if (!WriteTexts(stepDone)) {
+        // The texts beside the words, and the words' parts beside the summaries, where no
+        // details are read, which one thread reads at a time.
+        const auto sideBySide = [this](const std::function<void()>& first,
+                                       const std::function<void()>& second) {
+            if (details_ != nullptr && details_->HoldsAny()) {
+                first();
+                second();
+            } else {
+                RunSideBySide(first, second);
+            }
+        };
+        bool written = false;
+        std::vector<Word> words;
+        sideBySide([&] { written = WriteTexts(stepDone); },
+                   [&] {
+                       words = Vocabulary(tables_, order_, more,
+                                          [this](std::size_t n) { return IssueSpeaksFor(n); });
+                   });
+        if (!written) {
             return false;
         }
-        const std::vector<Word> words =
-            Vocabulary(tables_, order_, more, [this](std::size_t n) { return IssueSpeaksFor(n); });
         std::vector<std::string> parts;
-        WriteWordParts(words, parts);
+        std::vector<std::string> summaries;
+        sideBySide([&] { WriteWordParts(words, parts); },
+                   [&] { WriteSummaries(words, summaries); });
         if (!stepDone()) {
             return false;
         }
-        std::vector<std::string> summaries;
-        WriteSummaries(words, summaries);
         WriteIssueLists();
         WriteFolds(folds);
         WriteManifest(parts, summaries);
