@@ -7,7 +7,9 @@ at a time), each keystroke's time from the key to its results on the page (perfo
 in the page), the time an issue's page takes to open, and that of a page of titles or authors
 by letter.
 
-    web_bench.py KWOINDEX FOLDER
+    web_bench.py KWOINDEX FOLDER [NAME]
+
+NAME follows "ratio publish-size" in the line of the size's ratio to its limit.
 """
 import contextlib
 import csv
@@ -95,8 +97,9 @@ def main():
         total = sum(f.stat().st_size for f in pages)
         ratio = total / catalogue.stat().st_size
         print(f"ours    kwoindex publish: {seconds:.1f} s (limit 20 s)")
-        print(f"ours    pages and search: {total / 1e6:.1f} MB, {ratio:.2f} x the catalogue "
+        print(f"ours    pages and search: {total / 1e6:.1f} MB, {ratio:.3f} x the catalogue "
               f"(limit 1.5 x), in {len(pages)} files (limit 10,000)")
+        print(f"ratio publish-size{sys.argv[3] if len(sys.argv) > 3 else ''}: {ratio / 1.5:.3f}")
         print(f"ours    references to download: "
               f"{sum(f.stat().st_size for f in downloads) / 1e6:.1f} MB in {len(downloads)} files "
               f"(no limit)")
