@@ -27,6 +27,48 @@ std::size_t PagesIn(const std::filesystem::path& folder) {
     return pages;
 }
 
+// The steps of a publish whose work goes on two threads at once. The progress is told on the
+// calling thread alone, as a window's dialog needs; the other thread counts its steps and
+// learns of a stop at its next one.
+class StepsOnTwoThreads {
+  public:
+    StepsOnTwoThreads(const PublishProgress& progress, std::size_t total)
+        : progress_(progress), total_(total) {}
+
+    // On the calling thread: a step done, told; false once stopped.
+    bool Step() {
+        ++done_;
+        return Tell();
+    }
+    bool Tell() {
+        if (!stopped_ && !progress_(done_, total_)) {
+            stopped_ = true;
+        }
+        return !stopped_;
+    }
+    // Tells the steps of the other thread until `ended`, so that a stop is heard meanwhile.
+    void TellUntil(const std::atomic<bool>& ended) {
+        while (!ended) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            Tell();
+        }
+        Tell();
+    }
+    // On the other thread: a step done, counted; false once stopped.
+    bool Counted() {
+        ++done_;
+        return !stopped_;
+    }
+    void Stop() { stopped_ = true; }
+    bool Stopped() const { return stopped_; }
+
+  private:
+    const PublishProgress& progress_;
+    std::size_t total_;
+    std::atomic<std::size_t> done_ = 0;
+    std::atomic<bool> stopped_ = false;
+};
+
 }  // namespace
 
 std::optional<std::size_t> PublishWebCatalogue(const ArticleTables& tables,
@@ -43,33 +85,19 @@ std::optional<std::size_t> PublishWebCatalogue(const ArticleTables& tables,
     // Every issue's page is a step, the browse pages one, the references one, and so is each
     // step of the search's index.
     const std::size_t total = issues.size() + 2 + SearchIndexSteps(articles.records.size());
-    // The pages and the references on this thread, which alone tells the progress; the search
-    // beside them on another, which counts its steps and stops when the pages are cancelled.
-    // The details are read by one thread at a time: where there are any, all goes here in turn.
-    std::atomic<std::size_t> done = 0;
-    std::atomic<bool> cancelled = false;
-    std::atomic<bool> besideEnded = false;
-    const auto tell = [&] {
-        if (!cancelled && !progress(done, total)) {
-            cancelled = true;
-        }
-        return !cancelled;
-    };
+    // The pages and the references on this thread, the search beside them on another. The
+    // details are read by one thread at a time: where there are any, all goes here in turn.
+    StepsOnTwoThreads steps(progress, total);
     const auto pages = [&] {
-        const auto pageWritten = [&](std::size_t, std::size_t) {
-            ++done;
-            return tell();
-        };
+        const auto pageWritten = [&](std::size_t, std::size_t) { return steps.Step(); };
         // The browse pages first: the issues' pages link to the authors' entries.
         const AuthorEntries authors = WriteBrowsePages(tables, articles, site, folder.Building());
         WriteSubjectPages(subjects, site, folder.Building());
-        ++done;
-        if (tell() && WritePages(tables, issues, site, folder.Building(), pageWritten, authors,
-                                 details, subjects)) {
+        if (steps.Step() && WritePages(tables, issues, site, folder.Building(), pageWritten,
+                                       authors, details, subjects)) {
             WriteCiteScript(folder.Building() / "cite.js");
             WriteReferenceFiles(tables, issues, site.magazine, details, folder.Building());
-            ++done;
-            tell();
+            steps.Step();
         }
     };
     const auto search = [&](const std::function<bool()>& stepDone) {
@@ -80,42 +108,32 @@ std::optional<std::size_t> PublishWebCatalogue(const ArticleTables& tables,
     };
     if (details != nullptr && details->HoldsAny()) {
         pages();
-        if (!cancelled) {
-            search([&] {
-                ++done;
-                return tell();
-            });
+        if (!steps.Stopped()) {
+            search([&] { return steps.Step(); });
         }
     } else {
+        std::atomic<bool> searched = false;
         RunSideBySide(
             [&] {
                 try {
-                    search([&] {
-                        ++done;
-                        return !cancelled;
-                    });
+                    search([&] { return steps.Counted(); });
                 } catch (...) {
-                    besideEnded = true;
+                    searched = true;
                     throw;
                 }
-                besideEnded = true;
+                searched = true;
             },
             [&] {
                 try {
                     pages();
                 } catch (...) {
-                    cancelled = true;
+                    steps.Stop();
                     throw;
                 }
-                // Told as the search goes on, and kept answering (a window's Cancel).
-                while (!besideEnded) {
-                    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-                    tell();
-                }
-                tell();
+                steps.TellUntil(searched);
             });
     }
-    if (cancelled) {
+    if (steps.Stopped()) {
         return std::nullopt;
     }
     WriteSiteMap(site, folder.Building());
