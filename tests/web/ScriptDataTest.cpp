@@ -41,8 +41,9 @@ std::string BytesOfText(const std::string& text) {
 
 TEST(SevenBitText, HoldsAnyBytesInAStringWithoutEscapes) {
     std::mt19937 random(7);
-    std::vector<std::string> inputs = {"", std::string(1, '\0'), std::string(7, '\0'),
-                                       std::string(8, '\0'), "\"\\\n\r", std::string(9, '\xFF')};
+    std::vector<std::string> inputs = {
+        "",         std::string(1, '\0'),  std::string(7, '\0'), std::string(8, '\0'),
+        "\"\\\n\r", std::string(9, '\xFF')};
     for (std::size_t length = 1; length <= 40; ++length) {
         std::string bytes(length, '\0');
         for (char& byte : bytes) {
