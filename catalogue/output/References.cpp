@@ -368,10 +368,11 @@ void PutNamedKey(std::string& key, const ArticleTables& tables, std::size_t reco
     }
 }
 
-// Calls group(part, records) for each key of the records, with those of that key in record
-// order; keyOf(key, record) puts a record's key after key's text. The records are sorted by
-// their keys' hashes, and those of one hash compared as text, in `parts` parts at once (each a
-// run of whole hashes, in the hashes' order).
+// Calls group(part, members) for each key of the records, with the records of that key in record
+// order, a run of `records` that group may write its own results into; keyOf(key, record) puts
+// a record's key after key's text. The records are sorted by their keys' hashes, and those of
+// one hash compared as text, in `parts` parts at once (each a run of whole hashes, in the
+// hashes' order).
 template <typename Group, typename KeyOf>
 void ForEachGroupOfOneKey(std::vector<HashedRecord>& records, std::size_t parts, const Group& group,
                           const KeyOf& keyOf) {
@@ -396,7 +397,7 @@ void ForEachGroupOfOneKey(std::vector<HashedRecord>& records, std::size_t parts,
                     while (end < bounds[part + 1] && records[end].hash == records[begin].hash) {
                         ++end;
                     }
-                    const std::span<const HashedRecord> ofHash(records.data() + begin, end - begin);
+                    const std::span<HashedRecord> ofHash(records.data() + begin, end - begin);
                     first.clear();
                     keyOf(first, ofHash.front().record);
                     bool alike = true;
@@ -407,33 +408,34 @@ void ForEachGroupOfOneKey(std::vector<HashedRecord>& records, std::size_t parts,
                     }
                     if (alike) {
                         group(part, ofHash);
-                    } else {  // keys of one hash by chance: apart by their text, each in record
-                              // order
-                        std::map<std::string, std::vector<HashedRecord>> byKey;
+                    } else {  // keys of one hash by chance: put in runs by their text, each in
+                              // record order
+                        std::vector<std::pair<std::string, HashedRecord>> byKey;
                         for (const HashedRecord& member : ofHash) {
                             other.clear();
                             keyOf(other, member.record);
-                            byKey[other].push_back(member);
+                            byKey.emplace_back(other, member);
                         }
-                        for (const auto& ofKey : byKey) {
-                            group(part, ofKey.second);
+                        std::stable_sort(
+                            byKey.begin(), byKey.end(),
+                            [](const auto& a, const auto& b) { return a.first < b.first; });
+                        for (std::size_t k = 0; k < byKey.size(); ++k) {
+                            ofHash[k] = byKey[k].second;
+                        }
+                        for (std::size_t run = 0; run < byKey.size();) {
+                            std::size_t runEnd = run + 1;
+                            while (runEnd < byKey.size() &&
+                                   byKey[runEnd].first == byKey[run].first) {
+                                ++runEnd;
+                            }
+                            group(part, ofHash.subspan(run, runEnd - run));
+                            run = runEnd;
                         }
                     }
                     begin = end;
                 }
             }
         });
-}
-
-// What each part of the work found, one after the other.
-template <typename T>
-std::vector<T> Joined(std::vector<std::vector<T>>& parts) {
-    std::vector<T> joined;
-    for (std::vector<T>& part : parts) {
-        joined.insert(joined.end(), part.begin(), part.end());
-        std::vector<T>().swap(part);
-    }
-    return joined;
 }
 
 }  // namespace
@@ -493,43 +495,47 @@ ReferenceKeys::ReferenceKeys(const ArticleTables& tables) : tables_(&tables) {
     }
     std::vector<std::uint64_t>().swap(hashes);
     std::vector<std::uint8_t>().swap(maybe);
-    // By the hash of the key with issue and page, each part's.
+    // Those that share their key get the hash of their key with issue and page in its place,
+    // and the others are dropped: one list all along.
+    constexpr std::uint64_t Dropped = 0;  // KeyHash is never 0
     std::size_t parts = PartCountOnEveryProcessor(maybeShared.size(), KeysPerPart);
-    std::vector<std::vector<HashedRecord>> shared(parts);
     ForEachGroupOfOneKey(
         maybeShared, parts,
-        [&](std::size_t part, std::span<const HashedRecord> group) {
+        [&](std::size_t, std::span<HashedRecord> group) {
             if (group.size() < 2) {
+                group.front().hash = Dropped;
                 return;
             }
             std::string key;
-            for (const HashedRecord& member : group) {
+            for (HashedRecord& member : group) {
                 key.clear();
                 PutNamedKey(key, tables, static_cast<std::size_t>(member.record));
-                shared[part].push_back({KeyHash(key), member.record});
+                member.hash = KeyHash(key);
             }
         },
         [&](std::string& key, std::int32_t record) {
             PutBaseKey(key, tables, static_cast<std::size_t>(record));
         });
-    std::vector<HashedRecord>().swap(maybeShared);
-    std::vector<HashedRecord> named = Joined(shared);
+    std::vector<HashedRecord> named = std::move(maybeShared);
+    std::erase_if(named, [](const HashedRecord& member) { return member.hash == Dropped; });
     // Keys that two articles share name their issue and page; copies of one article are
-    // numbered in the order of the file.
+    // numbered in the order of the file, each number kept in its hash's place.
     parts = PartCountOnEveryProcessor(named.size(), KeysPerPart);
-    std::vector<std::vector<std::pair<std::int32_t, std::uint32_t>>> copies(parts);
     ForEachGroupOfOneKey(
         named, parts,
-        [&](std::size_t part, std::span<const HashedRecord> group) {
+        [&](std::size_t, std::span<HashedRecord> group) {
             for (std::size_t copy = 0; copy < group.size(); ++copy) {
-                copies[part].emplace_back(group[copy].record, static_cast<std::uint32_t>(copy + 1));
+                group[copy].hash = copy + 1;
             }
         },
         [&](std::string& key, std::int32_t record) {
             PutNamedKey(key, tables, static_cast<std::size_t>(record));
         });
+    named_.reserve(named.size());
+    for (const HashedRecord& member : named) {
+        named_.emplace_back(member.record, static_cast<std::uint32_t>(member.hash));
+    }
     std::vector<HashedRecord>().swap(named);
-    named_ = Joined(copies);
     std::sort(named_.begin(), named_.end());
 }
 
