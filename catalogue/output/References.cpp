@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdio>
 #include <map>
 #include <optional>
@@ -53,9 +54,11 @@ void PutBaseKey(std::string& key, const ArticleTables& tables, std::size_t recor
 // A part of the records worth a thread of its own while their keys are made.
 constexpr std::size_t KeysPerPart = 65536;
 
+std::atomic<bool> fewKeyHashes = false;
+
 // A key's hash, never 0 (the mark of an empty slot).
 std::uint64_t KeyHash(std::string_view key) {
-    return TextHash(key) | 1;
+    return (fewKeyHashes ? TextHash(key) & 0x0F00'0000'0000'0000U : TextHash(key)) | 1;
 }
 
 // "Surname, Forename"; an organisation as it stands: as every inverted name.
@@ -537,6 +540,10 @@ ReferenceKeys::ReferenceKeys(const ArticleTables& tables) : tables_(&tables) {
     }
     std::vector<HashedRecord>().swap(named);
     std::sort(named_.begin(), named_.end());
+}
+
+void UseFewKeyHashesForTests(bool few) {
+    fewKeyHashes = few;
 }
 
 void ReferenceKeys::Put(std::string& out, std::int32_t record) const {

@@ -42,6 +42,10 @@ class ReferenceKeys {
     std::vector<std::pair<std::int32_t, std::uint32_t>> named_;
 };
 
+// Makes the keys' hashes take a handful of values, so that keys unlike as text share one, as
+// they may by chance; or the full range again. For tests: the keys must come out the same.
+void UseFewKeyHashesForTests(bool few);
+
 // Writes the references of the records, in that order, in UTF-8; `flush` is called with each
 // large piece of text, in order and from one thread at a time (not always the caller's), and
 // once at the end, to take it and empty it (`out` holds what is not yet taken). Where `details`

@@ -60,6 +60,10 @@ TEST(ReferencesTest, ManyAreWrittenInOrderWithKeysThatNeverChange) {
         UseProcessorsForTests(4);
         EXPECT_EQ(Written(catalogue, all, format), alone) << static_cast<int>(format);
         UseProcessorsForTests(0);
+        // Keys unlike as text that share their hashes are told apart.
+        UseFewKeyHashesForTests(true);
+        EXPECT_EQ(Written(catalogue, all, format), alone) << static_cast<int>(format);
+        UseFewKeyHashesForTests(false);
     }
     const std::vector<std::string> keys = KeysOf(Written(catalogue, all, ReferenceFormat::BibTex));
     ASSERT_EQ(keys.size(), articles.size());
