@@ -259,11 +259,11 @@ class SearchWriter {
     }
 
     // KWO.texts(PART,"PLACES","BLOCKS"): the part's articles in blocks of
-    // ArticlesPerTextBlock, each deflated on its own (a deflated block takes less than half
-    // the room and the transfer), and where each block begins among the blocks and where the
-    // last ends, TextPlaceDigits characters a place (AppendPlace). A page on a web server reads
-    // the places and the blocks it needs by their bytes; one opened from the disk loads the
-    // part as a script.
+    // ArticlesPerTextBlock, each deflated on its own against the dictionary (a deflated block
+    // takes less than half the room and the transfer), and the byte where each block begins
+    // among the blocks and where the last ends, TextPlaceDigits characters a place
+    // (AppendPlace). A page on a web server reads the places and the blocks it needs by their
+    // bytes; one opened from the disk loads the part as a script.
     bool WriteTexts(const std::function<bool()>& stepDone) const {
         static_assert(ArticlesPerTextPart % ArticlesPerTextBlock == 0);
         constexpr std::size_t BlocksPerPart = ArticlesPerTextPart / ArticlesPerTextBlock;
@@ -308,7 +308,7 @@ class SearchWriter {
     }
 
     // KWO.dictionary("DICTIONARY"): the texts' dictionary (TextDictionary), deflated, made of
-    // the lines of some tens of thousands of articles spread over the catalogue.
+    // the lines of at most 200,000 articles spread over the catalogue.
     void WriteDictionary() {
         constexpr std::size_t Sampled = 200000;
         const std::size_t every = std::max<std::size_t>(1, order_.size() / Sampled);
