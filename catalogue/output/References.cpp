@@ -371,6 +371,40 @@ void PutNamedKey(std::string& key, const ArticleTables& tables, std::size_t reco
     }
 }
 
+// Sorts the items in place, on every processor: first into runs by bucketOf(item), 0 to 255,
+// which must rise with the items' order, one pass that moves each item once into its run; then
+// each run on its own.
+template <typename T, typename BucketOf>
+void SortInRuns(std::vector<T>& items, const BucketOf& bucketOf) {
+    constexpr std::size_t Buckets = 256;
+    std::array<std::size_t, Buckets + 1> start{};
+    for (const T& item : items) {
+        ++start[bucketOf(item) + 1];
+    }
+    for (std::size_t bucket = 1; bucket <= Buckets; ++bucket) {
+        start[bucket] += start[bucket - 1];
+    }
+    std::array<std::size_t, Buckets> next{};
+    std::copy(start.begin(), start.end() - 1, next.begin());
+    for (std::size_t bucket = 0; bucket < Buckets; ++bucket) {
+        while (next[bucket] < start[bucket + 1]) {
+            // Each item taken goes to the next free place of its run, and the one it finds
+            // there on, until one of this run comes back.
+            T item = items[next[bucket]];
+            for (std::size_t to = bucketOf(item); to != bucket; to = bucketOf(item)) {
+                std::swap(item, items[next[to]++]);
+            }
+            items[next[bucket]++] = item;
+        }
+    }
+    RunInPartsOnEveryProcessor(Buckets, 1, [&](std::size_t, std::size_t first, std::size_t end) {
+        for (std::size_t bucket = first; bucket < end; ++bucket) {
+            std::sort(items.begin() + static_cast<std::ptrdiff_t>(start[bucket]),
+                      items.begin() + static_cast<std::ptrdiff_t>(start[bucket + 1]));
+        }
+    });
+}
+
 // Calls group(part, members) for each key of the records, with the records of that key in record
 // order, a run of `records` that group may write its own results into; keyOf(key, record) puts
 // a record's key after key's text. The records are sorted by their keys' hashes, and those of
@@ -379,7 +413,9 @@ void PutNamedKey(std::string& key, const ArticleTables& tables, std::size_t reco
 template <typename Group, typename KeyOf>
 void ForEachGroupOfOneKey(std::vector<HashedRecord>& records, std::size_t parts, const Group& group,
                           const KeyOf& keyOf) {
-    std::sort(records.begin(), records.end());
+    SortInRuns(records, [](const HashedRecord& record) {
+        return static_cast<std::size_t>(record.hash >> 56);
+    });
     std::vector<std::size_t> bounds{0};
     for (std::size_t part = 1; part < parts; ++part) {
         std::size_t bound = std::max(bounds.back(), records.size() * part / parts);
@@ -539,7 +575,9 @@ ReferenceKeys::ReferenceKeys(const ArticleTables& tables) : tables_(&tables) {
         named_.emplace_back(member.record, static_cast<std::uint32_t>(member.hash));
     }
     std::vector<HashedRecord>().swap(named);
-    std::sort(named_.begin(), named_.end());
+    SortInRuns(named_, [count](const std::pair<std::int32_t, std::uint32_t>& named) {
+        return static_cast<std::size_t>(named.first) * 256 / (count + 1);
+    });
 }
 
 void UseFewKeyHashesForTests(bool few) {
