@@ -4,7 +4,6 @@
 #include <array>
 #include <atomic>
 #include <cstdio>
-#include <map>
 #include <optional>
 
 #include "catalogue/file/WholeNumbers.h"
