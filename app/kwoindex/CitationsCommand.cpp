@@ -45,7 +45,7 @@ int Citations(const Invocation& invocation) {
             chosen.push_back(rows.rows[row]);
         }
     }
-    const ReferenceKeys keys(tables);
+    const ReferenceKeys keys(tables, format);
     // The references are of the whole articles, their details too.
     const std::unique_ptr<CatalogueDetails> details = About(invocation.catalogue, [&] {
         return CatalogueDetails::Of(catalogue.File().Path(), tables);

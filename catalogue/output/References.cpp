@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdio>
 #include <optional>
+#include <stdexcept>
 
 #include "catalogue/file/WholeNumbers.h"
 #include "catalogue/machine/Parallel.h"
@@ -479,6 +480,19 @@ void ForEachGroupOfOneKey(std::vector<HashedRecord>& records, std::size_t parts,
 }  // namespace
 
 ReferenceKeys::ReferenceKeys(const ArticleTables& tables) : tables_(&tables) {
+    Make();
+}
+
+ReferenceKeys::ReferenceKeys(const ArticleTables& tables, ReferenceFormat format)
+    : tables_(&tables) {
+    if (format != ReferenceFormat::Ris) {
+        Make();
+    }
+}
+
+void ReferenceKeys::Make() {
+    const ArticleTables& tables = *tables_;
+    made_ = true;
     const auto count = static_cast<std::size_t>(tables.ArticleCount);
     // Each record's key as a hash first, on several processors: no key is kept.
     std::vector<std::uint64_t> hashes(count + 1, 0);
@@ -584,6 +598,9 @@ void UseFewKeyHashesForTests(bool few) {
 }
 
 void ReferenceKeys::Put(std::string& out, std::int32_t record) const {
+    if (!made_) {
+        throw std::logic_error("a reference key asked of keys made for RIS, which names none");
+    }
     const auto named = std::lower_bound(named_.begin(), named_.end(),
                                         std::pair<std::int32_t, std::uint32_t>{record, 0});
     if (named == named_.end() || named->first != record) {

@@ -32,12 +32,18 @@ enum class ReferenceFormat {
 class ReferenceKeys {
   public:
     explicit ReferenceKeys(const ArticleTables& tables);
+    // The keys of the references of one format: RIS names no key, so none are made for it (and
+    // none may be asked for).
+    ReferenceKeys(const ArticleTables& tables, ReferenceFormat format);
     // Record n's key, after the text `out` holds; safe from several threads at once.
     void Put(std::string& out, std::int32_t record) const;
     std::string Of(std::int32_t record) const;
 
   private:
+    void Make();
+
     const ArticleTables* tables_;
+    bool made_ = false;
     // The records whose keys name issue and page, each with its copy's number, by record.
     std::vector<std::pair<std::int32_t, std::uint32_t>> named_;
 };

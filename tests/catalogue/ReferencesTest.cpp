@@ -4,6 +4,7 @@
 
 #include <numeric>
 #include <set>
+#include <stdexcept>
 
 #include "catalogue/machine/Parallel.h"
 #include "catalogue/output/References.h"
@@ -14,10 +15,12 @@ namespace {
 
 using test::Article;
 
-// Every reference of the records in one format, as one text.
+// Every reference of the records in one format, as one text, with the keys made for every
+// format or for that one.
 std::string Written(const Catalogue& catalogue, const std::vector<std::int32_t>& records,
-                    ReferenceFormat format) {
-    const ReferenceKeys keys(catalogue.Articles());
+                    ReferenceFormat format, bool keysOfTheFormat = false) {
+    const ReferenceKeys keys = keysOfTheFormat ? ReferenceKeys(catalogue.Articles(), format)
+                                               : ReferenceKeys(catalogue.Articles());
     std::string written;
     std::string out;
     WriteReferences(catalogue.Articles(), records, keys, format, "KWO Quarterly", out,
@@ -60,6 +63,8 @@ TEST(ReferencesTest, ManyAreWrittenInOrderWithKeysThatNeverChange) {
         UseProcessorsForTests(4);
         EXPECT_EQ(Written(catalogue, all, format), alone) << static_cast<int>(format);
         UseProcessorsForTests(0);
+        // Keys made for the format alone (none for RIS) write the same.
+        EXPECT_EQ(Written(catalogue, all, format, true), alone) << static_cast<int>(format);
         // Keys unlike as text that share their hashes are told apart.
         UseFewKeyHashesForTests(true);
         EXPECT_EQ(Written(catalogue, all, format), alone) << static_cast<int>(format);
@@ -74,6 +79,8 @@ TEST(ReferencesTest, ManyAreWrittenInOrderWithKeysThatNeverChange) {
     // The same article as the first, issue and page, comes later: a copy, numbered.
     const auto copy = std::find(keys.begin(), keys.end(), "muller2000ice-1-1-2");
     ASSERT_NE(copy, keys.end());
+    // Keys made for RIS, which names none, refuse to be asked for one.
+    EXPECT_THROW(ReferenceKeys(catalogue.Articles(), ReferenceFormat::Ris).Of(1), std::logic_error);
     // A choice of the articles keeps each one's key.
     std::vector<std::int32_t> some;
     for (std::int32_t r = 1; r <= static_cast<std::int32_t>(articles.size()); r += 37) {
