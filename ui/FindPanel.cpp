@@ -30,10 +30,6 @@ struct BusyCursor {
     BusyCursor& operator=(const BusyCursor&) = delete;
 };
 
-bool DetailsHeld(const CatalogueDetails* details) {
-    return details != nullptr && details->HoldsAny();
-}
-
 }  // namespace
 
 FindPanel::FindPanel(QWidget* parent, const Catalogue& catalogue, const ListOrder& order,
@@ -176,7 +172,7 @@ void FindPanel::ShowMatches() {
     const std::vector<std::string> folded = FoldedQueryWords(words->text().toStdString());
     const Indexed now = Now();
     std::int32_t found = 0;
-    if (!(index_ && indexed_ == now) && DetailsHeld(DetailsToScan(now))) {
+    if (!(index_ && indexed_ == now) && HoldsAnyDetails(DetailsToScan(now))) {
         // A scan would read every article's details at each keystroke: the index, which reads
         // them once, is waited for.
         const BusyCursor busy;

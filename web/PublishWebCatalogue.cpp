@@ -106,7 +106,7 @@ std::optional<std::size_t> PublishWebCatalogue(const ArticleTables& tables,
             WriteSearchScript(folder.Building() / "search" / "search.js");
         }
     };
-    if (details != nullptr && details->HoldsAny()) {
+    if (HoldsAnyDetails(details)) {
         pages();
         if (!steps.Stopped()) {
             search([&] { return steps.Step(); });

@@ -185,12 +185,14 @@ class SearchWriter {
     bool Write(const QueryFolds& folds, const WordIndex::MoreWords& more,
                const std::function<bool()>& stepDone) {
         fs::create_directory(folder_);
+        FindWhereIssuesSpeakFor();
         WriteDictionary();
         // The texts beside the words, and the words' parts beside the summaries, where no
         // details are read, which one thread reads at a time.
-        const auto sideBySide = [this](const std::function<void()>& first,
-                                       const std::function<void()>& second) {
-            if (details_ != nullptr && details_->HoldsAny()) {
+        const bool readsDetails = HoldsAnyDetails(details_);
+        const auto sideBySide = [readsDetails](const std::function<void()>& first,
+                                               const std::function<void()>& second) {
+            if (readsDetails) {
                 first();
                 second();
             } else {
@@ -223,10 +225,16 @@ class SearchWriter {
   private:
     // Whether record n's year and issue are those its issue is shown with: then the page finds
     // the words of both in the issue's number and year, and the words' parts leave them out.
-    bool IssueSpeaksFor(std::size_t n) const {
-        const auto issue = static_cast<std::size_t>(issueOf_[n]);
-        return tables_.Years(n) == issueYear_[issue] &&
-               FieldText(tables_.Issues(n)) == issueShownAs_[issue];
+    // Found once for every record: the words and the issues' lists both ask.
+    bool IssueSpeaksFor(std::size_t n) const { return issueSpeaksFor_[n]; }
+    void FindWhereIssuesSpeakFor() {
+        issueSpeaksFor_.assign(issueOf_.size(), false);
+        for (const std::int32_t record : order_) {
+            const auto n = static_cast<std::size_t>(record);
+            const auto issue = static_cast<std::size_t>(issueOf_[n]);
+            issueSpeaksFor_[n] = tables_.Years(n) == issueYear_[issue] &&
+                                 FieldText(tables_.Issues(n)) == issueShownAs_[issue];
+        }
     }
 
     // One article's line of the texts: title, author, issue, its place on the issue's page,
@@ -582,7 +590,8 @@ class SearchWriter {
     const std::vector<std::string>& issueYear_;
     const std::vector<std::uint32_t>& placeOf_;
     fs::path folder_;
-    std::string dictionary_;  // the texts are deflated against it
+    std::string dictionary_;            // the texts are deflated against it
+    std::vector<bool> issueSpeaksFor_;  // by record (IssueSpeaksFor)
 };
 
 }  // namespace

@@ -77,6 +77,12 @@ class CatalogueDetails {
     mutable std::vector<std::pair<std::int64_t, std::int32_t>> recordOfRow_;
 };
 
+// Whether there are details and any record has some: where not, nothing reads the details file,
+// and work on several threads may go on at once.
+inline bool HoldsAnyDetails(const CatalogueDetails* details) {
+    return details != nullptr && details->HoldsAny();
+}
+
 // An article as every output beyond the list's own uses it, in UTF-8: the whole title, every
 // author, the page range, subjects, identifiers, the abstract; from the record where it has no
 // details.
