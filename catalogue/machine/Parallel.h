@@ -16,8 +16,10 @@ void RunInParts(
     std::size_t count, std::size_t minimumPerPart,
     const std::function<void(std::size_t part, std::size_t begin, std::size_t end)>& work);
 
-// The same on as many processors as the machine has: for outputs that make much text of little
-// (the references), where every processor shortens the wait. The list's sorts keep to four.
+// The same on as many processors as the machine has: for work whose parts add nothing to do
+// (the references, the passes of the list's quicksort, the keys' radix sort), where every
+// processor shortens the wait. Work whose parts each keep a table of their own (the distinct
+// keys of each part) keeps to four: more parts would make more to add up.
 std::size_t PartCountOnEveryProcessor(std::size_t count, std::size_t minimumPerPart);
 void RunInPartsOnEveryProcessor(
     std::size_t count, std::size_t minimumPerPart,

@@ -302,9 +302,9 @@ TEST(SortArticles, MatchesThePlainProcedureOnRandomKeys) {
     }
 }
 
-// The sorts split their work into as many parts as there are processors, up to four, and scan
-// four items at a time where the processor has SSE2: every count of parts, and the scans of one
-// item at a time, give the same order in every mode and direction, the plain procedure's.
+// The sorts split their work into parts for the processors, and scan four items at a time where
+// the processor has SSE2: every count of processors, and the scans of one item at a time, give
+// the same order in every mode and direction, the plain procedure's.
 TEST(SortArticles, EveryCountOfPartsAndEitherScanGiveTheSameOrder) {
     std::mt19937 random(42);
     constexpr std::size_t Count = 270000;  // four parts of the largest minimum and more
@@ -320,7 +320,7 @@ TEST(SortArticles, EveryCountOfPartsAndEitherScanGiveTheSameOrder) {
     std::map<std::pair<SortMode, bool>, std::vector<std::int32_t>> orders;
     for (const auto& [processors, scalar] :
          {std::pair(1U, false), std::pair(2U, false), std::pair(3U, false), std::pair(4U, false),
-          std::pair(1U, true), std::pair(4U, true)}) {
+          std::pair(7U, false), std::pair(16U, false), std::pair(1U, true), std::pair(4U, true)}) {
         UseProcessorsForTests(processors);
         UseScalarScansForTests(scalar);
         for (const SortMode mode : {SortMode::ByTitle, SortMode::BySurname, SortMode::ByAuthorName,

@@ -108,9 +108,9 @@ bool SameLeft(std::span<const KeyInOrder> keys) {
 }
 
 // Sorts keys a range at a time. A range larger than CachedRange is split in place; the first
-// such split may share its buckets out between two processors, each of which then sorts its
-// share alone, with a room of its own for the cached sorts. Where one bucket holds most keys,
-// the split is shared out inside it instead.
+// such split shares its buckets out between the processors, each of which then sorts the
+// buckets it takes alone, with a room of its own for the cached sorts. Where one bucket holds most
+// keys, the split is shared out inside it instead.
 class KeyOrder {
   public:
     explicit KeyOrder(const KeyReader& reader) : reader_(reader) {}
@@ -159,15 +159,15 @@ class KeyOrder {
             largest = bucketSize(b) > bucketSize(largest) ? b : largest;
         }
         if (bucketSize(largest) > keys.size() / 2) {
-            // One bucket holds most keys (they begin alike): it keeps both processors.
+            // One bucket holds most keys (they begin alike): it keeps the processors.
             sortBuckets(0, largest, room);
             sortBuckets(largest + 1, 256, room);
             Sort(keys.subspan(starts[largest], bucketSize(largest)), depth, byte + 1, room, true);
             return;
         }
-        // Both processors take the buckets in turn, the largest first, until none is left. A
+        // Every processor takes the buckets in turn, the largest first, until none is left. A
         // bucket's work does not follow its size (its keys may share many bytes or few), so
-        // halving the keys between them would leave one waiting for the other.
+        // sharing the keys out evenly between them would leave some waiting for the others.
         std::array<std::uint8_t, 256> bySize{};
         std::iota(bySize.begin(), bySize.end(), 0);
         std::sort(bySize.begin(), bySize.end(),
@@ -179,12 +179,16 @@ class KeyOrder {
                 sortBuckets(bySize[t], bySize[t] + 1, bucketRoom);
             }
         };
-        RunSideBySide(
-            [&] {
-                const std::unique_ptr<KeyInOrder[]> ownRoom = RoomFor(CachedRange);
-                sortTakenBuckets({ownRoom.get(), CachedRange});
-            },
-            [&] { sortTakenBuckets(room); });
+        RunInPartsOnEveryProcessor(PartCountOnEveryProcessor(keys.size(), CachedRange), 1,
+                                   [&](std::size_t part, std::size_t, std::size_t) {
+                                       if (part == 0) {
+                                           sortTakenBuckets(room);
+                                           return;
+                                       }
+                                       const std::unique_ptr<KeyInOrder[]> ownRoom =
+                                           RoomFor(CachedRange);
+                                       sortTakenBuckets({ownRoom.get(), CachedRange});
+                                   });
     }
 
     // Each run of sorted keys that share their word: equal keys when none is left after it,

@@ -10,8 +10,11 @@
 
 #include <algorithm>
 #include <array>
+#include <condition_variable>
 #include <cstddef>
 #include <cstring>
+#include <exception>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -24,9 +27,6 @@
 
 namespace kwo {
 namespace {
-
-// How many times the sort is split in two to run on several processors.
-constexpr int ParallelSplits = 3;
 
 // Items taken at a time by a pass's scans while the two ends are far apart; nearer each other,
 // blocks shrink down to SmallestBlock items, a multiple of four.
@@ -481,22 +481,109 @@ void SortItems(TableOf<SortItem>& items, std::int64_t lo, std::int64_t hi, std::
     }
 }
 
-// The same sort, with the parts of the first passes sorted at once: they are disjoint, so the
-// result is the same. A pass splits unevenly as often as not, so a few more parts than
-// processors keep them all busy to the end.
+// The same sort on every processor. The parts a pass leaves are disjoint, so the order that
+// results is the one that sorting them in turn gives, whichever processor sorts each part and
+// when. A pass splits unevenly as often as not: the parts wait in a list, and whichever
+// processor is free takes the largest, passes over it once more where it is still worth
+// sharing out, or sorts it alone.
 template <bool Descending>
-void SortItemsInParallel(TableOf<SortItem>& items, std::int64_t lo, std::int64_t hi, int splits,
-                         const SharedRanks& shared) {
-    constexpr std::int64_t WorthAThread = 65536;
-    if (splits == 0 || hi - lo < WorthAThread) {
-        SortItems<Descending>(items, lo, hi, PassBudget(hi - lo + 1), shared);
-        return;
+class SortOnEveryProcessor {
+  public:
+    SortOnEveryProcessor(TableOf<SortItem>& items, const SharedRanks& shared)
+        : items_(items), shared_(shared) {}
+
+    void Sort(std::int64_t lo, std::int64_t hi) {
+        const std::int64_t count = hi - lo + 1;
+        if (count < 2 * WorthSharing) {
+            SortItems<Descending>(items_, lo, hi, PassBudget(count), shared_);
+            return;
+        }
+        waiting_.push_back({lo, hi, PassBudget(count)});
+        const std::size_t sorters =
+            PartCountOnEveryProcessor(static_cast<std::size_t>(count), WorthSharing);
+        RunInPartsOnEveryProcessor(sorters, 1,
+                                   [this](std::size_t, std::size_t, std::size_t) { TakeParts(); });
+        if (failure_) {
+            std::rethrow_exception(failure_);
+        }
     }
-    const auto [i, j] = Partition<Descending>(items, lo, hi);
-    RunSideBySide(
-        [&, j = j] { SortItemsInParallel<Descending>(items, lo, j, splits - 1, shared); },
-        [&, i = i] { SortItemsInParallel<Descending>(items, i, hi, splits - 1, shared); });
-}
+
+  private:
+    // Parts from this size on are passed over by the processor that takes them, and what the
+    // pass leaves goes back to the list; smaller ones are sorted by it alone.
+    static constexpr std::int64_t WorthSharing = 65536;
+
+    struct Part {
+        std::int64_t lo;
+        std::int64_t hi;
+        std::int64_t budget;  // passes left before it is looked at (PassBudget)
+    };
+
+    // Takes parts until none is waiting and none is being worked on, or until one has failed.
+    void TakeParts() {
+        std::unique_lock lock(mutex_);
+        while (true) {
+            changed_.wait(lock, [this] { return !waiting_.empty() || working_ == 0 || failure_; });
+            if (failure_ || waiting_.empty()) {
+                changed_.notify_all();
+                return;
+            }
+            const auto largest = std::max_element(
+                waiting_.begin(), waiting_.end(),
+                [](const Part& a, const Part& b) { return a.hi - a.lo < b.hi - b.lo; });
+            const Part part = *largest;
+            waiting_.erase(largest);
+            ++working_;
+            lock.unlock();
+            std::vector<Part> left;
+            std::exception_ptr failure;
+            try {
+                left = Work(part);
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            lock.lock();
+            --working_;
+            try {
+                waiting_.insert(waiting_.end(), left.begin(), left.end());
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            if (failure && !failure_) {
+                failure_ = failure;
+            }
+            changed_.notify_all();
+        }
+    }
+
+    // Sorts a part, or passes over it once and returns the parts to sort next.
+    std::vector<Part> Work(const Part& part) {
+        if (part.hi - part.lo + 1 < WorthSharing || part.budget == 0) {
+            SortItems<Descending>(items_, part.lo, part.hi, part.budget, shared_);
+            return {};
+        }
+        if (PlaceOneRankRange(items_, part.lo, part.hi)) {
+            return {};
+        }
+        const auto [i, j] = Partition<Descending>(items_, part.lo, part.hi);
+        std::vector<Part> left;
+        if (part.lo < j) {
+            left.push_back({part.lo, j, part.budget - 1});
+        }
+        if (i < part.hi) {
+            left.push_back({i, part.hi, part.budget - 1});
+        }
+        return left;
+    }
+
+    TableOf<SortItem>& items_;
+    const SharedRanks& shared_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<Part> waiting_;
+    int working_ = 0;
+    std::exception_ptr failure_;
+};
 
 }  // namespace
 
@@ -504,9 +591,9 @@ void SortLikeTheList(TableOf<SortItem>& items, bool descending) {
     const auto last = static_cast<std::int64_t>(items.size()) - 1;
     const SharedRanks shared(items);
     if (descending) {
-        SortItemsInParallel<true>(items, 0, last, ParallelSplits, shared);
+        SortOnEveryProcessor<true>(items, shared).Sort(0, last);
     } else {
-        SortItemsInParallel<false>(items, 0, last, ParallelSplits, shared);
+        SortOnEveryProcessor<false>(items, shared).Sort(0, last);
     }
 }
 
