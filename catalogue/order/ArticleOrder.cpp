@@ -3,12 +3,16 @@
 #include "catalogue/order/internal/OrderRange.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <span>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "catalogue/machine/Parallel.h"
 #include "catalogue/order/internal/AuthorRanks.h"
+#include "catalogue/order/internal/DistinctKeys.h"
 #include "catalogue/order/internal/KeyRanks.h"
 #include "catalogue/order/internal/ListQuicksort.h"
 
@@ -259,10 +263,42 @@ void SortWholeOrder(TableOf<std::int32_t>& order, const ArticleTables& tables, S
     std::copy(spare.begin(), spare.end(), order.begin() + static_cast<std::ptrdiff_t>(sorted + 1));
 }
 
+namespace {
+
+// Whether two of a sample of the records, spread over them, have equal keys. Where many of the
+// records share keys (a word of titles that repeat), two are found among the first few, and
+// nothing need be put in order to tell.
+bool SampleSharesAKey(const ArticleTables& tables, const std::vector<std::int32_t>& records,
+                      SortMode mode) {
+    constexpr std::size_t Sampled = 4096;
+    const std::size_t taken = std::min(records.size(), Sampled);
+    DistinctKeys seen(taken);
+    std::array<std::string, DistinctKeys::Batch> texts;
+    std::array<std::string_view, DistinctKeys::Batch> batch;
+    std::array<std::uint32_t, DistinctKeys::Batch> ids{};
+    for (std::size_t i = 0; i < taken; i += DistinctKeys::Batch) {
+        const std::size_t some = std::min(DistinctKeys::Batch, taken - i);
+        for (std::size_t j = 0; j < some; ++j) {
+            texts[j] = SortKey(tables, mode, records[(i + j) * records.size() / taken]);
+            batch[j] = texts[j];
+        }
+        seen.Intern({batch.data(), some}, ids.data());
+        if (seen.size() < i + some) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 bool SortWhereKeysDiffer(const ArticleTables& tables, std::vector<std::int32_t>& records,
                          SortMode mode, bool descending) {
     if (records.size() < 2) {
         return true;
+    }
+    if (SampleSharesAKey(tables, records, mode)) {
+        return false;
     }
     TableOf<SortItem> items(records.size());
     for (std::size_t k = 0; k < records.size(); ++k) {

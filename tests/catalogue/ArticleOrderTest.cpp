@@ -205,6 +205,33 @@ std::vector<std::int32_t> OrderFromPlaceOne(const ListOrder& order, std::size_t 
             order.Records().begin() + static_cast<std::ptrdiff_t>(count) + 1};
 }
 
+// Among more records than a look at some of them covers, a key that two share is still found,
+// wherever the two lie, and records whose keys all differ still come out in the list's order.
+TEST(SortWhereKeysDiffer, FindsAKeySharedByTwoOfManyRecords) {
+    constexpr int Count = 10000;
+    std::vector<Article> articles;
+    articles.reserve(Count);
+    for (int n = 0; n < Count; ++n) {
+        articles.push_back(
+            {"Title " + std::to_string(n * 7919 % Count), "Ann", "Lee", "1", "2001", "1"});
+    }
+    articles[Count - 2].title = "title 5";  // "Title 5" is the title of another record
+    const Catalogue catalogue = MakeCatalogue(articles);
+    ListOrder order;
+    RecordingList list;
+    ShowArticleList(catalogue, order, list, SortMode::ByTitle, false);
+    Rows all(Count);
+    std::iota(all.begin(), all.end(), 1);
+    EXPECT_FALSE(SortWhereKeysDiffer(catalogue.Articles(), all, SortMode::ByTitle, false));
+    Rows distinct(Count - 1);
+    std::iota(distinct.begin(), distinct.end(), 1);
+    distinct.back() = Count;  // all but the one whose title is another's
+    ASSERT_TRUE(SortWhereKeysDiffer(catalogue.Articles(), distinct, SortMode::ByTitle, false));
+    Rows expected = list.DataRows();
+    expected.erase(std::find(expected.begin(), expected.end(), Count - 1));
+    EXPECT_EQ(distinct, expected);
+}
+
 // Some of the records put in order alone stand as the whole list holds them where their keys
 // differ, in every mode and direction; where two of their keys are equal (as a case differs
 // only) the answer is no.
