@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <string>
+#include <vector>
 
 #include "catalogue/machine/FetchBytes.h"
 #include "catalogue/machine/Parallel.h"
@@ -55,7 +57,8 @@ void PutRowLines(std::string& out, const ArticleTables& tables, std::span<const 
     out.resize(used);
 }
 
-// Rows are put into lines a block of rows at a time, two blocks at once, and printed in order.
+// Rows are put into lines a block of rows at a time, a block on each processor at once, and
+// the blocks are printed in order.
 constexpr std::size_t RowsPerBlock = 8192;
 
 }  // namespace
@@ -63,15 +66,23 @@ constexpr std::size_t RowsPerBlock = 8192;
 void WriteRowLines(const ArticleTables& tables, std::span<const std::int32_t> rows,
                    const std::function<void(std::string&)>& print) {
     const std::size_t end = rows.size();
-    std::string first;
-    std::string second;
-    for (std::size_t row = 1; row < end; row += 2 * RowsPerBlock) {
-        const std::size_t middle = std::min(end, row + RowsPerBlock);
-        const std::size_t last = std::min(end, middle + RowsPerBlock);
-        RunSideBySide([&] { PutRowLines(first, tables, rows, row, middle); },
-                      [&] { PutRowLines(second, tables, rows, middle, last); });
-        print(first);
-        print(second);
+    if (end <= 1) {
+        return;
+    }
+    const std::size_t blocks = (end - 1 + RowsPerBlock - 1) / RowsPerBlock;
+    // Each round's blocks keep their memory for the next round.
+    std::vector<std::string> lines(PartCountOnEveryProcessor(blocks, 1));
+    for (std::size_t firstBlock = 0; firstBlock < blocks; firstBlock += lines.size()) {
+        const std::size_t some = std::min(lines.size(), blocks - firstBlock);
+        RunInPartsOnEveryProcessor(some, 1, [&](std::size_t, std::size_t begin, std::size_t last) {
+            for (std::size_t b = begin; b < last; ++b) {
+                const std::size_t first = 1 + (firstBlock + b) * RowsPerBlock;
+                PutRowLines(lines[b], tables, rows, first, std::min(end, first + RowsPerBlock));
+            }
+        });
+        for (std::size_t b = 0; b < some; ++b) {
+            print(lines[b]);
+        }
     }
 }
 
