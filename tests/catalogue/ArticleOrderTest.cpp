@@ -339,7 +339,8 @@ TEST(SortArticles, EveryCountOfPartsAndEitherScanGiveTheSameOrder) {
     std::vector<Article> articles;
     articles.reserve(Count);
     for (std::size_t n = 1; n <= Count; ++n) {
-        articles.push_back({keys[n], keys[(n * 7) % Count + 1].substr(0, 9), keys[n],
+        // Titles of which many are distinct, surnames of which few are.
+        articles.push_back({keys[n], keys[(n * 7) % Count + 1].substr(0, 9), keys[n].substr(0, 2),
                             std::to_string(random() % 120), "2000", std::to_string(random() % 90)});
     }
     ListOrder order;

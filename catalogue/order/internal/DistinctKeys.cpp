@@ -41,6 +41,15 @@ std::uint64_t Hash(const KeyWord* words, std::size_t size) {
 DistinctKeys::DistinctKeys(std::size_t expected)
     : slots_(std::bit_ceil(std::max<std::size_t>(1024, 2 * expected + 1)), Slot{EmptySlot, 0}) {}
 
+std::uint64_t DistinctKeys::HashOf(std::string_view key) {
+    KeyWord folded[WordsPerKey];
+    const std::size_t size = std::min(key.size(), LongestKey);
+    for (std::size_t w = 0; w < WordsFor(size); ++w) {
+        folded[w] = UpperWord(WordAt(key.data(), w * sizeof(KeyWord), size));
+    }
+    return Hash(folded, size);
+}
+
 void DistinctKeys::Intern(std::span<const std::string_view> keys, std::uint32_t* ids) {
     KeyWord folded[Batch][WordsPerKey];
     std::uint64_t hashes[Batch];

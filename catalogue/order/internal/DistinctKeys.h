@@ -23,6 +23,8 @@ class DistinctKeys {
     // after upper-casing. Up to Batch keys at a time: their table slots are fetched together.
     void Intern(std::span<const std::string_view> keys, std::uint32_t* ids);
     std::size_t size() const { return headers_.size(); }
+    // The hash of a key as Intern takes it: the same for every key equal to it upper-cased.
+    static std::uint64_t HashOf(std::string_view key);
     // Gives back the memory of the lookups once every key is in: the keys stay.
     void ForgetLookups();
 

@@ -2,8 +2,9 @@
 
 // Ranks of sort keys, so that the quicksort compares numbers. Where nearly every key is
 // distinct, all keys are put in order where they lie. Where keys repeat (surnames, issues, the
-// titles of regular columns), each part of them is first cut down to its distinct keys, copied
-// upper-cased into whole words, and only those are put in order.
+// titles of regular columns), they are first cut down to their distinct keys, copied upper-cased
+// into whole words, and only those are put in order: by each part of the keys where there are
+// few, by each owner of some of them where there are many.
 
 #include <algorithm>
 #include <cstddef>
@@ -27,13 +28,22 @@ struct KeyRoom {
 
 inline constexpr std::size_t KeysPerRankingPart = 32768;
 
-// Whether most keys differ from every other, judged on `sample` keys spread evenly over all of
-// them: finding the distinct keys first pays only where they repeat often, and it copies each
-// of them. A smaller sample costs less, but finds keys distinct that repeat only now and then.
-// bytesAt(k) says where the bytes lie that keyAt(k) reads.
+// How many of `sample` keys, spread evenly over all of them, differ from every other: finding
+// the distinct keys first pays only where they repeat often, and it copies each of them. A
+// smaller sample costs less, but finds keys distinct that repeat only now and then. bytesAt(k)
+// says where the bytes lie that keyAt(k) reads.
+struct KeySample {
+    std::size_t taken;
+    std::size_t distinct;
+
+    bool MostlyDistinct() const { return distinct * 4 >= taken * 3; }
+    // So few that each part of the keys finding its own distinct keys copies little twice.
+    bool FewDistinct() const { return distinct * 8 < taken; }
+};
+
 template <typename KeyAt, typename BytesAt>
-bool MostlyDistinct(std::size_t count, const KeyAt& keyAt, const BytesAt& bytesAt,
-                    std::size_t sample = 32768) {
+KeySample SampleKeys(std::size_t count, const KeyAt& keyAt, const BytesAt& bytesAt,
+                     std::size_t sample = 32768) {
     const std::size_t taken = std::min(count, sample);
     const auto sampled = [count, taken](std::size_t i) { return i * count / taken; };
     // The sampled keys lie all over memory: each batch's bytes are fetched while the batch
@@ -56,7 +66,14 @@ bool MostlyDistinct(std::size_t count, const KeyAt& keyAt, const BytesAt& bytesA
         }
         seen.Intern({batch, some}, ids);
     }
-    return seen.size() * 4 >= taken * 3;
+    return {taken, seen.size()};
+}
+
+// Whether most keys differ from every other, judged on a sample of them (SampleKeys).
+template <typename KeyAt, typename BytesAt>
+bool MostlyDistinct(std::size_t count, const KeyAt& keyAt, const BytesAt& bytesAt,
+                    std::size_t sample = 32768) {
+    return SampleKeys(count, keyAt, bytesAt, sample).MostlyDistinct();
 }
 
 // The words of the keys asked for, from the key each names: keyAt(k, room) is key k, held in
@@ -125,11 +142,11 @@ void RankEveryKey(std::size_t count, const KeyAt& keyAt, const RankAt& rankAt,
                });
 }
 
-// Ranks keys that repeat: each part of the keys first finds its distinct keys and keeps a copy
-// of each, so that a key is put in order once however often it comes; the distinct keys of all
-// parts are then put in order together.
+// Ranks keys of which there are few distinct ones: each part of the keys first finds its
+// distinct keys and keeps a copy of each, so that a key is put in order once however often it
+// comes; the distinct keys of all parts are then put in order together.
 template <typename KeyAt, typename RankAt>
-void RankDistinctKeys(std::size_t count, const KeyAt& keyAt, const RankAt& rankAt) {
+void RankFewDistinctKeys(std::size_t count, const KeyAt& keyAt, const RankAt& rankAt) {
     std::vector<DistinctKeys> parts(PartCount(count, KeysPerRankingPart));
     // rankAt(k) holds the number of k's key in its part until the ranks are known.
     RunInParts(count, KeysPerRankingPart,
@@ -175,6 +192,103 @@ void RankDistinctKeys(std::size_t count, const KeyAt& keyAt, const RankAt& rankA
                });
 }
 
+// Ranks keys that repeat, but of which there are many distinct ones. Each key has an owner, told
+// by its hash, so that equal keys have the same one: each owner finds the distinct keys among
+// its own and keeps a copy of each, so that a key is put in order once however often it comes,
+// and no key is kept twice, as the parts of RankFewDistinctKeys would keep many. The distinct
+// keys of all owners are then put in order together. Every processor is an owner, and each
+// writes only where its own keys' numbers lie. Where a few keys make up most of them, their
+// owners would be left with most of the work.
+template <typename KeyAt, typename RankAt>
+void RankManyDistinctKeys(std::size_t count, const KeyAt& keyAt, const RankAt& rankAt) {
+    constexpr std::size_t MostOwners = 64;
+    const std::size_t parts = PartCountOnEveryProcessor(count, KeysPerRankingPart);
+    const std::size_t owners = std::min(parts, MostOwners);
+    // The owner of each key, and how many keys of each owner each part of the keys holds.
+    TableOf<std::uint8_t> ownerOf(count);
+    std::vector<std::vector<std::uint32_t>> ownedInPart(parts,
+                                                        std::vector<std::uint32_t>(owners, 0));
+    RunInPartsOnEveryProcessor(
+        count, KeysPerRankingPart, [&](std::size_t part, std::size_t begin, std::size_t end) {
+            KeyRoom room;
+            for (std::size_t k = begin; k < end; ++k) {
+                const auto owner =
+                    static_cast<std::uint8_t>(DistinctKeys::HashOf(keyAt(k, room)) % owners);
+                ownerOf[k] = owner;
+                ++ownedInPart[part][owner];
+            }
+        });
+    // Each owner's keys' numbers among the distinct keys lie together, in the order of the keys:
+    // those of owner o from firstOwned[o] on.
+    std::vector<std::size_t> firstOwned(owners + 1, 0);
+    for (std::size_t owner = 0; owner < owners; ++owner) {
+        firstOwned[owner + 1] = firstOwned[owner];
+        for (std::size_t part = 0; part < parts; ++part) {
+            firstOwned[owner + 1] += ownedInPart[part][owner];
+        }
+    }
+    TableOf<std::uint32_t> numberOwned(count);
+    std::vector<DistinctKeys> distinct(owners);
+    RunInPartsOnEveryProcessor(
+        owners, 1, [&](std::size_t firstOwner, std::size_t, std::size_t lastOwner) {
+            for (std::size_t owner = firstOwner; owner < lastOwner; ++owner) {
+                std::string_view batch[DistinctKeys::Batch];
+                KeyRoom rooms[DistinctKeys::Batch];
+                std::size_t written = firstOwned[owner];
+                std::size_t taken = 0;
+                const auto internTaken = [&] {
+                    distinct[owner].Intern({batch, taken}, numberOwned.data() + written);
+                    written += taken;
+                    taken = 0;
+                };
+                for (std::size_t k = 0; k < count; ++k) {
+                    if (ownerOf[k] == owner) {
+                        batch[taken] = keyAt(k, rooms[taken]);
+                        if (++taken == DistinctKeys::Batch) {
+                            internTaken();
+                        }
+                    }
+                }
+                internTaken();
+                distinct[owner].ForgetLookups();
+            }
+        });
+
+    // The distinct keys of all owners, numbered one after the other.
+    std::vector<std::uint32_t> firstEntry(owners + 1, 0);
+    for (std::size_t owner = 0; owner < owners; ++owner) {
+        firstEntry[owner + 1] =
+            firstEntry[owner] + static_cast<std::uint32_t>(distinct[owner].size());
+    }
+    const auto keyOfEntry = [&](std::size_t entry, KeyRoom&) {
+        const auto owner = static_cast<std::size_t>(
+            std::upper_bound(firstEntry.begin(), firstEntry.end(), entry) - firstEntry.begin() - 1);
+        return distinct[owner].Key(static_cast<std::uint32_t>(entry - firstEntry[owner]));
+    };
+    std::vector<std::uint32_t> rankOfEntry(firstEntry.back());
+    // The distinct keys lie close together: there is nothing worth fetching ahead.
+    RankEveryKey(
+        rankOfEntry.size(), keyOfEntry,
+        [&](std::size_t entry) -> std::uint32_t& { return rankOfEntry[entry]; },
+        [](std::size_t) { return std::span<const char>(); });
+    ReleaseTable(distinct);
+    // Each part of the keys reads its keys' numbers from where its owners wrote them: after
+    // those of the parts before it.
+    RunInPartsOnEveryProcessor(
+        count, KeysPerRankingPart, [&](std::size_t part, std::size_t begin, std::size_t end) {
+            std::vector<std::size_t> next(firstOwned.begin(), firstOwned.end() - 1);
+            for (std::size_t before = 0; before < part; ++before) {
+                for (std::size_t owner = 0; owner < owners; ++owner) {
+                    next[owner] += ownedInPart[before][owner];
+                }
+            }
+            for (std::size_t k = begin; k < end; ++k) {
+                const std::uint8_t owner = ownerOf[k];
+                rankAt(k) = rankOfEntry[firstEntry[owner] + numberOwned[next[owner]++]];
+            }
+        });
+}
+
 // rankAt(k) becomes the rank of keyAt(k, room) upper-cased, for k from 0 to count - 1: ranks
 // compare as the keys compare, equal keys included, so that a sort by rank takes the same steps
 // as a sort by the keys. A key that is not held anywhere is written into the room given and
@@ -182,10 +296,13 @@ void RankDistinctKeys(std::size_t count, const KeyAt& keyAt, const RankAt& rankA
 // where the bytes lie that keyAt(k) reads, without reading them.
 template <typename KeyAt, typename RankAt, typename BytesAt>
 void RankKeys(std::size_t count, const KeyAt& keyAt, const RankAt& rankAt, const BytesAt& bytesAt) {
-    if (MostlyDistinct(count, keyAt, bytesAt)) {
+    const KeySample sample = SampleKeys(count, keyAt, bytesAt);
+    if (sample.MostlyDistinct()) {
         RankEveryKey(count, keyAt, rankAt, bytesAt);
+    } else if (sample.FewDistinct()) {
+        RankFewDistinctKeys(count, keyAt, rankAt);
     } else {
-        RankDistinctKeys(count, keyAt, rankAt);
+        RankManyDistinctKeys(count, keyAt, rankAt);
     }
 }
 
