@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -241,12 +242,33 @@ void RankManyDistinctKeys(std::size_t count, const KeyAt& keyAt, const RankAt& r
                     written += taken;
                     taken = 0;
                 };
-                for (std::size_t k = 0; k < count; ++k) {
-                    if (ownerOf[k] == owner) {
-                        batch[taken] = keyAt(k, rooms[taken]);
-                        if (++taken == DistinctKeys::Batch) {
-                            internTaken();
+                const auto take = [&](std::size_t k) {
+                    batch[taken] = keyAt(k, rooms[taken]);
+                    if (++taken == DistinctKeys::Batch) {
+                        internTaken();
+                    }
+                };
+                // The owners are read eight at a time, and a word that holds none of this
+                // owner's is passed over at once: every owner reads them all.
+                constexpr std::uint64_t EveryByte = 0x0101010101010101ULL;
+                const std::uint64_t mine = EveryByte * owner;
+                std::size_t k = 0;
+                for (; k + 8 <= count; k += 8) {
+                    std::uint64_t eight;
+                    std::memcpy(&eight, &ownerOf[k], sizeof eight);
+                    const std::uint64_t other = eight ^ mine;  // a zero byte where it is mine
+                    if (((other - EveryByte) & ~other & (EveryByte << 7)) == 0) {
+                        continue;
+                    }
+                    for (std::size_t b = 0; b < 8; ++b) {
+                        if (ownerOf[k + b] == owner) {
+                            take(k + b);
                         }
+                    }
+                }
+                for (; k < count; ++k) {
+                    if (ownerOf[k] == owner) {
+                        take(k);
                     }
                 }
                 internTaken();
