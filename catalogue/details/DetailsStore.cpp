@@ -128,6 +128,19 @@ bool Exists(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0;
 }
 
+// A writer stopped in the middle of a change (killed, or the machine off) leaves its journal
+// beside the file, and only a writer can put the file back as it was: until then, a reader
+// could not read it at all. A reader that finds a journal opens the file for writing first,
+// where it may; the first read puts it back. A journal of a writer still at work is left to it.
+void PutBackAStoppedChange(const std::string& path) {
+    if (!Exists(path + "-journal") || ::access(path.c_str(), W_OK) != 0) {
+        return;
+    }
+    sqlite::Database writer(path, sqlite::Database::Access::ReadWrite);
+    SetUp(writer);
+    Statement(writer, "SELECT count(*) FROM sqlite_master").Step();
+}
+
 // A new details file takes the catalogue's group and its read and write bits.
 void TakeModeOf(const std::string& cataloguePath, const std::string& path) {
     struct stat catalogue {};
@@ -239,6 +252,9 @@ std::unique_ptr<DetailsStore> DetailsStore::Open(const std::string& cataloguePat
         return nullptr;
     }
     const bool writable = access == Access::Write;
+    if (!writable) {
+        PutBackAStoppedChange(path);
+    }
     auto db = std::make_unique<sqlite::Database>(
         path, writable ? sqlite::Database::Access::ReadWrite : sqlite::Database::Access::ReadOnly);
     SetUp(*db);

@@ -234,6 +234,40 @@ TEST_F(DetailsTest, AFaultAfterTheCatalogueTookTheChangeLeavesTheDetailsMovedWit
 
 // A process killed at any moment of our changes leaves every article with its own details once
 // the next writer settles them: none lost, none on another article, none set aside.
+// A writer stopped in the middle of a change (killed, or the machine off) leaves its journal
+// beside the details file, which only a writer can put back: a reader that comes first finds
+// the details as they were before the change, and the journal is gone.
+TEST_F(DetailsTest, AReaderAfterAWriterStoppedInItsChangeFindsTheDetailsAsTheyWere) {
+    Write({});
+    Add(One, Whole("before"));
+    // What such a writer leaves: copies of the file and of its journal, made while a change
+    // larger than the writer's cache is in the file and not yet done.
+    TestFolder stopped;
+    fs::copy_file(File(), stopped.path() / "catalog.kwc");
+    const test::ProgramResult changing = test::RunProgram(
+        "/usr/bin/sqlite3",
+        {DetailsFile().string(), "PRAGMA cache_size = 1;", "BEGIN;",
+         "UPDATE articles SET abstract = 'after';", "CREATE TABLE filler(x);",
+         "INSERT INTO filler SELECT randomblob(3000) FROM (WITH RECURSIVE c(i) AS (SELECT 1 "
+         "UNION ALL SELECT i + 1 FROM c WHERE i < 100) SELECT i FROM c);",
+         ".shell cp '" + DetailsFile().string() + "' '" + DetailsFile().string() + "-journal' '" +
+             stopped.str() + "'",
+         "ROLLBACK;"});
+    ASSERT_EQ(changing.exitCode, 0) << changing.err;
+    const fs::path journal = stopped.path() / "catalog.kwd-journal";
+    ASSERT_TRUE(fs::exists(journal));
+
+    Catalogue copy;
+    copy.SetFile(CatalogueFile::InFolder(stopped.str()));
+    LoadCatalogue(copy, prompts);
+    const auto store =
+        DetailsStore::Open((stopped.path() / "catalog.kwc").string(), DetailsStore::Access::Read);
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(DetailsOfArticle(*store, copy.Articles(), 1).value_or(ArticleDetails{}).abstract,
+              "before");
+    EXPECT_FALSE(fs::exists(journal));
+}
+
 TEST_F(DetailsTest, ChangesKilledAtAnyMomentLeaveEveryArticleItsOwnDetails) {
     constexpr int Articles = 300;
     std::vector<Article> articles;
