@@ -74,17 +74,15 @@ int Find(const Invocation& invocation) {
     }
     // The matches alone are put in order where that order is the whole list's; where two of
     // them file alike, the whole list is sorted as the window sorts it, and they are read off it.
-    RowKeepingList rows;
-    if (SortWhereKeysDiffer(catalogue.Articles(), matches, invocation.sort,
-                            invocation.descending)) {
-        rows.SetRowCount(static_cast<std::int32_t>(matches.size()) + 1);  // row 0: the heading
-        rows.SetRows(1, matches);
-    } else {
+    if (!SortWhereKeysDiffer(catalogue.Articles(), matches, invocation.sort,
+                             invocation.descending)) {
         ListOrder order;
         order.SortBy(catalogue, invocation.sort, invocation.descending);
-        ListPositions positions;
-        ShowFoundArticles(catalogue, order.Seen(), found, positions, rows);
+        matches = FoundInListOrder(catalogue, order.Seen(), found);
     }
+    RowKeepingList rows;
+    rows.SetRowCount(static_cast<std::int32_t>(matches.size()) + 1);  // row 0: the heading
+    rows.SetRows(1, matches);
     PrintRows(catalogue, rows);
     return 0;
 }

@@ -3,6 +3,8 @@
 #include <bit>
 #include <vector>
 
+#include "catalogue/machine/Parallel.h"
+
 namespace kwo {
 
 const TableOf<std::int32_t>& ListPositions::Of(const Catalogue& catalogue, OrderSeen order) {
@@ -49,6 +51,28 @@ std::int32_t ShowFoundArticles(const Catalogue& catalogue, OrderSeen order,
     list.SetRowCount(static_cast<std::int32_t>(matches.size()) + 1);
     list.SetRows(1, matches);
     return static_cast<std::int32_t>(matches.size());
+}
+
+std::vector<std::int32_t> FoundInListOrder(const Catalogue& catalogue, OrderSeen order,
+                                           const WordIndex::EntryBits& found) {
+    constexpr std::size_t PlacesPerPart = 65536;
+    const auto count = static_cast<std::size_t>(catalogue.Articles().ArticleCount);
+    std::vector<std::vector<std::int32_t>> foundInPart(
+        PartCountOnEveryProcessor(count, PlacesPerPart));
+    RunInPartsOnEveryProcessor(
+        count, PlacesPerPart, [&](std::size_t part, std::size_t begin, std::size_t end) {
+            for (std::size_t place = begin + 1; place <= end; ++place) {
+                const auto record = static_cast<std::size_t>(order.records[place]);
+                if ((found[record / 64] >> (record % 64) & 1U) != 0) {
+                    foundInPart[part].push_back(order.records[place]);
+                }
+            }
+        });
+    std::vector<std::int32_t> matches;
+    for (const std::vector<std::int32_t>& some : foundInPart) {
+        matches.insert(matches.end(), some.begin(), some.end());
+    }
+    return matches;
 }
 
 }  // namespace kwo

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "catalogue/file/ArticleListView.h"
 #include "catalogue/file/Catalogue.h"
@@ -39,5 +40,11 @@ std::int32_t FindArticles(const Catalogue& catalogue, OrderSeen order, const Wor
 std::int32_t ShowFoundArticles(const Catalogue& catalogue, OrderSeen order,
                                const WordIndex::EntryBits& found, ListPositions& positions,
                                ArticleListView& list);
+
+// The entries whose bits are set (one per record number, as WordIndex::Matching gives them), in
+// the order of the list as last sorted: read off the whole order at once, for a single search,
+// where no ListPositions are kept for the order.
+std::vector<std::int32_t> FoundInListOrder(const Catalogue& catalogue, OrderSeen order,
+                                           const WordIndex::EntryBits& found);
 
 }  // namespace kwo
