@@ -1,9 +1,14 @@
 #include "catalogue/machine/Parallel.h"
 
+#include <pthread.h>
+
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <deque>
 #include <exception>
 #include <limits>
+#include <mutex>
 #include <optional>
 #include <system_error>
 #include <thread>
@@ -77,6 +82,109 @@ void RunInPartsOnEveryProcessor(
 
 namespace {
 
+// Helper threads kept for the parts of work, started when first wanted and kept to the end: a
+// sort of a million runs a dozen rounds of parts, and starting a thread for each part of each
+// round cost more than some rounds' work. A round's parts are taken by whichever threads come
+// first, its caller among them: a part may start a round of its own, whose parts its thread
+// then takes too, so no round waits for a thread that waits for it.
+class HelperPool {
+  public:
+    // Left to the end of the program, never destroyed: its helpers may still wait for work
+    // while the program's other objects are taken down. A process forked from this one has
+    // none of its helpers, and may have been forked while one held its lock: it starts a pool
+    // of its own.
+    static HelperPool& Shared() {
+        static std::once_flag made;
+        std::call_once(made, [] {
+            shared_ = new HelperPool;
+            ::pthread_atfork(nullptr, nullptr, [] { shared_ = new HelperPool; });
+        });
+        return *shared_;
+    }
+
+    // Runs runPart(0) to runPart(parts - 1), none of which throws, and returns when all are
+    // done: on the calling thread, and on up to `helpers` helper threads.
+    void Run(std::size_t parts, std::size_t helpers,
+             const std::function<void(std::size_t)>& runPart) {
+        Round round{runPart, parts};
+        {
+            const std::lock_guard lock(mutex_);
+            StartHelpers(helpers);
+            rounds_.push_back(&round);
+        }
+        // As many helpers as there are parts for them, not every helper.
+        for (std::size_t woken = 1; woken < parts; ++woken) {
+            waiting_.notify_one();
+        }
+        for (std::size_t part = round.next++; part < parts; part = round.next++) {
+            runPart(part);
+            Done(round);
+        }
+        std::unique_lock lock(mutex_);
+        const auto left = std::find(rounds_.begin(), rounds_.end(), &round);
+        if (left != rounds_.end()) {
+            rounds_.erase(left);
+        }
+        round.finished.wait(lock, [&round] { return round.done == round.parts; });
+    }
+
+  private:
+    struct Round {
+        const std::function<void(std::size_t)>& runPart;
+        std::size_t parts;
+        std::atomic<std::size_t> next{0};  // the first part not yet taken
+        std::size_t done = 0;              // under the pool's mutex
+        std::condition_variable finished;
+    };
+
+    // Starts helpers until there are as many as asked for, or as the system gives.
+    void StartHelpers(std::size_t wanted) {
+        constexpr std::size_t MostHelpers = 256;
+        wanted = std::min(wanted, MostHelpers);
+        while (helpers_ < wanted && !startFailed_) {
+            try {
+                std::thread([this] { Help(); }).detach();
+                ++helpers_;
+            } catch (const std::system_error&) {
+                startFailed_ = true;  // the parts are taken by the threads there are
+            }
+        }
+    }
+
+    void Done(Round& round) {
+        const std::lock_guard lock(mutex_);
+        if (++round.done == round.parts) {
+            round.finished.notify_all();
+        }
+    }
+
+    // A helper's life: the first part not yet taken of the oldest round, again and again.
+    void Help() {
+        std::unique_lock lock(mutex_);
+        while (true) {
+            waiting_.wait(lock, [this] { return !rounds_.empty(); });
+            Round& round = *rounds_.front();
+            const std::size_t part = round.next++;
+            if (part >= round.parts) {
+                rounds_.pop_front();  // every part is taken: the round is left to its takers
+                continue;
+            }
+            lock.unlock();
+            round.runPart(part);
+            Done(round);
+            lock.lock();
+        }
+    }
+
+    static inline std::atomic<HelperPool*> shared_{nullptr};
+
+    std::mutex mutex_;
+    std::condition_variable waiting_;
+    std::deque<Round*> rounds_;  // rounds that may have parts not yet taken, oldest first
+    std::size_t helpers_ = 0;
+    bool startFailed_ = false;
+};
+
 void RunParts(std::size_t count, std::size_t parts,
               const std::function<void(std::size_t, std::size_t, std::size_t)>& work) {
     if (parts == 1) {
@@ -84,27 +192,19 @@ void RunParts(std::size_t count, std::size_t parts,
         return;
     }
     std::vector<std::exception_ptr> failures(parts);
-    std::vector<std::thread> helpers;
-    std::vector<std::size_t> leftToThisThread{0};
-    auto runPart = [&](std::size_t part) {
+    const std::function<void(std::size_t)> runPart = [&](std::size_t part) {
         try {
             work(part, count * part / parts, count * (part + 1) / parts);
         } catch (...) {
             failures[part] = std::current_exception();
         }
     };
-    for (std::size_t part = 1; part < parts; ++part) {
-        if (std::optional<std::thread> helper = StartHelper([&runPart, part] { runPart(part); })) {
-            helpers.push_back(std::move(*helper));
-        } else {
-            leftToThisThread.push_back(part);
+    if (helpersRefused) {
+        for (std::size_t part = 0; part < parts; ++part) {
+            runPart(part);
         }
-    }
-    for (std::size_t part : leftToThisThread) {
-        runPart(part);
-    }
-    for (std::thread& helper : helpers) {
-        helper.join();
+    } else {
+        HelperPool::Shared().Run(parts, parts - 1, runPart);
     }
     for (const std::exception_ptr& failure : failures) {
         if (failure) {

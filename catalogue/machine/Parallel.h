@@ -11,7 +11,9 @@ std::size_t PartCount(std::size_t count, std::size_t minimumPerPart);
 
 // Runs work(part, begin, end) over consecutive parts of [0, count) at once and returns when all
 // are done; the first failure of any part is rethrown here. The same count and minimum always
-// give the same parts. The parts must touch disjoint data.
+// give the same parts. The parts must touch disjoint data, and none may wait for another that
+// has not started: they are taken by the calling thread and by helper threads kept from one
+// call to the next, as many as are free.
 void RunInParts(
     std::size_t count, std::size_t minimumPerPart,
     const std::function<void(std::size_t part, std::size_t begin, std::size_t end)>& work);
