@@ -244,15 +244,15 @@ TEST_F(DetailsTest, AReaderAfterAWriterStoppedInItsChangeFindsTheDetailsAsTheyWe
     // larger than the writer's cache is in the file and not yet done.
     TestFolder stopped;
     fs::copy_file(File(), stopped.path() / "catalog.kwc");
+    const std::string filled =
+        "INSERT INTO filler SELECT randomblob(3000) FROM (WITH RECURSIVE c(i) AS (SELECT 1 "
+        "UNION ALL SELECT i + 1 FROM c WHERE i < 100) SELECT i FROM c);";
+    const std::string copied = ".shell cp '" + DetailsFile().string() + "' '" +
+                               DetailsFile().string() + "-journal' '" + stopped.str() + "'";
     const test::ProgramResult changing = test::RunProgram(
-        "/usr/bin/sqlite3",
-        {DetailsFile().string(), "PRAGMA cache_size = 1;", "BEGIN;",
-         "UPDATE articles SET abstract = 'after';", "CREATE TABLE filler(x);",
-         "INSERT INTO filler SELECT randomblob(3000) FROM (WITH RECURSIVE c(i) AS (SELECT 1 "
-         "UNION ALL SELECT i + 1 FROM c WHERE i < 100) SELECT i FROM c);",
-         ".shell cp '" + DetailsFile().string() + "' '" + DetailsFile().string() + "-journal' '" +
-             stopped.str() + "'",
-         "ROLLBACK;"});
+        "/usr/bin/sqlite3", {DetailsFile().string(), "PRAGMA cache_size = 1;", "BEGIN;",
+                             "UPDATE articles SET abstract = 'after';", "CREATE TABLE filler(x);",
+                             filled, copied, "ROLLBACK;"});
     ASSERT_EQ(changing.exitCode, 0) << changing.err;
     const fs::path journal = stopped.path() / "catalog.kwd-journal";
     ASSERT_TRUE(fs::exists(journal));

@@ -231,7 +231,7 @@ void RankManyDistinctKeys(std::size_t count, const KeyAt& keyAt, const RankAt& r
     TableOf<std::uint32_t> numberOwned(count);
     std::vector<DistinctKeys> distinct(owners);
     RunInPartsOnEveryProcessor(
-        owners, 1, [&](std::size_t firstOwner, std::size_t, std::size_t lastOwner) {
+        owners, 1, [&](std::size_t, std::size_t firstOwner, std::size_t lastOwner) {
             for (std::size_t owner = firstOwner; owner < lastOwner; ++owner) {
                 std::string_view batch[DistinctKeys::Batch];
                 KeyRoom rooms[DistinctKeys::Batch];
