@@ -106,7 +106,7 @@ class HelperPool {
     // done: on the calling thread, and on up to `helpers` helper threads.
     void Run(std::size_t parts, std::size_t helpers,
              const std::function<void(std::size_t)>& runPart) {
-        Round round{runPart, parts};
+        Round round(runPart, parts);
         {
             const std::lock_guard lock(mutex_);
             StartHelpers(helpers);
@@ -130,6 +130,9 @@ class HelperPool {
 
   private:
     struct Round {
+        Round(const std::function<void(std::size_t)>& part, std::size_t count)
+            : runPart(part), parts(count) {}
+
         const std::function<void(std::size_t)>& runPart;
         std::size_t parts;
         std::atomic<std::size_t> next{0};  // the first part not yet taken
