@@ -18,26 +18,65 @@ namespace kwo {
 namespace {
 
 // Puts the first folded word of the text after `key`'s text, passing over a leading The, A or
-// An when `title`; false where the text has none.
+// An when `title`; false where the text has none. Every key is made several times over: the text
+// is folded only as far as that word, into a room of its own, and the word put in at once.
 bool PutFirstWord(std::string& key, std::string_view text, bool title) {
-    bool put = false;
-    bool passed = false;
-    ForEachFoldedWord(text, [&](std::string_view word) {
-        if (put) {
-            return;
+    // A field of a record folds to twice its bytes at most.
+    std::array<char, 2 * TitleWidth> room{};
+    if (text.size() > TitleWidth) {
+        bool put = false;
+        bool passed = false;
+        ForEachFoldedWord(text, [&](std::string_view word) {
+            if (put) {
+                return;
+            }
+            if (title && !passed && (word == "the" || word == "a" || word == "an")) {
+                passed = true;
+                return;
+            }
+            key += word;
+            put = true;
+        });
+        if (!put && title && passed) {
+            key += "the";  // a title of "The" alone
+            put = true;
         }
+        return put;
+    }
+    bool passed = false;
+    std::size_t size = 0;
+    // Whether the word in the room is the one to put; a leading article of a title is passed
+    // over, and the room emptied for the next word.
+    const auto ended = [&] {
+        const std::string_view word(room.data(), size);
         if (title && !passed && (word == "the" || word == "a" || word == "an")) {
             passed = true;
-            return;
+            size = 0;
+            return false;
         }
-        key += word;
-        put = true;
-    });
-    if (!put && title && passed) {
-        key += "the";  // a title of "The" alone
-        put = true;
+        return size > 0;
+    };
+    bool found = false;
+    for (const char c : text) {
+        const std::string_view piece = FoldedByte(static_cast<unsigned char>(c));
+        if (!piece.empty()) {
+            for (const char folded : piece) {
+                room[size++] = folded;
+            }
+        } else if (size > 0 && ended()) {
+            found = true;
+            break;
+        }
     }
-    return put;
+    if (found || (size > 0 && ended())) {
+        key.append(room.data(), size);
+        return true;
+    }
+    if (passed) {
+        key += "the";  // a title of "The" alone
+        return true;
+    }
+    return false;
 }
 
 // The key before any issue and page, after `key`'s text.

@@ -42,6 +42,37 @@ std::vector<std::string> KeysOf(const std::string& bibtex) {
     return keys;
 }
 
+// A key is the first folded word of the surname, the year and the first folded word of the
+// title, a leading The, A or An passed over, whatever stands between the words.
+TEST(ReferencesTest, AKeyTakesTheFirstWordsFolded) {
+    const struct {
+        const char* title;
+        const char* surname;
+        const char* key;
+    } cases[] = {
+        {"The Ice Age", "M\xFCller", "muller2016ice"},
+        {"Theory of Ice", "Lee", "lee2016theory"},
+        {"The", "Ode", "ode2016the"},
+        {"A The Moon", "Kim", "kim2016the"},
+        {"  ...An!! Aurora", "Ek", "ek2016aurora"},
+        {"\xC6sir Sagas", "\xD8rsted-Berg", "orsted2016aesir"},
+        {"Anne's Glaciers", "O'Neill", "o2016anne"},
+        {"", "Quinn", "quinn2016untitled"},
+        {"Moss", "", "anon2016moss"},
+        {"Glaciers and Mosses of the Northern Islands Between 1900 a", "Ng", "ng2016glaciers"},
+        {"An", "Wu", "wu2016the"},
+    };
+    std::vector<Article> articles;
+    for (const auto& each : cases) {
+        articles.push_back({each.title, "Ann", each.surname, "1", "2016", "1"});
+    }
+    const Catalogue catalogue = test::MakeCatalogue(articles);
+    const ReferenceKeys keys(catalogue.Articles());
+    for (std::int32_t n = 1; n <= static_cast<std::int32_t>(std::size(cases)); ++n) {
+        EXPECT_EQ(keys.Of(n), cases[n - 1].key) << cases[n - 1].title;
+    }
+}
+
 TEST(ReferencesTest, ManyAreWrittenInOrderWithKeysThatNeverChange) {
     // More articles than one round of references, with keys shared by articles of other issues
     // and pages, and copies of one article.
