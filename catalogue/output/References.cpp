@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <bit>
 #include <cstdio>
+#include <numeric>
 #include <optional>
 #include <stdexcept>
 
@@ -401,13 +403,17 @@ struct HashedRecord {
     }
 };
 
-// The key with the article's issue and page behind it, after `key`'s text.
-void PutNamedKey(std::string& key, const ArticleTables& tables, std::size_t record) {
-    PutBaseKey(key, tables, record);
+// The article's issue and page, as a key that is shared puts them behind it.
+void PutIssueAndPage(std::string& key, const ArticleTables& tables, std::size_t record) {
     for (const std::string_view part : {tables.Issues(record), tables.Pages(record)}) {
         key += '-';
         ForEachFoldedWord(part, [&key](std::string_view word) { key += word; });
     }
+}
+
+void PutNamedKey(std::string& key, const ArticleTables& tables, std::size_t record) {
+    PutBaseKey(key, tables, record);
+    PutIssueAndPage(key, tables, record);
 }
 
 // Sorts the items in place, on every processor: first into runs by bucketOf(item), 0 to 255,
@@ -444,11 +450,11 @@ void SortInRuns(std::vector<T>& items, const BucketOf& bucketOf) {
     });
 }
 
-// Calls group(part, members) for each key of the records, with the records of that key in record
-// order, a run of `records` that group may write its own results into; keyOf(key, record) puts
-// a record's key after key's text. The records are sorted by their keys' hashes, and those of
-// one hash compared as text, in `parts` parts at once (each a run of whole hashes, in the
-// hashes' order).
+// Calls group(part, members, key) for each key of the records, with the records of that key in
+// record order, a run of `records` that group may write its own results into, and the key's
+// text; keyOf(key, record) puts a record's key after key's text. The records are sorted by their
+// keys' hashes, and those of one hash compared as text, in `parts` parts at once (each a run of
+// whole hashes, in the hashes' order).
 template <typename Group, typename KeyOf>
 void ForEachGroupOfOneKey(std::vector<HashedRecord>& records, std::size_t parts, const Group& group,
                           const KeyOf& keyOf) {
@@ -485,7 +491,7 @@ void ForEachGroupOfOneKey(std::vector<HashedRecord>& records, std::size_t parts,
                         alike = other == first;
                     }
                     if (alike) {
-                        group(part, ofHash);
+                        group(part, ofHash, std::string_view(first));
                     } else {  // keys of one hash by chance: put in runs by their text, each in
                               // record order
                         std::vector<std::pair<std::string, HashedRecord>> byKey;
@@ -506,7 +512,8 @@ void ForEachGroupOfOneKey(std::vector<HashedRecord>& records, std::size_t parts,
                                    byKey[runEnd].first == byKey[run].first) {
                                 ++runEnd;
                             }
-                            group(part, ofHash.subspan(run, runEnd - run));
+                            group(part, ofHash.subspan(run, runEnd - run),
+                                  std::string_view(byKey[run].first));
                             run = runEnd;
                         }
                     }
@@ -578,12 +585,25 @@ void ReferenceKeys::Make() {
     });
     // Those records by their keys' hashes, and the keys of each hash compared as text, so that
     // two keys alike in their hash by chance share nothing.
-    std::vector<HashedRecord> maybeShared;
-    for (std::size_t record = 1; record <= count; ++record) {
-        if (maybe[record] != 0) {
-            maybeShared.push_back({hashes[record], static_cast<std::int32_t>(record)});
-        }
-    }
+    // Each part of the records counts its own first, and then puts them in their place.
+    std::vector<std::size_t> firstOfPart(PartCountOnEveryProcessor(count, KeysPerPart) + 1, 0);
+    RunInPartsOnEveryProcessor(
+        count, KeysPerPart, [&](std::size_t part, std::size_t begin, std::size_t end) {
+            firstOfPart[part + 1] = static_cast<std::size_t>(
+                std::count(maybe.begin() + static_cast<std::ptrdiff_t>(begin) + 1,
+                           maybe.begin() + static_cast<std::ptrdiff_t>(end) + 1, 1));
+        });
+    std::partial_sum(firstOfPart.begin(), firstOfPart.end(), firstOfPart.begin());
+    std::vector<HashedRecord> maybeShared(firstOfPart.back());
+    RunInPartsOnEveryProcessor(
+        count, KeysPerPart, [&](std::size_t part, std::size_t begin, std::size_t end) {
+            std::size_t at = firstOfPart[part];
+            for (std::size_t record = begin + 1; record <= end; ++record) {
+                if (maybe[record] != 0) {
+                    maybeShared[at++] = {hashes[record], static_cast<std::int32_t>(record)};
+                }
+            }
+        });
     std::vector<std::uint64_t>().swap(hashes);
     std::vector<std::uint8_t>().swap(maybe);
     // Those that share their key get the hash of their key with issue and page in its place,
@@ -592,15 +612,15 @@ void ReferenceKeys::Make() {
     std::size_t parts = PartCountOnEveryProcessor(maybeShared.size(), KeysPerPart);
     ForEachGroupOfOneKey(
         maybeShared, parts,
-        [&](std::size_t, std::span<HashedRecord> group) {
+        [&](std::size_t, std::span<HashedRecord> group, std::string_view shared) {
             if (group.size() < 2) {
                 group.front().hash = Dropped;
                 return;
             }
             std::string key;
             for (HashedRecord& member : group) {
-                key.clear();
-                PutNamedKey(key, tables, static_cast<std::size_t>(member.record));
+                key = shared;
+                PutIssueAndPage(key, tables, static_cast<std::size_t>(member.record));
                 member.hash = KeyHash(key);
             }
         },
@@ -614,7 +634,7 @@ void ReferenceKeys::Make() {
     parts = PartCountOnEveryProcessor(named.size(), KeysPerPart);
     ForEachGroupOfOneKey(
         named, parts,
-        [&](std::size_t, std::span<HashedRecord> group) {
+        [&](std::size_t, std::span<HashedRecord> group, std::string_view) {
             for (std::size_t copy = 0; copy < group.size(); ++copy) {
                 group[copy].hash = copy + 1;
             }
@@ -622,14 +642,30 @@ void ReferenceKeys::Make() {
         [&](std::string& key, std::int32_t record) {
             PutNamedKey(key, tables, static_cast<std::size_t>(record));
         });
-    named_.reserve(named.size());
+    // Put in record order: each record's place among them is the number of them before it, read
+    // off a bit for each record, counted a word of bits at a time.
+    std::vector<std::uint64_t> isNamed(count / 64 + 1, 0);
     for (const HashedRecord& member : named) {
-        named_.emplace_back(member.record, static_cast<std::uint32_t>(member.hash));
+        const auto record = static_cast<std::size_t>(member.record);
+        isNamed[record / 64] |= std::uint64_t{1} << (record % 64);
     }
+    std::vector<std::uint32_t> namedBefore(isNamed.size(), 0);
+    for (std::size_t word = 1; word < isNamed.size(); ++word) {
+        namedBefore[word] =
+            namedBefore[word - 1] + static_cast<std::uint32_t>(std::popcount(isNamed[word - 1]));
+    }
+    named_.resize(named.size());
+    RunInPartsOnEveryProcessor(
+        named.size(), KeysPerPart, [&](std::size_t, std::size_t begin, std::size_t end) {
+            for (std::size_t k = begin; k < end; ++k) {
+                const auto record = static_cast<std::size_t>(named[k].record);
+                const std::uint64_t before =
+                    isNamed[record / 64] & ((std::uint64_t{1} << (record % 64)) - 1);
+                named_[namedBefore[record / 64] + static_cast<std::size_t>(std::popcount(before))] =
+                    {named[k].record, static_cast<std::uint32_t>(named[k].hash)};
+            }
+        });
     std::vector<HashedRecord>().swap(named);
-    SortInRuns(named_, [count](const std::pair<std::int32_t, std::uint32_t>& named) {
-        return static_cast<std::size_t>(named.first) * 256 / (count + 1);
-    });
 }
 
 void UseFewKeyHashesForTests(bool few) {
