@@ -642,30 +642,33 @@ void ReferenceKeys::Make() {
         [&](std::string& key, std::int32_t record) {
             PutNamedKey(key, tables, static_cast<std::size_t>(record));
         });
-    // Put in record order: each record's place among them is the number of them before it, read
-    // off a bit for each record, counted a word of bits at a time.
-    std::vector<std::uint64_t> isNamed(count / 64 + 1, 0);
+    // The copy numbers in record order: each record's place among them is the number of them
+    // before it, read off its bit.
+    named_.assign(count / 64 + 1, 0);
     for (const HashedRecord& member : named) {
         const auto record = static_cast<std::size_t>(member.record);
-        isNamed[record / 64] |= std::uint64_t{1} << (record % 64);
+        named_[record / 64] |= std::uint64_t{1} << (record % 64);
     }
-    std::vector<std::uint32_t> namedBefore(isNamed.size(), 0);
-    for (std::size_t word = 1; word < isNamed.size(); ++word) {
-        namedBefore[word] =
-            namedBefore[word - 1] + static_cast<std::uint32_t>(std::popcount(isNamed[word - 1]));
+    namedBefore_.assign(named_.size(), 0);
+    for (std::size_t word = 1; word < named_.size(); ++word) {
+        namedBefore_[word] =
+            namedBefore_[word - 1] + static_cast<std::uint32_t>(std::popcount(named_[word - 1]));
     }
-    named_.resize(named.size());
-    RunInPartsOnEveryProcessor(
-        named.size(), KeysPerPart, [&](std::size_t, std::size_t begin, std::size_t end) {
-            for (std::size_t k = begin; k < end; ++k) {
-                const auto record = static_cast<std::size_t>(named[k].record);
-                const std::uint64_t before =
-                    isNamed[record / 64] & ((std::uint64_t{1} << (record % 64)) - 1);
-                named_[namedBefore[record / 64] + static_cast<std::size_t>(std::popcount(before))] =
-                    {named[k].record, static_cast<std::uint32_t>(named[k].hash)};
-            }
-        });
+    copyOfNamed_.resize(named.size());
+    RunInPartsOnEveryProcessor(named.size(), KeysPerPart,
+                               [&](std::size_t, std::size_t begin, std::size_t end) {
+                                   for (std::size_t k = begin; k < end; ++k) {
+                                       copyOfNamed_[PlaceAmongNamed(named[k].record)] =
+                                           static_cast<std::uint32_t>(named[k].hash);
+                                   }
+                               });
     std::vector<HashedRecord>().swap(named);
+}
+
+std::size_t ReferenceKeys::PlaceAmongNamed(std::int32_t record) const {
+    const auto n = static_cast<std::size_t>(record);
+    const std::uint64_t before = named_[n / 64] & ((std::uint64_t{1} << (n % 64)) - 1);
+    return namedBefore_[n / 64] + static_cast<std::size_t>(std::popcount(before));
 }
 
 void UseFewKeyHashesForTests(bool few) {
@@ -676,16 +679,16 @@ void ReferenceKeys::Put(std::string& out, std::int32_t record) const {
     if (!made_) {
         throw std::logic_error("a reference key asked of keys made for RIS, which names none");
     }
-    const auto named = std::lower_bound(named_.begin(), named_.end(),
-                                        std::pair<std::int32_t, std::uint32_t>{record, 0});
-    if (named == named_.end() || named->first != record) {
-        PutBaseKey(out, *tables_, static_cast<std::size_t>(record));
+    const auto n = static_cast<std::size_t>(record);
+    if (n / 64 >= named_.size() || (named_[n / 64] >> (n % 64) & 1U) == 0) {
+        PutBaseKey(out, *tables_, n);
         return;
     }
-    PutNamedKey(out, *tables_, static_cast<std::size_t>(record));
-    if (named->second > 1) {
+    PutNamedKey(out, *tables_, n);
+    const std::uint32_t copy = copyOfNamed_[PlaceAmongNamed(record)];
+    if (copy > 1) {
         out += '-';
-        out.append(std::to_string(named->second));
+        out.append(std::to_string(copy));
     }
 }
 

@@ -41,11 +41,17 @@ class ReferenceKeys {
 
   private:
     void Make();
+    // Where a record whose key names issue and page stands among those records.
+    std::size_t PlaceAmongNamed(std::int32_t record) const;
 
     const ArticleTables* tables_;
     bool made_ = false;
-    // The records whose keys name issue and page, each with its copy's number, by record.
-    std::vector<std::pair<std::int32_t, std::uint32_t>> named_;
+    // Whether each record's key names issue and page, a bit a record, with how many records
+    // before each word of bits have such keys; and the copy number of each of those records, in
+    // record order: a record's key is found without a search.
+    std::vector<std::uint64_t> named_;
+    std::vector<std::uint32_t> namedBefore_;
+    std::vector<std::uint32_t> copyOfNamed_;
 };
 
 // Makes the keys' hashes take a handful of values, so that keys unlike as text share one, as
