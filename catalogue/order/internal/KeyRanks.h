@@ -143,6 +143,33 @@ void RankEveryKey(std::size_t count, const KeyAt& keyAt, const RankAt& rankAt,
                });
 }
 
+// The distinct keys of several tables, numbered one after the other: those of tables[t] from
+// FirstEntries(tables)[t] on.
+inline std::vector<std::uint32_t> FirstEntries(const std::vector<DistinctKeys>& tables) {
+    std::vector<std::uint32_t> firstEntry(tables.size() + 1, 0);
+    for (std::size_t t = 0; t < tables.size(); ++t) {
+        firstEntry[t + 1] = firstEntry[t] + static_cast<std::uint32_t>(tables[t].size());
+    }
+    return firstEntry;
+}
+
+// The rank of each of those keys among all of them, by its number.
+inline std::vector<std::uint32_t> RankEntries(const std::vector<DistinctKeys>& tables,
+                                              const std::vector<std::uint32_t>& firstEntry) {
+    const auto keyOfEntry = [&](std::size_t entry, KeyRoom&) {
+        const auto t = static_cast<std::size_t>(
+            std::upper_bound(firstEntry.begin(), firstEntry.end(), entry) - firstEntry.begin() - 1);
+        return tables[t].Key(static_cast<std::uint32_t>(entry - firstEntry[t]));
+    };
+    std::vector<std::uint32_t> rankOfEntry(firstEntry.back());
+    // The distinct keys lie close together: there is nothing worth fetching ahead.
+    RankEveryKey(
+        rankOfEntry.size(), keyOfEntry,
+        [&](std::size_t entry) -> std::uint32_t& { return rankOfEntry[entry]; },
+        [](std::size_t) { return std::span<const char>(); });
+    return rankOfEntry;
+}
+
 // Ranks keys of which there are few distinct ones: each part of the keys first finds its
 // distinct keys and keeps a copy of each, so that a key is put in order once however often it
 // comes; the distinct keys of all parts are then put in order together.
@@ -168,22 +195,8 @@ void RankFewDistinctKeys(std::size_t count, const KeyAt& keyAt, const RankAt& ra
                    parts[part].ForgetLookups();
                });
 
-    // The distinct keys of all parts, numbered one after the other.
-    std::vector<std::uint32_t> firstEntry(parts.size() + 1, 0);
-    for (std::size_t part = 0; part < parts.size(); ++part) {
-        firstEntry[part + 1] = firstEntry[part] + static_cast<std::uint32_t>(parts[part].size());
-    }
-    const auto keyOfEntry = [&](std::size_t entry, KeyRoom&) {
-        const auto part = static_cast<std::size_t>(
-            std::upper_bound(firstEntry.begin(), firstEntry.end(), entry) - firstEntry.begin() - 1);
-        return parts[part].Key(static_cast<std::uint32_t>(entry - firstEntry[part]));
-    };
-    std::vector<std::uint32_t> rankOfEntry(firstEntry.back());
-    // The distinct keys lie close together: there is nothing worth fetching ahead.
-    RankEveryKey(
-        rankOfEntry.size(), keyOfEntry,
-        [&](std::size_t entry) -> std::uint32_t& { return rankOfEntry[entry]; },
-        [](std::size_t) { return std::span<const char>(); });
+    const std::vector<std::uint32_t> firstEntry = FirstEntries(parts);
+    const std::vector<std::uint32_t> rankOfEntry = RankEntries(parts, firstEntry);
     ReleaseTable(parts);
     RunInParts(count, KeysPerRankingPart,
                [&](std::size_t part, std::size_t begin, std::size_t end) {
@@ -276,23 +289,8 @@ void RankManyDistinctKeys(std::size_t count, const KeyAt& keyAt, const RankAt& r
             }
         });
 
-    // The distinct keys of all owners, numbered one after the other.
-    std::vector<std::uint32_t> firstEntry(owners + 1, 0);
-    for (std::size_t owner = 0; owner < owners; ++owner) {
-        firstEntry[owner + 1] =
-            firstEntry[owner] + static_cast<std::uint32_t>(distinct[owner].size());
-    }
-    const auto keyOfEntry = [&](std::size_t entry, KeyRoom&) {
-        const auto owner = static_cast<std::size_t>(
-            std::upper_bound(firstEntry.begin(), firstEntry.end(), entry) - firstEntry.begin() - 1);
-        return distinct[owner].Key(static_cast<std::uint32_t>(entry - firstEntry[owner]));
-    };
-    std::vector<std::uint32_t> rankOfEntry(firstEntry.back());
-    // The distinct keys lie close together: there is nothing worth fetching ahead.
-    RankEveryKey(
-        rankOfEntry.size(), keyOfEntry,
-        [&](std::size_t entry) -> std::uint32_t& { return rankOfEntry[entry]; },
-        [](std::size_t) { return std::span<const char>(); });
+    const std::vector<std::uint32_t> firstEntry = FirstEntries(distinct);
+    const std::vector<std::uint32_t> rankOfEntry = RankEntries(distinct, firstEntry);
     ReleaseTable(distinct);
     // Each part of the keys reads its keys' numbers from where its owners wrote them: after
     // those of the parts before it.
