@@ -142,9 +142,17 @@ void PutJson(std::string& out, std::string_view utf8) {
 // The text as a BibTeX field holds it, after `out`'s text: the characters that would break the
 // entry escaped.
 void PutBibTex(std::string& out, std::string_view utf8) {
-    // Nearly every text needs nothing escaped: it goes in whole.
-    static constexpr std::string_view Escaped = "{}&%#_$\\~^";
-    if (utf8.find_first_of(Escaped) == std::string_view::npos) {
+    // Nearly every text needs nothing escaped: it goes in whole. The look is a table's, a byte at
+    // a time: every field of a million references is looked through.
+    static constexpr std::array<bool, 256> Escaped = [] {
+        std::array<bool, 256> escaped{};
+        for (const char c : std::string_view("{}&%#_$\\~^")) {
+            escaped[static_cast<unsigned char>(c)] = true;
+        }
+        return escaped;
+    }();
+    if (std::none_of(utf8.begin(), utf8.end(),
+                     [](char c) { return Escaped[static_cast<unsigned char>(c)]; })) {
         out += utf8;
         return;
     }
