@@ -284,13 +284,23 @@ void PutBibTexEntry(std::string& out, const WholeArticle& article, const Referen
             continue;
         }
         // An organisation's name in braces of its own, so that no part of it is taken for a
-        // surname; so is a name with " and " in it, which would part two authors.
-        const std::string inverted = InvertedName(author);
-        const bool asOne = author.organisation || author.given.empty() ||
-                           inverted.find(" and ") != std::string::npos;
+        // surname; so is a name with " and " in it, which would part two authors. The name is
+        // put in inverted ("Surname, Forename") as it is escaped, a part at a time.
+        const std::string_view given = author.organisation ? std::string_view() : author.given;
+        const auto holdsAnd = [](std::string_view text) {
+            return text.find(" and ") != std::string_view::npos;
+        };
+        // Joined by ", ", the parts hold " and " where either does, or the forename begins
+        // with "and ".
+        const bool asOne = given.empty() || holdsAnd(author.family) || holdsAnd(given) ||
+                           given.starts_with("and ");
         authors += authors.empty() ? "" : " and ";
         authors += asOne ? "{" : "";
-        PutBibTex(authors, inverted);
+        PutBibTex(authors, author.family);
+        if (!given.empty()) {
+            authors += ", ";
+            PutBibTex(authors, given);
+        }
         authors += asOne ? "}" : "";
     }
     if (!authors.empty()) {

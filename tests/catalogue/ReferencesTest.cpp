@@ -73,6 +73,39 @@ TEST(ReferencesTest, AKeyTakesTheFirstWordsFolded) {
     }
 }
 
+// A BibTeX author is "Surname, Forename", escaped; an organisation, and a name that would read
+// as two authors, stand in braces of their own.
+TEST(ReferencesTest, ABibTexAuthorIsInvertedAndKeptWholeWhereItMustBe) {
+    const struct {
+        const char* forename;
+        const char* surname;
+        const char* author;
+    } cases[] = {
+        {"Ann", "Lee", "Lee, Ann"},
+        {"", "Earth and Sky Institute", "{Earth and Sky Institute}"},
+        {"and Bob", "Kim", "{Kim, and Bob}"},
+        {"Ann", "Lee and Kim", "{Lee and Kim, Ann}"},
+        {"Bo and Cy", "Ode", "{Ode, Bo and Cy}"},
+        {"Ann & Bo", "Lee_Ek", "Lee\\_Ek, Ann \\& Bo"},
+        {"Sandy", "Anders", "Anders, Sandy"},
+    };
+    std::vector<Article> articles;
+    for (const auto& each : cases) {
+        articles.push_back({"Ice", each.forename, each.surname, "1", "2016", "1"});
+    }
+    const Catalogue catalogue = test::MakeCatalogue(articles);
+    std::vector<std::int32_t> records(std::size(cases));
+    std::iota(records.begin(), records.end(), 1);
+    const std::string bibtex = Written(catalogue, records, ReferenceFormat::BibTex);
+    std::size_t at = 0;
+    for (const auto& each : cases) {
+        at = bibtex.find("  author = {", at);
+        ASSERT_NE(at, std::string::npos) << each.author;
+        at += 12;
+        EXPECT_EQ(bibtex.substr(at, bibtex.find("},\n", at) - at), each.author);
+    }
+}
+
 TEST(ReferencesTest, ManyAreWrittenInOrderWithKeysThatNeverChange) {
     // More articles than one round of references, with keys shared by articles of other issues
     // and pages, and copies of one article.
