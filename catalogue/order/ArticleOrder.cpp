@@ -3,16 +3,13 @@
 #include "catalogue/order/internal/OrderRange.h"
 
 #include <algorithm>
-#include <array>
 #include <cstddef>
 #include <span>
-#include <string>
 #include <string_view>
 #include <vector>
 
 #include "catalogue/machine/Parallel.h"
 #include "catalogue/order/internal/AuthorRanks.h"
-#include "catalogue/order/internal/DistinctKeys.h"
 #include "catalogue/order/internal/KeyRanks.h"
 #include "catalogue/order/internal/ListQuicksort.h"
 
@@ -270,24 +267,30 @@ namespace {
 // nothing need be put in order to tell.
 bool SampleSharesAKey(const ArticleTables& tables, const std::vector<std::int32_t>& records,
                       SortMode mode) {
-    constexpr std::size_t Sampled = 4096;
-    const std::size_t taken = std::min(records.size(), Sampled);
-    DistinctKeys seen(taken);
-    std::array<std::string, DistinctKeys::Batch> texts;
-    std::array<std::string_view, DistinctKeys::Batch> batch;
-    std::array<std::uint32_t, DistinctKeys::Batch> ids{};
-    for (std::size_t i = 0; i < taken; i += DistinctKeys::Batch) {
-        const std::size_t some = std::min(DistinctKeys::Batch, taken - i);
-        for (std::size_t j = 0; j < some; ++j) {
-            texts[j] = SortKey(tables, mode, records[(i + j) * records.size() / taken]);
-            batch[j] = texts[j];
-        }
-        seen.Intern({batch.data(), some}, ids.data());
-        if (seen.size() < i + some) {
-            return true;
-        }
-    }
-    return false;
+    const auto recordAt = [&records](std::size_t k) {
+        return static_cast<std::size_t>(records[k]);
+    };
+    const KeySample sample = SampleKeys(
+        records.size(),
+        [&](std::size_t k, KeyRoom& room) -> std::string_view {
+            const std::size_t n = recordAt(k);
+            switch (mode) {
+                case SortMode::BySurname:
+                    return tables.Surnames(n);
+                case SortMode::ByAuthorName:
+                    return PutInRoom(tables.AuthorNames(n), room);
+                case SortMode::ByIssueAndPage:
+                    return PutInRoom(tables.IssuePageKeys(n), room);
+                default:
+                    return tables.Titles(n);
+            }
+        },
+        [&](std::size_t k) {
+            return std::span(reinterpret_cast<const char*>(&tables.Records[recordAt(k)]),
+                             RecordSize);
+        },
+        4096);
+    return sample.distinct < sample.taken;
 }
 
 }  // namespace
