@@ -19,32 +19,14 @@
 namespace kwo {
 namespace {
 
-// Puts the first folded word of the text after `key`'s text, passing over a leading The, A or
-// An when `title`; false where the text has none. Every key is made several times over: the text
-// is folded only as far as that word, into a room of its own, and the word put in at once.
-bool PutFirstWord(std::string& key, std::string_view text, bool title) {
-    // A field of a record folds to twice its bytes at most.
+// Puts the first folded word of a field of a record (TitleWidth bytes at most) after `key`'s
+// text, passing over a leading The, A or An when `title`; false where the field has none. Every
+// key is made several times over: the field is folded only as far as that word, into a room of
+// its own, and the word put in at once.
+bool PutFirstWord(std::string& key, std::string_view field, bool title) {
+    // A field folds to twice its bytes at most.
     std::array<char, 2 * TitleWidth> room{};
-    if (text.size() > TitleWidth) {
-        bool put = false;
-        bool passed = false;
-        ForEachFoldedWord(text, [&](std::string_view word) {
-            if (put) {
-                return;
-            }
-            if (title && !passed && (word == "the" || word == "a" || word == "an")) {
-                passed = true;
-                return;
-            }
-            key += word;
-            put = true;
-        });
-        if (!put && title && passed) {
-            key += "the";  // a title of "The" alone
-            put = true;
-        }
-        return put;
-    }
+    const std::string_view text = field.substr(0, TitleWidth);
     bool passed = false;
     std::size_t size = 0;
     // Whether the word in the room is the one to put; a leading article of a title is passed
@@ -468,7 +450,7 @@ void SortInRuns(std::vector<T>& items, const BucketOf& bucketOf) {
     });
 }
 
-// Calls group(part, members, key) for each key of the records, with the records of that key in
+// Calls group(members, key) for each key of the records, with the records of that key in
 // record order, a run of `records` that group may write its own results into, and the key's
 // text; keyOf(key, record) puts a record's key after key's text. The records are sorted by their
 // keys' hashes, and those of one hash compared as text, in `parts` parts at once (each a run of
@@ -509,7 +491,7 @@ void ForEachGroupOfOneKey(std::vector<HashedRecord>& records, std::size_t parts,
                         alike = other == first;
                     }
                     if (alike) {
-                        group(part, ofHash, std::string_view(first));
+                        group(ofHash, std::string_view(first));
                     } else {  // keys of one hash by chance: put in runs by their text, each in
                               // record order
                         std::vector<std::pair<std::string, HashedRecord>> byKey;
@@ -530,7 +512,7 @@ void ForEachGroupOfOneKey(std::vector<HashedRecord>& records, std::size_t parts,
                                    byKey[runEnd].first == byKey[run].first) {
                                 ++runEnd;
                             }
-                            group(part, ofHash.subspan(run, runEnd - run),
+                            group(ofHash.subspan(run, runEnd - run),
                                   std::string_view(byKey[run].first));
                             run = runEnd;
                         }
@@ -630,7 +612,7 @@ void ReferenceKeys::Make() {
     std::size_t parts = PartCountOnEveryProcessor(maybeShared.size(), KeysPerPart);
     ForEachGroupOfOneKey(
         maybeShared, parts,
-        [&](std::size_t, std::span<HashedRecord> group, std::string_view shared) {
+        [&](std::span<HashedRecord> group, std::string_view shared) {
             if (group.size() < 2) {
                 group.front().hash = Dropped;
                 return;
@@ -652,7 +634,7 @@ void ReferenceKeys::Make() {
     parts = PartCountOnEveryProcessor(named.size(), KeysPerPart);
     ForEachGroupOfOneKey(
         named, parts,
-        [&](std::size_t, std::span<HashedRecord> group, std::string_view) {
+        [&](std::span<HashedRecord> group, std::string_view) {
             for (std::size_t copy = 0; copy < group.size(); ++copy) {
                 group[copy].hash = copy + 1;
             }
